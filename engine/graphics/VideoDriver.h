@@ -1,0 +1,69 @@
+#pragma once
+// The engine's side of the video driver: loading the plug-in from
+// system/video/, switching resolutions, presenting frames, and calls into the
+// driver's entry points. Everything that draws on the screen goes through here.
+#include "drivers/video/VideoDriverApi.h"
+
+struct EngineConfig;
+class PlatformWindow;
+
+bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config);
+// Safe to call when no driver is loaded.
+void UnloadVideoDriver();
+bool IsVideoDriverLoaded();
+// Ends the program with "Could not switch resolutions" when the driver refuses.
+void SwitchResolution(int width, int height);
+// Counts frames; every 8th (the first included) dispatches pending messages.
+void PresentFrame();
+int ScreenWidth();
+int ScreenHeight();
+int DefaultScreenWidth();
+int DefaultScreenHeight();
+
+// Calls into the loaded driver. Image calls accept nullptr and do nothing.
+namespace video {
+void FlipScreen();
+void SetClippingRectangle(int x, int y, int width, int height);
+void GetClippingRectangle(int* x, int* y, int* width, int* height);
+void ApplyColorMask(RGBA color);
+Image CreateImage(int width, int height, const RGBA* pixels);
+Image GrabImage(int x, int y, int width, int height);
+void DestroyImage(Image image);
+void BlitImage(Image image, int x, int y);
+int GetImageWidth(Image image);
+int GetImageHeight(Image image);
+RGBA* LockImage(Image image);
+void UnlockImage(Image image);
+void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode);
+} // namespace video
+
+// Owner of a driver image: destroys it through the driver.
+class ImageHandle {
+public:
+    ImageHandle() = default;
+    explicit ImageHandle(Image image) : image_(image) {}
+    ~ImageHandle() { reset(); }
+    ImageHandle(const ImageHandle&) = delete;
+    ImageHandle& operator=(const ImageHandle&) = delete;
+    ImageHandle(ImageHandle&& other) noexcept : image_(other.release()) {}
+    ImageHandle& operator=(ImageHandle&& other) noexcept {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    Image get() const { return image_; }
+    explicit operator bool() const { return image_ != nullptr; }
+    Image release() {
+        Image image = image_;
+        image_ = nullptr;
+        return image;
+    }
+    void reset(Image image = nullptr) {
+        if (image_)
+            video::DestroyImage(image_);
+        image_ = image;
+    }
+
+private:
+    Image image_ = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Line-oriented documents of `key=value` lines under `[section]` headers:
+// engine.ini, system.ini, game.inf and save files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/FileHandle.h"
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+struct IniSection {
+    std::string name; // empty: the nameless section before any header
+    std::vector<IniEntry> entries;
+};
+
+struct IniFile {
+    std::vector<IniSection> sections;
+};
+
+bool Load(IniFile& doc, const std::string& path);
+// Reads at most `size` bytes from `stream`, which it closes; a null stream
+// gives an empty document.
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
+bool Save(const IniFile& doc, const std::string& path);
+void Clear(IniFile& doc);
+
+bool GetString(const IniFile& doc, const std::string& section, const std::string& key,
+               std::string& out, size_t capacity, const std::string& defaultValue);
+bool GetInt(const IniFile& doc, const std::string& section, const std::string& key, int& out,
+            int defaultValue);
+bool GetDouble(const IniFile& doc, const std::string& section, const std::string& key,
+               double& out, double defaultValue);
+bool GetBool(const IniFile& doc, const std::string& section, const std::string& key, bool& out,
+             bool defaultValue);
+bool SetString(IniFile& doc, const std::string& section, const std::string& key,
+               const std::string& value);
+bool SetInt(IniFile& doc, const std::string& section, const std::string& key, int value);
+bool SetDouble(IniFile& doc, const std::string& section, const std::string& key, double value);
+bool SetBool(IniFile& doc, const std::string& section, const std::string& key, bool value);
+
+// One-shot readers: load the file, read one value, forget the document.
+bool ReadIniString(const std::string& path, const std::string& section, const std::string& key,
+                   std::string& out, size_t capacity, const std::string& defaultValue);
+bool ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
+                int& out, int defaultValue);
