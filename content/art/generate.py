@@ -269,7 +269,8 @@ def draw_person_sheet(name, shirt, hair, **kw):
 
 
 def draw_chest():
-    sheet = Canvas(32, 16)
+    # Two frames, closed and open; the same in each of the four direction rows.
+    sheet = Canvas(32, 64)
     for frame in range(2):
         c = Canvas(16, 16)
         c.rect(2, 6, 12, 9, WOOD)
@@ -285,7 +286,8 @@ def draw_chest():
             c.rect(4, 6, 8, 2, (250, 220, 80))
             c.set(6, 5, (255, 250, 200))
             c.set(9, 5, (255, 250, 200))
-        sheet.blit(c, frame * 16, 0)
+        for row in range(4):
+            sheet.blit(c, frame * 16, row * 16)
     sheet.save(os.path.join(CONTENT, "demo", "art", "chest.png"))
 
 
