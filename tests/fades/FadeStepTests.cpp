@@ -1,9 +1,8 @@
 // Mask alphas of fades on a clock the test controls.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "graphics/Fades.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -50,8 +49,7 @@ TEST(FadeSteps, LastStepNeverReachesTheFullColour) {
 
 TEST(FadeSteps, ClockWrapsAndLongFades) {
     // The start just below the 32-bit wrap: differences stay right.
-    EXPECT_EQ(Alphas(10, false, {0xFFFFFFFEu, 0xFFFFFFFFu, 3u, 8u}),
-              (std::vector<int>{25, 127}));
+    EXPECT_EQ(Alphas(10, false, {0xFFFFFFFEu, 0xFFFFFFFFu, 3u, 8u}), (std::vector<int>{25, 127}));
     // Ten hours: elapsed * 255 no longer fits 32 bits.
     const uint32_t tenHours = 36000000;
     EXPECT_EQ(Alphas(static_cast<int>(tenHours), false, {0, tenHours - 1, tenHours}),
