@@ -119,11 +119,10 @@ void CaptureReport(ScriptHost& host, const std::string& message, const JSErrorRe
     CaptureError(host, message, file, line, source, offset);
 }
 
-void OnWarning(JSContext* cx, JSErrorReport* report) {
-    ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
-    if (host && report)
-        CaptureReport(*host, Utf8ToLatin1(report->message().c_str()), report);
-}
+// Warnings are not errors: the script engine warns about code that runs
+// fine (unreachable code after a return, for one), and a game must not
+// stop for it. They are dropped.
+void OnWarning(JSContext*, JSErrorReport*) {}
 
 // Takes the pending exception, if any, as the host's error.
 void CapturePendingException(JSContext* cx, ScriptHost& host) {
@@ -374,10 +373,13 @@ std::string FormatScriptError(const ScriptHost& host) {
 
 ScriptHost& HostOf(JSContext* cx) {
     ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
-    // Natives only run inside a host's realm.
-    if (!host)
-        std::abort();
-    return *host;
+    if (host)
+        return *host;
+    // A host destroyed while its script still runs: its natives see a host
+    // that has stopped, so the rest of that script ends quietly.
+    static ScriptHost detached;
+    detached.stop = true;
+    return detached;
 }
 
 EngineServices& Services() {

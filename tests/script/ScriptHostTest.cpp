@@ -61,7 +61,8 @@ TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
     ScriptHost host;
     ASSERT_TRUE(Run(host, "main.js",
                     "var log = 'top';\nfunction game() { log += ',game'; }\n"
-                    "var notAFunction = 5;\n"));
+                    "var notAFunction = 5;\n"
+                    "function warned() { return\n 5; }\n"));
     EXPECT_TRUE(CallFunction(host, "game"));
     EXPECT_EQ(Eval(host, "log"), "top,game");
     EXPECT_FALSE(CallFunction(host, "missing"));
