@@ -93,9 +93,10 @@ inline Bytes File(const Header& h, const std::vector<Bytes>& frames) {
 // An anonymous temporary file holding `bytes`, positioned at its start.
 inline FilePtr TempFile(const Bytes& bytes, size_t leading = 0) {
     FilePtr file(std::tmpfile());
-    Bytes junk(leading, 0xEE);
-    std::fwrite(junk.data(), 1, junk.size(), file.get());
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    Bytes all(leading, 0xEE);
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    if (!all.empty())
+        std::fwrite(all.data(), 1, all.size(), file.get());
     std::fseek(file.get(), static_cast<long>(leading), SEEK_SET);
     return file;
 }
