@@ -154,3 +154,55 @@ TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
         EXPECT_EQ(Differences(frame, expected), 0);
     }
 }
+
+// The party starts on an exit: the map changes behind a fade, and in the
+// new map a doodad the leader touches changes its own picture.
+TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
+    WriteGame("var updates = 0;\n"
+              "function Count() { if (++updates == 10) Exit(); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('first.rmp');\n"
+              "  AddFrameHook(1, 'Count');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
+    MapSpec first;
+    first.AddLayer(20, 15, 0);
+    first.startX = 40;
+    first.startY = 40;
+    first.tileset = TwoColours();
+    first.AddExit(40, 40, 0, "second.rmp", 100);
+    WriteMap("first.rmp", first);
+    MapSpec second;
+    second.AddLayer(20, 15, 1);
+    second.startX = 100;
+    second.startY = 100;
+    second.script = "second.js";
+    second.tileset = TwoColours();
+    second.AddDoodad(112, 100, 0, "barrel.rss", "Touch", false, 1);
+    WriteMap("second.rmp", second);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    // The barrel: one direction, frame 0 black, frame 1 red.
+    Spriteset barrel;
+    barrel.SetFrameSize(16, 16);
+    barrel.SetBase({0, 0, 15, 15});
+    barrel.Directions().resize(1);
+    for (RGBA color : {OpaqueBlack, Red}) {
+        barrel.Directions()[0].emplace_back(16, 16, 8);
+        for (int i = 0; i < 256; ++i)
+            barrel.Directions()[0].back().Pixels()[i] = color;
+    }
+    ASSERT_TRUE(barrel.Save(tree_.Path(Game("spritesets/barrel.rss"))));
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    int frames = FrameCount();
+    ASSERT_GT(frames, 5);
+    Picture expected;
+    expected.Fill(0, 0, 320, 240, Green);
+    expected.Fill(100 - 7, 100 - 7, 16, 16, White);
+    // Same screen y as the leader: drawn after it, in list order.
+    expected.Fill(112 - 7, 100 - 7, 16, 16, Red);
+    EXPECT_EQ(Differences(frames, expected), 0);
+}
