@@ -69,3 +69,22 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
     OutputFile out;
     return out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit();
 }
+
+bool WriteThroughTemporary(const std::string& path,
+                           const std::function<bool(const std::string&)>& write) {
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    ok = close(fd) == 0 && ok;
+    std::string temporary = name.data();
+    if (ok && write(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}

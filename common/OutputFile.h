@@ -6,6 +6,7 @@
 #include "common/FileHandle.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,9 @@ private:
 
 // The whole file in one go.
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// For writers that take a path: `write` is given a fresh temporary file's
+// path beside `path`, and what it wrote is renamed over `path` only when
+// it reports success; otherwise the temporary file is removed.
+bool WriteThroughTemporary(const std::string& path,
+                           const std::function<bool(const std::string&)>& write);
