@@ -1,6 +1,8 @@
 #include "Fixtures.h"
 #include "FlicDecoder.h"
 #include "ToolRunner.h"
+#include "common/FileHandle.h"
+#include "graphics/FlicAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,17 @@ TEST(Flicencode, ThreeFramesPlayBackExactlyAndLoop) {
         for (size_t p = 0; p < frames[0].pixels.size(); ++p)
             ASSERT_TRUE(PaletteColor(flic, flic.pictures[i][p]) == frames[shown[i]].pixels[p])
                 << "decoded frame " << i << " pixel " << p;
+
+    // The engine's player shows the same.
+    FlicAnimation animation;
+    std::string path = dir + "/out.flc";
+    ASSERT_TRUE(animation.Open(FilePtr(std::fopen(path.c_str(), "rb"))));
+    EXPECT_EQ(animation.Speed(), 125);
+    std::vector<RGBA> buffer(11 * 7);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(animation.RenderNextFrame(buffer.data()));
+        EXPECT_TRUE(buffer == frames[shown[i]].pixels) << "engine frame " << i;
+    }
 }
 
 TEST(Flicencode, ManyColoursStayWithinThePalettesRoundingAndAlphaGoesOverBlack) {

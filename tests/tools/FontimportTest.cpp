@@ -1,4 +1,6 @@
 #include "ToolRunner.h"
+#include "common/FileHandle.h"
+#include "graphics/Font.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -72,6 +74,16 @@ TEST(Fontimport, RasterisesLatin1AtTwoSizes) {
         EXPECT_GT(glyphs['W'].width, glyphs['i'].width);
     }
     EXPECT_GT(fonts[1][0].height, fonts[0][0].height);
+
+    // The engine's font reader takes both and measures as the file says.
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        Font font;
+        std::string path = dir + "/f" + (i == 0 ? "10" : "24") + ".rfn";
+        ASSERT_TRUE(font.Load(FilePtr(std::fopen(path.c_str(), "rb"))));
+        EXPECT_EQ(font.Height(), fonts[i][0].height);
+        EXPECT_EQ(font.StringWidth("W\xE9 i"), fonts[i]['W'].width + fonts[i][0xE9].width +
+                                                   fonts[i][' '].width + fonts[i]['i'].width);
+    }
     EXPECT_GT(fonts[1]['M'].width, fonts[0]['M'].width);
 }
 
