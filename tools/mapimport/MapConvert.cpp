@@ -232,7 +232,8 @@ void Objects(const TiledLayer& layer, int tileLayer, MapData& map, bool& haveSta
         auto require = [&](const std::string& name) {
             std::string value = TextProperty(p, name);
             if (value.empty())
-                throw ConvertError{where + ": a " + kind + " needs the property '" + name + "'"};
+                throw ConvertError{where + ": " + (kind == "exit" ? "an " : "a ") + kind +
+                                   " needs the property '" + name + "'"};
             return value;
         };
         if (kind == "exit") {
