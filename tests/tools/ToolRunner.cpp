@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,8 @@ std::string ReadText(const std::string& path) {
 } // namespace
 
 ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
-    std::string dir = std::string(TALVEX_TEST_TMP) + "/tool-output";
+    // one folder per test process, as ctest runs tests side by side
+    std::string dir = std::string(TALVEX_TEST_TMP) + "/tool-output/" + std::to_string(getpid());
     fs::create_directories(dir);
     std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
     std::string command = Quote(std::string(TALVEX_DIST_DIR) + "/" + tool);

@@ -1,7 +1,12 @@
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "common/FileHandle.h"
+#include "graphics/VideoDriver.h"
+#include "graphics/WindowStyle.h"
+#include "startup/EngineConfig.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +67,38 @@ TEST(Wsimport, SlicesGivenOrReadFromGuideLines) {
     ASSERT_EQ(r.status, 0) << r.err;
     // left 2, top 1, right 10 - 6 = 4, bottom 9 - 7 = 2
     EXPECT_EQ(ReadBytes(dir + "/c.rws"), ExpectedRws(guided, 1, 1, 9, 8, 2, 1, 4, 2));
+}
+
+// The style's pieces drawn around an inner rectangle of the middle's size
+// give back the picture they were cut from.
+TEST(Wsimport, TheEngineDrawsTheStyleBackAsThePicture) {
+    std::string dir = ScratchDir("ws-draw");
+    Picture picture = Numbered(9, 8);
+    for (RGBA& c : picture.pixels)
+        c.alpha = 255; // opaque, so drawing copies the pixels
+    SavePng(dir + "/frame.png", picture);
+    ASSERT_EQ(
+        RunTool("wsimport", {"--slices", "2,1,3,2", dir + "/frame.png", dir + "/f.rws"}).status, 0);
+
+    ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
+    EngineConfig config;
+    config.driver = "headless.so";
+    config.defaultWidth = 32;
+    config.defaultHeight = 24;
+    ASSERT_TRUE(LoadVideoDriver(nullptr, config));
+    {
+        WindowStyle style;
+        std::string path = dir + "/f.rws";
+        ASSERT_TRUE(style.Load(FilePtr(std::fopen(path.c_str(), "rb"))));
+        style.Draw(10, 10, 4, 5);
+        ImageHandle grabbed(video::GrabImage(8, 9, 9, 8));
+        const RGBA* pixels = video::LockImage(grabbed.get());
+        ASSERT_NE(pixels, nullptr);
+        std::vector<RGBA> shown(pixels, pixels + 9 * 8);
+        video::UnlockImage(grabbed.get());
+        EXPECT_TRUE(shown == picture.pixels);
+    }
+    UnloadVideoDriver();
 }
 
 TEST(Wsimport, Refusals) {
