@@ -1,27 +1,37 @@
 // Temporary stand-ins for the platform layer until it is merged: an
 // injected-message queue dispatched four at a time and a clock that moves
 // only when waited on.
-#include <cstdint>
-#include <deque>
-#include <iostream>
-
 #include "input/Input.h"
 #include "platform/Clock.h"
 #include "platform/InputPlayback.h"
 #include "platform/Window.h"
 #include "startup/Messages.h"
 
+#include <cstdint>
+#include <deque>
+#include <iostream>
+
 namespace {
 std::deque<Message> pending;
 uint32_t now = 0;
 } // namespace
 
-uint32_t GetMilliseconds() { return now; }
-void WaitSlice(uint32_t milliseconds) { now += milliseconds; }
-void OnFramePresented() { ++now; }
-bool IsVirtualClock() { return true; }
+uint32_t GetMilliseconds() {
+    return now;
+}
+void WaitSlice(uint32_t milliseconds) {
+    now += milliseconds;
+}
+void OnFramePresented() {
+    ++now;
+}
+bool IsVirtualClock() {
+    return true;
+}
 
-void InjectMessage(const Message& message) { pending.push_back(message); }
+void InjectMessage(const Message& message) {
+    pending.push_back(message);
+}
 bool TakePendingMessage(Message& message) {
     InjectDueInputEvents();
     if (pending.empty())
