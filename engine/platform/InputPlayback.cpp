@@ -194,9 +194,11 @@ bool StartInputPlaybackFromEnvironment() {
 void StartInputPlayback(std::vector<PlaybackEvent> events) {
     playback.events = std::move(events);
     playback.next = 0;
+    SetMessageSource(InjectDueInputEvents);
 }
 
 void StopInputPlayback() {
+    SetMessageSource(nullptr);
     playback = PlaybackState{};
 }
 

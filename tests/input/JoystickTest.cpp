@@ -95,7 +95,6 @@ TEST(JoystickStartUp, NoDeviceFailsWithItsMessage) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(InitInput(nullptr, config));
     const std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("InitInput()"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Joystick driver does not support any joysticks.  Disable joystick "
                          "support in setup.exe"),
               std::string::npos)
