@@ -62,6 +62,8 @@ public:
     void BindKey(int key, const std::string& name);
     void UnbindKey(int key);
     void SetColorMask(RGBA color, int milliseconds);
+    // A new game starts without a colour mask.
+    void ClearColorMasks();
     void SetDoodadFrame(int frame);
     void SetDoodadObstructive(bool obstructive);
     void ClearParty();

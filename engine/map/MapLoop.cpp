@@ -18,10 +18,12 @@ std::string Filled(const char* format, const std::string& first, const std::stri
     return text;
 }
 
-// The millisecond clock widened to 64 bits, so frame times never wrap.
+// The millisecond clock widened to 64 bits, so frame times never wrap: it
+// starts at the clock's reading and then only ever grows.
 class WideClock {
 public:
-    explicit WideClock(MapEngineHost& host) : host_(host), last_(host.Milliseconds()) {}
+    explicit WideClock(MapEngineHost& host)
+        : host_(host), last_(host.Milliseconds()), total_(last_) {}
     uint64_t Milliseconds() {
         uint32_t now = host_.Milliseconds();
         total_ += static_cast<uint32_t>(now - last_);
@@ -34,7 +36,7 @@ public:
 private:
     MapEngineHost& host_;
     uint32_t last_;
-    uint64_t total_ = 0;
+    uint64_t total_;
 };
 
 constexpr uint64_t FrameUnits = 1000;

@@ -129,6 +129,12 @@ void MapEngineState::SetColorMask(RGBA color, int milliseconds) {
     maskDuration_ = static_cast<int32_t>(static_cast<int64_t>(milliseconds) * 60 / 1000);
 }
 
+void MapEngineState::ClearColorMasks() {
+    maskStart_ = maskCurrent_ = maskTarget_ = RGBA{};
+    maskDuration_ = 0;
+    maskElapsed_ = 0;
+}
+
 void MapEngineState::UpdateColorMask() {
     if (maskDuration_ <= 0)
         return;
