@@ -52,7 +52,7 @@ int FittingScale(SDL_Window* window, int width, int height) {
 // window to reach its new size so the next frame is drawn for it. Events
 // read meanwhile stay queued for the engine.
 void WaitForWindowSize(SDL_Window* window, int width, int height) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) { // at most about a second
         SDL_PumpEvents();
         int w = 0;
         int h = 0;
