@@ -3,13 +3,15 @@
 #include "audio/Audio.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
-#include "startup/Launch.h"
 
 // Audio: starts and does nothing.
 bool InitAudio(PlatformWindow*, const EngineConfig&) {
     return true;
 }
 void CloseAudio() {}
+bool AudioPlayMusic(const std::string&, FilePtr, long) {
+    return false;
+}
 
 // Input: starts and ignores every event.
 bool InitInput(PlatformWindow*, const EngineConfig&) {
@@ -23,9 +25,12 @@ void OnKeyUp(int) {}
 void OnMouseMove(int, int) {}
 void OnMouseButtonDown(int) {}
 void OnMouseButtonUp(int) {}
-
-// Launcher: presents one black frame and returns.
-void RunLauncher(int, char**) {
-    video::ApplyColorMask(OpaqueBlack);
-    PresentFrame();
+// No keys: a key counts as pressed at once, so exit messages do not wait.
+bool RefreshInput() {
+    return true;
 }
+bool IsAnyKeyPressed() {
+    return true;
+}
+void WaitForNoKeyPressed() {}
+void ClearQueuedKeys() {}
