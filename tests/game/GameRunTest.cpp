@@ -94,6 +94,20 @@ TEST(GameRun, DefaultResolutionIs320By240) {
     EXPECT_NE(large.errors.find("size 640x480"), std::string::npos) << large.errors;
 }
 
+TEST(GameRun, LastExitMessageWins) {
+    EngineTree tree(TestName());
+    tree.WriteGame(
+        "demo",
+        GameWith("function game() {\n"
+                 "  if (typeof LoadImage != 'function') ExitMessage('SKIP: no LoadImage');\n"
+                 "  LoadImage('missing.png');\n"
+                 "  ExitMessage('second');\n}\n"));
+    EngineRun run = tree.Run("-game demo");
+    SKIP_WITHOUT(run);
+    EXPECT_NE(run.errors.find("second"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Could not load image"), std::string::npos) << run.errors;
+}
+
 TEST(GameRun, ScriptAndLinkedFilesFromThePackage) {
     EngineTree tree(TestName());
     std::string package = MakePackage(
