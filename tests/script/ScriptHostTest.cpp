@@ -4,6 +4,7 @@
 
 #include "FakeServices.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptConstants.h"
 #include "shell/Directories.h"
 
 #include <filesystem>
@@ -148,6 +149,14 @@ TEST_F(ScriptHostTest, ConstantsBelongToEachHost) {
               "51,51,51,255");
     EXPECT_EQ(Eval(second, "[Yellow.red, Yellow.green, Yellow.blue].join()"), "255,255,0");
     EXPECT_EQ(Eval(second, "Color(1, 2, 3).alpha + ',' + Color(1, 2, 3, 0).alpha"), "255,0");
+
+    const auto& constants = ScriptConstants();
+    ASSERT_EQ(constants.size(), 108u);
+    EXPECT_EQ(constants.front().name, "Black");
+    EXPECT_EQ(constants[11].name, "KEY_ESCAPE");
+    EXPECT_EQ(constants[87].name, "KEY_LEFT");
+    EXPECT_EQ(constants[88].name, "MOVEMENT_NONE");
+    EXPECT_EQ(constants.back().name, "FACE_NORTHWEST");
 }
 
 TEST_F(ScriptHostTest, TextCrossesAsLatin1) {
