@@ -173,9 +173,12 @@ TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
     Write("scripts/lib.js", "var count = (typeof count == 'number' ? count : 0) + 1;\n"
                             "Link('main.js');\n'lib value';");
     ScriptHost host;
-    ASSERT_TRUE(
-        Run(host, "main.js", "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
-    EXPECT_EQ(Eval(host, "count + ',' + first + ',' + second"), "1,lib value,true");
+    ASSERT_TRUE(Run(host, "main.js",
+                    "var mainRuns = (typeof mainRuns == 'number' ? mainRuns : 0) + 1;\n"
+                    "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
+    // The library's link back to the main script evaluates nothing.
+    EXPECT_EQ(Eval(host, "mainRuns + ',' + count + ',' + first + ',' + second"),
+              "1,1,lib value,true");
 
     // A name that climbs out of the game opens nothing: the script ends silently.
     fs::create_directories(root_.parent_path() / "outside");
