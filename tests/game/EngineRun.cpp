@@ -51,14 +51,30 @@ bool EngineTree::Exists(const std::string& path) const {
     return fs::exists(fs::path(root_) / path);
 }
 
-EngineRun EngineTree::Run(const std::string& arguments) {
+EngineRun EngineTree::Run(const std::string& arguments, const std::string& environment) {
     std::string command = "cd '" + root_ +
                           "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual "
-                          "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy timeout 120 ./engine " +
-                          arguments + " >stdout.txt 2>stderr.txt";
+                          "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy " +
+                          environment + " timeout 120 ./engine " + arguments +
+                          " >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(command.c_str());
     EngineRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.errors = ReadFile("stderr.txt");
     return run;
+}
+
+bool EngineTree::PngSize(const std::string& path, int& width, int& height) const {
+    std::string bytes = ReadFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return int(static_cast<unsigned char>(bytes[at])) << 24 |
+               int(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               int(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               int(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
 }

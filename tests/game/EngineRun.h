@@ -22,8 +22,11 @@ public:
     std::string ReadFile(const std::string& path) const;               // "<none>" if missing
     bool Exists(const std::string& path) const;
 
-    // Runs ./engine with `arguments` (already quoted for the shell).
-    EngineRun Run(const std::string& arguments);
+    // Runs ./engine with `arguments` (already quoted for the shell) and
+    // extra environment assignments ("NAME=value ...").
+    EngineRun Run(const std::string& arguments, const std::string& environment = "");
+    // Width and height of a PNG file in the tree; false if it is none.
+    bool PngSize(const std::string& path, int& width, int& height) const;
 
     const std::string& Root() const { return root_; }
 

@@ -79,19 +79,37 @@ TEST(GameRun, GameThatReturnsShowsNothing) {
     EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
 }
 
-TEST(GameRun, DefaultResolutionIs320By240) {
-    EngineTree tree(TestName());
-    std::string script =
-        "function game() {\n"
-        "  if (typeof GetScreenWidth != 'function') ExitMessage('SKIP: no screen natives');\n"
-        "  ExitMessage('size ' + GetScreenWidth() + 'x' + GetScreenHeight());\n}\n";
-    tree.WriteGame("small", GameWith(script));
-    tree.WriteGame("large", GameWith(script, Inf + "screen_width=640\nscreen_height=480\n"));
-    EngineRun small = tree.Run("-game small");
-    SKIP_WITHOUT(small);
-    EXPECT_NE(small.errors.find("size 320x240"), std::string::npos) << small.errors;
-    EngineRun large = tree.Run("-game large");
-    EXPECT_NE(large.errors.find("size 640x480"), std::string::npos) << large.errors;
+// The exit message is drawn at the default resolution, except after a
+// failed load, which leaves the game's own; game.inf's default is 320 x 240.
+// (engine.ini's default here is 256 x 192.)
+TEST(GameRun, ExitMessageResolution) {
+    struct Case {
+        const char* what;
+        std::string inf;
+        std::string script;
+        int width, height;
+    } cases[] = {
+        {"game ended", Inf + "screen_width=640\nscreen_height=480\n",
+         "function game() { ExitMessage('bye'); }", 256, 192},
+        {"script error while loading", Inf + "screen_width=640\nscreen_height=480\n", "nothing();",
+         256, 192},
+        // A script that stops without an error fails the load.
+        {"failed load", Inf + "screen_width=640\nscreen_height=480\n", "ExitMessage('x');", 640,
+         480},
+        {"failed load, sizes from the defaults", Inf, "ExitMessage('x');", 320, 240},
+    };
+    for (const Case& c : cases) {
+        EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
+        tree.WriteFile("engine.ini",
+                       "[Video]\nDriver=headless.so\nDefaultWidth=256\nDefaultHeight=192\n");
+        tree.WriteGame("demo", GameWith(c.script, c.inf));
+        tree.WriteFile("keys.txt", "5 press ENTER\n"); // few frames to capture
+        EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+        int width = 0, height = 0;
+        ASSERT_TRUE(tree.PngSize("frame-000001.png", width, height)) << c.what << run.errors;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
 }
 
 TEST(GameRun, LastExitMessageWins) {
