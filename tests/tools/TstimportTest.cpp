@@ -46,8 +46,8 @@ TEST(Tstimport, RgbPixelsColumnByColumnWithTheTransparentKey) {
 
     // The engine's tileset reader takes the file as it is.
     Tileset tileset;
-    FilePtr file(std::fopen((dir + "/out.rts").c_str(), "rb"));
-    ASSERT_TRUE(tileset.Load(file.get()));
+    FilePtr rts(std::fopen((dir + "/out.rts").c_str(), "rb"));
+    ASSERT_TRUE(tileset.Load(rts.get()));
     ASSERT_EQ(tileset.TileCount(), 1);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
