@@ -50,10 +50,10 @@ TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {
     EXPECT_EQ(tiles.TileAt(2).nextTile, 1);
     EXPECT_EQ(tiles.TileAt(2).delay, 12);
     EXPECT_FALSE(tiles.TileAt(0).animated);
-    // obstruction: tile 2 entirely, tile 3 its bottom half, the rest nothing
+    // obstruction: tile 0 the box of its triangle, tile 2 entirely, tile 3 its bottom half
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            EXPECT_FALSE(tiles.TileAt(0).IsObstructed(x, y));
+            EXPECT_EQ(tiles.TileAt(0).IsObstructed(x, y), x >= 1 && x < 3 && y >= 1 && y < 3);
             EXPECT_TRUE(tiles.TileAt(2).IsObstructed(x, y));
             EXPECT_EQ(tiles.TileAt(3).IsObstructed(x, y), y >= 4);
             EXPECT_FALSE(tiles.TileAt(4).IsObstructed(x, y));

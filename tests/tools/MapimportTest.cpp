@@ -76,7 +76,7 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
          "object 1 in layer 'things': an exit needs the property 'destination'"},
         {"broken-chain",
          [](json& m) {
-             m["tilesets"][0]["tiles"][2]["animation"] = json::array(
+             m["tilesets"][0]["tiles"][3]["animation"] = json::array(
                  {json{{"tileid", 2}, {"duration", 50}}, json{{"tileid", 3}, {"duration", 50}}});
          },
          "tileset 'town' tile 3: animation frame 0 (tile 2) does not form a chain with the "
