@@ -89,6 +89,12 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
                  m["layers"].push_back(m["layers"][0]);
          },
          "the map has 257 tile layers; at most 255 fit"},
+        {"deep-groups",
+         [](json& m) {
+             for (int i = 0; i < 100; ++i)
+                 m["layers"] = json::array({json{{"type", "group"}, {"layers", m["layers"]}}});
+         },
+         "group layers are nested more than 64 deep"},
         {"bad-direction",
          [](json& m) { m["layers"][1]["objects"][4]["properties"][0]["value"] = "up"; },
          "object 5 in layer 'things': property 'direction' is 'up', not a number from 0 to 7, "

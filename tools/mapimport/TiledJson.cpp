@@ -166,14 +166,17 @@ json Parse(const std::string& path) {
     return document;
 }
 
-void Layers(const json& list, bool visible, const std::string& file, TiledMap& map) {
+void Layers(const json& list, bool visible, const std::string& file, TiledMap& map, int depth = 0) {
+    if (depth > MaxGroupDepth)
+        throw JsonError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
+                        " deep"};
     for (const json& l : list) {
         if (!l.is_object())
             throw JsonError{"a layer is not an object"};
         std::string type = Text(l, "type");
         bool shown = visible && Bool(l, "visible", true);
         if (type == "group") {
-            Layers(Array(l, "layers"), shown, file, map);
+            Layers(Array(l, "layers"), shown, file, map, depth + 1);
             continue;
         }
         TiledLayer layer;

@@ -175,14 +175,17 @@ void LayerData(const pugi::xml_node& l, TiledLayer& layer) {
         throw XmlError{"layer '" + layer.name + "' " + why};
 }
 
-void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map) {
+void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map, int depth = 0) {
+    if (depth > MaxGroupDepth)
+        throw XmlError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
+                       " deep"};
     for (pugi::xml_node l : parent.children()) {
         std::string type = l.name();
         if (type != "layer" && type != "objectgroup" && type != "group" && type != "imagelayer")
             continue;
         bool shown = visible && l.attribute("visible").as_int(1) != 0;
         if (type == "group") {
-            Layers(l, shown, map);
+            Layers(l, shown, map, depth + 1);
             continue;
         }
         TiledLayer layer;
