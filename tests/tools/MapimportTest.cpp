@@ -110,6 +110,34 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");
     }
+    // Damaged layer data in TMX files.
+    struct XmlCase {
+        const char* name;
+        bool base64;
+        std::string from, to, message;
+    };
+    for (const XmlCase& c : std::vector<XmlCase>{
+             {"short-csv", false, "1,1,1,1\n</data>", "1,1,1\n</data>",
+              "layer 'ground' holds 11 cells, not 12"},
+             {"zstd", true, "compression=\"zlib\"", "compression=\"zstd\"",
+              "layer 'ground' is compressed with zstd; save the map with zlib, gzip, no "
+              "compression or CSV"},
+             {"bad-zlib", true, "compression=\"zlib\">eJ", "compression=\"zlib\">AA",
+              "layer 'ground' holds zlib data that cannot be unpacked"},
+             {"not-base64", true, "compression=\"zlib\">eJ", "compression=\"zlib\">e*",
+              "layer 'ground' holds data that is not base64"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string text = TiledXmlMap(false, c.base64);
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::string path = dir + "/" + c.name + ".tmx";
+        WriteText(path, text);
+        ToolResult r = RunTool("mapimport", {path, dir + "/out.rmp"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");
+    }
     WriteText(dir + "/broken.tmx", "<map orientation=\"orthogonal\"><layer>");
     ToolResult r = RunTool("mapimport", {dir + "/broken.tmx", dir + "/out.rmp"});
     EXPECT_EQ(r.status, 1);
