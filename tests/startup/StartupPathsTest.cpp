@@ -15,11 +15,36 @@ std::string ConfigScript(const std::string& body) {
     return "#!/bin/sh\necho config.exe ran\n" + body;
 }
 
+// A copy of headless.so whose export `name` is renamed, so that one entry
+// point is missing and the rest are intact.
+void WriteDriverWithout(RunTree& tree, const std::string& name, const std::string& target) {
+    std::string bytes = tree.Read("system/video/headless.so");
+    std::string symbol = name + '\0';
+    size_t renamed = 0;
+    for (size_t at = bytes.find(symbol); at != std::string::npos; at = bytes.find(symbol, at)) {
+        bytes[at + name.size() - 1] = '_';
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 0u);
+    tree.Write(target, bytes);
+}
+
 std::string LibraryPathOf(const void* symbol) {
     Dl_info info;
     if (!dladdr(symbol, &info) || !info.dli_fname)
         return std::string();
     return info.dli_fname;
+}
+
+// A game in `directory`/games that ends with a message, and a key press
+// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: the launcher runs it and
+// presents the message.
+void WriteMessageGame(RunTree& tree, const std::string& directory) {
+    RunTree::Shell("mkdir -p '" + directory + "/games/demo/scripts'");
+    std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
+    std::ofstream(directory + "/games/demo/scripts/main.js")
+        << "function game() { ExitMessage('launcher ran'); }\n";
+    tree.Write("keys.txt", "50 press ENTER\n");
 }
 
 } // namespace
@@ -36,11 +61,13 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     RunTree tree("config-writes");
     tree.Write("config.exe",
                ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    WriteMessageGame(tree, tree.Root());
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
+                             tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, NotFound);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "launcher ran\n");
     EXPECT_EQ(run.standardOutput, "config.exe ran\n");
-    EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher presented its frame
+    EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher's game presented its message
 }
 
 TEST(StartupPaths, ConfigProgramThatWritesNothing) {
@@ -66,9 +93,11 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     std::string other = tree.Path("elsewhere");
     RunTree::Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") +
                    "' '" + other + "/system/video'");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + other + "'", other);
+    WriteMessageGame(tree, other);
+    EngineRun run = tree.Run(
+        "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'", other);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardError, "launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
 }
 
@@ -78,6 +107,8 @@ TEST(StartupPaths, DriversThatCannotStart) {
     std::string zlib = LibraryPathOf(reinterpret_cast<const void*>(&zlibVersion));
     ASSERT_FALSE(zlib.empty());
     RunTree::Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
+    WriteDriverWithout(tree, "DirectGrab", "system/video/nograb.so");
+    WriteDriverWithout(tree, "InitVideoDriver", "system/video/noinit.so");
     struct Case {
         const char* why;
         std::string driver;
@@ -87,6 +118,8 @@ TEST(StartupPaths, DriversThatCannotStart) {
         {"file does not exist", "missing.so", ""},
         {"file is not a library", "text.so", ""},
         {"library lacks the entry points", "noentry.so", ""},
+        {"driver lacks DirectGrab", "nograb.so", ""},
+        {"driver lacks InitVideoDriver", "noinit.so", ""},
         {"a directory, not a file", "../video", ""},
         {"driver refuses the screen size", "headless.so", "DefaultWidth=0\n"},
     };
