@@ -4,28 +4,43 @@
 // Pixels are RGBA bytes, rows top to bottom, no gaps between rows.
 #include "common/Color.h"
 
-struct VideoImage;               // a picture held by the driver
-using Image = VideoImage*;       // opaque handle; nullptr is "no image"
+struct VideoImage;         // a picture held by the driver
+using Image = VideoImage*; // opaque handle; nullptr is "no image"
+
+// Drivers build with hidden symbols and export just their entry points.
+#define TALVEX_VIDEO_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
 // `window` is the platform window (an SDL_Window*), or null when there is none.
-bool InitVideoDriver(void* window, int width, int height);
-bool CloseVideoDriver();
-void FlipScreen();
-void SetClippingRectangle(int x, int y, int width, int height);
-void GetClippingRectangle(int* x, int* y, int* width, int* height);
-void ApplyColorMask(RGBA color);
-Image CreateImage(int width, int height, const RGBA* pixels);
-Image GrabImage(int x, int y, int width, int height);
-void DestroyImage(Image image);
-void BlitImage(Image image, int x, int y);
-int GetImageWidth(Image image);
-int GetImageHeight(Image image);
-RGBA* LockImage(Image image);
-void UnlockImage(Image image);
+TALVEX_VIDEO_EXPORT bool InitVideoDriver(void* window, int width, int height);
+TALVEX_VIDEO_EXPORT bool CloseVideoDriver();
+TALVEX_VIDEO_EXPORT void FlipScreen();
+TALVEX_VIDEO_EXPORT void SetClippingRectangle(int x, int y, int width, int height);
+TALVEX_VIDEO_EXPORT void GetClippingRectangle(int* x, int* y, int* width, int* height);
+TALVEX_VIDEO_EXPORT void ApplyColorMask(RGBA color);
+TALVEX_VIDEO_EXPORT Image CreateImage(int width, int height, const RGBA* pixels);
+TALVEX_VIDEO_EXPORT Image GrabImage(int x, int y, int width, int height);
+TALVEX_VIDEO_EXPORT void DestroyImage(Image image);
+TALVEX_VIDEO_EXPORT void BlitImage(Image image, int x, int y);
+TALVEX_VIDEO_EXPORT int GetImageWidth(Image image);
+TALVEX_VIDEO_EXPORT int GetImageHeight(Image image);
+TALVEX_VIDEO_EXPORT RGBA* LockImage(Image image);
+TALVEX_VIDEO_EXPORT void UnlockImage(Image image);
 // mode 1: opaque copy (animation frames); mode 2: alpha-blended like a blit.
-void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode);
-void DirectGrab(int x, int y, int width, int height, RGBA* pixels);
+TALVEX_VIDEO_EXPORT void DirectBlit(int x, int y, int width, int height, const RGBA* pixels,
+                                    int mode);
+TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* pixels);
+
+// Optional entry points, looked up by name; a driver may leave them out.
+// SetVideoDriverOptions comes before InitVideoDriver with engine.ini's
+// [Video] Scale and Fullscreen. ToggleFullscreen answers Alt+Enter.
+// WindowToScreen turns a mouse position in the window into screen pixels.
+// ReadWindowPixels copies what the window shows into `pixels` when
+// `capacity` (in pixels) is enough, and gives the size either way.
+TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
+TALVEX_VIDEO_EXPORT void ToggleFullscreen();
+TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
+TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
 }
 
 // Function-pointer types of the entry points, for the engine's loader.
@@ -45,3 +60,7 @@ using LockImageFn = RGBA* (*)(Image);
 using UnlockImageFn = void (*)(Image);
 using DirectBlitFn = void (*)(int, int, int, int, const RGBA*, int);
 using DirectGrabFn = void (*)(int, int, int, int, RGBA*);
+using SetVideoDriverOptionsFn = void (*)(int, int);
+using ToggleFullscreenFn = void (*)();
+using WindowToScreenFn = void (*)(int*, int*);
+using ReadWindowPixelsFn = bool (*)(RGBA*, int, int*, int*);

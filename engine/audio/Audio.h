@@ -2,9 +2,9 @@
 // Sound effects in a ring of 16 slots and one looping music track. Every
 // call hands over an opened file and the size of its region (a loose file,
 // or a member inside a package); the module owns the file from then on.
-#include <string>
-
 #include "common/FileHandle.h"
+
+#include <string>
 
 struct EngineConfig;
 class PlatformWindow;

@@ -4,6 +4,8 @@
 // driver's entry points. Everything that draws on the screen goes through here.
 #include "drivers/video/VideoDriverApi.h"
 
+#include <vector>
+
 struct EngineConfig;
 class PlatformWindow;
 
@@ -19,6 +21,13 @@ int ScreenWidth();
 int ScreenHeight();
 int DefaultScreenWidth();
 int DefaultScreenHeight();
+
+// Switches a windowed driver between window and full screen (Alt+Enter);
+// nothing for drivers without a window.
+void ToggleVideoFullscreen();
+// Test support: what the driver's window shows, when the driver can read it
+// back. `pixels` gets width × height RGBA pixels.
+bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height);
 
 // Calls into the loaded driver. Image calls accept nullptr and do nothing.
 namespace video {

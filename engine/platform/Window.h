@@ -3,17 +3,20 @@
 // rest of the engine sees window "messages" shaped like the ones the window
 // procedure handles (keys as Windows virtual-key numbers).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+struct SDL_Window;
+
 enum class MessageType {
-    KeyDown,    // code: virtual key (auto-repeats included)
-    KeyUp,      // code: virtual key
-    SysKeyDown, // code: virtual key held with Alt (Alt+F4, Alt+Enter)
-    MouseMove,  // x, y: screen pixels
+    KeyDown,         // code: virtual key (auto-repeats included)
+    KeyUp,           // code: virtual key
+    SysKeyDown,      // code: a key held with Alt, Alt itself, or F10 (Alt+F4, Alt+Enter)
+    MouseMove,       // x, y: screen pixels
     MouseButtonDown, // code: 0 left, 1 middle, 2 right
     MouseButtonUp,
-    Close,      // the window manager asked to close the window
+    Close, // the window manager asked to close the window
     Paint,
 };
 
@@ -24,9 +27,29 @@ struct Message {
     int y = 0;
 };
 
-class PlatformWindow;
+// Owns the SDL window. It is created hidden; a driver that draws into it
+// shows it, so runs with the headless driver put nothing on the desktop.
+class PlatformWindow {
+public:
+    explicit PlatformWindow(SDL_Window* window) : window_(window) {}
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+    SDL_Window* Sdl() const { return window_; }
 
-// Creates the main window titled "Talvex" (null on failure).
+private:
+    SDL_Window* window_;
+};
+
+// Starts the window system: the desktop's when there is one, else an
+// off-screen stand-in so the engine runs the same on servers. False only
+// when neither starts.
+bool InitWindowSystem();
+// True when windows and message boxes reach a real display.
+bool HasDisplay();
+
+// Creates the main window titled "Talvex" (null on failure). Starts the
+// window system first if needed.
 std::unique_ptr<PlatformWindow> CreateMainWindow();
 // The native handle handed to the video driver (an SDL_Window*).
 void* NativeWindowHandle(PlatformWindow* window);
@@ -36,7 +59,18 @@ void* NativeWindowHandle(PlatformWindow* window);
 bool TakePendingMessage(Message& message);
 // Queues a message as if the window system had sent it (input playback, tests).
 void InjectMessage(const Message& message);
+// `beforeTake` runs at the start of every TakePendingMessage, so a source of
+// recorded events can inject the ones that are due. An empty function removes it.
+void SetMessageSource(std::function<void()> beforeTake);
+
+// How mouse positions in the window become screen pixels; the video driver
+// knows its scale and border. Null: window pixels are screen pixels.
+void SetMousePositionMapping(void (*windowToScreen)(int* x, int* y));
+
+// Moves the mouse pointer to window coordinates, as a player would (tests).
+bool WarpMouseForTest(PlatformWindow* window, int x, int y);
 
 // A message box titled `title`; also written to standard error, one line per
-// text line. Without a display only standard error gets it.
+// text line. Without a display, or with TALVEX_MESSAGE_BOX=0 in the
+// environment, only standard error gets it and the call returns at once.
 void ShowMessageBox(const std::string& title, const std::string& text);

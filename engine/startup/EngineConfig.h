@@ -3,18 +3,18 @@
 #include <string>
 
 struct EngineConfig {
-    std::string driver;        // [Video] Driver: plug-in file in system/video; empty = not configured
-    int defaultWidth = 320;    // [Video] DefaultWidth
-    int defaultHeight = 240;   // [Video] DefaultHeight
-    int scale = 0;             // [Video] Scale: window pixels per screen pixel, 0 = largest that fits
-    bool fullscreen = false;   // [Video] Fullscreen
-    int outputDriver = 1;      // [Audio] OutputDriver
-    int mixer = 0;             // [Audio] Mixer
-    int bitRate = 22050;       // [Audio] BitRate
-    bool stereo = true;        // [Audio] Stereo
-    int soundVolume = 255;     // [Audio] SoundVolume
-    int musicVolume = 255;     // [Audio] MusicVolume
-    bool joystick = false;     // [Input] Joystick
+    std::string driver;      // [Video] Driver: plug-in file in system/video; empty = not configured
+    int defaultWidth = 320;  // [Video] DefaultWidth
+    int defaultHeight = 240; // [Video] DefaultHeight
+    int scale = 0;           // [Video] Scale: window pixels per screen pixel, 0 = largest that fits
+    bool fullscreen = false; // [Video] Fullscreen
+    int outputDriver = 1;    // [Audio] OutputDriver
+    int mixer = 0;           // [Audio] Mixer
+    int bitRate = 22050;     // [Audio] BitRate
+    bool stereo = true;      // [Audio] Stereo
+    int soundVolume = 255;   // [Audio] SoundVolume
+    int musicVolume = 255;   // [Audio] MusicVolume
+    bool joystick = false;   // [Input] Joystick
 };
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.

@@ -1,4 +1,16 @@
-// The engine program's entry point. The shell has split the command line.
-int RunEngine(int argc, char** argv);
+// The engine program's entry point. The shell has split the command line;
+// the program's own path replaces argv[0] so it is always a full path.
+#include "platform/Process.h"
+#include "startup/RunEngine.h"
 
-int main(int argc, char** argv) { return RunEngine(argc, argv); }
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::string program = ProgramPath();
+    std::vector<char*> arguments(argv, argv + argc);
+    if (!program.empty() && !arguments.empty())
+        arguments[0] = &program[0];
+    arguments.push_back(nullptr);
+    return RunEngine(argc, arguments.data());
+}

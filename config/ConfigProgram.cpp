@@ -1,0 +1,122 @@
+// config.exe: writes engine.ini beside itself, which is where the engine
+// program looks for it. Every setting starts at its default and Driver at
+// the first driver in system/video/ (software.so when it is there). On a
+// terminal it asks for each value; otherwise, or with --defaults, it writes
+// the defaults at once.
+#include "platform/Process.h"
+#include "startup/EngineSettings.h"
+#include "startup/ini/IniFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const PreferredDriver = "software.so";
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Driver files in `directory`, sorted by name, the preferred one first.
+std::vector<std::string> FindDrivers(const std::string& directory) {
+    std::vector<std::string> drivers;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+    if (!dir)
+        return drivers;
+    while (dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+            drivers.push_back(name);
+    }
+    std::sort(drivers.begin(), drivers.end());
+    auto preferred = std::find(drivers.begin(), drivers.end(), PreferredDriver);
+    if (preferred != drivers.end())
+        std::rotate(drivers.begin(), preferred, preferred + 1);
+    return drivers;
+}
+
+void PrintHelp(const std::string& iniPath) {
+    std::printf("Usage: config.exe [--defaults] [--help]\n\n"
+                "Writes the Talvex engine settings to %s.\n"
+                "On a terminal it asks for each value (Enter keeps the one shown);\n"
+                "otherwise, or with --defaults, it writes the defaults at once.\n"
+                "Driver defaults to the first driver in system/video/, software.so preferred.\n\n"
+                "Settings:\n",
+                iniPath.c_str());
+    EngineConfig defaults = DefaultEngineConfig();
+    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s)
+        std::printf("  [%s] %s (default %s)\n      %s\n", s->section, s->key,
+                    s->text ? "first driver found" : FormatSetting(*s, defaults).c_str(), s->help);
+}
+
+// Asks for every setting; an empty answer keeps the value shown, the end of
+// input keeps all the rest.
+void AskForSettings(EngineConfig& config, const std::vector<std::string>& drivers) {
+    if (!drivers.empty()) {
+        std::printf("Drivers in system/video/:");
+        for (const std::string& driver : drivers)
+            std::printf(" %s", driver.c_str());
+        std::printf("\n");
+    }
+    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s) {
+        std::printf("[%s] %s - %s [%s]: ", s->section, s->key, s->help,
+                    FormatSetting(*s, config).c_str());
+        std::fflush(stdout);
+        std::string answer;
+        if (!std::getline(std::cin, answer)) {
+            std::printf("\n");
+            return;
+        }
+        if (!answer.empty())
+            ParseSetting(*s, answer, config);
+    }
+}
+
+bool WriteSettings(const EngineConfig& config, const std::string& path) {
+    IniFile doc;
+    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s)
+        SetString(doc, s->section, s->key, FormatSetting(*s, config));
+    return Save(doc, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string directory = ProgramDirectory();
+    const std::string iniPath = directory + "/engine.ini";
+    bool defaultsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            PrintHelp(iniPath);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--defaults") == 0) {
+            defaultsOnly = true;
+        } else {
+            std::fprintf(stderr, "config.exe: unknown option %s (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
+
+    EngineConfig config = DefaultEngineConfig();
+    std::vector<std::string> drivers = FindDrivers(directory + "/system/video");
+    if (!drivers.empty())
+        config.driver = drivers.front();
+    if (!defaultsOnly && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        AskForSettings(config, drivers);
+
+    if (!WriteSettings(config, iniPath)) {
+        std::fprintf(stderr, "config.exe: could not write %s\n", iniPath.c_str());
+        return 1;
+    }
+    std::printf("Wrote %s\n", iniPath.c_str());
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The CPU compositor both video drivers draw with: an opaque RGBA screen,
+// a clipping rectangle, and blits, colour masks and grabs on it. Pixels use
+// the Surface layout (RGBA bytes, rows top to bottom, no gaps).
+//
+// Blending uses straight (not premultiplied) alpha with one rounding rule,
+// BlendChannel, for every path, so faster paths must give the same bytes.
+#include "common/Color.h"
+
+#include <cstdint>
+#include <vector>
+
+// A picture held by a driver (the engine's opaque `Image`).
+struct VideoImage {
+    int width = 0;
+    int height = 0;
+    std::vector<RGBA> pixels;
+};
+
+struct ClipRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// `source` drawn over `target` with weight `alpha` (0 keeps the target, 255
+// gives the source), rounded to nearest.
+inline uint8_t BlendChannel(uint8_t target, uint8_t source, uint8_t alpha) {
+    return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
+}
+
+// The screen is always opaque, so only colour channels blend.
+inline RGBA BlendOverScreen(RGBA screen, RGBA source) {
+    return RGBA{BlendChannel(screen.red, source.red, source.alpha),
+                BlendChannel(screen.green, source.green, source.alpha),
+                BlendChannel(screen.blue, source.blue, source.alpha), 255};
+}
+
+class Compositor {
+public:
+    // A new opaque black screen of the given size, the clip being the whole
+    // screen; false (and no screen) for a size outside 1..MaxSurfaceSide.
+    bool Reset(int width, int height);
+    void Release();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const RGBA* Pixels() const { return screen_.data(); }
+
+    // The rectangle is kept as its intersection with the screen.
+    void SetClip(int x, int y, int width, int height);
+    ClipRect Clip() const { return clip_; }
+
+    // Draws `width` × `height` pixels with the top-left at x, y, clipped:
+    // by their alpha, or copied as opaque pixels.
+    void Blend(int x, int y, int width, int height, const RGBA* pixels);
+    void Copy(int x, int y, int width, int height, const RGBA* pixels);
+    // Mixes every screen pixel toward the colour by its alpha.
+    void Mask(RGBA color);
+    // Copies a screen area; pixels off the screen are transparent black.
+    void Grab(int x, int y, int width, int height, RGBA* out) const;
+
+private:
+    // The part of a width × height area at x, y inside the clip, as an
+    // offset into the source and a size; false when nothing is left.
+    struct Span {
+        int sourceX, sourceY, screenX, screenY, width, height;
+    };
+    bool ClipArea(int x, int y, int width, int height, Span& span) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<RGBA> screen_;
+    ClipRect clip_;
+};
+
+// Images: sizes 1..MaxSurfaceSide; null for anything else or when memory
+// runs out.
+VideoImage* NewImage(int width, int height, const RGBA* pixels);
+VideoImage* GrabNewImage(const Compositor& screen, int x, int y, int width, int height);
+// Releases an image made by NewImage or GrabNewImage; null is ignored.
+void DeleteImage(VideoImage* image);

@@ -1,0 +1,7 @@
+#pragma once
+// Writes an RGBA picture as an 8-bit RGBA PNG file.
+#include "common/Color.h"
+
+#include <string>
+
+bool WritePng(const std::string& path, int width, int height, const RGBA* pixels);

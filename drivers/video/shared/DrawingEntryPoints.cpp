@@ -1,0 +1,76 @@
+// The entry points that only draw on or read the screen, shared by the
+// drivers. Every one accepts any input: bad sizes, null pointers and
+// off-screen positions do nothing or give null.
+#include "drivers/video/VideoDriverApi.h"
+#include "drivers/video/shared/DriverScreen.h"
+
+Compositor& DriverScreen() {
+    static Compositor screen;
+    return screen;
+}
+
+extern "C" {
+
+void SetClippingRectangle(int x, int y, int width, int height) {
+    DriverScreen().SetClip(x, y, width, height);
+}
+
+void GetClippingRectangle(int* x, int* y, int* width, int* height) {
+    ClipRect clip = DriverScreen().Clip();
+    if (x)
+        *x = clip.x;
+    if (y)
+        *y = clip.y;
+    if (width)
+        *width = clip.width;
+    if (height)
+        *height = clip.height;
+}
+
+void ApplyColorMask(RGBA color) {
+    DriverScreen().Mask(color);
+}
+
+Image CreateImage(int width, int height, const RGBA* pixels) {
+    return pixels ? NewImage(width, height, pixels) : nullptr;
+}
+
+Image GrabImage(int x, int y, int width, int height) {
+    return GrabNewImage(DriverScreen(), x, y, width, height);
+}
+
+void DestroyImage(Image image) {
+    DeleteImage(image);
+}
+
+void BlitImage(Image image, int x, int y) {
+    if (image)
+        DriverScreen().Blend(x, y, image->width, image->height, image->pixels.data());
+}
+
+int GetImageWidth(Image image) {
+    return image ? image->width : 0;
+}
+
+int GetImageHeight(Image image) {
+    return image ? image->height : 0;
+}
+
+RGBA* LockImage(Image image) {
+    return image ? image->pixels.data() : nullptr;
+}
+
+void UnlockImage(Image) {}
+
+void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
+    if (mode == 1)
+        DriverScreen().Copy(x, y, width, height, pixels);
+    else
+        DriverScreen().Blend(x, y, width, height, pixels);
+}
+
+void DirectGrab(int x, int y, int width, int height, RGBA* pixels) {
+    DriverScreen().Grab(x, y, width, height, pixels);
+}
+
+} // extern "C"

@@ -1,0 +1,7 @@
+#pragma once
+// The screen of the loaded driver. The drawing entry points, the same in
+// every driver, work on it; each driver adds InitVideoDriver,
+// CloseVideoDriver and FlipScreen around it.
+#include "drivers/video/compositor/Compositor.h"
+
+Compositor& DriverScreen();

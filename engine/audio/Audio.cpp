@@ -1,0 +1,173 @@
+// Sound effects and music through SDL_mixer. OutputDriver picks the output:
+// 1 SDL's default, 2 ALSA directly, anything else none. "None" is SDL's
+// dummy output, which mixes into nothing, so loading still works while
+// nothing is played; a real output that fails to open falls back to it.
+#include "audio/Audio.h"
+
+#include "audio/AudioStatus.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundRing.h"
+#include "startup/EngineConfig.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+
+constexpr int kMixChannels = 64;
+constexpr int kChunkFrames = 1024;
+
+struct AudioState {
+    bool open = false;         // the mixer is open (on a real or the dummy output)
+    bool soundEnabled = false; // the output is a real one
+    int soundVolume = 255;
+    int musicVolume = 255;
+    BaseSampleFormat format;
+    SoundRing sounds;
+    MusicPlayer music;
+};
+AudioState audio;
+
+int ClampVolume(int volume) {
+    return volume < 0 ? 0 : volume > 255 ? 255 : volume;
+}
+
+// Starts SDL audio on `driver` (null: SDL's choice) and opens the mixer.
+bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
+    if (driver)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (driver)
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started)
+        return false;
+    const Uint16 sampleFormat = format.eightBit ? AUDIO_U8 : AUDIO_S16SYS;
+    if (Mix_OpenAudio(format.rate, sampleFormat, format.channels, kChunkFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    Mix_Volume(-1, MIX_MAX_VOLUME);
+    return true;
+}
+
+bool PlaySound(const std::string& path, FilePtr file, long size, int volume, bool absolute) {
+    if (path.empty()) {
+        audio.sounds.ReleaseAll();
+        return true;
+    }
+    if (!audio.open)
+        return false;
+    return audio.sounds.Play(path, std::move(file), size, audio.format, audio.soundEnabled, volume,
+                             absolute);
+}
+
+} // namespace
+
+bool InitAudio(PlatformWindow*, const EngineConfig& config) {
+    CloseAudio();
+    audio.format.rate = config.bitRate;
+    audio.format.channels = config.stereo ? 2 : 1;
+    audio.format.eightBit = config.bitRate <= 11025;
+
+    const char* driver = nullptr;
+    bool real = true;
+    switch (config.outputDriver) {
+    case 1:
+        break;
+    case 2:
+        driver = "alsa";
+        break;
+    default:
+        real = false;
+        break;
+    }
+    if (real && !OpenMixer(driver, audio.format))
+        real = false;
+    if (!real && !OpenMixer("dummy", audio.format))
+        return false;
+
+    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID |
+             MIX_INIT_OPUS);
+    ChooseSoundFont();
+    audio.open = true;
+    audio.soundEnabled = real;
+    audio.soundVolume = ClampVolume(config.soundVolume);
+    audio.musicVolume = ClampVolume(config.musicVolume);
+    return true;
+}
+
+void CloseAudio() {
+    if (!audio.open)
+        return;
+    audio.music.StopAndRelease();
+    audio.sounds.ReleaseAll();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.open = false;
+    audio.soundEnabled = false;
+}
+
+bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
+    // Also while sound is off the old track is released, so none piles up.
+    audio.music.StopAndRelease();
+    if (path.empty())
+        return true;
+    if (!audio.open || !audio.music.Load(path, std::move(file), size))
+        return false;
+    if (audio.soundEnabled)
+        audio.music.Start(audio.musicVolume);
+    return true;
+}
+
+bool AudioPlaySound(const std::string& path, FilePtr file, long size) {
+    return PlaySound(path, std::move(file), size, audio.soundVolume, false);
+}
+
+bool AudioPlaySoundAbsolute(const std::string& path, int volume, FilePtr file, long size) {
+    return PlaySound(path, std::move(file), size, volume, true);
+}
+
+int AudioGetSoundVolume() {
+    return audio.soundEnabled ? audio.soundVolume : 0;
+}
+
+void AudioSetSoundVolume(int volume) {
+    if (!audio.soundEnabled)
+        return;
+    audio.soundVolume = ClampVolume(volume);
+    audio.sounds.ApplyMasterVolume(audio.soundVolume);
+    audio.music.ApplyVolume(audio.musicVolume);
+}
+
+int AudioGetMusicVolume() {
+    return audio.soundEnabled ? audio.musicVolume : 0;
+}
+
+void AudioSetMusicVolume(int volume) {
+    if (!audio.soundEnabled)
+        return;
+    audio.musicVolume = ClampVolume(volume);
+    audio.music.ApplyVolume(audio.musicVolume);
+}
+
+bool AudioIsSoundEnabled() {
+    return audio.soundEnabled;
+}
+int AudioNextSoundSlot() {
+    return audio.sounds.NextSlot();
+}
+std::string AudioSoundSlotPath(int slot) {
+    return slot >= 0 && slot < SoundRing::kSlots ? audio.sounds.SlotPath(slot) : std::string();
+}
+bool AudioIsMusicLoaded() {
+    return audio.music.IsLoaded();
+}
+bool AudioIsMusicPlaying() {
+    return audio.music.IsPlaying() && Mix_PlayingMusic() != 0;
+}
+int AudioMusicKind() {
+    return audio.music.IsLoaded() ? static_cast<int>(audio.music.Kind()) : -1;
+}

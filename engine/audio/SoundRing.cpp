@@ -1,0 +1,87 @@
+#include "audio/SoundRing.h"
+
+#include "audio/PathEnding.h"
+#include "audio/RegionStream.h"
+
+namespace {
+
+// Reads a raw sample in the base format and converts it to the mixer's format.
+bool LoadRaw(SDL_RWops* stream, long size, const BaseSampleFormat& format,
+             std::vector<Uint8>& samples) {
+    int rate = 0;
+    Uint16 mixFormat = 0;
+    int mixChannels = 0;
+    if (!Mix_QuerySpec(&rate, &mixFormat, &mixChannels))
+        return false;
+    const SDL_AudioFormat sourceFormat = format.eightBit ? AUDIO_S8 : AUDIO_S16LSB;
+    const int frameBytes = format.channels * (format.eightBit ? 1 : 2);
+    const size_t length = static_cast<size_t>(size / frameBytes) * frameBytes;
+    if (length == 0)
+        return false;
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, sourceFormat, static_cast<Uint8>(format.channels), format.rate,
+                          mixFormat, static_cast<Uint8>(mixChannels), rate) < 0)
+        return false;
+    samples.assign(length * convert.len_mult, 0);
+    if (SDL_RWread(stream, samples.data(), 1, length) != length)
+        return false;
+    convert.buf = samples.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
+        return false;
+    samples.resize(static_cast<size_t>(convert.needed ? convert.len_cvt : convert.len));
+    return true;
+}
+
+} // namespace
+
+void SoundRing::Release(Slot& slot) {
+    slot.chunk.reset();
+    slot.samples.clear();
+    slot.samples.shrink_to_fit();
+    slot.channel = -1;
+    slot.absolute = false;
+    slot.path.clear();
+}
+
+void SoundRing::ReleaseAll() {
+    for (Slot& slot : slots_)
+        Release(slot);
+    next_ = 0;
+}
+
+bool SoundRing::Play(const std::string& path, FilePtr file, long size,
+                     const BaseSampleFormat& format, bool play, int volume, bool absolute) {
+    Slot& slot = slots_[next_];
+    Release(slot);
+    RWopsPtr stream = OpenRegionStream(std::move(file), size);
+    if (!stream)
+        return false;
+    if (EndsWithNoCase(path, ".wav")) {
+        slot.chunk.reset(Mix_LoadWAV_RW(stream.get(), 0));
+    } else if (EndsWithNoCase(path, ".raw")) {
+        if (LoadRaw(stream.get(), size, format, slot.samples))
+            slot.chunk.reset(
+                Mix_QuickLoad_RAW(slot.samples.data(), static_cast<Uint32>(slot.samples.size())));
+    }
+    stream.reset();
+    if (!slot.chunk) {
+        Release(slot);
+        return false;
+    }
+    slot.path = path;
+    if (play) {
+        // The volume goes on the chunk, so it holds from the first mixed sample.
+        Mix_VolumeChunk(slot.chunk.get(), MixerVolume(volume));
+        slot.absolute = absolute;
+        slot.channel = Mix_PlayChannel(-1, slot.chunk.get(), 0);
+    }
+    next_ = (next_ + 1) % kSlots;
+    return true;
+}
+
+void SoundRing::ApplyMasterVolume(int volume) {
+    for (Slot& slot : slots_)
+        if (slot.chunk && !slot.absolute)
+            Mix_VolumeChunk(slot.chunk.get(), MixerVolume(volume));
+}

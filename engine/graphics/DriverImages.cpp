@@ -1,0 +1,26 @@
+#include "graphics/DriverImages.h"
+
+#include "common/Surface.h"
+
+namespace {
+Image Decode(FilePtr file, bool scale, int width, int height) {
+    if (!file)
+        return nullptr;
+    Surface surface;
+    bool loaded = surface.Load(file.get());
+    file.reset();
+    if (!loaded)
+        return nullptr;
+    if (scale)
+        surface.Rescale(width, height);
+    return video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
+}
+} // namespace
+
+Image LoadDriverImage(FilePtr file) {
+    return Decode(std::move(file), false, 0, 0);
+}
+
+Image LoadDriverImageScaled(FilePtr file, int width, int height) {
+    return Decode(std::move(file), true, width, height);
+}

@@ -1,0 +1,73 @@
+#include "graphics/Menu.h"
+
+#include <algorithm>
+
+namespace {
+// Engine key codes the menu answers to.
+constexpr int KeyEscape = 1;
+constexpr int KeyEnter = 67;
+constexpr int KeyUp = 74;
+constexpr int KeyRight = 75;
+constexpr int KeyDown = 76;
+constexpr int KeyLeft = 77;
+} // namespace
+
+int Menu::Run(MenuOutput& output, bool vertical, int x, int y, int width, int height, int step) {
+    step = std::max(step, 1);
+    const int count = ItemCount();
+    const int visible = std::max(0, (vertical ? height : width) / step);
+    const int previousKey = vertical ? KeyUp : KeyLeft;
+    const int nextKey = vertical ? KeyDown : KeyRight;
+    int top = 0;
+    int selection = 0;
+    bool done = false;
+
+    output.Begin();
+    while (!done) {
+        MenuFrame frame;
+        frame.vertical = vertical;
+        frame.x = x;
+        frame.y = y;
+        frame.width = width;
+        frame.height = height;
+        for (int j = 0; j < visible && top + j < count; ++j) {
+            if (vertical)
+                frame.rows.push_back({top + j, x + 16, y + j * step});
+            else
+                frame.rows.push_back({top + j, x + 16 + j * step, y});
+        }
+        frame.arrowX = vertical ? x : x + (selection - top) * step;
+        frame.arrowY = vertical ? y + (selection - top) * step : y;
+        if (vertical) {
+            frame.upArrow = top > 0;
+            frame.downArrow = top + visible < count;
+            frame.downArrowBottom = y + visible * step;
+        }
+        output.Draw(frame);
+
+        // Every waiting key is handled, also those after Enter or Escape.
+        while (output.KeyWaiting()) {
+            int key = output.TakeKey();
+            if (key == KeyEscape) {
+                selection = -1;
+                done = true;
+            } else if (key == KeyEnter) {
+                done = true;
+            } else if (key == previousKey) {
+                if (selection > 0) {
+                    selection -= 1;
+                    if (selection < top)
+                        top -= 1;
+                }
+            } else if (key == nextKey) {
+                if (selection < count - 1) {
+                    selection += 1;
+                    if (selection >= top + visible)
+                        top += 1;
+                }
+            }
+        }
+    }
+    output.End();
+    return selection;
+}

@@ -1,0 +1,262 @@
+#include "graphics/VideoDriver.h"
+
+#include "platform/Clock.h"
+#include "platform/SharedLibrary.h"
+#include "platform/Window.h"
+#include "startup/EngineConfig.h"
+#include "startup/Messages.h"
+
+#include <climits>
+
+namespace {
+
+// The loaded plug-in and its entry points. All pointers are set while
+// `library` is open and cleared with it.
+struct LoadedDriver {
+    SharedLibrary library;
+    InitVideoDriverFn init = nullptr;
+    CloseVideoDriverFn close = nullptr;
+    FlipScreenFn flipScreen = nullptr;
+    SetClippingRectangleFn setClippingRectangle = nullptr;
+    GetClippingRectangleFn getClippingRectangle = nullptr;
+    ApplyColorMaskFn applyColorMask = nullptr;
+    CreateImageFn createImage = nullptr;
+    GrabImageFn grabImage = nullptr;
+    DestroyImageFn destroyImage = nullptr;
+    BlitImageFn blitImage = nullptr;
+    GetImageWidthFn getImageWidth = nullptr;
+    GetImageHeightFn getImageHeight = nullptr;
+    LockImageFn lockImage = nullptr;
+    UnlockImageFn unlockImage = nullptr;
+    DirectBlitFn directBlit = nullptr;
+    DirectGrabFn directGrab = nullptr;
+    // Optional.
+    SetVideoDriverOptionsFn setOptions = nullptr;
+    ToggleFullscreenFn toggleFullscreen = nullptr;
+    WindowToScreenFn windowToScreen = nullptr;
+    ReadWindowPixelsFn readWindowPixels = nullptr;
+};
+
+struct VideoState {
+    LoadedDriver driver;
+    PlatformWindow* window = nullptr;
+    int width = 0;
+    int height = 0;
+    int defaultWidth = 0;
+    int defaultHeight = 0;
+    uint32_t presentedFrames = 0;
+};
+
+VideoState& State() {
+    static VideoState state;
+    return state;
+}
+
+LoadedDriver* Driver() {
+    VideoState& state = State();
+    return state.driver.library.IsOpen() ? &state.driver : nullptr;
+}
+
+template <typename Fn> bool Resolve(const SharedLibrary& library, const char* name, Fn& out) {
+    out = reinterpret_cast<Fn>(library.Symbol(name));
+    return out != nullptr;
+}
+
+bool ResolveEntryPoints(LoadedDriver& d) {
+    const SharedLibrary& l = d.library;
+    bool all = Resolve(l, "InitVideoDriver", d.init) && Resolve(l, "CloseVideoDriver", d.close) &&
+               Resolve(l, "FlipScreen", d.flipScreen) &&
+               Resolve(l, "SetClippingRectangle", d.setClippingRectangle) &&
+               Resolve(l, "GetClippingRectangle", d.getClippingRectangle) &&
+               Resolve(l, "ApplyColorMask", d.applyColorMask) &&
+               Resolve(l, "CreateImage", d.createImage) && Resolve(l, "GrabImage", d.grabImage) &&
+               Resolve(l, "DestroyImage", d.destroyImage) && Resolve(l, "BlitImage", d.blitImage) &&
+               Resolve(l, "GetImageWidth", d.getImageWidth) &&
+               Resolve(l, "GetImageHeight", d.getImageHeight) &&
+               Resolve(l, "LockImage", d.lockImage) && Resolve(l, "UnlockImage", d.unlockImage) &&
+               Resolve(l, "DirectBlit", d.directBlit) && Resolve(l, "DirectGrab", d.directGrab);
+    Resolve(l, "SetVideoDriverOptions", d.setOptions);
+    Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
+    Resolve(l, "WindowToScreen", d.windowToScreen);
+    Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    return all;
+}
+
+void ForgetDriver() {
+    SetMousePositionMapping(nullptr);
+    State().driver = LoadedDriver();
+    State().width = 0;
+    State().height = 0;
+}
+
+} // namespace
+
+bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config) {
+    UnloadVideoDriver();
+    VideoState& state = State();
+    LoadedDriver& driver = state.driver;
+    if (config.driver.empty() || !driver.library.Open("system/video/" + config.driver) ||
+        !ResolveEntryPoints(driver)) {
+        ForgetDriver();
+        return false;
+    }
+    state.window = window;
+    state.defaultWidth = config.defaultWidth;
+    state.defaultHeight = config.defaultHeight;
+    if (driver.setOptions)
+        driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
+    if (!driver.init(NativeWindowHandle(window), config.defaultWidth, config.defaultHeight)) {
+        ForgetDriver();
+        return false;
+    }
+    state.width = config.defaultWidth;
+    state.height = config.defaultHeight;
+    SetMousePositionMapping(driver.windowToScreen);
+    return true;
+}
+
+void UnloadVideoDriver() {
+    if (LoadedDriver* driver = Driver())
+        driver->close();
+    ForgetDriver();
+}
+
+bool IsVideoDriverLoaded() {
+    return Driver() != nullptr;
+}
+
+void SwitchResolution(int width, int height) {
+    VideoState& state = State();
+    LoadedDriver* driver = Driver();
+    if (driver && width == state.width && height == state.height)
+        return;
+    bool switched = false;
+    if (driver) {
+        driver->close();
+        switched = driver->init(NativeWindowHandle(state.window), width, height);
+    }
+    if (!switched) {
+        ForgetDriver();
+        QuitWithError("Could not switch resolutions");
+    }
+    state.width = width;
+    state.height = height;
+}
+
+void PresentFrame() {
+    VideoState& state = State();
+    if (state.presentedFrames++ % 8 == 0)
+        DispatchPendingMessages();
+    if (LoadedDriver* driver = Driver())
+        driver->flipScreen();
+    OnFramePresented();
+}
+
+int ScreenWidth() {
+    return State().width;
+}
+int ScreenHeight() {
+    return State().height;
+}
+int DefaultScreenWidth() {
+    return State().defaultWidth;
+}
+int DefaultScreenHeight() {
+    return State().defaultHeight;
+}
+
+void ToggleVideoFullscreen() {
+    LoadedDriver* driver = Driver();
+    if (driver && driver->toggleFullscreen)
+        driver->toggleFullscreen();
+}
+
+bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
+    LoadedDriver* driver = Driver();
+    if (!driver || !driver->readWindowPixels)
+        return false;
+    width = 0;
+    height = 0;
+    if (!driver->readWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
+        width > INT_MAX / height)
+        return false;
+    pixels.assign(static_cast<size_t>(width) * height, RGBA());
+    return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
+}
+
+namespace video {
+
+void FlipScreen() {
+    if (LoadedDriver* d = Driver())
+        d->flipScreen();
+}
+
+void SetClippingRectangle(int x, int y, int width, int height) {
+    if (LoadedDriver* d = Driver())
+        d->setClippingRectangle(x, y, width, height);
+}
+
+void GetClippingRectangle(int* x, int* y, int* width, int* height) {
+    int ignored[4] = {0, 0, 0, 0};
+    int* out[4] = {x ? x : &ignored[0], y ? y : &ignored[1], width ? width : &ignored[2],
+                   height ? height : &ignored[3]};
+    *out[0] = *out[1] = *out[2] = *out[3] = 0;
+    if (LoadedDriver* d = Driver())
+        d->getClippingRectangle(out[0], out[1], out[2], out[3]);
+}
+
+void ApplyColorMask(RGBA color) {
+    if (LoadedDriver* d = Driver())
+        d->applyColorMask(color);
+}
+
+Image CreateImage(int width, int height, const RGBA* pixels) {
+    LoadedDriver* d = Driver();
+    return d && pixels ? d->createImage(width, height, pixels) : nullptr;
+}
+
+Image GrabImage(int x, int y, int width, int height) {
+    LoadedDriver* d = Driver();
+    return d ? d->grabImage(x, y, width, height) : nullptr;
+}
+
+void DestroyImage(Image image) {
+    LoadedDriver* d = Driver();
+    if (d && image)
+        d->destroyImage(image);
+}
+
+void BlitImage(Image image, int x, int y) {
+    LoadedDriver* d = Driver();
+    if (d && image)
+        d->blitImage(image, x, y);
+}
+
+int GetImageWidth(Image image) {
+    LoadedDriver* d = Driver();
+    return d && image ? d->getImageWidth(image) : 0;
+}
+
+int GetImageHeight(Image image) {
+    LoadedDriver* d = Driver();
+    return d && image ? d->getImageHeight(image) : 0;
+}
+
+RGBA* LockImage(Image image) {
+    LoadedDriver* d = Driver();
+    return d && image ? d->lockImage(image) : nullptr;
+}
+
+void UnlockImage(Image image) {
+    LoadedDriver* d = Driver();
+    if (d && image)
+        d->unlockImage(image);
+}
+
+void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
+    LoadedDriver* d = Driver();
+    if (d && pixels)
+        d->directBlit(x, y, width, height, pixels, mode);
+}
+
+} // namespace video

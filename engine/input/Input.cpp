@@ -1,0 +1,170 @@
+// Keyboard, mouse and joystick state. Events from the window procedure
+// change the live key states; queries read the snapshot that RefreshInput
+// takes, so all queries of one frame agree.
+#include "input/Input.h"
+
+#include "input/Joystick.h"
+#include "input/KeyCodes.h"
+#include "platform/Clock.h"
+#include "platform/InputPlayback.h"
+#include "platform/Window.h"
+#include "startup/EngineConfig.h"
+#include "startup/Messages.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace {
+
+constexpr int kKeyStates = 256;
+constexpr int kMouseButtons = 3;
+
+struct InputState {
+    std::array<uint8_t, kKeyStates> live{};
+    std::array<uint8_t, kKeyStates> snapshot{};
+    std::deque<int> queue; // virtual keys, oldest first
+    int mouseX = 0;
+    int mouseY = 0;
+    std::array<uint8_t, kMouseButtons> buttons{};
+    JoystickDirections joystick;
+    bool joystickEnabled = false;
+    PlatformWindow* window = nullptr;
+};
+InputState input;
+
+bool InRange(int value, int count) {
+    return value >= 0 && value < count;
+}
+
+void PumpMessages() {
+    DispatchPendingMessages();
+}
+
+} // namespace
+
+bool InitInput(PlatformWindow* window, const EngineConfig& config) {
+    input = InputState{};
+    input.window = window;
+    if (!StartInputPlaybackFromEnvironment())
+        return false;
+    if (!config.joystick)
+        return true;
+    switch (OpenJoystick()) {
+    case JoystickOpenResult::Opened:
+        input.joystickEnabled = true;
+        return true;
+    case JoystickOpenResult::NoDevices:
+        ShowMessageBox("InitInput()", "Joystick driver does not support any joysticks.  "
+                                      "Disable joystick support in setup.exe");
+        return false;
+    case JoystickOpenResult::NoneAnswers:
+        ShowMessageBox("InitInput()",
+                       "No joysticks detected.  Disable joystick support in setup.exe");
+        return false;
+    }
+    return false;
+}
+
+bool CloseInput() {
+    CloseJoystick();
+    StopInputPlayback();
+    input.joystickEnabled = false;
+    return true;
+}
+
+void OnKeyDown(int virtualKey) {
+    if (!InRange(virtualKey, kKeyStates))
+        return;
+    input.live[virtualKey] = 1;
+    input.queue.push_back(virtualKey);
+}
+
+void OnKeyUp(int virtualKey) {
+    if (InRange(virtualKey, kKeyStates))
+        input.live[virtualKey] = 0;
+}
+
+void OnMouseMove(int x, int y) {
+    input.mouseX = x;
+    input.mouseY = y;
+}
+
+void OnMouseButtonDown(int button) {
+    if (InRange(button, kMouseButtons))
+        input.buttons[button] = 1;
+}
+
+void OnMouseButtonUp(int button) {
+    if (InRange(button, kMouseButtons))
+        input.buttons[button] = 0;
+}
+
+bool RefreshInput() {
+    PumpMessages();
+    input.snapshot = input.live;
+    if (input.joystickEnabled)
+        input.joystick = ReadJoystick();
+    return true;
+}
+
+bool IsKeyPressed(int code) {
+    PumpMessages();
+    if (input.joystickEnabled) {
+        const JoystickDirections& stick = input.joystick;
+        if ((code == 74 && stick.vertical == -1) || (code == 75 && stick.horizontal == 1) ||
+            (code == 76 && stick.vertical == 1) || (code == 77 && stick.horizontal == -1))
+            return true;
+    }
+    const int virtualKey = KeyCodeTable(code);
+    return virtualKey != 0 && input.snapshot[virtualKey] != 0;
+}
+
+bool IsAnyKeyPressed() {
+    for (int code = 0; code < kKeyStates; ++code)
+        if (IsKeyPressed(code))
+            return true;
+    return false;
+}
+
+void WaitForNoKeyPressed() {
+    for (;;) {
+        RefreshInput();
+        if (!IsAnyKeyPressed())
+            return;
+        WaitSlice();
+    }
+}
+
+bool AreKeysLeft() {
+    PumpMessages();
+    return !input.queue.empty();
+}
+
+int GetQueuedKey() {
+    for (;;) {
+        PumpMessages();
+        if (!input.queue.empty())
+            break;
+        WaitSlice();
+    }
+    const int virtualKey = input.queue.front();
+    input.queue.pop_front();
+    return KeyCodeForVirtualKey(virtualKey);
+}
+
+void ClearQueuedKeys() {
+    while (AreKeysLeft())
+        GetQueuedKey();
+}
+
+int MouseX() {
+    return input.mouseX;
+}
+int MouseY() {
+    return input.mouseY;
+}
+
+bool IsMouseButtonPressed(int button) {
+    return InRange(button, kMouseButtons) && input.buttons[button] != 0;
+}

@@ -1,0 +1,215 @@
+#include "platform/InputPlayback.h"
+
+#include "input/KeyCodes.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr uint32_t kDefaultHold = 20;
+
+struct PlaybackState {
+    std::vector<PlaybackEvent> events; // sorted by time
+    size_t next = 0;
+};
+PlaybackState playback;
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ParseNumber(const std::string& text, long minimum, long maximum, long& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && value >= minimum && value <= maximum;
+}
+
+bool ParseKey(const std::string& text, int& virtualKey) {
+    const std::string upper = Upper(text);
+    long number = 0;
+    if (upper.size() > 2 && upper.compare(0, 2, "VK") == 0 &&
+        ParseNumber(upper.substr(2), 1, 255, number)) {
+        virtualKey = static_cast<int>(number);
+        return true;
+    }
+    const int code = KeyCodeByName(upper);
+    if (code == 0)
+        return false;
+    virtualKey = KeyCodeTable(code);
+    return true;
+}
+
+bool ParseButton(const std::string& text, int& button) {
+    const std::string upper = Upper(text);
+    const char* names[] = {"LEFT", "MIDDLE", "RIGHT"};
+    for (int i = 0; i < 3; ++i)
+        if (upper == names[i] || upper == std::to_string(i)) {
+            button = i;
+            return true;
+        }
+    return false;
+}
+
+// Parses one non-empty line into one or two events.
+bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events,
+               std::string& why) {
+    long time = 0;
+    if (!ParseNumber(words[0], 0, 0xFFFFFFFFL, time)) {
+        why = "bad time '" + words[0] + "'";
+        return false;
+    }
+    if (words.size() < 2) {
+        why = "no event after the time";
+        return false;
+    }
+    const std::string kind = Upper(words[1]);
+    const size_t arguments = words.size() - 2;
+    PlaybackEvent event;
+    event.time = static_cast<uint32_t>(time);
+    auto expect = [&](size_t minimum, size_t maximum) {
+        if (arguments >= minimum && arguments <= maximum)
+            return true;
+        why = "wrong number of fields for '" + words[1] + "'";
+        return false;
+    };
+    if (kind == "DOWN" || kind == "UP" || kind == "PRESS") {
+        if (!expect(1, kind == "PRESS" ? 2 : 1))
+            return false;
+        if (!ParseKey(words[2], event.message.code)) {
+            why = "unknown key '" + words[2] + "'";
+            return false;
+        }
+        long hold = kDefaultHold;
+        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold)) {
+            why = "bad hold time '" + words[3] + "'";
+            return false;
+        }
+        event.message.type = kind == "UP" ? MessageType::KeyUp : MessageType::KeyDown;
+        events.push_back(event);
+        if (kind == "PRESS") {
+            event.time += static_cast<uint32_t>(hold);
+            event.message.type = MessageType::KeyUp;
+            events.push_back(event);
+        }
+        return true;
+    }
+    if (kind == "MOUSE") {
+        long x = 0;
+        long y = 0;
+        if (!expect(2, 2))
+            return false;
+        if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y)) {
+            why = "bad mouse position";
+            return false;
+        }
+        event.message.type = MessageType::MouseMove;
+        event.message.x = static_cast<int>(x);
+        event.message.y = static_cast<int>(y);
+        events.push_back(event);
+        return true;
+    }
+    if (kind == "MOUSEDOWN" || kind == "MOUSEUP") {
+        if (!expect(1, 1))
+            return false;
+        if (!ParseButton(words[2], event.message.code)) {
+            why = "unknown mouse button '" + words[2] + "'";
+            return false;
+        }
+        event.message.type =
+            kind == "MOUSEDOWN" ? MessageType::MouseButtonDown : MessageType::MouseButtonUp;
+        events.push_back(event);
+        return true;
+    }
+    if (kind == "CLOSE") {
+        if (!expect(0, 0))
+            return false;
+        event.message.type = MessageType::Close;
+        events.push_back(event);
+        return true;
+    }
+    why = "unknown event '" + words[1] + "'";
+    return false;
+}
+
+} // namespace
+
+bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& events,
+                        std::string& error) {
+    events.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        std::string why;
+        if (!ParseLine(words, events, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            events.clear();
+            return false;
+        }
+    }
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const PlaybackEvent& a, const PlaybackEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+bool StartInputPlaybackFromEnvironment() {
+    const char* path = std::getenv("TALVEX_INPUT");
+    if (!path || !*path)
+        return true;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file.is_open())
+        text << file.rdbuf();
+    if (!file.is_open() || file.bad()) {
+        ShowMessageBox("Talvex", std::string("Could not read the input file ") + path);
+        return false;
+    }
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    if (!ParseInputPlayback(text.str(), events, error)) {
+        ShowMessageBox("Talvex", std::string("Input file ") + path + ", " + error);
+        return false;
+    }
+    StartInputPlayback(std::move(events));
+    return true;
+}
+
+void StartInputPlayback(std::vector<PlaybackEvent> events) {
+    playback.events = std::move(events);
+    playback.next = 0;
+    SetMessageSource(InjectDueInputEvents);
+}
+
+void StopInputPlayback() {
+    SetMessageSource(nullptr);
+    playback = PlaybackState{};
+}
+
+void InjectDueInputEvents() {
+    if (playback.next >= playback.events.size())
+        return;
+    const uint32_t now = GetMilliseconds();
+    while (playback.next < playback.events.size() && playback.events[playback.next].time <= now)
+        InjectMessage(playback.events[playback.next++].message);
+}
+
+bool IsInputPlaybackFinished() {
+    return playback.next >= playback.events.size();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Owner of a library loaded at run time (dlopen); unloads it when destroyed.
+#include <memory>
+#include <string>
+
+class SharedLibrary {
+public:
+    // False when the file does not exist or is not a loadable library.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+    // The address of an exported name; null when it is missing.
+    void* Symbol(const char* name) const;
+
+private:
+    struct Unloader {
+        void operator()(void* handle) const;
+    };
+    std::unique_ptr<void, Unloader> handle_;
+};

@@ -1,0 +1,180 @@
+#include "platform/Window.h"
+
+#include "platform/VirtualKeys.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+struct EventQueue {
+    std::deque<Message> injected;
+    std::function<void()> beforeTake;
+    void (*windowToScreen)(int* x, int* y) = nullptr;
+};
+
+EventQueue& Queue() {
+    static EventQueue queue;
+    return queue;
+}
+
+bool IsStandInDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+bool KeyMessage(const SDL_KeyboardEvent& key, Message& message) {
+    int virtualKey = VirtualKeyFromSdlKey(key.keysym.sym);
+    if (virtualKey == 0)
+        return false;
+    message.code = virtualKey;
+    if (key.type == SDL_KEYUP) {
+        message.type = MessageType::KeyUp;
+        return true;
+    }
+    // Alt itself, F10, and any key held with Alt are system keys.
+    bool system =
+        (key.keysym.mod & KMOD_ALT) != 0 || virtualKey == vk::Menu || virtualKey == vk::F10;
+    message.type = system ? MessageType::SysKeyDown : MessageType::KeyDown;
+    return true;
+}
+
+bool MouseButton(uint8_t sdlButton, int& button) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        button = 0;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        button = 1;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        button = 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Converts the SDL events the window procedure cares about; false for the rest.
+bool ToMessage(const SDL_Event& event, Message& message) {
+    message = Message();
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return KeyMessage(event.key, message);
+    case SDL_MOUSEMOTION:
+        message.type = MessageType::MouseMove;
+        message.x = event.motion.x;
+        message.y = event.motion.y;
+        if (Queue().windowToScreen)
+            Queue().windowToScreen(&message.x, &message.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        message.type = event.type == SDL_MOUSEBUTTONDOWN ? MessageType::MouseButtonDown
+                                                         : MessageType::MouseButtonUp;
+        return MouseButton(event.button.button, message.code);
+    case SDL_QUIT:
+        message.type = MessageType::Close;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            message.type = MessageType::Close;
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            message.type = MessageType::Paint;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PlatformWindow::~PlatformWindow() {
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+bool InitWindowSystem() {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    // Ctrl+C and termination signals end the program as usual.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // With no desktop to connect to, go straight to the stand-ins: probing
+    // for one only prints complaints.
+    bool desktop =
+        std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (desktop && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    for (const char* standIn : {"offscreen", "dummy"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, standIn);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool HasDisplay() {
+    if (!InitWindowSystem())
+        return false;
+    return !IsStandInDriver(SDL_GetCurrentVideoDriver());
+}
+
+std::unique_ptr<PlatformWindow> CreateMainWindow() {
+    if (!InitWindowSystem())
+        return nullptr;
+    SDL_Window* window = SDL_CreateWindow("Talvex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          320, 240, SDL_WINDOW_HIDDEN);
+    if (!window)
+        return nullptr;
+    SDL_ShowCursor(SDL_DISABLE);
+    return std::make_unique<PlatformWindow>(window);
+}
+
+void* NativeWindowHandle(PlatformWindow* window) {
+    return window ? window->Sdl() : nullptr;
+}
+
+bool TakePendingMessage(Message& message) {
+    EventQueue& queue = Queue();
+    if (queue.beforeTake)
+        queue.beforeTake();
+    if (!queue.injected.empty()) {
+        message = queue.injected.front();
+        queue.injected.pop_front();
+        return true;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (ToMessage(event, message))
+            return true;
+    }
+    return false;
+}
+
+void InjectMessage(const Message& message) {
+    Queue().injected.push_back(message);
+}
+
+void SetMousePositionMapping(void (*windowToScreen)(int* x, int* y)) {
+    Queue().windowToScreen = windowToScreen;
+}
+
+void SetMessageSource(std::function<void()> beforeTake) {
+    Queue().beforeTake = std::move(beforeTake);
+}
+
+bool WarpMouseForTest(PlatformWindow* window, int x, int y) {
+    if (!window || !window->Sdl())
+        return false;
+    SDL_WarpMouseInWindow(window->Sdl(), x, y);
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Splitting a command line given as one text into arguments.
+#include <string>
+#include <vector>
+
+// The arguments in `text` (what follows the program name): blanks separate
+// them; an argument that opens with a double quote runs to the next double
+// quote (or the end of the text) without the quotes; a quote inside an
+// argument is an ordinary character. There is no escape character.
+std::vector<std::string> SplitCommandLine(const std::string& text);

@@ -1,0 +1,6 @@
+#pragma once
+// The hand-over from start-up to the game launcher.
+
+// Runs the launcher with the program's arguments and returns when the
+// player leaves it.
+void RunLauncher(int argc, char** argv);

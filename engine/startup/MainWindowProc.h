@@ -1,0 +1,5 @@
+#pragma once
+// The main window's procedure: what each window message does.
+#include "platform/Window.h"
+
+void MainWindowProc(const Message& message);

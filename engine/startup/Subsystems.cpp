@@ -1,0 +1,54 @@
+#include "startup/Subsystems.h"
+
+#include "audio/Audio.h"
+#include "graphics/VideoDriver.h"
+#include "input/Input.h"
+
+namespace {
+
+struct StartedSubsystems {
+    std::unique_ptr<PlatformWindow> window;
+    bool audio = false;
+    bool input = false;
+};
+
+StartedSubsystems& Started() {
+    static StartedSubsystems started;
+    return started;
+}
+
+} // namespace
+
+PlatformWindow* MainWindow() {
+    return Started().window.get();
+}
+
+void SetMainWindow(std::unique_ptr<PlatformWindow> window) {
+    Started().window = std::move(window);
+}
+
+void DestroyMainWindow() {
+    Started().window.reset();
+}
+
+void MarkAudioStarted() {
+    Started().audio = true;
+}
+
+void MarkInputStarted() {
+    Started().input = true;
+}
+
+void ReleaseSubsystems() {
+    StartedSubsystems& started = Started();
+    if (started.input) {
+        started.input = false;
+        CloseInput();
+    }
+    if (started.audio) {
+        started.audio = false;
+        CloseAudio();
+    }
+    UnloadVideoDriver();
+    DestroyMainWindow();
+}

@@ -1,0 +1,109 @@
+#include "Fixtures.h"
+
+#include <algorithm>
+#include <png.h>
+
+FilePtr FileWith(const Bytes& bytes) {
+    FilePtr file(std::tmpfile());
+    if (file) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+        std::rewind(file.get());
+    }
+    return file;
+}
+
+bool LoadBytes(const Bytes& bytes, Surface& surface) {
+    FilePtr file = FileWith(bytes);
+    return surface.Load(file.get());
+}
+
+namespace {
+void WriteToBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void FlushNothing(png_structp) {}
+} // namespace
+
+Bytes MakePng(const PngSpec& spec) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, WriteToBytes, FlushNothing);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    for (RGBA c : spec.palette)
+        palette.push_back(png_color{c.red, c.green, c.blue});
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!spec.transparency.empty())
+        png_set_tRNS(png, info, spec.transparency.data(),
+                     static_cast<int>(spec.transparency.size()), nullptr);
+    png_write_info(png, info);
+    for (const Bytes& row : spec.rows)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+void PutU16(Bytes& out, unsigned value) {
+    out.push_back(value & 0xFF);
+    out.push_back((value >> 8) & 0xFF);
+}
+
+void PutU32(Bytes& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+void PutU16At(Bytes& out, size_t at, unsigned value) {
+    out[at] = value & 0xFF;
+    out[at + 1] = (value >> 8) & 0xFF;
+}
+
+Bytes MakeBmp(int32_t width, int32_t height, int bits, uint32_t compression,
+              const std::vector<RGBA>& palette, const Bytes& data, uint32_t fileSize) {
+    const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
+    Bytes out{'B', 'M'};
+    PutU32(out, fileSize ? fileSize : offset + static_cast<uint32_t>(data.size()));
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(width));
+    PutU32(out, static_cast<uint32_t>(height));
+    PutU16(out, 1);
+    PutU16(out, bits);
+    PutU32(out, compression);
+    for (int i = 0; i < 5; ++i)
+        PutU32(out, 0);
+    for (RGBA c : palette) {
+        out.push_back(c.blue);
+        out.push_back(c.green);
+        out.push_back(c.red);
+        out.push_back(0);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Bytes MakePcx(int width, int height, int planes, int bytesPerLine, const Bytes& data) {
+    Bytes out(128 + data.size(), 0);
+    std::copy(data.begin(), data.end(), out.begin() + 128);
+    out[0] = 10;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = 8;
+    PutU16At(out, 4, 0);
+    PutU16At(out, 6, 0);
+    PutU16At(out, 8, width - 1);
+    PutU16At(out, 10, height - 1);
+    out[65] = static_cast<uint8_t>(planes);
+    PutU16At(out, 66, bytesPerLine);
+    return out;
+}

@@ -1,0 +1,108 @@
+// The input playback file: parsing and delivery at clock times.
+#include "input/Input.h"
+#include "platform/Clock.h"
+#include "platform/InputPlayback.h"
+#include "startup/EngineConfig.h"
+#include "startup/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaybackParse, EveryEventKind) {
+    const std::string text = "# a comment\n"
+                             "\n"
+                             "100 down UP\n"
+                             "150 up key_up\n"
+                             "  200 mouse 10 20\n"
+                             "250 press ENTER\n"
+                             "260 press A 5\n"
+                             "300 mousedown LEFT\n"
+                             "310 mouseup 2\n"
+                             "320 down VK96\n"
+                             "400 close\n";
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputPlayback(text, events, error)) << error;
+    struct Expected {
+        uint32_t time;
+        MessageType type;
+        int code, x, y;
+    } expected[] = {
+        {100, MessageType::KeyDown, 38, 0, 0},      {150, MessageType::KeyUp, 38, 0, 0},
+        {200, MessageType::MouseMove, 0, 10, 20},   {250, MessageType::KeyDown, 13, 0, 0},
+        {260, MessageType::KeyDown, 65, 0, 0},      {265, MessageType::KeyUp, 65, 0, 0},
+        {270, MessageType::KeyUp, 13, 0, 0},        {300, MessageType::MouseButtonDown, 0, 0, 0},
+        {310, MessageType::MouseButtonUp, 2, 0, 0}, {320, MessageType::KeyDown, 96, 0, 0},
+        {400, MessageType::Close, 0, 0, 0},
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].time, expected[i].time) << i;
+        EXPECT_EQ(events[i].message.type, expected[i].type) << i;
+        EXPECT_EQ(events[i].message.code, expected[i].code) << i;
+        EXPECT_EQ(events[i].message.x, expected[i].x) << i;
+        EXPECT_EQ(events[i].message.y, expected[i].y) << i;
+    }
+}
+
+TEST(PlaybackParse, SameTimeKeepsFileOrder) {
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputPlayback("50 down B\n10 down A\n10 up A\n", events, error));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].message.type, MessageType::KeyDown);
+    EXPECT_EQ(events[1].message.type, MessageType::KeyUp);
+    EXPECT_EQ(events[2].message.code, 66);
+}
+
+TEST(PlaybackParse, BadLinesNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"10 down NOPE\n", "line 1: unknown key 'NOPE'"},
+        {"# x\nabc down A\n", "line 2: bad time 'abc'"},
+        {"10 jump\n", "line 1: unknown event 'jump'"},
+        {"10 down\n", "line 1: wrong number of fields for 'down'"},
+        {"10 mouse 1\n", "line 1: wrong number of fields for 'mouse'"},
+        {"10 mouse -1 5\n", "line 1: bad mouse position"},
+        {"10 mousedown FOURTH\n", "line 1: unknown mouse button 'FOURTH'"},
+        {"10 press A x\n", "line 1: bad hold time 'x'"},
+        {"10\n", "line 1: no event after the time"},
+        {"10 down VK300\n", "line 1: unknown key 'VK300'"},
+        {"-4 down A\n", "line 1: bad time '-4'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlaybackEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseInputPlayback(c.text, events, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
+    EngineConfig config;
+    ASSERT_TRUE(InitInput(nullptr, config));
+    ClearQueuedKeys();
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    const uint32_t start = GetMilliseconds();
+    const std::string text =
+        std::to_string(start + 30) + " press ENTER\n" + std::to_string(start + 40) + " mouse 5 6\n";
+    ASSERT_TRUE(ParseInputPlayback(text, events, error)) << error;
+    StartInputPlayback(events);
+    RefreshInput();
+    EXPECT_FALSE(AreKeysLeft()) << "not due yet";
+    // GetQueuedKey waits in clock slices until the press is due.
+    EXPECT_EQ(GetQueuedKey(), 67);
+    EXPECT_GE(GetMilliseconds() - start, 30u);
+    while (!IsInputPlaybackFinished())
+        WaitSlice(), RefreshInput();
+    EXPECT_EQ(MouseX(), 5);
+    EXPECT_EQ(MouseY(), 6);
+    CloseInput();
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// Start-up paths of the real engine program, run in scratch run trees.
+#include "startup/RunTree.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+const char* const NotFound = "Talvex configuration not found.\nTalvex will now run config.exe\n";
+
+// A stand-in config.exe: a shell script that runs in the engine's current
+// directory with the engine's standard handles.
+std::string ConfigScript(const std::string& body) {
+    return "#!/bin/sh\necho config.exe ran\n" + body;
+}
+
+// A copy of headless.so whose export `name` is renamed, so that one entry
+// point is missing and the rest are intact.
+void WriteDriverWithout(RunTree& tree, const std::string& name, const std::string& target) {
+    std::string bytes = tree.Read("system/video/headless.so");
+    std::string symbol = name + '\0';
+    size_t renamed = 0;
+    for (size_t at = bytes.find(symbol); at != std::string::npos; at = bytes.find(symbol, at)) {
+        bytes[at + name.size() - 1] = '_';
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 0u);
+    tree.Write(target, bytes);
+}
+
+std::string LibraryPathOf(const void* symbol) {
+    Dl_info info;
+    if (!dladdr(symbol, &info) || !info.dli_fname)
+        return std::string();
+    return info.dli_fname;
+}
+
+// A game in `directory`/games that ends with a message, and a key press
+// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: the launcher runs it and
+// presents the message.
+void WriteMessageGame(RunTree& tree, const std::string& directory) {
+    RunTree::Shell("mkdir -p '" + directory + "/games/demo/scripts'");
+    std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
+    std::ofstream(directory + "/games/demo/scripts/main.js")
+        << "function game() { ExitMessage('launcher ran'); }\n";
+    tree.Write("keys.txt", "50 press ENTER\n");
+}
+
+} // namespace
+
+TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
+    RunTree tree("no-config");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not run config.exe\n");
+    EXPECT_FALSE(tree.Exists("frame-000001.png")); // nothing was ever presented
+}
+
+TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
+    RunTree tree("config-writes");
+    tree.Write("config.exe",
+               ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
+    WriteMessageGame(tree, tree.Root());
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
+                             tree.Path("keys.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "launcher ran\n");
+    EXPECT_EQ(run.standardOutput, "config.exe ran\n");
+    EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher's game presented its message
+}
+
+TEST(StartupPaths, ConfigProgramThatWritesNothing) {
+    RunTree tree("config-silent");
+    tree.Write("config.exe", ConfigScript(""), true);
+    EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not load configuration\n");
+}
+
+TEST(StartupPaths, IniWithoutDriverRunsTheConfigProgram) {
+    RunTree tree("ini-no-driver");
+    tree.Write("engine.ini", "[Video]\nDefaultWidth=64\n[Audio]\nDriver=headless.so\n");
+    EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not run config.exe\n");
+}
+
+TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
+    RunTree tree("ini-beside-program");
+    tree.WriteEngineIni("headless.so");
+    // Another current directory with drivers but no engine.ini.
+    std::string other = tree.Path("elsewhere");
+    RunTree::Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") +
+                   "' '" + other + "/system/video'");
+    WriteMessageGame(tree, other);
+    EngineRun run = tree.Run(
+        "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'", other);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "launcher ran\n");
+    EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
+}
+
+TEST(StartupPaths, DriversThatCannotStart) {
+    RunTree tree("bad-drivers");
+    tree.Write("system/video/text.so", "not a library\n");
+    std::string zlib = LibraryPathOf(reinterpret_cast<const void*>(&zlibVersion));
+    ASSERT_FALSE(zlib.empty());
+    RunTree::Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
+    WriteDriverWithout(tree, "DirectGrab", "system/video/nograb.so");
+    WriteDriverWithout(tree, "InitVideoDriver", "system/video/noinit.so");
+    struct Case {
+        const char* why;
+        std::string driver;
+        std::string extra;
+    };
+    const Case cases[] = {
+        {"file does not exist", "missing.so", ""},
+        {"file is not a library", "text.so", ""},
+        {"library lacks the entry points", "noentry.so", ""},
+        {"driver lacks DirectGrab", "nograb.so", ""},
+        {"driver lacks InitVideoDriver", "noinit.so", ""},
+        {"a directory, not a file", "../video", ""},
+        {"driver refuses the screen size", "headless.so", "DefaultWidth=0\n"},
+    };
+    for (const Case& c : cases) {
+        tree.WriteEngineIni(c.driver, c.extra);
+        EngineRun run = tree.Run();
+        EXPECT_EQ(run.exitCode, 0) << c.why;
+        EXPECT_EQ(run.standardError, "Error: Could not initialize video subsystem\n") << c.why;
+    }
+}
+
+TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
+    RunTree tree("software-offscreen");
+    tree.WriteEngineIni("software.so");
+    EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+}
+
+TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
+    RunTree tree("input-fails");
+    tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    // Input's own message (no joystick here) comes first, then start-up's.
+    const std::string last = "Error: Could not initialize input subsystem\n";
+    ASSERT_GE(run.standardError.size(), last.size());
+    EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
+    EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
+}
