@@ -4,6 +4,7 @@ Link("common.js");
 
 var SAVE_FILE = "demo.sav";
 var minutes = 8 * 60; // the clock starts at eight in the morning
+var animationShown = false;
 
 function game() {
   SetWindowStyle("dialog.rws");
@@ -33,7 +34,9 @@ function game() {
 
 function TitleScreen() {
   ChangeMusic("title.mid");
-  PlayAnimation("title.flc");
+  // The animation plays once; coming back to the title shows the menu.
+  if (!animationShown) PlayAnimation("title.flc");
+  animationShown = true;
   var background = DrawTitleBackground();
   background.blit(0, 0);
   SetFont("title.rfn");
@@ -70,7 +73,7 @@ function DrawTitleBackground() {
     sky.setPixel((i * 97) % width, (i * 53) % (height / 2));
   sky.setPenColor(Color(250, 240, 200));
   sky.setBrushColor(Color(250, 240, 210));
-  sky.circle(width - 60, 50, 16);
+  sky.circle(width - 36, 28, 14);
   for (var x = 0; x < width; x++) {
     var top = Math.floor(height * 0.72 + 12 * Math.sin(x / 23) + 6 * Math.sin(x / 7));
     sky.setPenColor(Color(30, 70, 40));
