@@ -1,6 +1,7 @@
 // The game listing, and the launcher run through the real engine: intro,
 // selection menu, the chosen games, and the system-resource failures.
 #include "RunTree.h"
+#include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "flic/FlicTestFiles.h"
 #include "shell/Directories.h"
@@ -125,7 +126,7 @@ TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
     }
 }
 
-TEST(LauncherRun, GameScriptPlaysAnAnimationShowsAMenuAndSaves) {
+TEST(LauncherRun, GameScriptUsesAnimationMenuSpritesetAndFileObjects) {
     RunTree tree("objects-game");
     tree.AddGame("demo", "Demo", R"(
 function game() {
@@ -135,9 +136,13 @@ function game() {
     m.addItem("second");
     m.addItem("third");
     var chosen = m.executeVertical(16, 16, 200, 100, 16);
+    var hero = LoadSpriteset("hero.rss");
+    var again = LoadSpriteset("hero.rss");
+    hero.drawFrame(1, 0, 5, 5);
     var f = OpenFile("result");
     f.write("chosen", chosen);
     f.write("animated", true);
+    f.write("frames", hero.getNumFrames(0) + "," + again.getNumFrames(1));
 }
 )");
     // Two 4 × 2 frames of palette red and green, then the ring frame.
@@ -153,6 +158,13 @@ function game() {
         File(header, {Frame({{Color256, palette}, {FliCopy, Bytes(8, 0)}}),
                       Frame({{FliCopy, Bytes(8, 1)}}), Frame({{FliCopy, Bytes(8, 0)}})});
     WriteBytes(tree.Game("demo") / "anim" / "dots.flc", file);
+    Spriteset hero;
+    hero.SetFrameSize(2, 2);
+    hero.Directions().resize(2);
+    hero.Directions()[0].assign(3, SpritesetFrame(2, 2, 4));
+    hero.Directions()[1].assign(1, SpritesetFrame(2, 2, 4));
+    fs::create_directories(tree.Game("demo") / "spritesets");
+    ASSERT_TRUE(hero.Save((tree.Game("demo") / "spritesets" / "hero.rss").string()));
 
     RunResult run = tree.Run("1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
                              "2200 press ENTER\n",
@@ -161,6 +173,7 @@ function game() {
     std::string saved = ReadText(tree.Game("demo") / "save" / "result");
     EXPECT_NE(std::string::npos, saved.find("chosen=2")) << saved;
     EXPECT_NE(std::string::npos, saved.find("animated=1")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("frames=3,1")) << saved;
 }
 
 TEST(LauncherRun, OnlyTheGameOptionSkipsTheIntroAndMenu) {
