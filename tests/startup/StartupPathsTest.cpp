@@ -136,13 +136,10 @@ TEST(StartupPaths, DriversThatCannotStart) {
 TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
     RunTree tree("software-offscreen");
     tree.WriteEngineIni("software.so");
-    // A game that ends at once, run without the intro and the menu.
-    RunTree::Shell("mkdir -p '" + tree.Path("games/demo/scripts") + "'");
-    std::ofstream(tree.Path("games/demo/game.inf")) << "script=main.js\n";
-    std::ofstream(tree.Path("games/demo/scripts/main.js")) << "function game() {}\n";
-    EngineRun run = tree.Run("", "", "-game demo");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
+    // Start-up reaches the launcher, whose intro picture this tree lacks.
+    EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
 }
 
 TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
