@@ -6,12 +6,10 @@
 
 namespace {
 
-const JSClass LoadedImageClass = {
-    "image", ResourceClassFlags, &ResourceClassOps<ImageHandle>, nullptr, nullptr, nullptr};
-const JSClass GrabbedImageClass = {
-    "image", ResourceClassFlags, &ResourceClassOps<ImageHandle>, nullptr, nullptr, nullptr};
-const JSClass SurfaceImageClass = {
-    "image", ResourceClassFlags, &ResourceClassOps<ImageHandle>, nullptr, nullptr, nullptr};
+// One class per maker, all named "image"; they differ in their methods.
+const JSClass LoadedImageClass = ResourceClass<ImageHandle>("image");
+const JSClass GrabbedImageClass = ResourceClass<ImageHandle>("image");
+const JSClass SurfaceImageClass = ResourceClass<ImageHandle>("image");
 
 const JSClass* ClassOf(ImageObjectKind kind) {
     switch (kind) {
