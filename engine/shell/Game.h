@@ -14,6 +14,8 @@
 #include <string>
 
 class ScriptHost;
+class GameMapHost;
+class MapEngineState;
 
 class Game : public EngineServices {
 public:
@@ -86,5 +88,8 @@ private:
     bool exitRequested_ = false;
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;
-    // The map engine's state follows here.
+    // The map engine's state: its host (which owns the map script) and the
+    // map, party, persons, hooks, bindings, camera and colour mask.
+    std::unique_ptr<GameMapHost> mapHost_;
+    std::unique_ptr<MapEngineState> mapEngine_;
 };

@@ -151,6 +151,8 @@ TEST(GameRun, GameOptionRule) {
         // Not the option: in capitals, or with nothing after it.
         {"-GAME beta", "ran alpha"},
         {"beta -game", "ran alpha"},
+        // A directory that does not exist leaves the game in games/, without a script.
+        {"-game missing", "File scripts/ not found"},
     };
     for (const Case& c : cases) {
         EngineRun run = tree.Run(c.arguments);

@@ -138,3 +138,15 @@ TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "");
 }
+
+TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
+    RunTree tree("input-fails");
+    tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    // Input's own message (no joystick here) comes first, then start-up's.
+    const std::string last = "Error: Could not initialize input subsystem\n";
+    ASSERT_GE(run.standardError.size(), last.size());
+    EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
+    EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
+}
