@@ -6,20 +6,12 @@
 
 namespace {
 
-// One class per maker, all named "image"; they differ in their methods.
+// One class per maker, both named "image".
 const JSClass LoadedImageClass = ResourceClass<ImageHandle>("image");
 const JSClass GrabbedImageClass = ResourceClass<ImageHandle>("image");
-const JSClass SurfaceImageClass = ResourceClass<ImageHandle>("image");
 
 const JSClass* ClassOf(ImageObjectKind kind) {
-    switch (kind) {
-    case ImageObjectKind::Loaded:
-        return &LoadedImageClass;
-    case ImageObjectKind::Grabbed:
-        return &GrabbedImageClass;
-    default:
-        return &SurfaceImageClass;
-    }
+    return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
 }
 
 Image ThisImage(JSContext* cx, JS::CallArgs& args) {
@@ -56,29 +48,22 @@ bool ImageGetHeight(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-const JSFunctionSpec FullImageMethods[] = {
+const JSFunctionSpec ImageMethods[] = {
     JS_FN("blit", ImageBlit, 2, 0),
     JS_FN("getWidth", ImageGetWidth, 0, 0),
     JS_FN("getHeight", ImageGetHeight, 0, 0),
     JS_FS_END,
 };
 
-const JSFunctionSpec BlitOnlyMethods[] = {
-    JS_FN("blit", ImageBlit, 2, 0),
-    JS_FS_END,
-};
-
 } // namespace
 
 JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind) {
-    const JSFunctionSpec* methods =
-        kind == ImageObjectKind::FromSurface ? BlitOnlyMethods : FullImageMethods;
     return NewResourceObject(cx, ClassOf(kind), std::make_unique<ImageHandle>(std::move(image)),
-                             methods);
+                             ImageMethods);
 }
 
 Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
-    for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass, &SurfaceImageClass})
+    for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass})
         if (ImageHandle* handle = ResourceOf<ImageHandle>(cx, object, clazz))
             return handle->get();
     return nullptr;

@@ -169,6 +169,18 @@ TEST_F(ScreenNatives, ImageObjects) {
     EXPECT_EQ(At(2, 2), Show(OpaqueBlack));
 }
 
+TEST_F(ScreenNatives, ImageKindsHaveTheirOwnMethods) {
+    Run("var kinds = [LoadImage('pic.png'), GrabImage(0, 0, 2, 2), CreateSurface(2, "
+        "2).createImage()];"
+        "var out = [];"
+        "for (var i = 0; i < kinds.length; ++i)"
+        "  out.push(typeof kinds[i].blit + ' ' + typeof kinds[i].getWidth + ' ' + "
+        "typeof kinds[i].getHeight);"
+        "ExitMessage(out.join(';'));");
+    EXPECT_EQ(game.exitMessage, "function function function;function function function;"
+                                "function undefined undefined");
+}
+
 TEST_F(ScreenNatives, ImageThatDidNotLoadDoesNothing) {
     ScriptHost& h =
         Run("var i = LoadImage('nope.png'); i.blit(0, 0);"
