@@ -204,6 +204,44 @@ TEST(EngineRun, ImageWindowAndTextThenAFade) {
     }
 }
 
+TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
+    GameTree tree("text-box");
+    WriteBytes(tree.Game() / "fonts" / "block.rfn", MakeBlockFont(2, 3));
+    std::string errors = tree.Run("function game() {\n"
+                                  "  ClearScreen();\n"
+                                  "  SetFont('block.rfn');\n"
+                                  "  SetTextColor(Color(255, 0, 0));\n"
+                                  "  DrawTextBox(1, 0, 8, 1, 2, 'ab cd');\n"
+                                  "  FlipScreen();\n"
+                                  "  FadeFromColor(3, Color(0, 0, 255));\n"
+                                  "}\n");
+    std::vector<Surface> frames = tree.Frames();
+    ASSERT_EQ(frames.size(), 4u) << errors;
+
+    // Opaque red text: glyph pixels (254, 0, 0) with alpha 254, drawn on black.
+    const RGBA red = Px(BlendChannel(0, 254, 254), 0, 0);
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    // "ab" at (1, 2); "cd" would need 6 + 4 > 8 columns, so it starts the next line,
+    // 12 pixels down, below the box's height of 1.
+    Paint(expected, 1, 2, 4, 3, red);
+    Paint(expected, 1, 14, 4, 3, red);
+    EXPECT_TRUE(SamePicture(frames[0], expected));
+
+    // From blue: alphas 255, 170 and 85 over the picture.
+    const int alphas[] = {255, 170, 85};
+    for (int step = 0; step < 3; ++step) {
+        Surface masked = expected;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                RGBA& p = masked.At(x, y);
+                p = Px(BlendChannel(p.red, 0, alphas[step]), BlendChannel(p.green, 0, alphas[step]),
+                       BlendChannel(p.blue, 255, alphas[step]));
+            }
+        EXPECT_TRUE(SamePicture(frames[1 + step], masked)) << "fade step " << step;
+    }
+}
+
 TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
     GameTree tree("exit-message");
     std::string errors = tree.Run("function game() {\n"
