@@ -25,7 +25,9 @@ private:
 };
 
 TEST(MouseScale, WindowPixelsBecomeScreenPixels) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // SDL's dummy video has no GL, so the driver draws with SDL's software
+    // renderer (the off-screen driver's GL leaks inside the GL library).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     InRunTree runTree;
     EngineConfig config;
     config.driver = "software.so";
