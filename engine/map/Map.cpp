@@ -1,0 +1,247 @@
+#include "map/Map.h"
+
+#include "common/FormatReader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t HeaderSize = 256;
+constexpr size_t LayerRecordSize = 30;
+constexpr size_t EntityHeaderSize = 16;
+
+bool ReadExit(FormatReader& reader, ExitEntity& exit) {
+    uint16_t values[4];
+    if (!reader.ReadString(exit.destination))
+        return false;
+    for (uint16_t& value : values) {
+        if (!reader.ReadU16(value))
+            return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        exit.unused[i] = static_cast<int16_t>(values[i]);
+    exit.fadeTime = values[3];
+    return true;
+}
+
+bool ReadPerson(FormatReader& reader, PersonEntity& person) {
+    return reader.ReadString(person.name) && reader.ReadString(person.spriteset) &&
+           reader.ReadU8(person.movement) && reader.ReadU8(person.unusedByte1) &&
+           reader.ReadU16(person.unusedWord1) && reader.ReadU16(person.unusedWord2) &&
+           reader.ReadU8(person.unusedByte2) && reader.ReadString(person.script) && reader.Skip(16);
+}
+
+bool ReadDoodad(FormatReader& reader, DoodadEntity& doodad) {
+    uint8_t obstructive = 0;
+    if (!reader.ReadString(doodad.spriteset) || !reader.ReadString(doodad.function) ||
+        !reader.ReadU8(obstructive) || !reader.ReadU8(doodad.activation) || !reader.Skip(14))
+        return false;
+    doodad.obstructive = obstructive != 0;
+    return true;
+}
+
+// Reads one entity; `entity` stays empty for an unknown type.
+bool ReadEntity(FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
+    uint8_t header[EntityHeaderSize];
+    if (!reader.Read(header, sizeof header))
+        return false;
+    bool ok = true;
+    switch (ReadLe16(header + 6)) {
+    case 0: {
+        auto exit = std::make_unique<ExitEntity>();
+        ok = ReadExit(reader, *exit);
+        entity = std::move(exit);
+        break;
+    }
+    case 1: {
+        auto person = std::make_unique<PersonEntity>();
+        ok = ReadPerson(reader, *person);
+        entity = std::move(person);
+        break;
+    }
+    case 2: {
+        auto trigger = std::make_unique<TriggerEntity>();
+        ok = reader.ReadString(trigger->function);
+        entity = std::move(trigger);
+        break;
+    }
+    case 3: {
+        auto doodad = std::make_unique<DoodadEntity>();
+        ok = ReadDoodad(reader, *doodad);
+        entity = std::move(doodad);
+        break;
+    }
+    default:
+        return true;
+    }
+    entity->x = ReadLe16(header);
+    entity->y = ReadLe16(header + 2);
+    entity->layer = ReadLe16(header + 4);
+    return ok;
+}
+
+bool ReadLayer(FormatReader& reader, MapLayer& layer) {
+    uint8_t record[LayerRecordSize];
+    if (!reader.Read(record, sizeof record) || !reader.ReadString(layer.name))
+        return false;
+    layer.width = ReadLe16(record);
+    layer.height = ReadLe16(record + 2);
+    layer.SetVisible(ReadLe16(record + 4) == 0);
+    for (int i = 0; i < 8; ++i)
+        layer.pairs[i] = static_cast<int8_t>(record[6 + i]);
+    uint64_t cellCount = static_cast<uint64_t>(layer.width) * layer.height;
+    if (!reader.CanHold(cellCount, 2))
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(cellCount) * 2);
+    if (!reader.Read(bytes.data(), bytes.size()))
+        return false;
+    layer.cells.resize(static_cast<size_t>(cellCount));
+    for (size_t i = 0; i < layer.cells.size(); ++i)
+        layer.cells[i] = ReadLe16(&bytes[i * 2]);
+    return true;
+}
+
+} // namespace
+
+bool Map::Load(FilePtr file) {
+    if (!Read(std::move(file)))
+        return false;
+    MakeTileImages();
+    return true;
+}
+
+bool Map::Read(FilePtr file) {
+    Map next;
+    bool ok = file && next.ReadContent(file.get());
+    file.reset();
+    if (!ok || next.tileset_.TileCount() == 0) {
+        *this = Map();
+        return false;
+    }
+    *this = std::move(next);
+    for (const MapLayer& layer : layers_) {
+        std::vector<int32_t> countdowns(layer.cells.size(), 0);
+        for (size_t i = 0; i < countdowns.size(); ++i) {
+            if (const Tile* tile = CellTile(layer.cells[i]))
+                countdowns[i] = tile->delay;
+        }
+        countdowns_.push_back(std::move(countdowns));
+    }
+    return true;
+}
+
+bool Map::ReadContent(std::FILE* file) {
+    FormatReader reader(file);
+    uint8_t header[HeaderSize];
+    if (!reader.Read(header, sizeof header))
+        return false;
+    if (std::memcmp(header, ".rmp", 4) != 0 || ReadLe16(header + 4) != 1 ||
+        ReadLe16(header + 17) != 3)
+        return false;
+    int layerCount = header[7];
+    int entityCount = ReadLe16(header + 9);
+    startX = ReadLe16(header + 11);
+    startY = ReadLe16(header + 13);
+    startLayer = header[15];
+    startDirection = header[16];
+
+    std::string tilesetName;
+    if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName) ||
+        !reader.ReadString(scriptName))
+        return false;
+
+    if (!reader.CanHold(layerCount, LayerRecordSize + 2))
+        return false;
+    layers_.resize(static_cast<size_t>(layerCount));
+    for (MapLayer& layer : layers_) {
+        if (!ReadLayer(reader, layer))
+            return false;
+    }
+
+    if (!reader.CanHold(entityCount, EntityHeaderSize))
+        return false;
+    for (int i = 0; i < entityCount; ++i) {
+        std::unique_ptr<MapEntity> entity;
+        if (!ReadEntity(reader, entity))
+            return false;
+        if (entity)
+            entities_.push_back(std::move(entity));
+    }
+
+    // Only a tileset stored in the map is read; one named by file leaves the
+    // map without tiles.
+    if (!tilesetName.empty()) {
+        tileset_.Clear();
+        return true;
+    }
+    return tileset_.Load(file);
+}
+
+void Map::MakeTileImages() {
+    tileImages_.clear();
+    for (int i = 0; i < tileset_.TileCount(); ++i) {
+        const Tile& tile = tileset_.TileAt(i);
+        tileImages_.emplace_back(video::CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
+    }
+}
+
+const Tile* Map::CellTile(int32_t index) const {
+    return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
+}
+
+Image Map::TileImage(int tile) const {
+    if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
+        return nullptr;
+    return tileImages_[static_cast<size_t>(tile)].get();
+}
+
+int32_t Map::GetCell(int layer, int x, int y) const {
+    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
+        return 0;
+    return Layer(layer).Cell(x, y);
+}
+
+void Map::SetCell(int layer, int x, int y, int32_t tile) {
+    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
+        return;
+    MapLayer& target = Layer(layer);
+    target.cells[static_cast<size_t>(y) * target.width + x] = tile;
+}
+
+bool Map::IsLayerVisible(int layer) const {
+    return IsValidLayer(layer) && Layer(layer).IsVisible();
+}
+
+void Map::SetLayerVisible(int layer, bool visible) {
+    if (IsValidLayer(layer))
+        Layer(layer).SetVisible(visible);
+}
+
+int32_t Map::Countdown(int layer, int x, int y) const {
+    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y) ||
+        static_cast<size_t>(layer) >= countdowns_.size())
+        return 0;
+    return countdowns_[static_cast<size_t>(layer)][static_cast<size_t>(y) * Layer(layer).width + x];
+}
+
+// A cell moves on at most one tile per update. Cells whose tile is not in
+// the tileset, and tiles whose next tile is not, stay as they are.
+void Map::UpdateTileAnimation() {
+    for (size_t l = 0; l < layers_.size() && l < countdowns_.size(); ++l) {
+        std::vector<int32_t>& cells = layers_[l].cells;
+        std::vector<int32_t>& countdowns = countdowns_[l];
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Tile* tile = CellTile(cells[i]);
+            if (!tile || !tile->animated)
+                continue;
+            if (!tileset_.IsValidTile(tile->nextTile)) {
+                countdowns[i] = 0;
+                continue;
+            }
+            if (--countdowns[i] <= 0) {
+                cells[i] = tile->nextTile;
+                countdowns[i] = tileset_.TileAt(cells[i]).delay;
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// One playing area read from a .rmp file: tile layers, entities, the party's
+// start, music and script names and the embedded tileset. At load it makes
+// one driver image per tile and one animation countdown per cell.
+#include "common/FileHandle.h"
+#include "common/Tileset.h"
+#include "graphics/VideoDriver.h"
+#include "map/MapEntity.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MapLayer {
+public:
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    // width × height tile indices, row by row, top row first.
+    std::vector<int32_t> cells;
+    // Stored from the file, not used.
+    int8_t pairs[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    int32_t Cell(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
+
+private:
+    bool visible_ = true;
+};
+
+class Map {
+public:
+    Map() = default;
+    Map(Map&&) = default;
+    Map& operator=(Map&&) = default;
+
+    // Reads the map (closing the file in every case) and makes its tile
+    // images. A refused file leaves an empty map.
+    bool Load(FilePtr file);
+    // The same without tile images, for code that never draws.
+    bool Read(FilePtr file);
+
+    int32_t startX = 0;
+    int32_t startY = 0;
+    int32_t startLayer = 0;
+    int32_t startDirection = 0;
+    std::string musicName;
+    std::string scriptName;
+
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+    bool IsValidLayer(int layer) const { return layer >= 0 && layer < LayerCount(); }
+    // 0 <= layer < LayerCount().
+    MapLayer& Layer(int layer) { return layers_[static_cast<size_t>(layer)]; }
+    const MapLayer& Layer(int layer) const { return layers_[static_cast<size_t>(layer)]; }
+
+    int EntityCount() const { return static_cast<int>(entities_.size()); }
+    MapEntity& Entity(int index) { return *entities_[static_cast<size_t>(index)]; }
+    const MapEntity& Entity(int index) const { return *entities_[static_cast<size_t>(index)]; }
+
+    Tileset& GetTileset() { return tileset_; }
+    const Tileset& GetTileset() const { return tileset_; }
+    // nullptr for an index outside the tileset or before images were made.
+    Image TileImage(int tile) const;
+
+    // Out-of-range layers and cells read 0 and are not written.
+    int32_t GetCell(int layer, int x, int y) const;
+    void SetCell(int layer, int x, int y, int32_t tile);
+    // Layer visibility; an unknown layer reads as invisible and is not changed.
+    bool IsLayerVisible(int layer) const;
+    void SetLayerVisible(int layer, bool visible);
+
+    // One animation step for every cell.
+    void UpdateTileAnimation();
+    // The animation countdown of a cell; 0 outside the map.
+    int32_t Countdown(int layer, int x, int y) const;
+
+private:
+    bool ReadContent(std::FILE* file);
+    void MakeTileImages();
+    // The tile of a cell when it is in the tileset, else nullptr.
+    const Tile* CellTile(int32_t index) const;
+
+    std::vector<MapLayer> layers_;
+    std::vector<std::unique_ptr<MapEntity>> entities_;
+    Tileset tileset_;
+    std::vector<ImageHandle> tileImages_;
+    std::vector<std::vector<int32_t>> countdowns_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Everything the map engine asks of the world around it: the game's exit
+// flag and messages, game files, the game and map scripts, music, the screen,
+// input and the clock. The Game supplies the real one (GameMapHost); tests
+// supply their own.
+#include "common/Color.h"
+#include "common/FileHandle.h"
+#include "drivers/video/VideoDriverApi.h"
+
+#include <cstdint>
+#include <string>
+
+// Engine key codes the map engine reacts to.
+constexpr int KeyEscape = 1;
+constexpr int KeyF1 = 2;
+constexpr int KeyUp = 74;
+constexpr int KeyRight = 75;
+constexpr int KeyDown = 76;
+constexpr int KeyLeft = 77;
+
+class MapEngineHost {
+public:
+    virtual ~MapEngineHost() = default;
+
+    virtual void ExitWithMessage(const std::string& text) = 0;
+    virtual bool IsExitRequested() = 0;
+    virtual void SetExitRequested(bool requested) = 0;
+
+    // Files named by game data ("maps/...", "spritesets/...").
+    virtual FilePtr OpenFile(const std::string& path) = 0;
+    virtual long FileSize(const std::string& path) = 0;
+
+    virtual void CallGameFunction(const std::string& name) = 0;
+    // Makes the map script and runs `path`; false (and no map script) when
+    // it could not be loaded.
+    virtual bool StartMapScript(const std::string& path) = 0;
+    virtual bool HasMapScript() = 0;
+    virtual void CallMapFunction(const std::string& name) = 0;
+    virtual void EndMapScript() = 0;
+
+    virtual void PlayMusic(const std::string& path) = 0;
+
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    virtual void BlitImage(Image image, int x, int y) = 0;
+    virtual void ApplyColorMask(RGBA color) = 0;
+    virtual void PresentFrame() = 0;
+    virtual void FadeOut(int milliseconds) = 0;
+    virtual void FadeIn(int milliseconds) = 0;
+    // Draws `text` with the game's font: opaque black at (1, 1), then
+    // opaque white at (0, 0).
+    virtual void DrawFrameRate(const std::string& text) = 0;
+
+    virtual void RefreshInput() = 0;
+    virtual bool IsKeyPressed(int key) = 0;
+    virtual bool AreKeysLeft() = 0;
+    virtual int GetQueuedKey() = 0;
+
+    virtual uint32_t Milliseconds() = 0;
+    // Waits about a millisecond between clock reads.
+    virtual void WaitSlice() = 0;
+};

@@ -1,0 +1,147 @@
+#pragma once
+// The map engine of a running game: the one map, the map's persons and
+// doodads, the party and its trail, the spriteset cache, frame hooks, key
+// bindings, the camera and the colour mask; and the operations that enter
+// maps, update and draw them and run them at 60 updates a second. The Game
+// owns one and forwards its map-engine services to it.
+#include "map/Map.h"
+#include "map/MapEngineHost.h"
+#include "map/Sprites.h"
+#include "map/SpritesetCache.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One sprite to draw: its map position on screen, the offset of its base
+// centre and its picture.
+struct DrawEntry {
+    int x = 0;
+    int y = 0;
+    int hx = 0;
+    int hy = 0;
+    Image image = nullptr;
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The cells a layer visits around the camera, inclusive.
+struct CellRange {
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+struct FrameHook {
+    std::string name;
+    int32_t interval = 0;
+    int32_t counter = 0;
+};
+
+class MapEngineState {
+public:
+    explicit MapEngineState(MapEngineHost& host);
+    ~MapEngineState();
+    MapEngineState(const MapEngineState&) = delete;
+    MapEngineState& operator=(const MapEngineState&) = delete;
+
+    // Services of the game, in slot order.
+    void AddFrameHook(int interval, const std::string& name);
+    void RemoveFrameHook(const std::string& name);
+    void MapEngine();
+    void UpdateMap();
+    void RenderMap();
+    void ChangeMap(const std::string& name);
+    // nullptr while no map is loaded.
+    Map* CurrentMap() { return mapLoaded_ ? &map_ : nullptr; }
+    void BindKey(int key, const std::string& name);
+    void UnbindKey(int key);
+    void SetColorMask(RGBA color, int milliseconds);
+    // A new game starts without a colour mask.
+    void ClearColorMasks();
+    void SetDoodadFrame(int frame);
+    void SetDoodadObstructive(bool obstructive);
+    void ClearParty();
+    void AddPartyCharacter(const std::string& spriteset);
+    void SetPersonMode(const std::string& name, int mode);
+    void QueueCommand(const std::string& name, int command, bool immediate);
+    void ClearCommandQueue(const std::string& name);
+
+    // Parts of an update and a frame.
+    void LoadPersons();
+    void LoadDoodads();
+    void ReleasePersons();
+    void ReleaseDoodads();
+    void PlaceParty();
+    void MovePartyByKeys();
+    bool IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const;
+    void UpdatePersons();
+    void CheckDoodadTouch();
+    void UpdateColorMask();
+    void RenderMapFrame();
+
+    // Drawing arithmetic.
+    ScreenPoint GetCamera() const;
+    ScreenPoint MapToScreen(int mx, int my) const;
+    CellRange VisibleCells() const;
+    // The sprites standing on `layer`, sorted by screen y (equal y keeps
+    // list order).
+    std::vector<DrawEntry> SpritesOnLayer(int layer) const;
+
+    // State, read by tests and by the game.
+    bool IsMapLoaded() const { return mapLoaded_; }
+    Map& GetMap() { return map_; }
+    int32_t partyDirection = 0;
+    int32_t partyX = 0;
+    int32_t partyY = 0;
+    int32_t partyLayer = 0;
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
+    bool cameraFollowsParty = false;
+    const std::vector<PartyMember>& Party() const { return party_; }
+    const std::vector<TrailEntry>& Trail() const { return trail_; }
+    std::vector<Person>& Persons() { return persons_; }
+    std::vector<Doodad>& Doodads() { return doodads_; }
+    const SpritesetCache& Cache() const { return cache_; }
+    const std::vector<FrameHook>& Hooks() const { return hooks_; }
+    RGBA CurrentColorMask() const { return maskCurrent_; }
+    bool IsFrameRateShown() const { return showFrameRate_; }
+
+private:
+    Person* FindPerson(const std::string& name);
+    const SpritesetImages* LoadSpriteset(const std::string& name);
+    bool PartyStandsOn(const MapEntity& entity) const;
+    bool TileBlocks(int px, int py, int layer) const;
+    bool DoodadBlocks(int px, int py) const;
+    void RunCommand(Person& person, int32_t command);
+    void RunExits();
+    void RunTriggers();
+    void MovePartyTrail();
+    void DrawLayerTiles(int layer);
+
+    MapEngineHost& host_;
+    Map map_;
+    bool mapLoaded_ = false;
+    uint64_t mapGeneration_ = 0;
+    SpritesetCache cache_;
+    std::vector<PartyMember> party_;
+    std::vector<TrailEntry> trail_;
+    std::vector<Person> persons_;
+    std::vector<Doodad> doodads_;
+    int currentDoodad_ = -1;
+    std::vector<FrameHook> hooks_;
+    std::map<int, std::string> bindings_;
+    bool onTrigger_ = false;
+    bool showFrameRate_ = false;
+    bool f1WasDown_ = false;
+    RGBA maskStart_{};
+    RGBA maskCurrent_{};
+    RGBA maskTarget_{};
+    int32_t maskDuration_ = 0;
+    int32_t maskElapsed_ = 0;
+};

@@ -1,0 +1,279 @@
+// Entering maps, one map update, and the loop that runs a map at 60
+// updates a second.
+#include "map/MapEngineState.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Filled(const char* format, const std::string& first, const std::string& second = "") {
+    std::string text(format);
+    size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, first);
+        at = text.find("%s", at + first.size());
+        if (at != std::string::npos)
+            text.replace(at, 2, second);
+    }
+    return text;
+}
+
+// The millisecond clock widened to 64 bits, so frame times never wrap: it
+// starts at the clock's reading and then only ever grows.
+class WideClock {
+public:
+    explicit WideClock(MapEngineHost& host)
+        : host_(host), last_(host.Milliseconds()), total_(last_) {}
+    uint64_t Milliseconds() {
+        uint32_t now = host_.Milliseconds();
+        total_ += static_cast<uint32_t>(now - last_);
+        last_ = now;
+        return total_;
+    }
+    // In 1/60 ms: one update lasts 1000 units.
+    uint64_t Units() { return Milliseconds() * 60; }
+
+private:
+    MapEngineHost& host_;
+    uint32_t last_;
+    uint64_t total_;
+};
+
+constexpr uint64_t FrameUnits = 1000;
+constexpr int MaxSkippedFrames = 5;
+
+} // namespace
+
+MapEngineState::MapEngineState(MapEngineHost& host) : host_(host) {}
+
+MapEngineState::~MapEngineState() {
+    ReleasePersons();
+    ReleaseDoodads();
+    ClearParty();
+}
+
+void MapEngineState::AddFrameHook(int interval, const std::string& name) {
+    hooks_.push_back(FrameHook{name, interval, 0});
+}
+
+void MapEngineState::RemoveFrameHook(const std::string& name) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
+        if (it->name == name) {
+            hooks_.erase(it);
+            return;
+        }
+    }
+}
+
+void MapEngineState::BindKey(int key, const std::string& name) {
+    bindings_[key] = name;
+}
+
+void MapEngineState::UnbindKey(int key) {
+    bindings_[key].clear();
+}
+
+void MapEngineState::ChangeMap(const std::string& name) {
+    // A map script may change maps from LeaveMap or EnterMap; the
+    // generation tells whether that happened while it ran.
+    uint64_t generation = ++mapGeneration_;
+    ReleasePersons();
+    ReleaseDoodads();
+    bool wasLoaded = mapLoaded_;
+    mapLoaded_ = false;
+    if (wasLoaded && host_.HasMapScript()) {
+        host_.CallMapFunction("LeaveMap");
+        if (generation != mapGeneration_) {
+            // LeaveMap entered another map; this change replaces it.
+            generation = ++mapGeneration_;
+            ReleasePersons();
+            ReleaseDoodads();
+            mapLoaded_ = false;
+        }
+    }
+    host_.EndMapScript();
+    if (name.empty())
+        return;
+
+    if (!map_.Load(host_.OpenFile("maps/" + name))) {
+        host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name));
+        return;
+    }
+    if (!map_.IsValidLayer(map_.startLayer))
+        host_.ExitWithMessage("Map has invalid start layer");
+    PlaceParty();
+    cameraX = map_.startX;
+    cameraY = map_.startY;
+    cameraFollowsParty = true;
+    host_.PlayMusic("music/" + map_.musicName);
+    if (host_.IsExitRequested())
+        return;
+
+    LoadPersons();
+    LoadDoodads();
+    if (map_.scriptName.empty()) {
+        mapLoaded_ = true;
+        return;
+    }
+    if (!host_.StartMapScript("scripts/" + map_.scriptName)) {
+        host_.EndMapScript();
+        host_.ExitWithMessage(
+            Filled("Error: Could not load script '%s' in map '%s'", map_.scriptName, name));
+        return;
+    }
+    if (host_.IsExitRequested())
+        return;
+    // Counted as loaded before EnterMap runs, so EnterMap can use the map.
+    mapLoaded_ = true;
+    host_.CallMapFunction("EnterMap");
+}
+
+bool MapEngineState::PartyStandsOn(const MapEntity& entity) const {
+    int tw = map_.GetTileset().TileWidth();
+    int th = map_.GetTileset().TileHeight();
+    if (tw <= 0 || th <= 0)
+        return false;
+    return partyX / tw == entity.x / tw && partyY / th == entity.y / th &&
+           partyLayer == entity.layer;
+}
+
+// The walk over the entities goes on with the map that is loaded after
+// each exit.
+void MapEngineState::RunExits() {
+    for (int i = 0; i < map_.EntityCount(); ++i) {
+        const MapEntity& entity = map_.Entity(i);
+        if (entity.kind != EntityKind::Exit || !PartyStandsOn(entity))
+            continue;
+        const auto& exit = static_cast<const ExitEntity&>(entity);
+        std::string destination = exit.destination;
+        int fadeTime = exit.fadeTime;
+        RenderMapFrame();
+        host_.FadeOut(fadeTime);
+        ChangeMap(destination);
+        RenderMapFrame();
+        host_.FadeIn(fadeTime);
+    }
+}
+
+void MapEngineState::RunTriggers() {
+    bool standing = false;
+    for (int i = 0; i < map_.EntityCount(); ++i) {
+        const MapEntity& entity = map_.Entity(i);
+        if (entity.kind != EntityKind::Trigger || !PartyStandsOn(entity))
+            continue;
+        standing = true;
+        if (!onTrigger_ && host_.HasMapScript()) {
+            std::string function = static_cast<const TriggerEntity&>(entity).function;
+            host_.CallMapFunction(function);
+        }
+    }
+    onTrigger_ = standing;
+}
+
+void MapEngineState::UpdateMap() {
+    if (!mapLoaded_) {
+        host_.ExitWithMessage(
+            "UpdateEngine() called when no map is loaded. Use ChangeMap() first.");
+        return;
+    }
+    // Hooks may add or remove hooks while they run.
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        FrameHook& hook = hooks_[i];
+        if (++hook.counter >= hook.interval) {
+            hook.counter = 0;
+            std::string name = hook.name;
+            host_.CallGameFunction(name);
+        }
+    }
+    UpdatePersons();
+    map_.UpdateTileAnimation();
+    UpdateColorMask();
+    RunExits();
+    RunTriggers();
+    CheckDoodadTouch();
+}
+
+void MapEngineState::RenderMap() {
+    if (!mapLoaded_) {
+        host_.ExitWithMessage("RenderMap() called when no map is loaded. Use ChangeMap() first.");
+        return;
+    }
+    RenderMapFrame();
+}
+
+void MapEngineState::MapEngine() {
+    if (!mapLoaded_) {
+        host_.ExitWithMessage("MapEngine() called when no map is loaded.  Use ChangeMap() first.");
+        return;
+    }
+    showFrameRate_ = false;
+    f1WasDown_ = false;
+    host_.SetExitRequested(false);
+    WideClock clock(host_);
+    uint64_t target = clock.Units();
+    int skipped = 0;
+    int frames = 0;
+    int framesPerSecond = 0;
+    uint64_t lastSecond = 0;
+
+    while (!host_.IsExitRequested()) {
+        uint64_t now = clock.Units();
+        target += FrameUnits;
+        bool late = now >= target;
+        if (!showFrameRate_) {
+            if (late && skipped < MaxSkippedFrames) {
+                ++skipped;
+            } else {
+                skipped = 0;
+                RenderMapFrame();
+                host_.PresentFrame();
+                while (!late && clock.Units() < target)
+                    host_.WaitSlice();
+            }
+        } else {
+            bool drew = false;
+            while (now < target || skipped >= MaxSkippedFrames) {
+                RenderMapFrame();
+                skipped = 0;
+                char text[32];
+                std::snprintf(text, sizeof text, "%d/%d", framesPerSecond, 60);
+                host_.DrawFrameRate(text);
+                host_.PresentFrame();
+                ++frames;
+                drew = true;
+                now = clock.Units();
+            }
+            if (!drew)
+                ++skipped;
+            uint64_t milliseconds = clock.Milliseconds();
+            if (milliseconds > lastSecond + 1000) {
+                lastSecond = milliseconds;
+                framesPerSecond = frames;
+                frames = 0;
+            }
+        }
+
+        UpdateMap();
+
+        host_.RefreshInput();
+        bool f1 = host_.IsKeyPressed(KeyF1);
+        if (f1 && !f1WasDown_)
+            showFrameRate_ = !showFrameRate_;
+        f1WasDown_ = f1;
+        if (host_.IsKeyPressed(KeyEscape))
+            host_.SetExitRequested(true);
+        MovePartyByKeys();
+        if (cameraFollowsParty) {
+            cameraX = partyX;
+            cameraY = partyY;
+        }
+        // A binding may change the bindings; run the ones there were.
+        std::map<int, std::string> bindings = bindings_;
+        for (const auto& [key, name] : bindings) {
+            if (!name.empty() && host_.IsKeyPressed(key))
+                host_.CallGameFunction(name);
+        }
+    }
+    while (host_.AreKeysLeft())
+        host_.GetQueuedKey();
+}

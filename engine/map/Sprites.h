@@ -1,0 +1,65 @@
+#pragma once
+// The sprites of a running map: party members, persons and doodads, with
+// the commands and movement modes scripts give persons.
+#include "map/MapEntity.h"
+#include "map/SpritesetImages.h"
+
+#include <cstdint>
+#include <deque>
+
+enum Command : int32_t {
+    CommandWait = 0,
+    CommandWalkNorth = 1,
+    CommandWalkNortheast = 2,
+    CommandWalkEast = 3,
+    CommandWalkSoutheast = 4,
+    CommandWalkSouth = 5,
+    CommandWalkSouthwest = 6,
+    CommandWalkWest = 7,
+    CommandWalkNorthwest = 8,
+    CommandFaceNorth = 9, // FACE_ commands are 9 + direction
+    CommandFaceNorthwest = 16,
+};
+
+enum MovementMode : int32_t { MovementNone = 0, MovementRandom = 1, MovementRepeated = 2 };
+
+struct QueuedCommand {
+    bool immediate = false;
+    int32_t command = CommandWait;
+};
+
+struct Person {
+    PersonEntity* entity = nullptr; // owned by the map; holds the position
+    const SpritesetImages* spriteset = nullptr;
+    int32_t mode = MovementNone;
+    int32_t direction = 4;
+    int32_t steps = 0;
+    std::deque<QueuedCommand> queue;
+};
+
+struct PartyMember {
+    int32_t direction = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t layer = 0;
+    int32_t frameCountdown = 0;
+    int32_t frame = 0;
+    const SpritesetImages* spriteset = nullptr;
+};
+
+struct TrailEntry {
+    int32_t direction = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t layer = 0;
+};
+
+struct Doodad {
+    DoodadEntity* entity = nullptr; // owned by the map
+    const SpritesetImages* spriteset = nullptr;
+    int32_t frame = 0;
+};
+
+// Trail entries per party member: member k stands where the leader stood
+// 16 × k moves before.
+constexpr int TrailPerMember = 16;

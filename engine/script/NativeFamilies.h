@@ -1,0 +1,11 @@
+#pragma once
+// The native function families, defined on a new host's global in this
+// order. Each lives in its own source file and defines its functions in
+// its own order with their declared argument counts.
+#include <jsapi.h>
+
+bool DefineSystemNatives(JSContext* cx, JS::HandleObject global);  // NativesSystem.cpp
+bool DefineScreenNatives(JSContext* cx, JS::HandleObject global);  // NativesScreen.cpp
+bool DefineMapNatives(JSContext* cx, JS::HandleObject global);     // NativesMap.cpp
+bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global); // NativesSurface.cpp
+bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);  // NativesObjects.cpp

@@ -1,0 +1,115 @@
+#include "script/NativeSupport.h"
+
+#include "script/ScriptText.h"
+
+#include <js/Conversions.h>
+#include <js/PropertyAndElement.h>
+#include <vector>
+
+bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
+    if (args.length() >= count) {
+        args.rval().setUndefined();
+        return true;
+    }
+    ReportScriptError(HostOf(cx), std::string(name) + " called with less than " +
+                                      std::to_string(count) + " parameters");
+    args.rval().setNull();
+    return false;
+}
+
+bool Finish(JSContext* cx) {
+    return !HostOf(cx).stop;
+}
+
+int ArgInt(JSContext* cx, JS::HandleValue value) {
+    if (value.isObject() || value.isNull())
+        return 0;
+    if (value.isInt32())
+        return value.toInt32();
+    int32_t number = 0;
+    if (!JS::ToInt32(cx, value, &number)) {
+        JS_ClearPendingException(cx);
+        return 0;
+    }
+    return number;
+}
+
+double ArgDouble(JSContext* cx, JS::HandleValue value) {
+    if (value.isObject() || value.isNull())
+        return 0;
+    double number = 0;
+    if (!JS::ToNumber(cx, value, &number)) {
+        JS_ClearPendingException(cx);
+        return 0;
+    }
+    return number;
+}
+
+bool ArgBool(JSContext* cx, JS::HandleValue value) {
+    (void)cx;
+    if (value.isObject() || value.isNull())
+        return false;
+    return JS::ToBoolean(value);
+}
+
+std::string ToLatin1(JSContext* cx, JSString* text) {
+    if (!text)
+        return std::string();
+    size_t length = JS_GetStringLength(text);
+    std::vector<char16_t> chars(length);
+    if (length > 0 &&
+        !JS_CopyStringChars(cx, mozilla::Range<char16_t>(chars.data(), length), text)) {
+        JS_ClearPendingException(cx);
+        return std::string();
+    }
+    return Utf16ToLatin1(chars.data(), length);
+}
+
+std::string ArgString(JSContext* cx, JS::HandleValue value) {
+    if (value.isObject() || value.isNull())
+        return std::string();
+    JS::RootedString text(cx, JS::ToString(cx, value));
+    if (!text) {
+        JS_ClearPendingException(cx);
+        return std::string();
+    }
+    return ToLatin1(cx, text);
+}
+
+namespace {
+
+// A component as a number argument, low 8 bits; absent (undefined) is 0.
+uint8_t ColorComponent(JSContext* cx, JS::HandleValue part) {
+    if (part.isUndefined())
+        return 0;
+    return static_cast<uint8_t>(ArgInt(cx, part) & 0xFF);
+}
+
+} // namespace
+
+RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
+    if (!value.isObject())
+        return RGBA{};
+    JS::RootedObject object(cx, &value.toObject());
+    JS::RootedValue red(cx), green(cx), blue(cx), alpha(cx);
+    if (!JS_GetProperty(cx, object, "red", &red) || !JS_GetProperty(cx, object, "green", &green) ||
+        !JS_GetProperty(cx, object, "blue", &blue) ||
+        !JS_GetProperty(cx, object, "alpha", &alpha)) {
+        JS_ClearPendingException(cx);
+        return RGBA{};
+    }
+    return RGBA{ColorComponent(cx, red), ColorComponent(cx, green), ColorComponent(cx, blue),
+                ColorComponent(cx, alpha)};
+}
+
+JSString* NewLatin1String(JSContext* cx, const std::string& text) {
+    return JS_NewStringCopyN(cx, text.data(), text.size());
+}
+
+bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text) {
+    JSString* string = NewLatin1String(cx, text);
+    if (!string)
+        return false;
+    args.rval().setString(string);
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Text between the script engine and the engine: the engine's texts are
+// bytes, one per character (Latin-1); script files are UTF-8 when they are
+// valid UTF-8 and Latin-1 otherwise.
+#include <string>
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const std::string& bytes);
+// Decodes UTF-8 (assumed valid) to bytes; characters above 255 become '?'.
+std::string Utf8ToLatin1(const char* text);
+// UTF-16 to bytes; characters above 255 (a surrogate pair counts as one)
+// become '?'.
+std::string Utf16ToLatin1(const char16_t* text, size_t length);
+// The script file's text as UTF-16.
+std::u16string DecodeScriptSource(const std::string& bytes);

@@ -1,0 +1,243 @@
+#include "shell/Game.h"
+
+#include "audio/Audio.h"
+#include "common/Surface.h"
+#include "graphics/DriverImages.h"
+#include "graphics/Fades.h"
+#include "graphics/Font.h"
+#include "graphics/WindowStyle.h"
+#include "input/Input.h"
+#include "map/GameMapHost.h"
+#include "map/MapEngineState.h"
+#include "script/ScriptHost.h"
+#include "shell/Directories.h"
+#include "startup/ini/IniFile.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The last component of a directory name: the package is named after it.
+std::string BaseName(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool SyncPath(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+// The part of a save path below save/, when writing there keeps the file
+// inside the save folder.
+bool SaveNameOf(const std::string& path, std::string& name) {
+    const std::string prefix = "save/";
+    if (path.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    name = path.substr(prefix.size());
+    return !name.empty() && GameFiles::StaysInside(name);
+}
+
+} // namespace
+
+Game::Game(const SystemPaths& systemPaths)
+    : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
+      windowStyle_(std::make_unique<WindowStyle>()) {
+    ResetMapEngineState();
+}
+
+Game::~Game() {
+    DestroyMapEngineState();
+    host_.reset();
+}
+
+void Game::Run(const std::string& directory) {
+    EnterDirectory(directory);
+    // A game without a script context fails to load its script, which
+    // reports itself as the exit message.
+    InitScripting(this);
+    files_.OpenPackage(BaseName(directory) + ".tpk");
+    if (LoadGame()) {
+        if (!exitRequested_)
+            CallGame();
+        EndGame();
+    }
+    FinishScripting();
+    LeaveDirectory();
+    ShowExitMessage();
+}
+
+bool Game::LoadGame() {
+    ClearColorMasks();
+
+    std::string script;
+    int width = 320;
+    int height = 240;
+    ReadIniString("game.inf", "", "script", script, 512, "");
+    ReadIniInt("game.inf", "", "screen_width", width, 320);
+    ReadIniInt("game.inf", "", "screen_height", height, 240);
+    SwitchResolution(width, height);
+
+    font_->Load(files_.OpenGameFile(systemPaths_.font));
+    windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));
+    arrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
+    upArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
+    downArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
+
+    EmptyParty();
+
+    host_ = std::make_unique<ScriptHost>();
+    std::string path = "scripts/" + script;
+    if (!LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
+        host_.reset();
+        ExitWithMessage("Error: Could not load game script '" + script + "'");
+        return false;
+    }
+    return true;
+}
+
+void Game::CallGame() {
+    if (!CallFunction(*host_, "game"))
+        ExitWithMessage("Error: Game script did not contain the function 'game'");
+}
+
+void Game::EndGame() {
+    arrow_.reset();
+    upArrow_.reset();
+    downArrow_.reset();
+    ClearParty();
+    ChangeMap("");
+    AudioPlayMusic("", nullptr, 0);
+    SwitchResolution(DefaultScreenWidth(), DefaultScreenHeight());
+    host_.reset();
+}
+
+void Game::LoadSystemFont() {
+    font_->Load(files_.OpenGameFile(systemPaths_.font));
+}
+
+void Game::ShowExitMessage() {
+    LoadSystemFont();
+    if (exitRequested_ && !exitMessage_.empty()) {
+        std::fprintf(stderr, "%s\n", exitMessage_.c_str());
+        std::fflush(stderr);
+        WaitForNoKeyPressed();
+        do {
+            ScreenClear();
+            font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
+            PresentFrame();
+            RefreshInput();
+        } while (!IsAnyKeyPressed());
+        exitRequested_ = false;
+    }
+    WaitForNoKeyPressed();
+}
+
+void Game::ExitGame() {
+    ExitWithMessage("");
+}
+
+void Game::ExitWithMessage(const std::string& text) {
+    exitMessage_ = text;
+    exitRequested_ = true;
+}
+
+bool Game::IsExitRequested() {
+    return exitRequested_;
+}
+
+Image Game::LoadImage(const std::string& name) {
+    Image image = LoadDriverImage(files_.OpenScriptFile("images/" + name));
+    if (!image)
+        ExitWithMessage("Could not load image '" + name + "'");
+    return image;
+}
+
+std::unique_ptr<Surface> Game::LoadSurface(const std::string& name) {
+    auto surface = std::make_unique<Surface>();
+    FilePtr file = files_.OpenScriptFile("images/" + name);
+    if (!file || !surface->Load(file.get())) {
+        ExitWithMessage("Could not load image '" + name + "'");
+        return std::make_unique<Surface>();
+    }
+    return surface;
+}
+
+bool Game::SetFont(const std::string& name) {
+    bool loaded = font_->Load(files_.OpenScriptFile("fonts/" + name));
+    if (!loaded)
+        ExitWithMessage("Error: Could not load font '" + name + "'");
+    return loaded;
+}
+
+Font& Game::GetFont() {
+    return *font_;
+}
+
+bool Game::SetWindowStyle(const std::string& name) {
+    bool loaded = windowStyle_->Load(files_.OpenScriptFile("windowstyles/" + name));
+    if (!loaded)
+        ExitWithMessage("Error: Could not load window style '" + name + "'");
+    return loaded;
+}
+
+WindowStyle& Game::GetWindowStyle() {
+    return *windowStyle_;
+}
+
+std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
+    auto file = std::make_unique<SaveFile>();
+    file->path = "save/" + name;
+    LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+                   static_cast<long>(files_.ScriptFileSize(file->path)));
+    return file;
+}
+
+void Game::CloseFile(std::unique_ptr<SaveFile> file) {
+    if (!file)
+        return;
+    std::string name;
+    if (SaveNameOf(file->path, name)) {
+        // An existing save/ or save file of another case is written over.
+        std::string folder = GameFiles::ResolveDiskPath("save");
+        CreateDirectory(folder);
+        std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
+        std::string temporary = target + ".tmp-XXXXXX";
+        int fd = mkstemp(&temporary[0]);
+        if (fd >= 0) {
+            close(fd);
+            // Written in full and on disk before it takes the old file's
+            // place, so a crash leaves either the old or the new save.
+            if (Save(file->document, temporary) && SyncPath(temporary) &&
+                std::rename(temporary.c_str(), target.c_str()) == 0)
+                SyncPath(DirectoryOf(target));
+            else
+                std::remove(temporary.c_str());
+        }
+    }
+    Clear(file->document);
+}
+
+MenuResources Game::GetMenuResources() {
+    MenuResources resources;
+    resources.font = font_.get();
+    resources.windowStyle = windowStyle_.get();
+    resources.arrow = arrow_.get();
+    resources.upArrow = upArrow_.get();
+    resources.downArrow = downArrow_.get();
+    return resources;
+}

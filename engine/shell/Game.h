@@ -1,0 +1,95 @@
+#pragma once
+// Runs one game from start to end: enters its directory, opens its package,
+// reads game.inf, runs its script and calls `game`, then ends it and shows
+// its exit message. While it runs it owns the game's files, the game
+// script's host, the current font and window style, the menu arrows, the
+// exit request and the map engine's state, and serves the script natives
+// as their EngineServices.
+#include "graphics/VideoDriver.h"
+#include "shell/EngineServices.h"
+#include "shell/GameFiles.h"
+#include "shell/SystemPaths.h"
+
+#include <memory>
+#include <string>
+
+class ScriptHost;
+class GameMapHost;
+class MapEngineState;
+
+class Game : public EngineServices {
+public:
+    explicit Game(const SystemPaths& systemPaths);
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // `directory` is relative to the current directory.
+    void Run(const std::string& directory);
+
+    void ExitGame() override;
+    void ExitWithMessage(const std::string& text) override;
+    bool IsExitRequested() override;
+    Image LoadImage(const std::string& name) override;
+    std::unique_ptr<Surface> LoadSurface(const std::string& name) override;
+    bool SetFont(const std::string& name) override;
+    Font& GetFont() override;
+    bool SetWindowStyle(const std::string& name) override;
+    WindowStyle& GetWindowStyle() override;
+    // Map engine (GameMapSlots.cpp).
+    void AddFrameHook(int interval, const std::string& name) override;
+    void RemoveFrameHook(const std::string& name) override;
+    void MapEngine() override;
+    void UpdateMap() override;
+    void RenderMap() override;
+    void ChangeMap(const std::string& name) override;
+    Map* CurrentMap() override;
+    void BindKey(int key, const std::string& name) override;
+    void UnbindKey(int key) override;
+    void SetColorMask(RGBA color, int milliseconds) override;
+    void SetDoodadFrame(int frame) override;
+    void SetDoodadObstructive(bool obstructive) override;
+    void ClearParty() override;
+    void AddPartyCharacter(const std::string& spriteset) override;
+    void SetPersonMode(const std::string& name, int mode) override;
+    void QueueCommand(const std::string& name, int command, bool immediate) override;
+    void ClearCommandQueue(const std::string& name) override;
+    // Animations (GameAnimation.cpp).
+    bool PlayAnimation(const std::string& name) override;
+    // Save files: read from save/<name> (package or disk), written back
+    // into the game's save/ folder only, atomically.
+    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
+    void CloseFile(std::unique_ptr<SaveFile> file) override;
+    MenuResources GetMenuResources() override;
+    GameFiles& Files() override { return files_; }
+
+    const std::string& ExitMessageText() const { return exitMessage_; }
+
+private:
+    bool LoadGame();
+    void CallGame();
+    void EndGame();
+    void ShowExitMessage();
+    void LoadSystemFont();
+
+    // Map-engine state (GameMapSlots.cpp).
+    void ResetMapEngineState();
+    void ClearColorMasks();
+    void EmptyParty();
+    void DestroyMapEngineState();
+
+    GameFiles files_;
+    const SystemPaths& systemPaths_;
+    ImageHandle arrow_;
+    ImageHandle upArrow_;
+    ImageHandle downArrow_;
+    std::unique_ptr<Font> font_;
+    std::unique_ptr<WindowStyle> windowStyle_;
+    bool exitRequested_ = false;
+    std::string exitMessage_;
+    std::unique_ptr<ScriptHost> host_;
+    // The map engine's state: its host (which owns the map script) and the
+    // map, party, persons, hooks, bindings, camera and colour mask.
+    std::unique_ptr<GameMapHost> mapHost_;
+    std::unique_ptr<MapEngineState> mapEngine_;
+};

@@ -1,0 +1,150 @@
+#include "shell/GameFiles.h"
+
+#include <cctype>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// The entry of `directory` whose name equals `name` without regard to case.
+bool FindNoCase(const std::string& directory, const std::string& name, std::string& found) {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
+    if (!dir)
+        return false;
+    while (dirent* entry = readdir(dir.get())) {
+        if (CompareNoCase(entry->d_name, name) == 0) {
+            found = entry->d_name;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    size_t length = std::min(a.size(), b.size());
+    for (size_t i = 0; i < length; ++i) {
+        int ca = std::toupper(static_cast<unsigned char>(a[i]));
+        int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return static_cast<unsigned char>(ca) - static_cast<unsigned char>(cb);
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool GameFiles::StaysInside(const std::string& path) {
+    if (path.empty())
+        return true;
+    if (path[0] == '/' || path[0] == '\\')
+        return false;
+    int depth = 0;
+    for (const std::string& part : SplitComponents(path)) {
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+    }
+    return true;
+}
+
+std::string GameFiles::ResolveDiskPath(const std::string& path) {
+    std::string slashed = path;
+    for (char& c : slashed)
+        if (c == '\\')
+            c = '/';
+    if (slashed.empty() || Exists(slashed))
+        return slashed;
+
+    // One component at a time: the exact name when it exists, else the
+    // first entry that matches without regard to case.
+    std::vector<std::string> parts = SplitComponents(slashed);
+    std::string resolved;
+    bool absolute = slashed[0] == '/';
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string prefix = resolved;
+        if (i > 0 || absolute)
+            prefix += '/';
+        if (part.empty() || part == "." || part == "..") {
+            resolved = prefix + part;
+            continue;
+        }
+        std::string candidate = prefix + part;
+        if (!Exists(candidate)) {
+            std::string found;
+            std::string directory = resolved.empty() && absolute ? "/" : resolved;
+            if (!FindNoCase(directory, part, found))
+                return slashed;
+            candidate = prefix + found;
+        }
+        resolved = candidate;
+    }
+    return resolved;
+}
+
+bool GameFiles::OpenPackage(const std::string& path) {
+    packageInUse_ = package_.Open(path);
+    return packageInUse_;
+}
+
+FilePtr GameFiles::OpenGameFile(const std::string& path) const {
+    if (packageInUse_) {
+        if (FilePtr member = package_.OpenMember(path))
+            return member;
+    }
+    std::string diskPath = ResolveDiskPath(path);
+    struct stat info;
+    if (diskPath.empty() || stat(diskPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return nullptr;
+    return FilePtr(std::fopen(diskPath.c_str(), "rb"));
+}
+
+uint32_t GameFiles::GameFileSize(const std::string& path) const {
+    // A member of size 0 still counts as found.
+    if (packageInUse_ && package_.Contains(path))
+        return package_.MemberSize(path);
+    std::string diskPath = ResolveDiskPath(path);
+    struct stat info;
+    if (diskPath.empty() || stat(diskPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    return static_cast<uint32_t>(info.st_size);
+}
+
+FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
+    return StaysInside(path) ? OpenGameFile(path) : nullptr;
+}
+
+uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
+    return StaysInside(path) ? GameFileSize(path) : 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Full paths of the system resources, made once by the launcher from
+// system/system.ini and lent to every game it runs.
+#include <string>
+
+struct SystemPaths {
+    std::string font;
+    std::string windowStyle;
+    std::string arrow;
+    std::string upArrow;
+    std::string downArrow;
+};

@@ -1,0 +1,185 @@
+#pragma once
+// Builds .rmp map files for tests: header, strings, layers, entities and an
+// embedded tileset written by Tileset::Save.
+#include "common/FileHandle.h"
+#include "common/Tileset.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void Put8(Bytes& out, unsigned value) {
+    out.push_back(static_cast<uint8_t>(value));
+}
+inline void Put16(Bytes& out, unsigned value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+inline void PutString(Bytes& out, const std::string& text) {
+    Put16(out, static_cast<unsigned>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+inline void PutZeros(Bytes& out, size_t count) {
+    out.insert(out.end(), count, 0);
+}
+
+inline std::string TempDir(const std::string& name) {
+    std::string dir = std::string(TALVEX_TEST_TMP) + "/" + name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FilePtr out(std::fopen(path.c_str(), "wb"));
+    std::fwrite(bytes.data(), 1, bytes.size(), out.get());
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+    FilePtr in(std::fopen(path.c_str(), "rb"));
+    Bytes bytes;
+    int c;
+    while (in && (c = std::fgetc(in.get())) != EOF)
+        bytes.push_back(static_cast<uint8_t>(c));
+    return bytes;
+}
+
+inline Bytes TilesetBytes(const Tileset& tileset) {
+    std::string path = TempDir("fixture") + "/tileset.rts";
+    tileset.Save(path);
+    return ReadBytes(path);
+}
+
+struct LayerSpec {
+    int width = 0;
+    int height = 0;
+    unsigned flags = 0;
+    std::vector<unsigned> cells; // width × height, row by row
+    std::string name = "layer";
+};
+
+struct MapSpec {
+    unsigned startX = 0;
+    unsigned startY = 0;
+    unsigned startLayer = 0;
+    unsigned startDirection = 0;
+    unsigned stringCount = 3;
+    std::string tilesetName;
+    std::string music;
+    std::string script;
+    std::vector<LayerSpec> layers;
+    Bytes entities;
+    unsigned entityCount = 0;
+    Tileset tileset;
+    bool withTileset = true;
+
+    LayerSpec& AddLayer(int width, int height, unsigned fill = 0) {
+        LayerSpec layer;
+        layer.width = width;
+        layer.height = height;
+        layer.cells.assign(static_cast<size_t>(width) * height, fill);
+        layers.push_back(layer);
+        return layers.back();
+    }
+    void EntityHeader(unsigned x, unsigned y, unsigned layer, unsigned type) {
+        Put16(entities, x);
+        Put16(entities, y);
+        Put16(entities, layer);
+        Put16(entities, type);
+        PutZeros(entities, 8);
+        ++entityCount;
+    }
+    void AddExit(unsigned x, unsigned y, unsigned layer, const std::string& destination,
+                 unsigned fade = 0) {
+        EntityHeader(x, y, layer, 0);
+        PutString(entities, destination);
+        Put16(entities, 1);
+        Put16(entities, 2);
+        Put16(entities, 3);
+        Put16(entities, fade);
+    }
+    void AddPerson(unsigned x, unsigned y, unsigned layer, const std::string& name,
+                   const std::string& spriteset, unsigned movement = 0) {
+        EntityHeader(x, y, layer, 1);
+        PutString(entities, name);
+        PutString(entities, spriteset);
+        Put8(entities, movement);
+        Put8(entities, 0);
+        Put16(entities, 0);
+        Put16(entities, 0);
+        Put8(entities, 0);
+        PutString(entities, "person script");
+        PutZeros(entities, 16);
+    }
+    void AddTrigger(unsigned x, unsigned y, unsigned layer, const std::string& function) {
+        EntityHeader(x, y, layer, 2);
+        PutString(entities, function);
+    }
+    void AddDoodad(unsigned x, unsigned y, unsigned layer, const std::string& spriteset,
+                   const std::string& function, bool obstructive, unsigned activation) {
+        EntityHeader(x, y, layer, 3);
+        PutString(entities, spriteset);
+        PutString(entities, function);
+        Put8(entities, obstructive ? 1 : 0);
+        Put8(entities, activation);
+        PutZeros(entities, 14);
+    }
+
+    Bytes Build() const {
+        Bytes out{'.', 'r', 'm', 'p'};
+        Put16(out, 1);
+        Put8(out, 0);
+        Put8(out, static_cast<unsigned>(layers.size()));
+        Put8(out, 0);
+        Put16(out, entityCount);
+        Put16(out, startX);
+        Put16(out, startY);
+        Put8(out, startLayer);
+        Put8(out, startDirection);
+        Put16(out, stringCount);
+        out.resize(256, 0);
+        PutString(out, tilesetName);
+        PutString(out, music);
+        PutString(out, script);
+        for (const LayerSpec& layer : layers) {
+            Put16(out, static_cast<unsigned>(layer.width));
+            Put16(out, static_cast<unsigned>(layer.height));
+            Put16(out, layer.flags);
+            for (int i = 0; i < 8; ++i)
+                Put8(out, static_cast<unsigned>(i - 4) & 0xFF);
+            PutZeros(out, 16);
+            PutString(out, layer.name);
+            for (unsigned cell : layer.cells)
+                Put16(out, cell);
+        }
+        out.insert(out.end(), entities.begin(), entities.end());
+        if (withTileset) {
+            Bytes tiles = TilesetBytes(tileset);
+            out.insert(out.end(), tiles.begin(), tiles.end());
+        }
+        return out;
+    }
+};
+
+// A tileset of `count` plain 16 × 16 tiles, tile t filled with (t, t, t, 255).
+inline Tileset PlainTiles(int count, int size = 16) {
+    Tileset tileset;
+    tileset.SetTileSize(size, size);
+    tileset.SetTileCount(count);
+    for (int t = 0; t < count; ++t) {
+        Tile& tile = tileset.TileAt(t);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                tile.At(x, y) = RGBA{static_cast<uint8_t>(t), static_cast<uint8_t>(t),
+                                     static_cast<uint8_t>(t), 255};
+    }
+    return tileset;
+}
+
+} // namespace fixture

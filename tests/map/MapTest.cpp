@@ -1,0 +1,308 @@
+// Reading .rmp maps, cell access and tile animation.
+#include "map/Map.h"
+
+#include "map/MapFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace fixture;
+
+namespace {
+
+FilePtr OpenBytes(const Bytes& bytes) {
+    std::string path = TempDir("map") + "/case.rmp";
+    WriteBytes(path, bytes);
+    return FilePtr(std::fopen(path.c_str(), "rb"));
+}
+
+bool LoadMap(Map& map, const MapSpec& spec) {
+    return map.Load(OpenBytes(spec.Build()));
+}
+
+MapSpec TwoLayerMap() {
+    MapSpec spec;
+    spec.startX = 40;
+    spec.startY = 50;
+    spec.startLayer = 1;
+    spec.startDirection = 6;
+    spec.music = "town.ogg";
+    spec.script = "town.js";
+    LayerSpec& ground = spec.AddLayer(3, 2);
+    ground.cells = {0, 1, 2, 3, 0, 1};
+    ground.name = "ground";
+    LayerSpec& top = spec.AddLayer(2, 2, 1);
+    top.flags = 1;
+    spec.AddExit(16, 32, 0, "next.rmp", 250);
+    spec.AddPerson(5, 6, 1, "Bob", "bob.rss", 2);
+    spec.AddTrigger(7, 8, 0, "OnStep");
+    spec.AddDoodad(9, 10, 1, "barrel.rss", "OnBarrel", true, 1);
+    spec.tileset = PlainTiles(4);
+    return spec;
+}
+
+// Tile 0 animated to 1 with delay `firstDelay`, tile 1 animated to 0 with
+// delay `secondDelay` (both not animated when the delay is negative),
+// tile 2 plain, tile 3 animated to tile 9 (not in the tileset).
+MapSpec AnimatedMap(int firstDelay, int secondDelay, bool secondAnimated = true) {
+    MapSpec spec;
+    spec.AddLayer(2, 1).cells = {0, 2};
+    spec.tileset = PlainTiles(4);
+    spec.tileset.TileAt(0).animated = true;
+    spec.tileset.TileAt(0).nextTile = 1;
+    spec.tileset.TileAt(0).delay = firstDelay;
+    spec.tileset.TileAt(1).animated = secondAnimated;
+    spec.tileset.TileAt(1).nextTile = 0;
+    spec.tileset.TileAt(1).delay = secondDelay;
+    spec.tileset.TileAt(3).animated = true;
+    spec.tileset.TileAt(3).nextTile = 9;
+    spec.tileset.TileAt(3).delay = 1;
+    return spec;
+}
+
+} // namespace
+
+TEST(Map, NewMapIsEmpty) {
+    Map map;
+    EXPECT_EQ(map.LayerCount(), 0);
+    EXPECT_EQ(map.EntityCount(), 0);
+    EXPECT_EQ(map.GetTileset().TileCount(), 0);
+    EXPECT_EQ(map.GetTileset().TileWidth(), 16);
+}
+
+TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
+    Map map;
+    ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
+    EXPECT_EQ(map.startX, 40);
+    EXPECT_EQ(map.startY, 50);
+    EXPECT_EQ(map.startLayer, 1);
+    EXPECT_EQ(map.startDirection, 6);
+    EXPECT_EQ(map.musicName, "town.ogg");
+    EXPECT_EQ(map.scriptName, "town.js");
+    ASSERT_EQ(map.LayerCount(), 2);
+    EXPECT_EQ(map.Layer(0).name, "ground");
+    EXPECT_EQ(map.Layer(0).width, 3);
+    EXPECT_EQ(map.Layer(0).height, 2);
+    EXPECT_EQ(map.Layer(0).pairs[0], -4);
+    EXPECT_TRUE(map.Layer(0).IsVisible());
+    EXPECT_FALSE(map.Layer(1).IsVisible()); // flags 1
+    EXPECT_EQ(map.GetCell(0, 2, 0), 2);
+    EXPECT_EQ(map.GetCell(0, 0, 1), 3);
+    EXPECT_EQ(map.GetTileset().TileCount(), 4);
+
+    ASSERT_EQ(map.EntityCount(), 4);
+    const auto& exit = static_cast<const ExitEntity&>(map.Entity(0));
+    ASSERT_EQ(exit.kind, EntityKind::Exit);
+    EXPECT_EQ(exit.x, 16);
+    EXPECT_EQ(exit.y, 32);
+    EXPECT_EQ(exit.destination, "next.rmp");
+    EXPECT_EQ(exit.fadeTime, 250);
+    const auto& person = static_cast<const PersonEntity&>(map.Entity(1));
+    ASSERT_EQ(person.kind, EntityKind::Person);
+    EXPECT_EQ(person.layer, 1);
+    EXPECT_EQ(person.name, "Bob");
+    EXPECT_EQ(person.spriteset, "bob.rss");
+    EXPECT_EQ(person.movement, 2);
+    EXPECT_EQ(person.script, "person script");
+    const auto& trigger = static_cast<const TriggerEntity&>(map.Entity(2));
+    ASSERT_EQ(trigger.kind, EntityKind::Trigger);
+    EXPECT_EQ(trigger.function, "OnStep");
+    const auto& doodad = static_cast<const DoodadEntity&>(map.Entity(3));
+    ASSERT_EQ(doodad.kind, EntityKind::Doodad);
+    EXPECT_EQ(doodad.x, 9);
+    EXPECT_EQ(doodad.spriteset, "barrel.rss");
+    EXPECT_EQ(doodad.function, "OnBarrel");
+    EXPECT_TRUE(doodad.obstructive);
+    EXPECT_EQ(doodad.activation, 1);
+}
+
+TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
+    MapSpec spec = TwoLayerMap();
+    spec.entities.clear();
+    spec.entityCount = 0;
+    spec.EntityHeader(1, 2, 0, 7);
+    spec.AddTrigger(3, 4, 0, "After");
+    Map map;
+    ASSERT_TRUE(LoadMap(map, spec));
+    ASSERT_EQ(map.EntityCount(), 1);
+    EXPECT_EQ(map.Entity(0).kind, EntityKind::Trigger);
+    EXPECT_EQ(map.Entity(0).x, 3);
+}
+
+TEST(Map, ZeroLayersLoad) {
+    MapSpec spec;
+    spec.tileset = PlainTiles(1);
+    Map map;
+    ASSERT_TRUE(LoadMap(map, spec));
+    EXPECT_EQ(map.LayerCount(), 0);
+    EXPECT_EQ(map.GetCell(0, 0, 0), 0);
+}
+
+// Refused maps leave an empty map behind.
+TEST(Map, RefusedFiles) {
+    MapSpec named = TwoLayerMap();
+    named.tilesetName = "tiles.rts"; // a tileset still follows
+    MapSpec noTiles = TwoLayerMap();
+    noTiles.tileset = Tileset();
+    MapSpec noTileset = TwoLayerMap();
+    noTileset.withTileset = false;
+    MapSpec strings = TwoLayerMap();
+    strings.stringCount = 2;
+    Bytes badMagic = TwoLayerMap().Build();
+    badMagic[1] = 'x';
+    Bytes version2 = TwoLayerMap().Build();
+    version2[4] = 2;
+    Bytes truncated = TwoLayerMap().Build();
+    truncated.pop_back();
+    MapSpec hugeLayer = TwoLayerMap();
+    hugeLayer.layers[0].width = 60000;
+    hugeLayer.layers[0].height = 60000;
+    hugeLayer.layers[0].cells.resize(4); // the file holds far fewer cells
+    MapSpec manyEntities = TwoLayerMap();
+    manyEntities.entityCount = 65535;
+    Bytes badTileset = TwoLayerMap().Build();
+    size_t tilesetStart = badTileset.size() - TilesetBytes(PlainTiles(4)).size();
+    badTileset[tilesetStart + 12] = 16; // 16 bits per pixel
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"tileset named by file", named.Build()},
+        {"tileset without tiles", noTiles.Build()},
+        {"no tileset at all", noTileset.Build()},
+        {"two strings", strings.Build()},
+        {"wrong magic", badMagic},
+        {"version 2", version2},
+        {"ends inside the tileset", truncated},
+        {"layer larger than the file", hugeLayer.Build()},
+        {"more entities than the file holds", manyEntities.Build()},
+        {"tileset the tileset reader refuses", badTileset},
+        {"header only", Bytes(badMagic.begin(), badMagic.begin() + 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Map map;
+        ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
+        EXPECT_FALSE(map.Load(OpenBytes(c.bytes)));
+        EXPECT_EQ(map.LayerCount(), 0);
+        EXPECT_EQ(map.EntityCount(), 0);
+        EXPECT_EQ(map.GetTileset().TileCount(), 0);
+    }
+    Map map;
+    EXPECT_FALSE(map.Load(nullptr));
+}
+
+TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
+    Map map;
+    ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
+    const int outside[][3] = {{0, -1, 0}, {0, 3, 0}, {0, 0, 2}, {0, 0, -1}, {2, 0, 0}, {-1, 0, 0}};
+    for (const auto& p : outside) {
+        map.SetCell(p[0], p[1], p[2], 3);
+        EXPECT_EQ(map.GetCell(p[0], p[1], p[2]), 0);
+    }
+    // Nothing inside changed.
+    EXPECT_EQ(map.Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
+    map.SetCell(0, 1, 1, 2);
+    EXPECT_EQ(map.GetCell(0, 1, 1), 2);
+
+    map.SetLayerVisible(5, true);
+    EXPECT_FALSE(map.IsLayerVisible(5));
+    EXPECT_FALSE(map.IsLayerVisible(-1));
+    map.SetLayerVisible(1, true);
+    EXPECT_TRUE(map.IsLayerVisible(1));
+    map.SetLayerVisible(0, false);
+    EXPECT_FALSE(map.IsLayerVisible(0));
+}
+
+TEST(MapAnimation, DelayFiveThenThree) {
+    Map map;
+    ASSERT_TRUE(LoadMap(map, AnimatedMap(5, 3)));
+    std::vector<int> shown;
+    for (int update = 1; update <= 9; ++update) {
+        map.UpdateTileAnimation();
+        shown.push_back(map.GetCell(0, 0, 0));
+    }
+    // Changes to tile 1 at the 5th update, away from it at the 8th.
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(map.GetCell(0, 1, 0), 2); // plain tiles never change
+}
+
+TEST(MapAnimation, DelayZeroPairsAlternateAndSelfLoopsStay) {
+    Map map;
+    ASSERT_TRUE(LoadMap(map, AnimatedMap(0, 0)));
+    for (int update = 1; update <= 4; ++update) {
+        map.UpdateTileAnimation();
+        EXPECT_EQ(map.GetCell(0, 0, 0), update % 2);
+    }
+    MapSpec self = AnimatedMap(0, 0);
+    self.tileset.TileAt(0).nextTile = 0;
+    ASSERT_TRUE(LoadMap(map, self));
+    for (int update = 0; update < 3; ++update) {
+        map.UpdateTileAnimation();
+        EXPECT_EQ(map.GetCell(0, 0, 0), 0);
+    }
+}
+
+TEST(MapAnimation, SetCellKeepsTheCountdownRunning) {
+    Map map;
+    // Tile 0: delay 2 to tile 1. After one update the countdown is 1.
+    ASSERT_TRUE(LoadMap(map, AnimatedMap(2, 4, false)));
+    map.UpdateTileAnimation();
+    ASSERT_EQ(map.Countdown(0, 0, 0), 1);
+    map.SetCell(0, 0, 0, 2); // not animated: stays
+    map.UpdateTileAnimation();
+    map.UpdateTileAnimation();
+    EXPECT_EQ(map.GetCell(0, 0, 0), 2);
+
+    ASSERT_TRUE(LoadMap(map, AnimatedMap(2, 4)));
+    map.UpdateTileAnimation();
+    ASSERT_EQ(map.Countdown(0, 0, 0), 1);
+    map.SetCell(0, 0, 0, 1); // animated: moves on at the next update
+    map.UpdateTileAnimation();
+    EXPECT_EQ(map.GetCell(0, 0, 0), 0);
+    EXPECT_EQ(map.Countdown(0, 0, 0), 2);
+}
+
+TEST(MapAnimation, TilesOutsideTheTilesetNeverAnimate) {
+    MapSpec spec = AnimatedMap(1, 1);
+    spec.layers[0].cells = {3, 40};
+    Map map;
+    ASSERT_TRUE(LoadMap(map, spec));
+    EXPECT_EQ(map.Countdown(0, 1, 0), 0);
+    for (int update = 0; update < 3; ++update)
+        map.UpdateTileAnimation();
+    EXPECT_EQ(map.GetCell(0, 0, 0), 3);  // next tile 9 is not in the tileset
+    EXPECT_EQ(map.GetCell(0, 1, 0), 40); // kept as it is
+    EXPECT_EQ(map.TileImage(40), nullptr);
+}
+
+// Every truncation of a good file is refused, and header bytes set to
+// extreme values never make the reader fault.
+TEST(Map, DamagedFilesNeverFault) {
+    Bytes good = TwoLayerMap().Build();
+    // Reads from memory, as a package member stream would.
+    auto load = [](Map& map, Bytes bytes) {
+        bytes.push_back(0); // fmemopen needs a buffer even for no bytes
+        FilePtr file(fmemopen(bytes.data(), bytes.size() - 1, "rb"));
+        return map.Load(std::move(file));
+    };
+    for (size_t length = 0; length < good.size(); ++length) {
+        Map map;
+        ASSERT_FALSE(load(map, Bytes(good.begin(), good.begin() + static_cast<long>(length))))
+            << length;
+    }
+    Map whole;
+    ASSERT_TRUE(load(whole, good));
+    for (size_t at = 0; at < 420 && at < good.size(); ++at) {
+        for (uint8_t value : {uint8_t{0}, uint8_t{0xFF}}) {
+            Bytes damaged = good;
+            damaged[at] = value;
+            Map map;
+            if (load(map, damaged)) {
+                for (int l = 0; l < map.LayerCount(); ++l)
+                    ASSERT_EQ(map.Layer(l).cells.size(),
+                              static_cast<size_t>(map.Layer(l).width) * map.Layer(l).height);
+                map.UpdateTileAnimation();
+            }
+        }
+    }
+}

@@ -1,0 +1,317 @@
+// Entering and leaving maps, one map update, and the MapEngine loop with a
+// clock the test controls.
+#include "MapEngineFixture.h"
+
+using fixture::MapSpec;
+
+class Loop : public MapEngineTest {};
+
+TEST_F(Loop, NoMapLoadedReportsForEachOperation) {
+    engine.UpdateMap();
+    engine.RenderMap();
+    engine.MapEngine();
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[0],
+              "UpdateEngine() called when no map is loaded. Use ChangeMap() first.");
+    EXPECT_EQ(host.messages[1], "RenderMap() called when no map is loaded. Use ChangeMap() first.");
+    EXPECT_EQ(host.messages[2],
+              "MapEngine() called when no map is loaded.  Use ChangeMap() first.");
+    EXPECT_TRUE(host.blits.empty());
+    EXPECT_EQ(engine.CurrentMap(), nullptr);
+}
+
+TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
+    MapSpec spec = OpenMap(4, 4, 20, 30);
+    spec.startDirection = 2;
+    spec.music = "theme.ogg";
+    spec.script = "town.js";
+    host.mapScripts.insert("scripts/town.js");
+    Enter(spec, "town.rmp");
+    EXPECT_EQ(engine.CurrentMap(), &engine.GetMap());
+    EXPECT_EQ(engine.partyX, 20);
+    EXPECT_EQ(engine.partyY, 30);
+    EXPECT_EQ(engine.partyDirection, 2);
+    EXPECT_EQ(engine.cameraX, 20);
+    EXPECT_TRUE(engine.cameraFollowsParty);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"music:music/theme.ogg",
+                                                    "start:scripts/town.js", "map:EnterMap"}));
+    host.calls.clear();
+    engine.ChangeMap("");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"map:LeaveMap"}));
+    EXPECT_FALSE(engine.IsMapLoaded());
+    EXPECT_FALSE(host.hasMapScript);
+}
+
+TEST_F(Loop, MapWithoutScriptCallsNothing) {
+    MapSpec spec = OpenMap(4, 4);
+    spec.AddTrigger(0, 0, 0, "OnStep");
+    Enter(spec);
+    EXPECT_EQ(host.CallCount("map:EnterMap"), 0);
+    engine.UpdateMap();
+    EXPECT_EQ(host.CallCount("map:OnStep"), 0);
+    engine.ChangeMap("");
+    EXPECT_EQ(host.CallCount("map:LeaveMap"), 0);
+}
+
+TEST_F(Loop, FailedChangesReportAndLeaveNoMap) {
+    MapSpec badLayer = OpenMap(4, 4);
+    badLayer.startLayer = 1;
+    WriteSpriteset(host, "p.rss", SpritesetBase{});
+    badLayer.AddPerson(0, 0, 0, "P", "p.rss");
+    host.Write("maps/badlayer.rmp", badLayer.Build());
+    MapSpec badScript = OpenMap(4, 4);
+    badScript.script = "broken.js";
+    badScript.AddPerson(0, 0, 0, "P", "p.rss");
+    host.Write("maps/badscript.rmp", badScript.Build());
+
+    engine.ChangeMap("missing.rmp");
+    EXPECT_EQ(host.messages.back(), "Error: Could not load map 'missing.rmp'");
+    EXPECT_FALSE(engine.IsMapLoaded());
+
+    host.exitRequested = false;
+    engine.ChangeMap("badlayer.rmp");
+    EXPECT_EQ(host.messages.back(), "Map has invalid start layer");
+    EXPECT_FALSE(engine.IsMapLoaded());
+    EXPECT_EQ(host.CallCount("music:music/"), 1); // music still started
+    EXPECT_TRUE(engine.Persons().empty());
+
+    host.exitRequested = false;
+    engine.ChangeMap("badscript.rmp");
+    EXPECT_EQ(host.messages.back(),
+              "Error: Could not load script 'broken.js' in map 'badscript.rmp'");
+    EXPECT_FALSE(engine.IsMapLoaded());
+    EXPECT_EQ(engine.Persons().size(), 1u); // made before the script
+}
+
+TEST_F(Loop, FrameHooksRunOnTheirIntervalAndDuplicatesCount) {
+    Enter(OpenMap(4, 4));
+    engine.AddFrameHook(3, "Tick");
+    engine.AddFrameHook(3, "Tick");
+    engine.AddFrameHook(0, "Every");
+    std::vector<int> tickUpdates;
+    for (int update = 1; update <= 9; ++update) {
+        int before = host.CallCount("game:Tick");
+        engine.UpdateMap();
+        if (host.CallCount("game:Tick") != before) {
+            EXPECT_EQ(host.CallCount("game:Tick") - before, 2);
+            tickUpdates.push_back(update);
+        }
+    }
+    EXPECT_EQ(tickUpdates, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(host.CallCount("game:Every"), 9);
+    engine.RemoveFrameHook("Tick");
+    ASSERT_EQ(engine.Hooks().size(), 2u);
+    for (int update = 0; update < 3; ++update)
+        engine.UpdateMap();
+    EXPECT_EQ(host.CallCount("game:Tick"), 7);
+    engine.RemoveFrameHook("NotThere");
+    EXPECT_EQ(engine.Hooks().size(), 2u);
+}
+
+TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
+    Enter(OpenMap(4, 4));
+    host.Write("maps/other.rmp", OpenMap(6, 6).Build());
+    engine.AddFrameHook(1, "Once");
+    host.actions["game:Once"] = [&] {
+        engine.RemoveFrameHook("Once");
+        engine.ChangeMap("other.rmp");
+    };
+    engine.UpdateMap();
+    engine.UpdateMap();
+    EXPECT_EQ(host.CallCount("game:Once"), 1);
+    EXPECT_EQ(engine.GetMap().Layer(0).width, 6);
+}
+
+TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
+    MapSpec spec = OpenMap(10, 4, 8, 8);
+    spec.AddTrigger(40, 8, 0, "First");  // tile (2, 0)
+    spec.AddTrigger(56, 0, 0, "Second"); // tile (3, 0)
+    spec.script = "t.js";
+    host.mapScripts.insert("scripts/t.js");
+    Enter(spec);
+    auto stepTo = [&](int x) {
+        engine.partyX = x;
+        engine.UpdateMap();
+    };
+    stepTo(8);
+    stepTo(33); // onto First
+    stepTo(40);
+    stepTo(47);
+    stepTo(48); // straight onto Second
+    stepTo(60);
+    EXPECT_EQ(host.CallCount("map:First"), 1);
+    EXPECT_EQ(host.CallCount("map:Second"), 0);
+    stepTo(70); // off both
+    stepTo(50); // back onto Second
+    EXPECT_EQ(host.CallCount("map:Second"), 1);
+    engine.partyLayer = 1; // another layer: not standing on it
+    stepTo(8);
+    stepTo(50);
+    EXPECT_EQ(host.CallCount("map:Second"), 1);
+}
+
+TEST_F(Loop, ExitToAMissingMapFadesReportsAndEndsTheMapEngine) {
+    MapSpec spec = OpenMap(10, 10, 5, 5);
+    spec.AddExit(80, 80, 0, "nowhere.rmp", 300);
+    Enter(spec);
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 3) {
+            engine.partyX = 85; // the walk-on happens in the next update
+            engine.partyY = 90;
+            engine.cameraFollowsParty = false;
+        }
+    };
+    engine.MapEngine();
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(host.CallCount("fade-out:300"), 1);
+    EXPECT_EQ(host.CallCount("fade-in:300"), 1);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back(), "Error: Could not load map 'nowhere.rmp'");
+    EXPECT_FALSE(engine.IsMapLoaded());
+}
+
+TEST_F(Loop, ExitLoadsTheDestinationAndTheWalkGoesOnThere) {
+    MapSpec first = OpenMap(4, 4, 5, 5);
+    first.AddExit(0, 0, 0, "second.rmp", 0);
+    MapSpec second = OpenMap(8, 8, 100, 100);
+    second.AddTrigger(100, 100, 0, "Arrived");
+    second.script = "second.js";
+    host.mapScripts.insert("scripts/second.js");
+    host.Write("maps/second.rmp", second.Build());
+    Enter(first);
+    engine.UpdateMap();
+    EXPECT_TRUE(engine.IsMapLoaded());
+    EXPECT_EQ(engine.GetMap().Layer(0).width, 8);
+    EXPECT_EQ(engine.partyX, 100);
+    EXPECT_EQ(host.CallCount("map:Arrived"), 1); // same update, new map's triggers
+}
+
+TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {
+    Enter(OpenMap(10, 10));
+    host.queuedKeys = {5, 6, 7};
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 3)
+            host.keys = {KeyEscape, KeyRight};
+    };
+    engine.MapEngine();
+    EXPECT_EQ(passes, 3);
+    EXPECT_TRUE(host.exitRequested);
+    EXPECT_TRUE(host.queuedKeys.empty());
+    EXPECT_EQ(engine.partyX, 1); // the pass still finished
+    EXPECT_EQ(engine.cameraX, 1);
+}
+
+TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
+    Enter(OpenMap(10, 10));
+    engine.BindKey(67, "OnEnter");
+    host.keys = {KeyEscape, KeyRight, 67};
+    engine.UpdateMap();
+    engine.RenderMap();
+    EXPECT_FALSE(host.exitRequested);
+    EXPECT_EQ(engine.partyX, 0);
+    EXPECT_EQ(host.CallCount("game:OnEnter"), 0);
+}
+
+TEST_F(Loop, KeyBindingsRunWhileTheKeyIsDown) {
+    Enter(OpenMap(10, 10));
+    engine.BindKey(67, "OnEnter");
+    engine.BindKey(30, "OnB");
+    engine.BindKey(30, "OnBAgain"); // replaces
+    engine.UnbindKey(29);
+    int passes = 0;
+    host.onRefresh = [&] {
+        ++passes;
+        host.keys = passes <= 4 ? std::set<int>{67, 30} : std::set<int>{};
+        if (passes == 2)
+            engine.UnbindKey(67);
+        if (passes == 6)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(host.CallCount("game:OnEnter"), 1);
+    EXPECT_EQ(host.CallCount("game:OnBAgain"), 4);
+    EXPECT_EQ(host.CallCount("game:OnB"), 0);
+}
+
+TEST_F(Loop, DrawsEveryFrameAtSixtyUpdatesASecondWhenUpdatesAreFast) {
+    Enter(OpenMap(10, 10));
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 60)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(host.presented, 60);
+    // Waited for each frame's target: 60 frames take a second.
+    EXPECT_GE(host.clock, 999u);
+    EXPECT_LE(host.clock, 1001u);
+}
+
+TEST_F(Loop, SlowUpdatesSkipAtMostFiveDrawingsInARow) {
+    Enter(OpenMap(10, 10));
+    host.msPerRefresh = 50; // every update takes three frames
+    int passes = 0;
+    std::vector<int> drawnAt;
+    int presented = 0;
+    host.onRefresh = [&] {
+        ++passes;
+        if (host.presented != presented) {
+            presented = host.presented;
+            drawnAt.push_back(passes);
+        }
+        if (passes == 30)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(drawnAt, (std::vector<int>{1, 7, 13, 19, 25}));
+}
+
+TEST_F(Loop, FrameTimesDoNotWrapAfterNineteenHours) {
+    Enter(OpenMap(10, 10));
+    // Milliseconds × 60 passes 2^32 a little after this.
+    host.clock = 71582788u - 200u;
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 60)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(host.presented, 60);
+    EXPECT_GE(host.clock, 71582788u - 200u + 999u);
+    EXPECT_LE(host.clock, 71582788u - 200u + 1001u);
+    // And across the 32-bit millisecond wrap.
+    host.clock = 0xFFFFFFFFu - 300u;
+    host.presented = 0;
+    passes = 0;
+    engine.MapEngine();
+    EXPECT_EQ(host.presented, 60);
+    EXPECT_GE(host.clock, 699u);
+    EXPECT_LE(host.clock, 701u);
+}
+
+TEST_F(Loop, F1ShowsFramesPerSecond) {
+    Enter(OpenMap(10, 10));
+    host.msPerPresent = 4;
+    int passes = 0;
+    host.onRefresh = [&] {
+        ++passes;
+        host.keys = passes == 1 || passes == 2 ? std::set<int>{KeyF1} : std::set<int>{};
+        if (passes == 200)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_TRUE(engine.IsFrameRateShown()); // held for two frames: one switch
+    EXPECT_GT(host.CallCount("fps:0/60"), 0);
+    // With drawing taking 4 ms, spare time goes into frames: about 250 a
+    // second, shown after the first second.
+    int lastRate = -1;
+    for (const std::string& call : host.calls) {
+        if (call.rfind("fps:", 0) == 0)
+            lastRate = std::stoi(call.substr(4));
+    }
+    EXPECT_GE(lastRate, 240);
+    EXPECT_LE(lastRate, 260);
+    EXPECT_GT(host.presented, 700); // far more frames than the 200 updates
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A map engine over a FakeHost, with helpers that write maps into the
+// host's folder.
+#include "FakeHost.h"
+#include "map/MapEngineState.h"
+
+#include <gtest/gtest.h>
+
+// Tile 0 is free, tile 1 blocks every pixel, tile 2 is free.
+inline Tileset WallTiles() {
+    Tileset tileset = fixture::PlainTiles(3);
+    Tile& wall = tileset.TileAt(1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            wall.SetObstructed(x, y, true);
+    return tileset;
+}
+
+class MapEngineTest : public ::testing::Test {
+protected:
+    MapEngineTest() : host(TestFolder()), engine(host) {}
+
+    // Each test has its own scratch folder, so tests may run side by side.
+    static std::string TestFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string("mapengine/") + info->test_suite_name() + "." + info->name();
+    }
+
+    // A map of width × height free tiles of 16 pixels, start at (sx, sy).
+    fixture::MapSpec OpenMap(int width, int height, unsigned sx = 0, unsigned sy = 0) {
+        fixture::MapSpec spec;
+        spec.AddLayer(width, height, 0);
+        spec.startX = sx;
+        spec.startY = sy;
+        spec.tileset = WallTiles();
+        return spec;
+    }
+
+    void Enter(const fixture::MapSpec& spec, const std::string& name = "test.rmp") {
+        host.Write("maps/" + name, spec.Build());
+        engine.ChangeMap(name);
+        ASSERT_TRUE(engine.IsMapLoaded()) << (host.messages.empty() ? "" : host.messages.back());
+    }
+
+    FakeHost host;
+    MapEngineState engine;
+};

@@ -1,0 +1,373 @@
+// The party's movement and obstruction, persons and their commands,
+// doodads and the spriteset cache.
+#include "MapEngineFixture.h"
+
+#include <cstdlib>
+
+using fixture::MapSpec;
+
+namespace {
+
+// A one-pixel footprint, so obstruction is tested at the position itself.
+constexpr SpritesetBase Point{0, 0, 0, 0};
+
+} // namespace
+
+class Movement : public MapEngineTest {
+protected:
+    // Map 10 × 10 with wall cells, leader with a one-pixel footprint at (x, y).
+    void Start(const std::vector<std::pair<int, int>>& walls, int x, int y) {
+        MapSpec spec = OpenMap(10, 10);
+        for (auto [column, row] : walls)
+            spec.layers[0].cells[static_cast<size_t>(row * 10 + column)] = 1;
+        WriteSpriteset(host, "hero.rss", Point);
+        engine.AddPartyCharacter("hero.rss");
+        Enter(spec);
+        engine.partyX = x;
+        engine.partyY = y;
+    }
+    void Press(std::set<int> keys) {
+        host.keys = std::move(keys);
+        engine.MovePartyByKeys();
+    }
+};
+
+TEST_F(Movement, SlidesNorthThenSouthThenIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> walls;
+        int x, y;
+        int expectX, expectY;
+    } cases[] = {
+        {"slides north past the corner", {{5, 5}}, 79, 80, 80, 79},
+        {"slides south when north is blocked", {{5, 5}}, 79, 95, 80, 96},
+        {"refused when both are blocked", {{5, 4}, {5, 5}, {5, 6}}, 79, 80, 79, 80},
+        {"free step", {}, 79, 80, 80, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.ClearParty();
+        Start(c.walls, c.x, c.y);
+        engine.partyDirection = 4;
+        Press({KeyRight});
+        EXPECT_EQ(engine.partyX, c.expectX);
+        EXPECT_EQ(engine.partyY, c.expectY);
+        EXPECT_EQ(engine.partyDirection, 2); // faces east even when refused
+        EXPECT_EQ(engine.Party()[0].direction, 2);
+    }
+}
+
+TEST_F(Movement, VerticalAndDiagonalStepsAgainstWalls) {
+    Start({{5, 5}}, 80, 79);
+    Press({KeyDown}); // (80, 80) blocked; (79, 80) is free
+    EXPECT_EQ(engine.partyX, 79);
+    EXPECT_EQ(engine.partyY, 80);
+    // Diagonal into the wall's corner: only the horizontal part is made when
+    // it is free.
+    engine.partyX = 79;
+    engine.partyY = 79;
+    Press({KeyRight, KeyDown});
+    EXPECT_EQ(engine.partyX, 80);
+    EXPECT_EQ(engine.partyY, 79);
+    EXPECT_EQ(engine.partyDirection, 3);
+}
+
+TEST_F(Movement, OppositeKeysCancel) {
+    Start({}, 50, 50);
+    engine.partyDirection = 5;
+    Press({KeyLeft, KeyRight});
+    EXPECT_EQ(engine.partyX, 50);
+    EXPECT_EQ(engine.partyDirection, 5);
+    Press({KeyLeft, KeyRight, KeyUp});
+    EXPECT_EQ(engine.partyX, 50);
+    EXPECT_EQ(engine.partyY, 49);
+    EXPECT_EQ(engine.partyDirection, 0);
+}
+
+TEST_F(Movement, ColumnAndRowZeroBlockAndPointsOffTheLayerDoNot) {
+    Start({{0, 0}, {9, 9}}, 20, 5);
+    Press({KeyLeft}); // (19, 5) free
+    engine.partyX = 16;
+    engine.partyY = 5;
+    Press({KeyLeft}); // (15, 5) is in cell (0, 0): slides north? (15, 4) is blocked too
+    EXPECT_EQ(engine.partyX, 16);
+    // Points off the layer are free and read nothing outside it.
+    const SpritesetImages* hero = engine.Party()[0].spriteset;
+    EXPECT_FALSE(engine.IsObstructed(hero, -1, 5, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 5, -16, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 160, 150, 0));
+    EXPECT_TRUE(engine.IsObstructed(hero, 159, 159, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 159, 159, 1)); // no such layer
+    EXPECT_FALSE(engine.IsObstructed(nullptr, 5, 5, 0));  // no leader
+}
+
+TEST_F(Movement, FootprintIsTheBaseRectangleAroundThePosition) {
+    MapSpec spec = OpenMap(10, 10);
+    spec.layers[0].cells[5 * 10 + 5] = 1;                           // pixels 80..95
+    WriteSpriteset(host, "wide.rss", SpritesetBase{10, 20, 2, 16}); // 9 × 5, centre (6, 18)
+    engine.AddPartyCharacter("wide.rss");
+    Enter(spec);
+    const SpritesetImages* wide = engine.Party()[0].spriteset;
+    // Columns x - 4 .. x + 4, rows y - 2 .. y + 2.
+    EXPECT_TRUE(engine.IsObstructed(wide, 76, 78, 0));
+    EXPECT_FALSE(engine.IsObstructed(wide, 75, 78, 0));
+    EXPECT_FALSE(engine.IsObstructed(wide, 76, 77, 0));
+    EXPECT_TRUE(engine.IsObstructed(wide, 99, 97, 0));
+    EXPECT_FALSE(engine.IsObstructed(wide, 100, 97, 0));
+}
+
+TEST_F(Movement, TilesOutsideTheTilesetBlockNothing) {
+    MapSpec spec = OpenMap(4, 4);
+    spec.layers[0].cells[5] = 77;
+    WriteSpriteset(host, "hero.rss", Point);
+    engine.AddPartyCharacter("hero.rss");
+    Enter(spec);
+    EXPECT_FALSE(engine.IsObstructed(engine.Party()[0].spriteset, 20, 20, 0));
+}
+
+TEST_F(Movement, EmptyPartyWalksThroughWalls) {
+    MapSpec spec = OpenMap(10, 10);
+    spec.layers[0].cells[0] = 1;
+    Enter(spec);
+    engine.partyX = 20;
+    engine.partyY = 5;
+    for (int i = 0; i < 10; ++i)
+        Press({KeyLeft});
+    EXPECT_EQ(engine.partyX, 10);
+}
+
+TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
+    WriteSpriteset(host, "a.rss", Point, 8, 2, 1);
+    WriteSpriteset(host, "b.rss", Point);
+    engine.AddPartyCharacter("a.rss");
+    engine.AddPartyCharacter("b.rss");
+    engine.AddPartyCharacter("a.rss");
+    Enter(OpenMap(20, 20, 100, 100));
+    ASSERT_EQ(engine.Trail().size(), 48u);
+    std::vector<std::pair<int, int>> leader{{100, 100}};
+    for (int move = 1; move <= 40; ++move) {
+        Press(move % 3 == 0 ? std::set<int>{KeyDown} : std::set<int>{KeyRight});
+        leader.emplace_back(engine.partyX, engine.partyY);
+    }
+    const auto& party = engine.Party();
+    EXPECT_EQ(party[0].x, leader[40].first);
+    EXPECT_EQ(party[1].x, leader[24].first);
+    EXPECT_EQ(party[1].y, leader[24].second);
+    EXPECT_EQ(party[2].x, leader[8].first);
+    EXPECT_EQ(party[2].y, leader[8].second);
+    EXPECT_EQ(party[2].direction, 2); // the 8th move went east
+    // Frame animation: delay 1 gives a new frame every other move.
+    EXPECT_EQ(party[0].frame, (40 / 2) % 2);
+}
+
+TEST_F(Movement, NewMemberStartsAtThePartyPosition) {
+    WriteSpriteset(host, "a.rss", Point);
+    engine.AddPartyCharacter("a.rss");
+    Enter(OpenMap(20, 20, 50, 50));
+    for (int i = 0; i < 5; ++i)
+        Press({KeyRight});
+    engine.AddPartyCharacter("a.rss");
+    EXPECT_EQ(engine.Party()[1].x, 55);
+    Press({KeyRight});
+    // From the next move on it stands at the end of the leader's trail,
+    // where the leader stood 16 moves before (the start, at x 50).
+    EXPECT_EQ(engine.Party()[1].x, 50);
+    EXPECT_EQ(engine.Cache().CountOf("a.rss"), 2);
+}
+
+TEST_F(Movement, MissingPartySpritesetLeavesThePartyUnchanged) {
+    engine.AddPartyCharacter("nobody.rss");
+    EXPECT_TRUE(engine.Party().empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Error: Could not load 'nobody.rss'");
+}
+
+class Persons : public MapEngineTest {
+protected:
+    void SetUp() override {
+        MapSpec spec = OpenMap(20, 20);
+        spec.AddPerson(100, 100, 0, "Ann", "ann.rss");
+        spec.AddPerson(50, 50, 0, "Ben", "ann.rss", MovementRepeated);
+        WriteSpriteset(host, "ann.rss", Point);
+        Enter(spec);
+        ASSERT_EQ(engine.Persons().size(), 2u);
+    }
+    Person& ann() { return engine.Persons()[0]; }
+    Person& ben() { return engine.Persons()[1]; }
+};
+
+TEST_F(Persons, ImmediateCommandsRunInTheSameUpdate) {
+    EXPECT_EQ(ann().direction, 4);
+    engine.QueueCommand("Ann", CommandFaceNorth + 6, true);
+    engine.QueueCommand("Ann", CommandWalkWest, false);
+    engine.QueueCommand("Ann", CommandWalkWest, false);
+    engine.UpdatePersons();
+    EXPECT_EQ(ann().direction, 6);
+    EXPECT_EQ(ann().entity->x, 99);
+    EXPECT_EQ(ann().queue.size(), 1u);
+    EXPECT_EQ(ann().steps, 1);
+}
+
+TEST_F(Persons, RepeatedQueueWalksBackAndForth) {
+    for (int i = 0; i < 16; ++i)
+        engine.QueueCommand("Ben", CommandWalkEast, false);
+    for (int i = 0; i < 16; ++i)
+        engine.QueueCommand("Ben", CommandWalkWest, false);
+    for (int update = 1; update <= 100; ++update) {
+        engine.UpdatePersons();
+        int phase = update % 32;
+        int expected = 50 + (phase <= 16 ? phase : 32 - phase);
+        ASSERT_EQ(ben().entity->x, expected) << "update " << update;
+    }
+    EXPECT_EQ(ben().queue.size(), 32u);
+    EXPECT_EQ(ben().steps, 100);
+}
+
+TEST_F(Persons, RepeatedQueueOfImmediateCommandsGoesRoundOncePerUpdate) {
+    for (int i = 0; i < 3; ++i)
+        engine.QueueCommand("Ben", CommandWalkSouth, true);
+    engine.UpdatePersons();
+    EXPECT_EQ(ben().entity->y, 53);
+    EXPECT_EQ(ben().queue.size(), 3u);
+    engine.UpdatePersons();
+    EXPECT_EQ(ben().entity->y, 56);
+}
+
+TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
+    std::srand(12345);
+    engine.SetPersonMode("Ann", MovementRandom);
+    engine.UpdatePersons(); // fills the queue, moves nothing
+    EXPECT_EQ(ann().entity->x, 100);
+    EXPECT_EQ(ann().entity->y, 100);
+    ASSERT_EQ(ann().queue.size(), 1u + 16u + 60u);
+    QueuedCommand face = ann().queue.front();
+    EXPECT_TRUE(face.immediate);
+    int direction = face.command - CommandFaceNorth;
+    EXPECT_TRUE(direction == 0 || direction == 2 || direction == 4 || direction == 6);
+    EXPECT_EQ(ann().queue[1].command, CommandWalkNorth + direction);
+    EXPECT_FALSE(ann().queue[1].immediate);
+    EXPECT_EQ(ann().queue.back().command, CommandWait);
+    for (int update = 0; update < 16; ++update)
+        engine.UpdatePersons();
+    EXPECT_EQ(ann().direction, direction);
+    int dx = direction == 2 ? 1 : direction == 6 ? -1 : 0;
+    int dy = direction == 4 ? 1 : direction == 0 ? -1 : 0;
+    EXPECT_EQ(ann().entity->x, 100 + 16 * dx);
+    EXPECT_EQ(ann().entity->y, 100 + 16 * dy);
+    EXPECT_EQ(ann().steps, 16);
+    EXPECT_EQ(ann().queue.size(), 60u);
+}
+
+TEST_F(Persons, StepsCountMovesNotTurns) {
+    for (int i = 0; i < 8; ++i)
+        engine.QueueCommand("Ann", CommandWalkSoutheast, false);
+    engine.QueueCommand("Ann", CommandFaceNorth + 1, false);
+    engine.QueueCommand("Ann", CommandWait, false);
+    engine.QueueCommand("Ann", 99, false); // unknown commands do nothing
+    for (int update = 0; update < 11; ++update)
+        engine.UpdatePersons();
+    EXPECT_EQ(ann().steps, 8);
+    EXPECT_EQ(ann().entity->x, 108);
+    EXPECT_EQ(ann().entity->y, 108);
+    EXPECT_EQ(ann().direction, 1);
+}
+
+TEST_F(Persons, ModeClearAndUnknownNames) {
+    engine.QueueCommand("Ann", CommandWalkEast, false);
+    engine.QueueCommand("Ann", CommandWalkEast, false);
+    engine.SetPersonMode("Ann", MovementRepeated);
+    EXPECT_TRUE(ann().queue.empty());
+    EXPECT_EQ(ann().mode, MovementRepeated);
+    engine.QueueCommand("Ann", CommandWalkEast, false);
+    engine.ClearCommandQueue("Ann");
+    EXPECT_TRUE(ann().queue.empty());
+    engine.QueueCommand("ann", CommandWalkEast, false); // names are case-exact
+    engine.QueueCommand("Nobody", CommandWalkEast, false);
+    EXPECT_TRUE(ann().queue.empty());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Persons, SharedSpritesetIsCountedAndReleasedWithTheMap) {
+    EXPECT_EQ(engine.Cache().EntryCount(), 1);
+    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 2);
+    engine.AddPartyCharacter("ann.rss");
+    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 3);
+    engine.ChangeMap("");
+    EXPECT_TRUE(engine.Persons().empty());
+    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 1);
+    engine.ClearParty();
+    EXPECT_EQ(engine.Cache().EntryCount(), 0);
+}
+
+TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
+    MapSpec spec = OpenMap(5, 5);
+    WriteSpriteset(host, "ok.rss", Point);
+    spec.AddPerson(1, 1, 0, "A", "ok.rss");
+    spec.AddPerson(1, 1, 0, "B", "missing.rss");
+    spec.AddDoodad(1, 1, 0, "ok.rss", "F", false, 0);
+    host.Write("maps/test.rmp", spec.Build());
+    engine.ChangeMap("test.rmp");
+    EXPECT_TRUE(engine.Persons().empty());
+    EXPECT_EQ(engine.Doodads().size(), 1u);
+    EXPECT_EQ(engine.Cache().CountOf("ok.rss"), 1);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages[0], "Error: Cannot load spriteset 'missing.rss'");
+}
+
+class Doodads : public MapEngineTest {
+protected:
+    void SetUp() override {
+        MapSpec spec = OpenMap(20, 20, 100, 100);
+        // Barrel base 8 × 6: hit box ±4 by ±3 around (120, 100).
+        WriteSpriteset(host, "barrel.rss", SpritesetBase{0, 0, 8, 6});
+        WriteSpriteset(host, "hero.rss", SpritesetBase{0, 0, 4, 4}); // touch ring ±4
+        spec.AddDoodad(120, 100, 0, "barrel.rss", "OnBarrel", true, 1);
+        spec.AddDoodad(40, 40, 1, "barrel.rss", "OnFar", false, 1);
+        spec.script = "doodads.js";
+        host.mapScripts.insert("scripts/doodads.js");
+        engine.AddPartyCharacter("hero.rss");
+        Enter(spec);
+    }
+};
+
+TEST_F(Doodads, ObstructiveDoodadsBlockOnEveryLayer) {
+    const SpritesetImages* hero = engine.Party()[0].spriteset;
+    // Hero footprint ±2 around the position.
+    EXPECT_TRUE(engine.IsObstructed(hero, 114, 100, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 113, 100, 0));
+    EXPECT_TRUE(engine.IsObstructed(hero, 114, 100, 3));
+    EXPECT_TRUE(engine.IsObstructed(hero, 120, 105, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 120, 106, 0));
+    EXPECT_FALSE(engine.IsObstructed(hero, 40, 40, 1)); // not obstructive
+}
+
+TEST_F(Doodads, TouchRunsTheFunctionWithTheDoodadCurrent) {
+    host.actions["map:OnBarrel"] = [&] {
+        engine.SetDoodadFrame(3);
+        engine.SetDoodadObstructive(false);
+    };
+    engine.partyX = 111; // ring point x + 4 = 115 is not in 116..124
+    engine.CheckDoodadTouch();
+    EXPECT_EQ(host.CallCount("map:OnBarrel"), 0);
+    engine.partyX = 112;
+    engine.CheckDoodadTouch();
+    engine.CheckDoodadTouch();
+    EXPECT_EQ(host.CallCount("map:OnBarrel"), 2); // every update while touched
+    EXPECT_EQ(engine.Doodads()[0].frame, 3);
+    EXPECT_FALSE(engine.Doodads()[0].entity->obstructive);
+    // Outside a doodad's function nothing is current.
+    engine.SetDoodadFrame(9);
+    EXPECT_EQ(engine.Doodads()[0].frame, 3);
+    EXPECT_EQ(engine.Doodads()[1].frame, 0);
+}
+
+TEST_F(Doodads, EmptyPartyTouchesWithinOnePixel) {
+    engine.ClearParty();
+    engine.partyX = 115;
+    engine.partyY = 100;
+    engine.CheckDoodadTouch();
+    EXPECT_EQ(host.CallCount("map:OnBarrel"), 1);
+    engine.partyX = 114;
+    engine.CheckDoodadTouch();
+    EXPECT_EQ(host.CallCount("map:OnBarrel"), 1);
+}

@@ -1,0 +1,298 @@
+// The script host: loading, error capture and formatting, function calls,
+// per-host constants, text conversion and resource finalizers.
+#include "script/ScriptHost.h"
+
+#include "FakeServices.h"
+#include "script/NativeSupport.h"
+#include "shell/Directories.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(TALVEX_TEST_TMP) / "script" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scripts");
+        ASSERT_TRUE(EnterDirectory(root_.string()));
+        ASSERT_TRUE(InitScripting(&services_));
+    }
+    void TearDown() override {
+        FinishScripting();
+        LeaveDirectory();
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(root_ / path, std::ios::binary) << text;
+    }
+    // Writes scripts/<name> and runs it in `host`.
+    bool Run(ScriptHost& host, const std::string& name, const std::string& text) {
+        Write("scripts/" + name, text);
+        std::string path = "scripts/" + name;
+        return LoadAndRun(host, path, services_.files.OpenGameFile(path));
+    }
+    // Evaluates an expression in the host and returns it as text.
+    std::string Eval(ScriptHost& host, const std::string& expression) {
+        JSContext* cx = ScriptContext();
+        JS::RootedObject global(cx, HostGlobal(host));
+        if (!global)
+            return "<no global>";
+        JSAutoRealm realm(cx, global);
+        JS::RootedValue result(cx);
+        if (!EvaluateScriptText(cx, "", expression, &result)) {
+            JS_ClearPendingException(cx);
+            return "<error>";
+        }
+        return ArgString(cx, result);
+    }
+
+    fs::path root_;
+    FakeServices services_;
+};
+
+TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, "main.js",
+                    "var log = 'top';\nfunction game() { log += ',game'; }\n"
+                    "var notAFunction = 5;\n"
+                    "function warned() { return\n 5; }\n"));
+    EXPECT_TRUE(CallFunction(host, "game"));
+    EXPECT_EQ(Eval(host, "log"), "top,game");
+    EXPECT_FALSE(CallFunction(host, "missing"));
+    EXPECT_FALSE(host.stop);
+    EXPECT_EQ(services_.exitCalls, 0);
+
+    // A value that is not a function fails inside the script engine.
+    EXPECT_TRUE(CallFunction(host, "notAFunction"));
+    EXPECT_TRUE(host.stop);
+    EXPECT_TRUE(services_.exitRequested);
+    EXPECT_NE(services_.exitMessage.find("is not a function"), std::string::npos)
+        << services_.exitMessage;
+}
+
+TEST_F(ScriptHostTest, SyntaxErrorOnFirstLineIsLineZero) {
+    ScriptHost host;
+    EXPECT_TRUE(Run(host, "bad.js", "var x = ;\nvar y = 2;\n"));
+    EXPECT_TRUE(host.stop);
+    EXPECT_EQ(host.errorFile, "scripts/bad.js");
+    EXPECT_EQ(host.errorLine, 0);
+    EXPECT_EQ(host.errorSource, "var x = ;");
+    EXPECT_EQ(host.errorTokenOffset, 8);
+    EXPECT_EQ(services_.exitMessage, FormatScriptError(host));
+    EXPECT_EQ(services_.exitMessage.rfind("Script error in 'scripts/bad.js', line: 0\n\n", 0), 0u)
+        << services_.exitMessage;
+    EXPECT_EQ(HostGlobal(host), nullptr);
+}
+
+TEST_F(ScriptHostTest, FirstRuntimeErrorIsCapturedAndFormatted) {
+    ScriptHost host;
+    EXPECT_TRUE(Run(host, "main.js", "var a = 1;\n\nfunction game() {\n  undefinedThing();\n}\n"));
+    EXPECT_TRUE(CallFunction(host, "game"));
+    EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 3\n\n"
+                                       "ReferenceError: undefinedThing is not defined\n\n");
+    EXPECT_EQ(services_.exitMessage, FormatScriptError(host));
+}
+
+TEST_F(ScriptHostTest, NativeErrorsOverwriteAndStopTheScript) {
+    ScriptHost host;
+    // The argument-count failure stops the script; the line after it never runs.
+    EXPECT_TRUE(Run(host, "main.js", "var reached = false;\nExitMessage();\nreached = true;\n"));
+    EXPECT_TRUE(host.stop);
+    EXPECT_EQ(FormatScriptError(host),
+              "Script error in '', line: 0\n\nExitMessage called with less than 1 parameters\n\n");
+
+    // A captured error stays first against the script engine's later reports...
+    ScriptHost second;
+    EXPECT_TRUE(Run(second, "two.js", "function game() { nothing1(); }"));
+    EXPECT_TRUE(CallFunction(second, "game"));
+    std::string first = second.errorMessage;
+    EXPECT_TRUE(CallFunction(second, "game"));
+    EXPECT_EQ(second.errorMessage, first);
+    // ...but a native's report replaces it.
+    ReportScriptError(second, "later");
+    EXPECT_EQ(second.errorMessage, "later");
+}
+
+TEST_F(ScriptHostTest, MissingFileAndSilentExit) {
+    ScriptHost missing;
+    EXPECT_TRUE(LoadAndRun(missing, "scripts/none.js", nullptr));
+    EXPECT_EQ(services_.exitMessage,
+              "Script error in '', line: 0\n\nFile scripts/none.js not found\n\n");
+
+    // Exit stops the script without an error: the load counts as failed.
+    ScriptHost exiting;
+    EXPECT_FALSE(Run(exiting, "exit.js", "function f() { Exit(); }\nf();\nvar after = 1;\n"));
+    EXPECT_FALSE(exiting.stop);
+    EXPECT_TRUE(services_.exitRequested);
+    EXPECT_EQ(services_.exitMessage, "");
+}
+
+TEST_F(ScriptHostTest, ConstantsBelongToEachHost) {
+    ScriptHost first, second;
+    ASSERT_TRUE(Run(first, "a.js", "KEY_A = 1000;"));
+    ASSERT_TRUE(Run(second, "b.js", ""));
+    EXPECT_EQ(Eval(first, "KEY_A"), "1000");
+    EXPECT_EQ(Eval(second, "KEY_A"), "29");
+    EXPECT_EQ(Eval(second, "[KEY_ESCAPE, KEY_F12, KEY_0, KEY_Z, KEY_SHIFT, KEY_ENTER, KEY_UP, "
+                           "KEY_LEFT, MOVEMENT_REPEATED, WAIT, FACE_NORTHWEST].join()"),
+              "1,13,15,54,55,67,74,77,2,0,16");
+    // Octal literals in the colour constants.
+    EXPECT_EQ(Eval(second, "[DarkGrey.red, DarkGrey.green, DarkGrey.blue, DarkGrey.alpha].join()"),
+              "51,51,51,255");
+    EXPECT_EQ(Eval(second, "[Yellow.red, Yellow.green, Yellow.blue].join()"), "255,255,0");
+    EXPECT_EQ(Eval(second, "Color(1, 2, 3).alpha + ',' + Color(1, 2, 3, 0).alpha"), "255,0");
+}
+
+TEST_F(ScriptHostTest, TextCrossesAsLatin1) {
+    ScriptHost utf8, latin1, wide;
+    EXPECT_FALSE(Run(utf8, "u.js", "ExitMessage('caf\xC3\xA9');"));
+    EXPECT_EQ(services_.exitMessage, "caf\xE9");
+    EXPECT_FALSE(Run(latin1, "l.js", "ExitMessage('caf\xE9');"));
+    EXPECT_EQ(services_.exitMessage, "caf\xE9");
+    EXPECT_FALSE(Run(wide, "w.js", "ExitMessage('a\\u0100b\\uD83D\\uDE00c');"));
+    EXPECT_EQ(services_.exitMessage, "a?b?c");
+}
+
+TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
+    Write("scripts/lib.js", "var count = (typeof count == 'number' ? count : 0) + 1;\n"
+                            "Link('main.js');\n'lib value';");
+    ScriptHost host;
+    ASSERT_TRUE(
+        Run(host, "main.js", "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
+    EXPECT_EQ(Eval(host, "count + ',' + first + ',' + second"), "1,lib value,true");
+
+    // A name that climbs out of the game opens nothing: the script ends silently.
+    fs::create_directories(root_.parent_path() / "outside");
+    std::ofstream(root_.parent_path() / "outside" / "evil.js") << "var evil = 1;";
+    ScriptHost climbing;
+    EXPECT_FALSE(Run(climbing, "c.js", "Link('../../outside/evil.js');"));
+    EXPECT_FALSE(climbing.stop);
+    ScriptHost absolute;
+    std::string evil = (root_.parent_path() / "outside" / "evil.js").string();
+    EXPECT_FALSE(Run(absolute, "d.js", "Link('" + evil + "');"));
+    // Climbing out of scripts/ but not out of the game is fine.
+    Write("inner.js", "var inner = 7;");
+    ScriptHost inside;
+    ASSERT_TRUE(Run(inside, "e.js", "Link('../inner.js');"));
+    EXPECT_EQ(Eval(inside, "inner"), "7");
+}
+
+TEST_F(ScriptHostTest, LongLoopWithoutNativesRunsToTheEnd) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, "loop.js",
+                    "var total = 0;\nfor (var i = 0; i < 30000000; ++i) total += i & 1;\n"
+                    "var garbage = [];\nfor (var j = 0; j < 200000; ++j) garbage.push({j: j});\n"));
+    EXPECT_EQ(Eval(host, "total"), "15000000");
+    EXPECT_FALSE(host.stop);
+}
+
+TEST(ScriptHostMemory, RunningOutOfMemoryIsAScriptError) {
+    FakeServices services;
+    ASSERT_TRUE(InitScriptingWithHeapLimit(&services, 8u << 20));
+    {
+        ScriptHost host;
+        FilePtr none;
+        std::string dir = std::string(TALVEX_TEST_TMP) + "/script/oom";
+        fs::create_directories(dir + "/scripts");
+        std::ofstream(dir + "/scripts/oom.js")
+            << "var a = [];\nwhile (true) a.push({x: a.length});\n";
+        ASSERT_TRUE(EnterDirectory(dir));
+        EXPECT_TRUE(
+            LoadAndRun(host, "scripts/oom.js", services.files.OpenGameFile("scripts/oom.js")));
+        LeaveDirectory();
+        EXPECT_TRUE(host.stop);
+        EXPECT_NE(services.exitMessage.find("out of memory"), std::string::npos)
+            << services.exitMessage;
+    }
+    FinishScripting();
+}
+
+// A resource that counts its releases.
+struct Tracked {
+    static int released;
+    ~Tracked() { ++released; }
+};
+int Tracked::released = 0;
+const JSClass TrackedClass = ResourceClass<Tracked>("tracked");
+
+bool GetSomethingMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    RequireArgs(cx, args, 0, "tvThing");
+    args.rval().setBoolean(ThisResource<Tracked>(cx, args, &TrackedClass) != nullptr);
+    return true;
+}
+const JSFunctionSpec TrackedMethods[] = {JS_FN("isTracked", GetSomethingMethod, 0, 0), JS_FS_END};
+
+bool MakeTracked(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    RequireArgs(cx, args, 0, "MakeTracked");
+    JSObject* object =
+        NewResourceObject(cx, &TrackedClass, std::make_unique<Tracked>(), TrackedMethods);
+    if (!object)
+        return false;
+    args.rval().setObject(*object);
+    return Finish(cx);
+}
+
+TEST_F(ScriptHostTest, FinalizersRunAtTheLatestWhenTheHostGoes) {
+    Tracked::released = 0;
+    {
+        ScriptHost host;
+        ASSERT_TRUE(Run(host, "main.js", ""));
+        JSContext* cx = ScriptContext();
+        JS::RootedObject global(cx, HostGlobal(host));
+        {
+            JSAutoRealm realm(cx, global);
+            ASSERT_TRUE(JS_DefineFunction(cx, global, "MakeTracked", MakeTracked, 0, 0));
+        }
+        EXPECT_EQ(Eval(host, "var kept = [MakeTracked(), MakeTracked()]; kept[0].isTracked()"),
+                  "true");
+        EXPECT_EQ(Eval(host, "({isTracked: kept[0].isTracked}).isTracked()"), "false");
+        EXPECT_EQ(Tracked::released, 0);
+    }
+    EXPECT_EQ(Tracked::released, 2);
+}
+
+TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, "main.js", ""));
+    JSContext* cx = ScriptContext();
+    JS::RootedObject global(cx, HostGlobal(host));
+    JSAutoRealm realm(cx, global);
+    auto color = [&](const char* expression) {
+        JS::RootedValue value(cx);
+        EXPECT_TRUE(EvaluateScriptText(cx, "", expression, &value));
+        return GetColorArgument(cx, value);
+    };
+    EXPECT_EQ(color("5"), (RGBA{0, 0, 0, 0}));
+    EXPECT_EQ(color("Color(255, 0, 0)"), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(color("({red: 1, green: 2, blue: 3, alpha: 256})"), (RGBA{1, 2, 3, 0}));
+    EXPECT_EQ(color("({red: 300, blue: null})"), (RGBA{44, 0, 0, 0}));
+
+    JS::RootedValue v(cx);
+    auto value = [&](const char* expression) {
+        EXPECT_TRUE(EvaluateScriptText(cx, "", expression, &v));
+    };
+    value("({})");
+    EXPECT_EQ(ArgInt(cx, v), 0);
+    EXPECT_EQ(ArgString(cx, v), "");
+    EXPECT_FALSE(ArgBool(cx, v));
+    value("'42'");
+    EXPECT_EQ(ArgInt(cx, v), 42);
+    value("7.5");
+    EXPECT_EQ(ArgInt(cx, v), 7);
+    EXPECT_DOUBLE_EQ(ArgDouble(cx, v), 7.5);
+    EXPECT_EQ(ArgString(cx, v), "7.5");
+    EXPECT_TRUE(ArgBool(cx, v));
+    value("null");
+    EXPECT_EQ(ArgString(cx, v), "");
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Builds .tpk package files for tests, including broken ones.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct PackageMember {
+    std::string name;
+    std::string data;
+};
+
+inline void PutLe32(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Header, directory, then the members' data in order.
+inline std::string MakePackage(const std::vector<PackageMember>& members) {
+    std::string header(64, '\0');
+    header.replace(0, 4, ".tpk");
+    std::string count;
+    PutLe32(count, static_cast<uint32_t>(members.size()));
+    header.replace(6, 4, count);
+    size_t directorySize = 0;
+    for (const auto& member : members)
+        directorySize += 16 + member.name.size();
+    std::string directory, data;
+    uint32_t offset = static_cast<uint32_t>(64 + directorySize);
+    for (const auto& member : members) {
+        PutLe32(directory, static_cast<uint32_t>(member.name.size()));
+        PutLe32(directory, 0);
+        PutLe32(directory, static_cast<uint32_t>(member.data.size()));
+        PutLe32(directory, offset);
+        directory += member.name;
+        data += member.data;
+        offset += static_cast<uint32_t>(member.data.size());
+    }
+    return header + directory + data;
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
