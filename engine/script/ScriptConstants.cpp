@@ -1,5 +1,7 @@
 #include "script/ScriptConstants.h"
 
+#include "input/KeyCodes.h"
+
 const char* const ColorPrelude =
     "function Color(r, g, b, a) {  if (a == undefined) a = 255;  return { red: r, green: g, "
     "blue: b, alpha: a };}";
@@ -18,25 +20,10 @@ std::vector<ScriptConstant> MakeConstants() {
         {"Yellow", "Color(255, 255, 000)"},
     };
 
-    std::vector<std::string> keys = {"KEY_ESCAPE"};
-    for (int i = 1; i <= 12; ++i)
-        keys.push_back("KEY_F" + std::to_string(i));
-    keys.push_back("KEY_TILDE");
-    for (int i = 0; i <= 9; ++i)
-        keys.push_back("KEY_" + std::to_string(i));
-    for (const char* name : {"KEY_MINUS", "KEY_EQUALS", "KEY_BACKSPACE", "KEY_TAB"})
-        keys.push_back(name);
-    for (char c = 'A'; c <= 'Z'; ++c)
-        keys.push_back(std::string("KEY_") + c);
-    for (const char* name :
-         {"KEY_SHIFT",      "KEY_CTRL",      "KEY_ALT",        "KEY_SPACE",    "KEY_OPENBRACE",
-          "KEY_CLOSEBRACE", "KEY_SEMICOLON", "KEY_APOSTROPHE", "KEY_COMMA",    "KEY_PERIOD",
-          "KEY_SLASH",      "KEY_BACKSLASH", "KEY_ENTER",      "KEY_INSERT",   "KEY_DELETE",
-          "KEY_HOME",       "KEY_END",       "KEY_PAGEUP",     "KEY_PAGEDOWN", "KEY_UP",
-          "KEY_RIGHT",      "KEY_DOWN",      "KEY_LEFT"})
-        keys.push_back(name);
-    for (size_t i = 0; i < keys.size(); ++i)
-        constants.push_back({keys[i], std::to_string(i + 1)});
+    // The key codes come from the input module's table, which also names
+    // the keys of the input playback file.
+    for (const KeyInfo& key : kKeys)
+        constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 
     const char* movement[] = {"MOVEMENT_NONE", "MOVEMENT_RANDOM", "MOVEMENT_REPEATED"};
     for (int i = 0; i < 3; ++i)

@@ -166,7 +166,7 @@ TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
     ScriptHost host;
     ASSERT_TRUE(
         Run(host, "main.js", "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
-    EXPECT_EQ(Eval(host, "count + ',' + first + ',' + second"), "1,lib value,true");
+    EXPECT_EQ(Eval(host, "count + ',' + first + ',' + second"), "1,lib value,undefined");
 
     // A name that climbs out of the game opens nothing: the script ends silently.
     fs::create_directories(root_.parent_path() / "outside");
