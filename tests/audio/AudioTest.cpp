@@ -191,6 +191,29 @@ TEST_F(AudioOutput, MusicOfEachKindStartsAndLoops) {
     EXPECT_LT(PeakOfNext(200), kLoud);
 }
 
+TEST_F(AudioOutput, MusicKindFollowsTheEndingInAnyCase) {
+    Start();
+    const struct {
+        const char* name;
+        Bytes (*make)();
+        int kind;
+    } cases[] = {
+        {"a.midi", MidiTrack, 3}, {"a.Xm", MakeMod, 2},    {"a.S3M", MakeMod, 2},
+        {"a.it", MakeMod, 2},     {"a.WAV", WaveTrack, 1}, {"a.ogg", FlacTrack, 0},
+        {"a.dat", FlacTrack, 0},  {"a.Mid", MidiTrack, 3},
+    };
+    for (const auto& c : cases) {
+        const Bytes track = c.make();
+        EXPECT_TRUE(AudioPlayMusic(std::string("music/") + c.name, Region(c.name, track),
+                                   static_cast<long>(track.size())))
+            << c.name;
+        EXPECT_EQ(AudioMusicKind(), c.kind) << c.name;
+    }
+    // Bytes that are no module at all do not load as one.
+    EXPECT_FALSE(AudioPlayMusic("music/b.xm", Region("b.xm", Bytes(300, 1)), 300));
+    EXPECT_EQ(AudioMusicKind(), -1);
+}
+
 TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
     Start();
     const Bytes track = MakeWav(150);
