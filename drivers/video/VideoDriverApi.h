@@ -34,10 +34,12 @@ TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* p
 // Optional entry points, looked up by name; a driver may leave them out.
 // SetVideoDriverOptions comes before InitVideoDriver with engine.ini's
 // [Video] Scale and Fullscreen. ToggleFullscreen answers Alt+Enter.
+// WindowToScreen turns a mouse position in the window into screen pixels.
 // ReadWindowPixels copies what the window shows into `pixels` when
 // `capacity` (in pixels) is enough, and gives the size either way.
 TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
 TALVEX_VIDEO_EXPORT void ToggleFullscreen();
+TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
 TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
 }
 
@@ -60,4 +62,5 @@ using DirectBlitFn = void (*)(int, int, int, int, const RGBA*, int);
 using DirectGrabFn = void (*)(int, int, int, int, RGBA*);
 using SetVideoDriverOptionsFn = void (*)(int, int);
 using ToggleFullscreenFn = void (*)();
+using WindowToScreenFn = void (*)(int*, int*);
 using ReadWindowPixelsFn = bool (*)(RGBA*, int, int*, int*);

@@ -33,6 +33,7 @@ struct LoadedDriver {
     // Optional.
     SetVideoDriverOptionsFn setOptions = nullptr;
     ToggleFullscreenFn toggleFullscreen = nullptr;
+    WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
 };
 
@@ -76,11 +77,13 @@ bool ResolveEntryPoints(LoadedDriver& d) {
                Resolve(l, "DirectBlit", d.directBlit) && Resolve(l, "DirectGrab", d.directGrab);
     Resolve(l, "SetVideoDriverOptions", d.setOptions);
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
+    Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
     return all;
 }
 
 void ForgetDriver() {
+    SetMousePositionMapping(nullptr);
     State().driver = LoadedDriver();
     State().width = 0;
     State().height = 0;
@@ -108,6 +111,7 @@ bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config) {
     }
     state.width = config.defaultWidth;
     state.height = config.defaultHeight;
+    SetMousePositionMapping(driver.windowToScreen);
     return true;
 }
 

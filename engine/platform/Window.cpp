@@ -3,7 +3,6 @@
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -13,6 +12,7 @@ namespace {
 struct EventQueue {
     std::deque<Message> injected;
     std::function<void()> beforeTake;
+    void (*windowToScreen)(int* x, int* y) = nullptr;
 };
 
 EventQueue& Queue() {
@@ -22,21 +22,6 @@ EventQueue& Queue() {
 
 bool IsStandInDriver(const char* name) {
     return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
-}
-
-// Mouse positions in screen pixels: SDL maps them through the renderer's
-// logical size; positions over the letterbox are pulled onto the picture.
-void ClampToScreen(SDL_Window* window, int& x, int& y) {
-    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
-    if (!renderer)
-        return;
-    int width = 0;
-    int height = 0;
-    SDL_RenderGetLogicalSize(renderer, &width, &height);
-    if (width <= 0 || height <= 0)
-        return;
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
 }
 
 bool KeyMessage(const SDL_KeyboardEvent& key, Message& message) {
@@ -82,7 +67,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
         message.type = MessageType::MouseMove;
         message.x = event.motion.x;
         message.y = event.motion.y;
-        ClampToScreen(SDL_GetWindowFromID(event.motion.windowID), message.x, message.y);
+        if (Queue().windowToScreen)
+            Queue().windowToScreen(&message.x, &message.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -178,6 +164,17 @@ void InjectMessage(const Message& message) {
     Queue().injected.push_back(message);
 }
 
+void SetMousePositionMapping(void (*windowToScreen)(int* x, int* y)) {
+    Queue().windowToScreen = windowToScreen;
+}
+
 void SetMessageSource(std::function<void()> beforeTake) {
     Queue().beforeTake = std::move(beforeTake);
+}
+
+bool WarpMouseForTest(PlatformWindow* window, int x, int y) {
+    if (!window || !window->Sdl())
+        return false;
+    SDL_WarpMouseInWindow(window->Sdl(), x, y);
+    return true;
 }

@@ -63,6 +63,13 @@ void InjectMessage(const Message& message);
 // recorded events can inject the ones that are due. An empty function removes it.
 void SetMessageSource(std::function<void()> beforeTake);
 
+// How mouse positions in the window become screen pixels; the video driver
+// knows its scale and border. Null: window pixels are screen pixels.
+void SetMousePositionMapping(void (*windowToScreen)(int* x, int* y));
+
+// Moves the mouse pointer to window coordinates, as a player would (tests).
+bool WarpMouseForTest(PlatformWindow* window, int x, int y);
+
 // A message box titled `title`; also written to standard error, one line per
 // text line. Without a display, or with TALVEX_MESSAGE_BOX=0 in the
 // environment, only standard error gets it and the call returns at once.

@@ -15,6 +15,20 @@ std::string ConfigScript(const std::string& body) {
     return "#!/bin/sh\necho config.exe ran\n" + body;
 }
 
+// A copy of headless.so whose export `name` is renamed, so that one entry
+// point is missing and the rest are intact.
+void WriteDriverWithout(RunTree& tree, const std::string& name, const std::string& target) {
+    std::string bytes = tree.Read("system/video/headless.so");
+    std::string symbol = name + '\0';
+    size_t renamed = 0;
+    for (size_t at = bytes.find(symbol); at != std::string::npos; at = bytes.find(symbol, at)) {
+        bytes[at + name.size() - 1] = '_';
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 0u);
+    tree.Write(target, bytes);
+}
+
 std::string LibraryPathOf(const void* symbol) {
     Dl_info info;
     if (!dladdr(symbol, &info) || !info.dli_fname)
@@ -78,6 +92,8 @@ TEST(StartupPaths, DriversThatCannotStart) {
     std::string zlib = LibraryPathOf(reinterpret_cast<const void*>(&zlibVersion));
     ASSERT_FALSE(zlib.empty());
     RunTree::Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
+    WriteDriverWithout(tree, "DirectGrab", "system/video/nograb.so");
+    WriteDriverWithout(tree, "InitVideoDriver", "system/video/noinit.so");
     struct Case {
         const char* why;
         std::string driver;
@@ -87,6 +103,8 @@ TEST(StartupPaths, DriversThatCannotStart) {
         {"file does not exist", "missing.so", ""},
         {"file is not a library", "text.so", ""},
         {"library lacks the entry points", "noentry.so", ""},
+        {"driver lacks DirectGrab", "nograb.so", ""},
+        {"driver lacks InitVideoDriver", "noinit.so", ""},
         {"a directory, not a file", "../video", ""},
         {"driver refuses the screen size", "headless.so", "DefaultWidth=0\n"},
     };

@@ -28,6 +28,10 @@ struct Display {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
     int scaleSetting = 0;
     bool fullscreen = false;
+    // Where the last frame went in the window: its scale and top-left.
+    int scale = 1;
+    int left = 0;
+    int top = 0;
 };
 
 Display& TheDisplay() {
@@ -44,10 +48,36 @@ int FittingScale(SDL_Window* window, int width, int height) {
     return std::max(1, std::min(bounds.w / width, bounds.h / height));
 }
 
+// The window system applies size changes later; waits a little for the
+// window to reach its new size so the next frame is drawn for it. Events
+// read meanwhile stay queued for the engine.
+void WaitForWindowSize(SDL_Window* window, int width, int height) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SDL_PumpEvents();
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w == width && h == height)
+            return;
+        SDL_Delay(5);
+    }
+}
+
 void ApplyWindowMode(Display& display) {
     const Compositor& screen = DriverScreen();
     if (display.fullscreen) {
+        // The window is first made as large as the display, so it covers it
+        // even where no window manager applies the full-screen state.
+        SDL_Rect bounds;
+        int index = SDL_GetWindowDisplayIndex(display.window);
+        bool known = SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0;
+        if (known) {
+            SDL_SetWindowPosition(display.window, bounds.x, bounds.y);
+            SDL_SetWindowSize(display.window, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (known)
+            WaitForWindowSize(display.window, bounds.w, bounds.h);
         return;
     }
     SDL_SetWindowFullscreen(display.window, 0);
@@ -56,19 +86,33 @@ void ApplyWindowMode(Display& display) {
                     : FittingScale(display.window, screen.Width(), screen.Height());
     SDL_SetWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
     SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    WaitForWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
 }
 
-// Draws the screen into the renderer's back buffer, letterboxed by the
-// renderer's logical size.
+// Draws the screen into the renderer's back buffer at the largest whole
+// scale that fits the window, centred on black.
 bool Render(Display& display) {
     const Compositor& screen = DriverScreen();
     if (!display.texture || screen.Width() <= 0)
         return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(display.renderer.get(), &outputWidth, &outputHeight) != 0)
+        return false;
+    display.scale =
+        std::max(1, std::min(outputWidth / screen.Width(), outputHeight / screen.Height()));
+    display.left = (outputWidth - screen.Width() * display.scale) / 2;
+    display.top = (outputHeight - screen.Height() * display.scale) / 2;
     SDL_UpdateTexture(display.texture.get(), nullptr, screen.Pixels(),
                       screen.Width() * static_cast<int>(sizeof(RGBA)));
+    // The whole window, at its size now: the renderer does not always hear
+    // of a size change in time (switching to full screen, for one).
+    SDL_RenderSetViewport(display.renderer.get(), nullptr);
     SDL_SetRenderDrawColor(display.renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(display.renderer.get());
-    SDL_RenderCopy(display.renderer.get(), display.texture.get(), nullptr, nullptr);
+    SDL_Rect target{display.left, display.top, screen.Width() * display.scale,
+                    screen.Height() * display.scale};
+    SDL_RenderCopy(display.renderer.get(), display.texture.get(), nullptr, &target);
     return true;
 }
 
@@ -78,6 +122,29 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
     if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
         return accelerated;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void ReleaseOutput(Display& display) {
+    display.texture.reset();
+    display.renderer.reset();
+}
+
+// A renderer may recreate the window (to make it an OpenGL one), so it is
+// made before the window is placed and sized.
+bool CreateOutput(Display& display) {
+    const Compositor& screen = DriverScreen();
+    display.renderer.reset(MakeRenderer(display.window));
+    if (!display.renderer)
+        return false;
+    display.texture.reset(SDL_CreateTexture(display.renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STREAMING, screen.Width(),
+                                            screen.Height()));
+    if (!display.texture) {
+        display.renderer.reset();
+        return false;
+    }
+    SDL_SetTextureBlendMode(display.texture.get(), SDL_BLENDMODE_NONE);
+    return true;
 }
 
 } // namespace
@@ -91,35 +158,22 @@ void SetVideoDriverOptions(int scale, int fullscreen) {
 
 bool InitVideoDriver(void* window, int width, int height) {
     Display& display = TheDisplay();
-    display.texture.reset();
-    display.renderer.reset();
+    ReleaseOutput(display);
     display.window = static_cast<SDL_Window*>(window);
     if (!display.window || !DriverScreen().Reset(width, height))
         return false;
-    display.renderer.reset(MakeRenderer(display.window));
-    if (!display.renderer) {
+    if (!CreateOutput(display)) {
         DriverScreen().Release();
         return false;
     }
-    SDL_RenderSetLogicalSize(display.renderer.get(), width, height);
-    SDL_RenderSetIntegerScale(display.renderer.get(), SDL_TRUE);
-    display.texture.reset(SDL_CreateTexture(display.renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!display.texture) {
-        display.renderer.reset();
-        DriverScreen().Release();
-        return false;
-    }
-    SDL_SetTextureBlendMode(display.texture.get(), SDL_BLENDMODE_NONE);
-    ApplyWindowMode(display);
     SDL_ShowWindow(display.window);
+    ApplyWindowMode(display);
     return true;
 }
 
 bool CloseVideoDriver() {
     Display& display = TheDisplay();
-    display.texture.reset();
-    display.renderer.reset();
+    ReleaseOutput(display);
     DriverScreen().Release();
     return true;
 }
@@ -137,6 +191,16 @@ void ToggleFullscreen() {
     display.fullscreen = !display.fullscreen;
     ApplyWindowMode(display);
     FlipScreen();
+}
+
+void WindowToScreen(int* x, int* y) {
+    const Display& display = TheDisplay();
+    const Compositor& screen = DriverScreen();
+    if (!x || !y || screen.Width() <= 0 || display.scale <= 0)
+        return;
+    // Positions over the black border are pulled onto the picture's edge.
+    *x = std::clamp((*x - display.left) / display.scale, 0, screen.Width() - 1);
+    *y = std::clamp((*y - display.top) / display.scale, 0, screen.Height() - 1);
 }
 
 bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height) {

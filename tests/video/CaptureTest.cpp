@@ -1,0 +1,75 @@
+// headless.so writes presented frames as PNG files when asked to.
+#include "graphics/VideoDriver.h"
+#include "startup/EngineConfig.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<RGBA> pixels;
+};
+
+// Reads an 8-bit RGBA PNG with libpng's simplified API.
+bool ReadPng(const std::string& path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    bool ok = png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+TEST(Capture, EveryNthPresentedFrameAsNumberedPng) {
+    const std::string dir = TALVEX_TEST_TMP "/capture";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    setenv("TALVEX_CAPTURE_DIR", dir.c_str(), 1);
+    setenv("TALVEX_CAPTURE_EVERY", "2", 1);
+    ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
+    EngineConfig config;
+    config.driver = "headless.so";
+    config.defaultWidth = 3;
+    config.defaultHeight = 2;
+    ASSERT_TRUE(LoadVideoDriver(nullptr, config));
+
+    const RGBA frame[6] = {{255, 0, 0, 255}, {0, 255, 0, 255},     {0, 0, 255, 255},
+                           {1, 2, 3, 255},   {250, 251, 252, 128}, {9, 9, 9, 0}};
+    for (int i = 0; i < 5; ++i) {
+        video::ApplyColorMask(OpaqueBlack);
+        video::DirectBlit(0, 0, 3, 2, frame, 2);
+        PresentFrame();
+    }
+    UnloadVideoDriver();
+
+    EXPECT_FALSE(Exists(dir + "/frame-000001.png"));
+    EXPECT_TRUE(Exists(dir + "/frame-000004.png"));
+    EXPECT_FALSE(Exists(dir + "/frame-000005.png"));
+    Picture picture;
+    ASSERT_TRUE(ReadPng(dir + "/frame-000002.png", picture));
+    ASSERT_EQ(picture.width, 3);
+    ASSERT_EQ(picture.height, 2);
+    const RGBA expected[6] = {{255, 0, 0, 255}, {0, 255, 0, 255},     {0, 0, 255, 255},
+                              {1, 2, 3, 255},   {125, 126, 126, 255}, {0, 0, 0, 255}};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(picture.pixels[i], expected[i]) << "pixel " << i;
+}
