@@ -42,6 +42,8 @@ TEST(MouseScale, WindowPixelsBecomeScreenPixels) {
     int height = 0;
     SDL_GetWindowSize(sdlWindow, &width, &height);
     EXPECT_EQ(width, config.defaultWidth * 2);
+    // The driver learns where the picture sits in the window when it draws.
+    PresentFrame();
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = SDL_GetWindowID(sdlWindow);
