@@ -80,6 +80,9 @@ TEST_F(AudioOutput, RawSampleInTheBaseFormatIsHeard) {
     const Bytes raw(wav.begin() + 44, wav.end()); // signed 16-bit stereo at 22050 Hz
     ASSERT_TRUE(PlaySound("beep.RAW", raw));
     EXPECT_GT(PeakOfNext(250), kLoud);
+    // A region that claims far more than the file holds plays what is there.
+    ASSERT_TRUE(AudioPlaySound("sounds/short.raw", Region("short.raw", raw), 1L << 40));
+    EXPECT_GT(PeakOfNext(250), kLoud);
 }
 
 TEST_F(AudioOutput, MissingOrUnknownSoundIsSilentAndFalse) {

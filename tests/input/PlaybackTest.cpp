@@ -49,6 +49,14 @@ TEST(PlaybackParse, EveryEventKind) {
     }
 }
 
+TEST(PlaybackParse, ReleaseAfterTheClocksEndComesAtItsEnd) {
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputPlayback("4294967290 press A 100\n", events, error));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].time, 4294967295u);
+}
+
 TEST(PlaybackParse, SameTimeKeepsFileOrder) {
     std::vector<PlaybackEvent> events;
     std::string error;
