@@ -113,6 +113,7 @@ public:
     bool IsFrameRateShown() const { return showFrameRate_; }
 
 private:
+    void ChangeMapOnce(const std::string& name);
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;
@@ -128,6 +129,7 @@ private:
     Map map_;
     bool mapLoaded_ = false;
     uint64_t mapGeneration_ = 0;
+    int changeDepth_ = 0;
     SpritesetCache cache_;
     std::vector<PartyMember> party_;
     std::vector<TrailEntry> trail_;

@@ -40,6 +40,7 @@ private:
 };
 
 constexpr uint64_t FrameUnits = 1000;
+constexpr int MaxNestedMapChanges = 16;
 constexpr int MaxSkippedFrames = 5;
 
 } // namespace
@@ -74,6 +75,18 @@ void MapEngineState::UnbindKey(int key) {
 }
 
 void MapEngineState::ChangeMap(const std::string& name) {
+    // EnterMap and LeaveMap may change maps themselves; a map that always
+    // does would otherwise nest without end.
+    if (changeDepth_ >= MaxNestedMapChanges) {
+        host_.ExitWithMessage(Filled("Error: Map changes nested too deeply at '%s'", name));
+        return;
+    }
+    ++changeDepth_;
+    ChangeMapOnce(name);
+    --changeDepth_;
+}
+
+void MapEngineState::ChangeMapOnce(const std::string& name) {
     // A map script may change maps from LeaveMap or EnterMap; the
     // generation tells whether that happened while it ran.
     uint64_t generation = ++mapGeneration_;

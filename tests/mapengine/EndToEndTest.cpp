@@ -206,3 +206,46 @@ TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
     expected.Fill(112 - 7, 100 - 7, 16, 16, Red);
     EXPECT_EQ(Differences(frames, expected), 0);
 }
+// The player walks the leader with the arrow keys until a wall stops it,
+// passes a trigger on the way, presses a bound key and leaves with Escape.
+TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
+    WriteGame("function Space() { SetTile(19, 0, 0, 1); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('keys.rmp');\n"
+              "  BindKey(KEY_SPACE, 'Space');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
+    MapSpec spec;
+    spec.AddLayer(20, 15);
+    for (int row = 0; row < 15; ++row)
+        spec.layers[0].cells[row * 20 + 10] = 1;
+    spec.startX = 40;
+    spec.startY = 40;
+    spec.script = "keys.js";
+    spec.tileset = TwoColours();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            spec.tileset.TileAt(1).SetObstructed(x, y, true);
+    spec.AddTrigger(88, 40, 0, "Step");
+    WriteMap("keys.rmp", spec);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    tree_.Write("input.txt", "100 down RIGHT\n"
+                             "2500 up RIGHT\n"
+                             "2600 press SPACE 50\n"
+                             "2800 press ESCAPE 50\n");
+
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    int frames = FrameCount();
+    ASSERT_GT(frames, 150);
+    Picture expected;
+    expected.Fill(0, 0, 320, 240, Blue);
+    expected.Fill(160, 0, 16, 240, Green);
+    expected.Fill(0, 14 * 16, 16, 16, Green); // the trigger's tile
+    expected.Fill(19 * 16, 0, 16, 16, Green); // the binding's tile
+    // The footprint reaches 8 pixels right of the position: it stops at 151.
+    expected.Fill(151 - 7, 40 - 7, 16, 16, White);
+    EXPECT_EQ(Differences(frames, expected), 0);
+}

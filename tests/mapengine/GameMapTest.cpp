@@ -290,3 +290,15 @@ TEST_F(GameMap, FrameIsDrawnPixelByPixel) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(screen[19 * 320 + 99], (RGBA{255, 0, 0, 255}));
 }
+
+TEST_F(GameMap, MapScriptsThatChangeMapsForEverDoNotFault) {
+    MapSpec spec;
+    spec.AddLayer(2, 2, 0);
+    spec.tileset = fixture::PlainTiles(1);
+    spec.script = "again.js";
+    WriteMap("again.rmp", spec);
+    Write("scripts/again.js", "function EnterMap() { ChangeMap('again.rmp'); }\n");
+    RunGame("ChangeMap('again.rmp');");
+    ASSERT_EQ(services_->messages.size(), 1u);
+    EXPECT_EQ(services_->messages[0], "Error: Map changes nested too deeply at 'again.rmp'");
+}
