@@ -12,15 +12,17 @@
 namespace {
 
 // Evaluates scripts/<name> once per host; the name is compared without
-// regard to case with the names linked before.
+// regard to case with the names linked before and with the main script.
 bool Link(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!RequireArgs(cx, args, 1, "Link"))
         return false;
     std::string name = ArgString(cx, args[0]);
     ScriptHost& host = HostOf(cx);
+    // The main script's entry carries its folder; naming it links nothing
+    // again either.
     for (const std::string& linked : host.linkedFiles)
-        if (CompareNoCase(linked, name) == 0)
+        if (CompareNoCase(linked, name) == 0 || CompareNoCase(linked, "scripts/" + name) == 0)
             return true; // the result stays undefined
     // Remembered first, so a file that fails is not tried again.
     host.linkedFiles.push_back(name);

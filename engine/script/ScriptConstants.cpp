@@ -20,8 +20,7 @@ std::vector<ScriptConstant> MakeConstants() {
         {"Yellow", "Color(255, 255, 000)"},
     };
 
-    // The key codes come from the input module's table, which also names
-    // the keys of the input playback file.
+    // Key codes 1 to 77 from the one key table the input module uses.
     for (const KeyInfo& key : kKeys)
         constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 

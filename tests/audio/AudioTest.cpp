@@ -63,11 +63,11 @@ protected:
         EXPECT_TRUE(output_->WaitFor(from + Bytes_(milliseconds)));
         return output_->Peak(from, from + Bytes_(milliseconds));
     }
-    // The same, after the mix already on its way to the file has been written.
-    int PeakOfNextSettled(int milliseconds) {
-        const long from = output_->Size() + Bytes_(100);
-        EXPECT_TRUE(output_->WaitFor(from + Bytes_(milliseconds)));
-        return output_->Peak(from, from + Bytes_(milliseconds));
+    // The loudest sample after a stop: the output device may still hold up to
+    // a buffer or two mixed before the stop, so that much is passed over first.
+    int PeakAfterStop(int milliseconds) {
+        PeakOfNext(250);
+        return PeakOfNext(milliseconds);
     }
     std::unique_ptr<DiskOutput> output_;
 };
@@ -89,7 +89,7 @@ TEST_F(AudioOutput, RawSampleInTheBaseFormatIsHeard) {
     // A region that claims far more than the file holds plays what is there.
     AudioPlaySound("", nullptr, 0);
     ASSERT_TRUE(AudioPlaySound("sounds/short.raw", Region("short.raw", raw), 1L << 40));
-    EXPECT_GT(PeakOfNextSettled(250), kLoud);
+    EXPECT_GT(PeakAfterStop(250), kLoud);
 }
 
 TEST_F(AudioOutput, MissingOrUnknownSoundIsSilentAndFalse) {
@@ -116,7 +116,7 @@ TEST_F(AudioOutput, SeventeenthSoundReusesSlotZero) {
     EXPECT_EQ(AudioNextSoundSlot(), 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(AudioSoundSlotPath(i), "") << i;
-    EXPECT_LT(PeakOfNextSettled(200), kLoud) << "released sounds stop";
+    EXPECT_LT(PeakAfterStop(200), kLoud) << "released sounds stop";
 }
 
 TEST_F(AudioOutput, PackageMemberPlaysOnlyFromItsRegion) {
@@ -199,7 +199,7 @@ TEST_F(AudioOutput, MusicOfEachKindStartsAndLoops) {
     EXPECT_TRUE(AudioPlayMusic("", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicPlaying());
     EXPECT_EQ(AudioMusicKind(), -1);
-    EXPECT_LT(PeakOfNextSettled(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
 }
 
 TEST_F(AudioOutput, MusicKindFollowsTheEndingInAnyCase) {
@@ -233,7 +233,7 @@ TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
     EXPECT_FALSE(AudioPlayMusic("music/", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicLoaded());
     EXPECT_FALSE(AudioPlayMusic("music/b.ogg", Region("b.ogg", Bytes(300, 1)), 300));
-    EXPECT_LT(PeakOfNextSettled(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
 }
 
 TEST_F(AudioOutput, OutputDriverZeroIsSilentWithVolumeZero) {

@@ -4,6 +4,7 @@
 
 #include "FakeServices.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptConstants.h"
 #include "shell/Directories.h"
 
 #include <filesystem>
@@ -148,6 +149,14 @@ TEST_F(ScriptHostTest, ConstantsBelongToEachHost) {
               "51,51,51,255");
     EXPECT_EQ(Eval(second, "[Yellow.red, Yellow.green, Yellow.blue].join()"), "255,255,0");
     EXPECT_EQ(Eval(second, "Color(1, 2, 3).alpha + ',' + Color(1, 2, 3, 0).alpha"), "255,0");
+
+    const auto& constants = ScriptConstants();
+    ASSERT_EQ(constants.size(), 108u);
+    EXPECT_EQ(constants.front().name, "Black");
+    EXPECT_EQ(constants[11].name, "KEY_ESCAPE");
+    EXPECT_EQ(constants[87].name, "KEY_LEFT");
+    EXPECT_EQ(constants[88].name, "MOVEMENT_NONE");
+    EXPECT_EQ(constants.back().name, "FACE_NORTHWEST");
 }
 
 TEST_F(ScriptHostTest, TextCrossesAsLatin1) {
@@ -164,9 +173,12 @@ TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
     Write("scripts/lib.js", "var count = (typeof count == 'number' ? count : 0) + 1;\n"
                             "Link('main.js');\n'lib value';");
     ScriptHost host;
-    ASSERT_TRUE(
-        Run(host, "main.js", "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
-    EXPECT_EQ(Eval(host, "count + ',' + first + ',' + second"), "1,lib value,undefined");
+    ASSERT_TRUE(Run(host, "main.js",
+                    "var mainRuns = (typeof mainRuns == 'number' ? mainRuns : 0) + 1;\n"
+                    "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
+    // The library's link back to the main script evaluates nothing.
+    EXPECT_EQ(Eval(host, "mainRuns + ',' + count + ',' + first + ',' + second"),
+              "1,1,lib value,undefined");
 
     // A name that climbs out of the game opens nothing: the script ends silently.
     fs::create_directories(root_.parent_path() / "outside");

@@ -36,6 +36,17 @@ std::string LibraryPathOf(const void* symbol) {
     return info.dli_fname;
 }
 
+// A game in `directory`/games that ends with a message, and a key press
+// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: the launcher runs it and
+// presents the message.
+void WriteMessageGame(RunTree& tree, const std::string& directory) {
+    RunTree::Shell("mkdir -p '" + directory + "/games/demo/scripts'");
+    std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
+    std::ofstream(directory + "/games/demo/scripts/main.js")
+        << "function game() { ExitMessage('launcher ran'); }\n";
+    tree.Write("keys.txt", "50 press ENTER\n");
+}
+
 } // namespace
 
 TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
@@ -50,11 +61,13 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     RunTree tree("config-writes");
     tree.Write("config.exe",
                ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    WriteMessageGame(tree, tree.Root());
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
+                             tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, NotFound);
+    EXPECT_EQ(run.standardError, std::string(NotFound) + "launcher ran\n");
     EXPECT_EQ(run.standardOutput, "config.exe ran\n");
-    EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher presented its frame
+    EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher's game presented its message
 }
 
 TEST(StartupPaths, ConfigProgramThatWritesNothing) {
@@ -80,9 +93,11 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     std::string other = tree.Path("elsewhere");
     RunTree::Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") +
                    "' '" + other + "/system/video'");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + other + "'", other);
+    WriteMessageGame(tree, other);
+    EngineRun run = tree.Run(
+        "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'", other);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardError, "launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
 }
 
@@ -122,4 +137,16 @@ TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
     EngineRun run = tree.Run();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "");
+}
+
+TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
+    RunTree tree("input-fails");
+    tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    // Input's own message (no joystick here) comes first, then start-up's.
+    const std::string last = "Error: Could not initialize input subsystem\n";
+    ASSERT_GE(run.standardError.size(), last.size());
+    EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
+    EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
 }

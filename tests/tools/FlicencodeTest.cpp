@@ -103,6 +103,17 @@ TEST(Flicencode, ManyColoursStayWithinThePalettesRoundingAndAlphaGoesOverBlack) 
                      std::abs(got.blue - want.blue);
         }
     EXPECT_LE(total / (2 * 3 * static_cast<long>(gradient.pixels.size())), 6);
+
+    // The engine's decoder shows exactly those palette colours.
+    FlicAnimation animation;
+    std::string path = dir + "/out.flc";
+    ASSERT_TRUE(animation.Open(FilePtr(std::fopen(path.c_str(), "rb"))));
+    std::vector<RGBA> buffer(gradient.pixels.size());
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_TRUE(animation.RenderNextFrame(buffer.data()));
+        for (size_t p = 0; p < buffer.size(); ++p)
+            ASSERT_TRUE(buffer[p] == PaletteColor(flic, flic.pictures[f][p])) << f << " " << p;
+    }
 }
 
 TEST(Flicencode, Refusals) {

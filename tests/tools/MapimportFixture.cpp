@@ -62,7 +62,17 @@ json TilesetJson() {
         {"transparentcolor", "#ff00ff"},
         {"tiles",
          json::array(
-             {json{{"id", 1},
+             {json{
+                  {"id", 0},
+                  {"objectgroup",
+                   json{{"objects", json::array({json{
+                                        {"id", 1},
+                                        {"x", 1},
+                                        {"y", 1},
+                                        {"polygon", json::array({json{{"x", 0}, {"y", 0}},
+                                                                 json{{"x", 2}, {"y", 0}},
+                                                                 json{{"x", 2}, {"y", 2}}})}}})}}}},
+              json{{"id", 1},
                    {"animation", json::array({json{{"tileid", 1}, {"duration", 100}},
                                               json{{"tileid", 2}, {"duration", 200}}})}},
               json{{"id", 2}, {"properties", json::array({Prop("obstruct", "bool", true)})}},
@@ -147,6 +157,7 @@ json TiledJsonMap() {
 std::string TiledXmlTileset() {
     return R"(<tileset version="1.10" name="town" tilewidth="8" tileheight="8" tilecount="4" columns="2">
  <image source="tiles.png" trans="ff00ff" width="16" height="16"/>
+ <tile id="0"><objectgroup><object id="1" x="1" y="1"><polygon points="0,0 2,0 2,2"/></object></objectgroup></tile>
  <tile id="1"><animation><frame tileid="1" duration="100"/><frame tileid="2" duration="200"/></animation></tile>
  <tile id="2"><properties><property name="obstruct" type="bool" value="true"/></properties></tile>
  <tile id="3"><objectgroup draworder="index"><object id="1" x="0" y="4" width="8" height="4"/></objectgroup></tile>

@@ -76,7 +76,7 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
          "object 1 in layer 'things': an exit needs the property 'destination'"},
         {"broken-chain",
          [](json& m) {
-             m["tilesets"][0]["tiles"][2]["animation"] = json::array(
+             m["tilesets"][0]["tiles"][3]["animation"] = json::array(
                  {json{{"tileid", 2}, {"duration", 50}}, json{{"tileid", 3}, {"duration", 50}}});
          },
          "tileset 'town' tile 3: animation frame 0 (tile 2) does not form a chain with the "
@@ -89,6 +89,12 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
                  m["layers"].push_back(m["layers"][0]);
          },
          "the map has 257 tile layers; at most 255 fit"},
+        {"deep-groups",
+         [](json& m) {
+             for (int i = 0; i < 100; ++i)
+                 m["layers"] = json::array({json{{"type", "group"}, {"layers", m["layers"]}}});
+         },
+         "group layers are nested more than 64 deep"},
         {"bad-direction",
          [](json& m) { m["layers"][1]["objects"][4]["properties"][0]["value"] = "up"; },
          "object 5 in layer 'things': property 'direction' is 'up', not a number from 0 to 7, "
@@ -100,6 +106,34 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
         c.change(map);
         std::string path = dir + "/" + c.name + ".json";
         WriteText(path, map.dump());
+        ToolResult r = RunTool("mapimport", {path, dir + "/out.rmp"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");
+    }
+    // Damaged layer data in TMX files.
+    struct XmlCase {
+        const char* name;
+        bool base64;
+        std::string from, to, message;
+    };
+    for (const XmlCase& c : std::vector<XmlCase>{
+             {"short-csv", false, "1,1,1,1\n</data>", "1,1,1\n</data>",
+              "layer 'ground' holds 11 cells, not 12"},
+             {"zstd", true, "compression=\"zlib\"", "compression=\"zstd\"",
+              "layer 'ground' is compressed with zstd; save the map with zlib, gzip, no "
+              "compression or CSV"},
+             {"bad-zlib", true, "compression=\"zlib\">eJ", "compression=\"zlib\">AA",
+              "layer 'ground' holds zlib data that cannot be unpacked"},
+             {"not-base64", true, "compression=\"zlib\">eJ", "compression=\"zlib\">e*",
+              "layer 'ground' holds data that is not base64"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string text = TiledXmlMap(false, c.base64);
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::string path = dir + "/" + c.name + ".tmx";
+        WriteText(path, text);
         ToolResult r = RunTool("mapimport", {path, dir + "/out.rmp"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "common/FileHandle.h"
+#include "common/Tileset.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,15 @@ TEST(Tstimport, RgbPixelsColumnByColumnWithTheTransparentKey) {
     EXPECT_EQ(out, ExpectedRts({expected}));
     EXPECT_EQ(out[256 + (4 * 16 + 3) * 4 + 3], 0);   // (0, 1, 2) is transparent
     EXPECT_EQ(out[256 + (6 * 16 + 5) * 4 + 3], 255); // black stays opaque
+
+    // The engine's tileset reader takes the file as it is.
+    Tileset tileset;
+    FilePtr rts(std::fopen((dir + "/out.rts").c_str(), "rb"));
+    ASSERT_TRUE(tileset.Load(rts.get()));
+    ASSERT_EQ(tileset.TileCount(), 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_TRUE(tileset.TileAt(0).At(x, y) == expected[y * 16 + x]);
 }
 
 TEST(Tstimport, PaletteIndicesThroughTheVgaPalette) {

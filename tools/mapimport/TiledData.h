@@ -8,6 +8,8 @@
 
 // Layers above this many cells are refused before their data is decoded.
 constexpr long long MaxLayerCells = 1LL << 24;
+// Group layers nested deeper than this are refused.
+constexpr int MaxGroupDepth = 64;
 
 bool LayerSizeAllowed(long long width, long long height, std::string& error);
 bool DecodeBase64Gids(const std::string& text, const std::string& compression, size_t expected,

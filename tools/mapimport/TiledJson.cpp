@@ -3,6 +3,7 @@
 #include "TiledData.h"
 #include "TiledModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -103,6 +104,22 @@ TiledObject Object(const json& o) {
     object.point = Bool(o, "point", false);
     object.tileObject = o.contains("gid");
     object.properties = Properties(o);
+    // Polygons and polylines count by the box around their points.
+    for (const char* key : {"polygon", "polyline"}) {
+        const json& points = Array(o, key);
+        if (points.empty())
+            continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const json& point : points) {
+            double px = Number(point, "x"), py = Number(point, "y");
+            x0 = std::min(x0, px), y0 = std::min(y0, py);
+            x1 = std::max(x1, px), y1 = std::max(y1, py);
+        }
+        object.x += x0;
+        object.y += y0;
+        object.width = x1 - x0;
+        object.height = y1 - y0;
+    }
     return object;
 }
 
@@ -149,14 +166,17 @@ json Parse(const std::string& path) {
     return document;
 }
 
-void Layers(const json& list, bool visible, const std::string& file, TiledMap& map) {
+void Layers(const json& list, bool visible, const std::string& file, TiledMap& map, int depth = 0) {
+    if (depth > MaxGroupDepth)
+        throw JsonError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
+                        " deep"};
     for (const json& l : list) {
         if (!l.is_object())
             throw JsonError{"a layer is not an object"};
         std::string type = Text(l, "type");
         bool shown = visible && Bool(l, "visible", true);
         if (type == "group") {
-            Layers(Array(l, "layers"), shown, file, map);
+            Layers(Array(l, "layers"), shown, file, map, depth + 1);
             continue;
         }
         TiledLayer layer;

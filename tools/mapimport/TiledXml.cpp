@@ -2,7 +2,9 @@
 #include "TiledData.h"
 #include "TiledModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <pugixml.hpp>
 
 bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error);
@@ -63,6 +65,33 @@ TiledObject Object(const pugi::xml_node& o) {
     object.point = static_cast<bool>(o.child("point"));
     object.tileObject = static_cast<bool>(o.attribute("gid"));
     object.properties = Properties(o);
+    // Polygons and polylines count by the box around their points.
+    for (const char* kind : {"polygon", "polyline"}) {
+        pugi::xml_node shape = o.child(kind);
+        if (!shape)
+            continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        std::string points = shape.attribute("points").value();
+        const char* p = points.c_str();
+        char* end = nullptr;
+        while (*p) {
+            double px = std::strtod(p, &end);
+            if (end == p || *end != ',')
+                throw XmlError{std::string("the points of a <") + kind + "> are not x,y pairs"};
+            double py = std::strtod(end + 1, &end);
+            x0 = std::min(x0, px), y0 = std::min(y0, py);
+            x1 = std::max(x1, px), y1 = std::max(y1, py);
+            p = end;
+            while (*p == ' ')
+                ++p;
+        }
+        if (x0 <= x1) {
+            object.x += x0;
+            object.y += y0;
+            object.width = x1 - x0;
+            object.height = y1 - y0;
+        }
+    }
     return object;
 }
 
@@ -146,14 +175,17 @@ void LayerData(const pugi::xml_node& l, TiledLayer& layer) {
         throw XmlError{"layer '" + layer.name + "' " + why};
 }
 
-void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map) {
+void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map, int depth = 0) {
+    if (depth > MaxGroupDepth)
+        throw XmlError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
+                       " deep"};
     for (pugi::xml_node l : parent.children()) {
         std::string type = l.name();
         if (type != "layer" && type != "objectgroup" && type != "group" && type != "imagelayer")
             continue;
         bool shown = visible && l.attribute("visible").as_int(1) != 0;
         if (type == "group") {
-            Layers(l, shown, map);
+            Layers(l, shown, map, depth + 1);
             continue;
         }
         TiledLayer layer;

@@ -5,6 +5,7 @@
 #include "common/Surface.h"
 #include "common/image/ImageReaders.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,12 @@ void PrintSyntax() {
     std::printf("  Red would be FF0000 and blue would be 0000FF.\n");
     std::printf("\n");
     std::printf("  Note:  Image is VERGE-style.  1-pixel lines separate the frames.\n");
+}
+
+// Like atoi, but a number beyond int saturates instead of overflowing.
+int ParseFrameSide(const char* text) {
+    long value = std::strtol(text, nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 int HexDigit(char c) {
@@ -110,7 +117,8 @@ int main(int argc, char** argv) {
     }
     RGBA transparent = argc == 6 ? ParseTransparentColor(argv[5]) : RGBA{0x00, 0x9B, 0x43, 255};
     Spriteset spriteset;
-    if (!Import(argv[1], std::atoi(argv[2]), std::atoi(argv[3]), transparent, spriteset)) {
+    if (!Import(argv[1], ParseFrameSide(argv[2]), ParseFrameSide(argv[3]), transparent,
+                spriteset)) {
         std::printf("Error: Could not import Image '%s' \n", argv[1]);
         return 1;
     }

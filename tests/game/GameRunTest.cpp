@@ -1,0 +1,191 @@
+// Games run end to end through the real engine with the headless driver:
+// loading, the exit message paths, the -game rule, packages and save files.
+#include "../shell/PackageWriter.h"
+#include "EngineRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+const std::string Inf = "script=main.js\n";
+
+// A game whose `game` ends with `body` run inside it.
+std::map<std::string, std::string> GameWith(const std::string& script,
+                                            const std::string& inf = Inf) {
+    return {{"game.inf", inf}, {"scripts/main.js", script}};
+}
+
+// Parts of the script library that are not built yet make the game say SKIP.
+#define SKIP_WITHOUT(run)                                                                          \
+    do {                                                                                           \
+        if ((run).errors.find("SKIP:") != std::string::npos) {                                     \
+            GTEST_SKIP() << (run).errors;                                                          \
+        }                                                                                          \
+    } while (false)
+
+TEST(GameRun, ExitMessagePaths) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::string expected;   // in standard error
+        std::string unexpected; // never in standard error
+    };
+    std::vector<Case> cases = {
+        {"no script entry", GameWith("", "screen_width=320\n"),
+         "Script error in '', line: 0\n\nFile scripts/ not found\n", ""},
+        {"missing script", GameWith("", "script=gone.js\n"), "File scripts/gone.js not found", ""},
+        {"no game function", GameWith("var x = 1;\n"),
+         "Error: Game script did not contain the function 'game'", ""},
+        {"top-level ExitMessage", GameWith("ExitMessage('first');\n"),
+         "Error: Could not load game script 'main.js'", "first"},
+        {"message from game", GameWith("function game() {\n  ExitMessage('Goodbye!');\n}\n"),
+         "Goodbye!", ""},
+        {"script error", GameWith("function game() {\n\n  missingFunction();\n}\n"),
+         "Script error in 'scripts/main.js', line: 2\n\nReferenceError: missingFunction is not "
+         "defined\n",
+         ""},
+        {"syntax error on line 0", GameWith("function game() { var = 1; }\n"),
+         "Script error in 'scripts/main.js', line: 0\n\nSyntaxError:", ""},
+        {"argument count", GameWith("function game() { ExitMessage(); }"),
+         "ExitMessage called with less than 1 parameters", ""},
+        {"script name in another case",
+         GameWith("function game() { ExitMessage('found'); }", "script=MAIN.JS\n"), "found", ""},
+        {"script climbing out", GameWith("", "script=../../../outside.js\n"),
+         "File scripts/../../../outside.js not found", "escaped"},
+    };
+    for (const Case& c : cases) {
+        EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
+        tree.WriteFile("outside.js", "function game() { ExitMessage('escaped'); }\n");
+        tree.WriteGame("demo", c.files);
+        EngineRun run = tree.Run("-game demo");
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.what << "\nstandard error:\n"
+                                                                  << run.errors;
+        if (!c.unexpected.empty()) {
+            EXPECT_EQ(run.errors.find(c.unexpected), std::string::npos) << c.what << run.errors;
+        }
+    }
+}
+
+TEST(GameRun, GameThatReturnsShowsNothing) {
+    EngineTree tree(TestName());
+    tree.WriteGame("demo", GameWith("function game() { var a = [1, 2, 3]; }\n"));
+    EngineRun run = tree.Run("-game demo");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
+}
+
+// The exit message is drawn at the default resolution, except after a
+// failed load, which leaves the game's own; game.inf's default is 320 x 240.
+// (engine.ini's default here is 256 x 192.)
+TEST(GameRun, ExitMessageResolution) {
+    struct Case {
+        const char* what;
+        std::string inf;
+        std::string script;
+        int width, height;
+    } cases[] = {
+        {"game ended", Inf + "screen_width=640\nscreen_height=480\n",
+         "function game() { ExitMessage('bye'); }", 256, 192},
+        {"script error while loading", Inf + "screen_width=640\nscreen_height=480\n", "nothing();",
+         256, 192},
+        // A script that stops without an error fails the load.
+        {"failed load", Inf + "screen_width=640\nscreen_height=480\n", "ExitMessage('x');", 640,
+         480},
+        {"failed load, sizes from the defaults", Inf, "ExitMessage('x');", 320, 240},
+    };
+    for (const Case& c : cases) {
+        EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
+        tree.WriteFile("engine.ini",
+                       "[Video]\nDriver=headless.so\nDefaultWidth=256\nDefaultHeight=192\n");
+        tree.WriteGame("demo", GameWith(c.script, c.inf));
+        tree.WriteFile("keys.txt", "5 press ENTER\n"); // few frames to capture
+        EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+        int width = 0, height = 0;
+        ASSERT_TRUE(tree.PngSize("frame-000001.png", width, height)) << c.what << run.errors;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+}
+
+TEST(GameRun, LastExitMessageWins) {
+    EngineTree tree(TestName());
+    tree.WriteGame(
+        "demo",
+        GameWith("function game() {\n"
+                 "  if (typeof LoadImage != 'function') ExitMessage('SKIP: no LoadImage');\n"
+                 "  LoadImage('missing.png');\n"
+                 "  ExitMessage('second');\n}\n"));
+    EngineRun run = tree.Run("-game demo");
+    SKIP_WITHOUT(run);
+    EXPECT_NE(run.errors.find("second"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Could not load image"), std::string::npos) << run.errors;
+}
+
+TEST(GameRun, ScriptAndLinkedFilesFromThePackage) {
+    EngineTree tree(TestName());
+    std::string package = MakePackage(
+        {{"scripts/main.js", "Link('Lib.js');\nfunction game() { ExitMessage(libText); }\n"},
+         {"scripts/lib.js", "var libText = 'from the package';\n"}});
+    tree.WriteGame("packed", {{"game.inf", Inf},
+                              {"packed.tpk", package},
+                              {"scripts/main.js", "function game() { ExitMessage('disk'); }"}});
+    EngineRun run = tree.Run("-game packed");
+    EXPECT_NE(run.errors.find("from the package"), std::string::npos) << run.errors;
+}
+
+TEST(GameRun, GameOptionRule) {
+    EngineTree tree(TestName());
+    tree.WriteGame("alpha", GameWith("function game() { ExitMessage('ran alpha'); }"));
+    tree.WriteGame("beta", GameWith("function game() { ExitMessage('ran beta'); }"));
+    struct Case {
+        const char* arguments;
+        const char* ran;
+    } cases[] = {
+        {"-game beta", "ran beta"},
+        {"x -game beta -game alpha", "ran beta"},
+        // Not the option: in capitals, or with nothing after it.
+        {"-GAME beta", "ran alpha"},
+        {"beta -game", "ran alpha"},
+        // A directory that does not exist leaves the game in games/, without a script.
+        {"-game missing", "File scripts/ not found"},
+    };
+    for (const Case& c : cases) {
+        EngineRun run = tree.Run(c.arguments);
+        EXPECT_NE(run.errors.find(c.ran), std::string::npos) << c.arguments << "\n" << run.errors;
+        EXPECT_EQ(run.status, 0) << c.arguments;
+    }
+    // Without games there is nothing to run.
+    EngineTree empty(TestName() + "-empty");
+    EXPECT_EQ(empty.Run("").status, 0);
+}
+
+TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
+    EngineTree tree(TestName());
+    std::string script = "function game() {\n"
+                         "  if (typeof OpenFile != 'function') ExitMessage('SKIP: no OpenFile');\n"
+                         "  var save = OpenFile('slot.sav');\n"
+                         "  save.write('gold', save.read('gold', 0) + 10);\n"
+                         "  var other = OpenFile('untouched.sav');\n"
+                         "  other.read('gold', 0);\n"
+                         "  var escape = OpenFile('../escaped.sav');\n"
+                         "  escape.write('gold', 1);\n"
+                         "}\n";
+    tree.WriteGame("saver", GameWith(script));
+    EngineRun first = tree.Run("-game saver");
+    SKIP_WITHOUT(first);
+    EXPECT_NE(tree.ReadFile("games/saver/save/slot.sav").find("gold=10"), std::string::npos)
+        << tree.ReadFile("games/saver/save/slot.sav");
+    EXPECT_FALSE(tree.Exists("games/saver/save/untouched.sav"));
+    EXPECT_FALSE(tree.Exists("games/saver/escaped.sav"));
+
+    tree.Run("-game saver");
+    EXPECT_NE(tree.ReadFile("games/saver/save/slot.sav").find("gold=20"), std::string::npos)
+        << tree.ReadFile("games/saver/save/slot.sav");
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// Save files through the game object: read from the package or disk,
+// written atomically into save/ only.
+#include "../shell/PackageWriter.h"
+#include "shell/Directories.h"
+#include "shell/Game.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(TALVEX_TEST_TMP) / "savefile" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        ASSERT_TRUE(EnterDirectory(root_.string()));
+    }
+    void TearDown() override { LeaveDirectory(); }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return "<none>";
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::string Value(SaveFile& file, const std::string& key) {
+        std::string value;
+        GetString(file.document, "", key, value, 512, "<missing>");
+        return value;
+    }
+    std::vector<std::string> SaveFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "save"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+    SystemPaths paths_;
+};
+
+TEST_F(SaveFileTest, MissingFileIsEmptyAndClosingCreatesTheFolder) {
+    Game game(paths_);
+    auto file = game.OpenFile("new.sav");
+    EXPECT_EQ(file->path, "save/new.sav");
+    EXPECT_TRUE(file->document.sections.empty() || file->document.sections[0].entries.empty());
+    game.CloseFile(std::move(file));
+    EXPECT_TRUE(fs::exists(root_ / "save" / "new.sav"));
+    EXPECT_EQ(SaveFolder(), std::vector<std::string>{"new.sav"});
+}
+
+TEST_F(SaveFileTest, ReplacesTheOldFileInsteadOfWritingIntoIt) {
+    fs::create_directories(root_ / "save");
+    std::ofstream(root_ / "save" / "slot.sav") << "gold=5\n";
+    // A second name for the old file's contents: writing in place would change it too.
+    fs::create_hard_link(root_ / "save" / "slot.sav", root_ / "old-copy");
+
+    Game game(paths_);
+    auto file = game.OpenFile("slot.sav");
+    EXPECT_EQ(Value(*file, "gold"), "5");
+    SetInt(file->document, "", "gold", 99);
+    game.CloseFile(std::move(file));
+
+    EXPECT_NE(Read(root_ / "save" / "slot.sav").find("gold=99"), std::string::npos);
+    EXPECT_EQ(Read(root_ / "old-copy"), "gold=5\n");
+    EXPECT_EQ(SaveFolder(), std::vector<std::string>{"slot.sav"}); // no temporary left
+}
+
+TEST_F(SaveFileTest, ReadsFromThePackageAndWritesToTheDirectory) {
+    WriteFile("game.tpk", MakePackage({{"save/packed.sav", "level=3\n"}}));
+    Game game(paths_);
+    ASSERT_TRUE(game.Files().OpenPackage("game.tpk"));
+    auto file = game.OpenFile("packed.sav");
+    EXPECT_EQ(Value(*file, "level"), "3");
+    game.CloseFile(std::move(file));
+    EXPECT_NE(Read(root_ / "save" / "packed.sav").find("level=3"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, NeverWritesOutsideTheSaveFolder) {
+    std::ofstream(root_ / "game.inf") << "script=main.js\n";
+    Game game(paths_);
+    for (const char* name : {"../game.inf", "sub/../../game.inf", "..\\game.inf", ""}) {
+        auto file = game.OpenFile(name);
+        SetInt(file->document, "", "hacked", 1);
+        game.CloseFile(std::move(file));
+    }
+    EXPECT_EQ(Read(root_ / "game.inf"), "script=main.js\n");
+    EXPECT_TRUE(!fs::exists(root_ / "save") || SaveFolder().empty());
+
+    // A name with a folder inside save/ works once the folder exists.
+    fs::create_directories(root_ / "save" / "slots");
+    auto file = game.OpenFile("slots/one.sav");
+    SetInt(file->document, "", "ok", 1);
+    game.CloseFile(std::move(file));
+    EXPECT_NE(Read(root_ / "save" / "slots" / "one.sav").find("ok=1"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, ExitMessagesLastOneWins) {
+    Game game(paths_);
+    EXPECT_FALSE(game.IsExitRequested());
+    game.ExitWithMessage("first");
+    game.ExitWithMessage("second");
+    EXPECT_TRUE(game.IsExitRequested());
+    EXPECT_EQ(game.ExitMessageText(), "second");
+    game.ExitGame();
+    EXPECT_EQ(game.ExitMessageText(), "");
+}
+
+} // namespace
