@@ -63,6 +63,12 @@ protected:
         EXPECT_TRUE(output_->WaitFor(from + Bytes_(milliseconds)));
         return output_->Peak(from, from + Bytes_(milliseconds));
     }
+    // The loudest sample after a stop: the output device may still hold up to
+    // a buffer or two mixed before the stop, so that much is passed over first.
+    int PeakAfterStop(int milliseconds) {
+        PeakOfNext(250);
+        return PeakOfNext(milliseconds);
+    }
     std::unique_ptr<DiskOutput> output_;
 };
 
@@ -106,7 +112,7 @@ TEST_F(AudioOutput, SeventeenthSoundReusesSlotZero) {
     EXPECT_EQ(AudioNextSoundSlot(), 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(AudioSoundSlotPath(i), "") << i;
-    EXPECT_LT(PeakOfNext(200), kLoud) << "released sounds stop";
+    EXPECT_LT(PeakAfterStop(200), kLoud) << "released sounds stop";
 }
 
 TEST_F(AudioOutput, PackageMemberPlaysOnlyFromItsRegion) {
@@ -188,7 +194,7 @@ TEST_F(AudioOutput, MusicOfEachKindStartsAndLoops) {
     EXPECT_TRUE(AudioPlayMusic("", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicPlaying());
     EXPECT_EQ(AudioMusicKind(), -1);
-    EXPECT_LT(PeakOfNext(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
 }
 
 TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
@@ -199,7 +205,7 @@ TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
     EXPECT_FALSE(AudioPlayMusic("music/", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicLoaded());
     EXPECT_FALSE(AudioPlayMusic("music/b.ogg", Region("b.ogg", Bytes(300, 1)), 300));
-    EXPECT_LT(PeakOfNext(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
 }
 
 TEST_F(AudioOutput, OutputDriverZeroIsSilentWithVolumeZero) {
