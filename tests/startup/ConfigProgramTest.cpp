@@ -28,8 +28,11 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
     ASSERT_EQ(RunConfig(tree, ""), 0);
     EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
 
-    // The engine starts with what it wrote.
-    EngineRun run = tree.Run();
+    // The engine starts with what it wrote (and runs a game that ends at once).
+    RunTree::Shell("mkdir -p '" + tree.Path("games/demo/scripts") + "'");
+    tree.Write("games/demo/game.inf", "script=main.js\n");
+    tree.Write("games/demo/scripts/main.js", "function game() {}\n");
+    EngineRun run = tree.Run("", "", "-game demo");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "");
 }
