@@ -1,0 +1,3 @@
+// placeholder
+#include "bench/BenchTables.h"
+void RunIdleChecks() {}
