@@ -24,8 +24,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0 ||
-                run.run_type != Run::RT_Iteration)
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
                 continue;
             BenchResult result;
             result.nanosecondsPerIteration =

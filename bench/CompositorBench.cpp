@@ -108,8 +108,8 @@ SdlSurface SdlView(Picture& pixels, int w, int h) {
                                                          SDL_PIXELFORMAT_ABGR8888));
 }
 PixmanImage PixmanView(Picture& pixels, int w, int h, pixman_format_code_t format) {
-    return PixmanImage(pixman_image_create_bits(format, w, h,
-                                                reinterpret_cast<uint32_t*>(pixels.data()), w * 4));
+    return PixmanImage(
+        pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t*>(pixels.data()), w * 4));
 }
 
 struct Placement {
@@ -185,8 +185,8 @@ struct Scene {
                 SDL_SetSurfaceRLE(s.get(), rle);
                 (rle ? sdlSpritesRle : sdlSprites).push_back(std::move(s));
             }
-            pixmanSprites.push_back(PixmanView(spritesPremultiplied[i], SpriteSide, SpriteSide,
-                                               PIXMAN_a8b8g8r8));
+            pixmanSprites.push_back(
+                PixmanView(spritesPremultiplied[i], SpriteSide, SpriteSide, PIXMAN_a8b8g8r8));
         }
         sdlBackdrop = SdlView(backdrop, size.width, size.height);
         SDL_SetSurfaceBlendMode(sdlBackdrop.get(), SDL_BLENDMODE_BLEND);
@@ -312,26 +312,24 @@ void BenchPixman(benchmark::State& state, Size size, Workload w) {
         return static_cast<uint16_t>(((c * MaskColor.alpha + 127) / 255) * 257);
     };
     pixman_color_t color{premultiply(MaskColor.blue), premultiply(MaskColor.green),
-                         premultiply(MaskColor.red),
-                         static_cast<uint16_t>(MaskColor.alpha * 257)};
+                         premultiply(MaskColor.red), static_cast<uint16_t>(MaskColor.alpha * 257)};
     PixmanImage solid(pixman_image_create_solid_fill(&color));
     for (auto _ : state) {
         switch (w) {
         case Workload::Tiles:
             for (const Placement& p : scene.tilePlacements)
-                pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanTiles[p.index].get(),
-                                         nullptr, target.get(), 0, 0, 0, 0, p.x, p.y, TileSide,
-                                         TileSide);
+                pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanTiles[p.index].get(), nullptr,
+                                         target.get(), 0, 0, 0, 0, p.x, p.y, TileSide, TileSide);
             break;
         case Workload::Sprites:
             for (const Placement& p : scene.spritePlacements)
                 pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanSprites[p.index].get(),
-                                         nullptr, target.get(), 0, 0, 0, 0, p.x, p.y,
-                                         SpriteSide, SpriteSide);
+                                         nullptr, target.get(), 0, 0, 0, 0, p.x, p.y, SpriteSide,
+                                         SpriteSide);
             break;
         case Workload::Mask:
-            pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), nullptr, swapped.get(), 0, 0,
-                                     0, 0, 0, 0, size.width, size.height);
+            pixman_image_composite32(PIXMAN_OP_OVER, solid.get(), nullptr, swapped.get(), 0, 0, 0,
+                                     0, 0, 0, size.width, size.height);
             break;
         case Workload::DirectBlit:
             pixman_image_composite32(PIXMAN_OP_OVER, scene.pixmanBackdrop.get(), nullptr,
@@ -365,8 +363,7 @@ std::string Name(Workload w, Size s, const char* who) {
     return std::string("compositor/") + WorkloadName(w) + "/" + SizeName(s) + "/" + who;
 }
 
-const Workload Drawn[] = {Workload::Tiles, Workload::Sprites, Workload::Mask,
-                          Workload::DirectBlit};
+const Workload Drawn[] = {Workload::Tiles, Workload::Sprites, Workload::Mask, Workload::DirectBlit};
 
 // The AVX2 and portable loops must agree byte for byte before any timing.
 void CheckKernelsAgree() {
@@ -412,8 +409,8 @@ void PrintCompositorTable() {
     std::printf("\nCompositor, ns per screen pixel; ratio = peer time / our time "
                 "(>= 1.0: we are faster); floor = memcpy of one frame\n");
     std::printf("%-11s %-9s %7s %7s %7s %7s %7s %7s | %9s %9s %9s %9s\n", "workload", "size",
-                "ours", "portabl", "sdl", "sdl_rle", "pixman", "floor", "sdl/ours",
-                "pixm/ours", "best/ours", "ours/flr");
+                "ours", "portabl", "sdl", "sdl_rle", "pixman", "floor", "sdl/ours", "pixm/ours",
+                "best/ours", "ours/flr");
     for (Workload w : Drawn)
         for (Size s : Sizes) {
             double px = static_cast<double>(s.width) * s.height;
@@ -427,9 +424,10 @@ void PrintCompositorTable() {
             double floor = BenchTime(Name(Workload::Memcpy, s, "floor"));
             double bestSdl = sdlRle > 0 && (sdl <= 0 || sdlRle < sdl) ? sdlRle : sdl;
             double best = pixman > 0 && (bestSdl <= 0 || pixman < bestSdl) ? pixman : bestSdl;
-            std::printf("%-11s %-9s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f | %9.2f %9.2f %9.2f %9.2f\n",
-                        WorkloadName(w), SizeName(s).c_str(), ours / px, portable / px, sdl / px,
-                        sdlRle / px, pixman / px, floor / px, bestSdl / ours, pixman / ours,
-                        best / ours, floor > 0 ? ours / floor : 0.0);
+            std::printf(
+                "%-11s %-9s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f | %9.2f %9.2f %9.2f %9.2f\n",
+                WorkloadName(w), SizeName(s).c_str(), ours / px, portable / px, sdl / px,
+                sdlRle / px, pixman / px, floor / px, bestSdl / ours, pixman / ours, best / ours,
+                floor > 0 ? ours / floor : 0.0);
         }
 }

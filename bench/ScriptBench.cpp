@@ -88,7 +88,8 @@ void BenchCall(benchmark::State& state, const char* function, double callsPerIte
     ScriptWorld& world = World();
     if (!world.ready) {
         static std::string text;
-        text = "the script host did not start: " + (world.host ? FormatScriptError(*world.host) : "");
+        text =
+            "the script host did not start: " + (world.host ? FormatScriptError(*world.host) : "");
         state.SkipWithError(text.c_str());
         return;
     }

@@ -98,18 +98,20 @@ uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
     return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
 }
 
-void BlendOne(RGBA* target, const RGBA* source) {
-    RGBA s = *source;
-    if (s.alpha == 255) {
-        *target = s;
-    } else if (s.alpha != 0) {
-        RGBA d = *target;
-        *target = RGBA{Mix(d.red, s.red, s.alpha), Mix(d.green, s.green, s.alpha),
-                       Mix(d.blue, s.blue, s.alpha), 255};
-    }
+// The row primitives are inlined into the loops of PixelLoops.inc: a call
+// per 16-pixel tile row costs more than the copy.
+#define ROW_INLINE inline __attribute__((always_inline))
+
+// One to three pixels through the four-pixel blend, via a small buffer.
+ROW_INLINE void BlendTail(RGBA* target, const RGBA* source, int count) {
+    RGBA s[4] = {}, d[4] = {};
+    std::memcpy(static_cast<void*>(s), source, static_cast<size_t>(count) * sizeof(RGBA));
+    std::memcpy(static_cast<void*>(d), target, static_cast<size_t>(count) * sizeof(RGBA));
+    Store4(d, Blend4(Load4(s), Load4(d)));
+    std::memcpy(static_cast<void*>(target), d, static_cast<size_t>(count) * sizeof(RGBA));
 }
 
-void CopyRow(RGBA* target, const RGBA* source, int count) {
+ROW_INLINE void CopyRow(RGBA* target, const RGBA* source, int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         __m256i a = Load8(source + i);
@@ -129,7 +131,7 @@ void CopyRow(RGBA* target, const RGBA* source, int count) {
         Store1(target + i, Load1(source + i));
 }
 
-void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
+ROW_INLINE void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8)
         Store8(target + i, _mm256_or_si256(Load8(source + i), AlphaBits()));
@@ -137,7 +139,7 @@ void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
         Store1(target + i, Load1(source + i) | 0xFF000000u);
 }
 
-void BlendRow(RGBA* target, const RGBA* source, int count) {
+ROW_INLINE void BlendRow(RGBA* target, const RGBA* source, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i s = Load8(source + i);
@@ -151,8 +153,21 @@ void BlendRow(RGBA* target, const RGBA* source, int count) {
         Store4(target + i, Blend4(Load4(source + i), Load4(target + i)));
         i += 4;
     }
-    for (; i < count; ++i)
-        BlendOne(target + i, source + i);
+    if (i < count)
+        BlendTail(target + i, source + i, count - i);
+}
+
+// A run of partly transparent pixels: no opaque or transparent shortcuts.
+ROW_INLINE void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store8(target + i, Blend8(Load8(source + i), Load8(target + i)));
+    if (i + 4 <= count) {
+        Store4(target + i, Blend4(Load4(source + i), Load4(target + i)));
+        i += 4;
+    }
+    if (i < count)
+        BlendTail(target + i, source + i, count - i);
 }
 
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {

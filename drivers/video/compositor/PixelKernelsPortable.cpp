@@ -32,6 +32,10 @@ void BlendRow(RGBA* target, const RGBA* source, int count) {
     }
 }
 
+void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
+    BlendRow(target, source, count);
+}
+
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {
     // Each output channel depends on one input byte: three tables.
     uint8_t red[256], green[256], blue[256];

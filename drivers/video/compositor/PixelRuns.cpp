@@ -24,7 +24,12 @@ struct RawRun {
     PixelKind kind;
 };
 
-void AppendRow(const RGBA* row, int width, std::vector<RawRun>& raw, std::vector<PixelRun>& runs) {
+// Blended runs are padded to a multiple of four pixels with their
+// neighbours, so the vector loops need no tails.
+constexpr int BlendGroup = 4;
+
+void AppendRow(const RGBA* row, int width, std::vector<PixelKind>& kinds, std::vector<RawRun>& raw,
+               std::vector<PixelRun>& runs) {
     raw.clear();
     for (int x = 0; x < width;) {
         PixelKind kind = KindOf(row[x]);
@@ -36,22 +41,42 @@ void AppendRow(const RGBA* row, int width, std::vector<RawRun>& raw, std::vector
     }
     // Short copied or skipped stretches next to a blended run are blended.
     for (size_t i = 0; i < raw.size(); ++i) {
-        RawRun& run = raw[i];
         bool nextToPartial = (i > 0 && raw[i - 1].kind == PixelKind::Partial) ||
                              (i + 1 < raw.size() && raw[i + 1].kind == PixelKind::Partial);
-        if (run.kind != PixelKind::Partial && run.length < MinSpecialRun && nextToPartial)
-            run.kind = PixelKind::Partial;
+        if (raw[i].kind != PixelKind::Partial && raw[i].length < MinSpecialRun && nextToPartial)
+            raw[i].kind = PixelKind::Partial;
     }
-    for (const RawRun& run : raw) {
-        if (run.kind == PixelKind::Transparent)
-            continue;
-        bool opaque = run.kind == PixelKind::Opaque;
-        if (!runs.empty() && !opaque && !runs.back().opaque &&
-            runs.back().start + runs.back().length == run.start) {
-            runs.back().length += run.length;
+    kinds.assign(static_cast<size_t>(width), PixelKind::Transparent);
+    for (const RawRun& run : raw)
+        for (int x = run.start; x < run.start + run.length; ++x)
+            kinds[x] = run.kind;
+    auto partialEnd = [&](int x) {
+        while (x < width && kinds[x] == PixelKind::Partial)
+            ++x;
+        return x;
+    };
+    for (int x = 0; x < width;) {
+        if (kinds[x] != PixelKind::Partial) {
+            ++x;
             continue;
         }
-        runs.push_back(PixelRun{run.start, run.length, opaque});
+        int end = partialEnd(x);
+        while ((end - x) % BlendGroup != 0 && end < width) {
+            kinds[end] = PixelKind::Partial;
+            end = partialEnd(end + 1);
+        }
+        for (int left = x - 1; (end - x) % BlendGroup != 0 && left >= 0; --left, --x)
+            kinds[left] = PixelKind::Partial;
+        x = end;
+    }
+    for (int x = 0; x < width;) {
+        PixelKind kind = kinds[x];
+        int end = x + 1;
+        while (end < width && kinds[end] == kind)
+            ++end;
+        if (kind != PixelKind::Transparent)
+            runs.push_back(PixelRun{x, end - x, kind == PixelKind::Opaque});
+        x = end;
     }
 }
 
@@ -75,9 +100,10 @@ void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
     try {
         out.rowStart.reserve(static_cast<size_t>(height) + 1);
         std::vector<RawRun> raw;
+        std::vector<PixelKind> kinds;
         for (int y = 0; y < height; ++y) {
             out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
-            AppendRow(pixels + static_cast<size_t>(y) * width, width, raw, out.runs);
+            AppendRow(pixels + static_cast<size_t>(y) * width, width, kinds, raw, out.runs);
         }
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
         out.runs.shrink_to_fit();
