@@ -19,7 +19,6 @@ function game() {
         Say("", "There is no saved game yet. Find the glowing rune in the fields to save.");
         continue;
       }
-      minutes = save.read("minutes", minutes);
       var times = save.read("saves", 0);
       StartGame(map, false);
       ShowMap();
