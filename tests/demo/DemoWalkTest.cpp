@@ -207,6 +207,8 @@ TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {
     EXPECT_EQ(run.standardError, "");
     std::vector<Episode> dialogues = DialogueEpisodes(run.frames);
     ASSERT_EQ(dialogues.size(), 1u);
+    // Said over the title's sky, not the black the menu faded to.
+    EXPECT_GT(Brightness(Crop(run.frames[dialogues[0].first].picture, Rect{0, 0, 320, 100})), 20);
     // Back at the title menu afterwards (Escape there quits).
     bool menu = false;
     for (size_t i = dialogues[0].last + 1; i < run.frames.size(); ++i)

@@ -5,6 +5,7 @@ Link("common.js");
 var SAVE_FILE = "demo.sav";
 var minutes = 8 * 60; // the clock starts at eight in the morning
 var animationShown = false;
+var titlePicture = null; // the painted sky behind the title, made once
 
 function game() {
   SetWindowStyle("dialog.rws");
@@ -16,6 +17,7 @@ function game() {
       var save = OpenFile(SAVE_FILE);
       var map = save.read("map", "");
       if (map == "") {
+        titlePicture.blit(0, 0);
         Say("", "There is no saved game yet. Find the glowing rune in the fields to save.");
         continue;
       }
@@ -36,8 +38,8 @@ function TitleScreen() {
   // The animation plays once; coming back to the title shows the menu.
   if (!animationShown) PlayAnimation("title.flc");
   animationShown = true;
-  var background = DrawTitleBackground();
-  background.blit(0, 0);
+  if (titlePicture == null) titlePicture = DrawTitleBackground();
+  titlePicture.blit(0, 0);
   SetFont("title.rfn");
   SetTextColor(Color(40, 20, 10));
   var title = "Talvex Demo";
