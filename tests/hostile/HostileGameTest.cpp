@@ -249,3 +249,214 @@ TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostileGame, HugeSizesAndHeadersThatPromiseGigabytes) {
+    std::map<std::string, std::string> files = {{"images/huge.png", HugePng()},
+                                                {"images/huge.bmp", HugeBmp()},
+                                                {"images/huge.pcx", HugePcx()},
+                                                {"maps/huge.rmp", HugeLayerMap()}};
+    std::vector<Game> games = {
+        {"huge surfaces",
+         Require({"CreateSurface"}) +
+             "var sizes = [[100000, 100000], [16385, 1], [1, 16385], [-5, 10], [0, 0],\n"
+             "  [2147483647, 2147483647], [-2147483648, 4], [1e12, 1e12], [NaN, 'x']];\n"
+             "for (var i = 0; i < sizes.length; i++) {\n"
+             "  var s = CreateSurface(sizes[i][0], sizes[i][1]);\n"
+             "  s.setPixel(0, 0); s.line(-2147483648, 0, 2147483647, 5);\n"
+             "  s.circle(0, 0, 2147483647); s.rectangle(-2147483648, -2147483648, 2147483647,\n"
+             "  2147483647); s.rotate(45, true); s.resize(100000, 100000); s.clone().blit(0, 0);\n"
+             "  s.createImage().blit(5, 5);\n"
+             "}\n"
+             "var small = CreateSurface(40, 30);\n"
+             "small.resize(100000, 100000); small.resize(-1, 7); small.resize(16384, 0);\n"
+             "small.line(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+             "small.circle(20, 15, 2147483647); small.circle(20, 15, -2147483648);\n"
+             "small.rotate(1e9, true); small.rotate(-1e300, false); small.rotate(NaN, true);\n"
+             "small.setPixel(2147483647, -2147483648); small.blit(-2147483648, 2147483647);\n"
+             "GrabSurface(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+             "GrabSurface(0, 0, 100000, 100000); GrabSurface(310, 230, -50, 40);\n"
+             "ExitMessage('done surfaces');",
+         {},
+         "done surfaces",
+         ""},
+        {"pictures that promise a gigabyte",
+         Require({"LoadSurface"}) + "var names = ['huge.png', 'huge.bmp', 'huge.pcx'];\n"
+                                    "for (var i = 0; i < names.length; i++) {\n"
+                                    "  LoadSurface(names[i]).blit(0, 0);\n"
+                                    "  if (typeof LoadImage === 'function') LoadImage(names[i]);\n"
+                                    "}\n"
+                                    "ExitMessage('done pictures');",
+         files, "done pictures", ""},
+        {"a map whose layer promises 4 billion cells", "ChangeMap('huge.rmp');", files,
+         "Error: Could not load map 'huge.rmp'", ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, OutOfRangeLayersCellsDirectionsAndFrames) {
+    std::map<std::string, std::string> files = {
+        {"maps/ok.rmp", MapFile("hero.rss", "", "ok.js")},
+        {"maps/badstart.rmp", MapFile("hero.rss", "", "", 200, 0)},
+        {"maps/baddirection.rmp", MapFile("hero.rss", "", "", 1, 250)},
+        {"spritesets/hero.rss", SpritesetFile()},
+        {"scripts/ok.js", "function EnterMap() {}\nfunction Touched() {\n"
+                          "  SetDoodadFrame(-2147483648); SetDoodadFrame(2147483647);\n"
+                          "  SetDoodadObstructive(true);\n}\nfunction Stepped() {}\n"}};
+    const std::string ranges =
+        "var big = [-2147483648, -1, 3, 4, 255, 256, 65535, 2147483647, 1e12, NaN];\n";
+    std::vector<Game> games = {
+        {"map natives out of range",
+         ranges +
+             "ClearParty(); AddPartyCharacter('hero.rss'); ChangeMap('ok.rmp');\n"
+             "for (var i = 0; i < big.length; i++) for (var j = 0; j < big.length; j++) {\n"
+             "  var v = big[i], w = big[j];\n"
+             "  GetTile(v, w, 0); GetTile(0, 0, v); SetTile(v, w, 1, 2); SetTile(1, 1, v, w);\n"
+             "  SetTile(1, 1, 0, v);\n"
+             "  SetLayerVisible(v, w % 2); IsLayerVisible(v);\n"
+             "  QueueCommand('guard', v, w % 2); QueueCommand('nobody', v, true);\n"
+             "  SetPersonMode('guard', v); SetPersonMode('nobody', v);\n"
+             "  SetColorMask(Color(v, w, v, w), v);\n"
+             "  AddFrameHook(v, 'Hook'); BindKey(v, 'Hook'); UnbindKey(w);\n"
+             "  SetDoodadFrame(v); SetDoodadObstructive(w);\n"
+             "}\n"
+             "SetPersonMode('guard', MOVEMENT_RANDOM);\n"
+             "for (var k = 0; k < 300; k++) { UpdateMap(); RenderMap(); }\n"
+             "RemoveFrameHook('Hook'); RemoveFrameHook('none'); ClearCommandQueue('nobody');\n"
+             "ExitMessage('done map natives');",
+         files, "done map natives", "function Hook() {}\n"},
+        {"spriteset natives out of range",
+         Require({"LoadSpriteset"}) + ranges +
+             "var s = LoadSpriteset('hero.rss');\n"
+             "for (var i = 0; i < big.length; i++) for (var j = 0; j < big.length; j++) {\n"
+             "  s.drawFrame(big[i], big[j], big[i], big[j]); s.getNumFrames(big[i]);\n"
+             "}\n"
+             "ExitMessage('done spritesets');",
+         files, "done spritesets", ""},
+        {"start layer outside the map", "ChangeMap('badstart.rmp');", files,
+         "Map has invalid start layer", ""},
+        {"start direction outside the spriteset",
+         "ClearParty(); AddPartyCharacter('hero.rss'); ChangeMap('baddirection.rmp');\n"
+         "for (var k = 0; k < 100; k++) { UpdateMap(); RenderMap(); }\n"
+         "ExitMessage('done direction');",
+         files, "", ""},
+        {"map natives with no map",
+         ranges +
+             "for (var i = 0; i < big.length; i++) {\n"
+             "  GetTile(big[i], 0, 0); SetTile(0, big[i], 0, 1); SetLayerVisible(big[i], true);\n"
+             "  QueueCommand('guard', big[i], false); SetDoodadFrame(big[i]);\n"
+             "}\n"
+             "UpdateMap(); RenderMap(); ChangeMap(''); MapEngine();",
+         files, "MapEngine() called when no map is loaded", ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, RunawayRecursionAndLinkCycles) {
+    std::map<std::string, std::string> files = {
+        {"scripts/a.js", "Link('b.js'); var fromA = 1;\n"},
+        {"scripts/b.js", "Link('A.JS'); Link('c.js'); var fromB = 1;\n"},
+        {"scripts/c.js", "Link('a.js'); Link('c.js'); var fromC = 1;\n"},
+        {"scripts/self.js", "Link('self.js'); var fromSelf = 1;\n"},
+        {"maps/ok.rmp", MapFile("hero.rss", "", "deep.js")},
+        {"maps/nested.rmp", MapFile("hero.rss", "", "nested.js")},
+        {"spritesets/hero.rss", SpritesetFile()},
+        {"scripts/deep.js", "function EnterMap() {}\n"},
+        {"scripts/nested.js", "function EnterMap() { ChangeMap('nested.rmp'); }\n"}};
+    std::vector<Game> games = {
+        {"script recursion",
+         "function f(n) { return f(n + 1) + 1; }\nf(0);",
+         {},
+         "too much recursion",
+         ""},
+        {"recursion inside a native's callback",
+         "ChangeMap('ok.rmp'); AddFrameHook(1, 'Again'); UpdateMap(); ExitMessage('unreached');",
+         files, "Script error", "function Again() { UpdateMap(); }\n"},
+        {"map engine from a frame hook",
+         "ChangeMap('ok.rmp'); AddFrameHook(1, 'Again'); MapEngine(); ExitMessage('returned');",
+         files, "", "function Again() { MapEngine(); }\n"},
+        {"map changes from EnterMap", "ChangeMap('nested.rmp'); ExitMessage('returned');", files,
+         "", ""},
+        {"Link cycle",
+         "Link('a.js'); Link('self.js');\n"
+         "ExitMessage('linked ' + fromA + fromB + fromC + fromSelf);",
+         files, "linked 1111", ""},
+        {"deeply nested data",
+         "var a = []; for (var i = 0; i < 100000; i++) a = [a];\n"
+         "ExitMessage('nested ' + String(a).length);",
+         {},
+         "",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+// Peak resident memory a run may reach while it makes and drops far more
+// than that in objects: the collector has to run.
+constexpr long BoundedKilobytes = 1536 * 1024;
+
+TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
+    std::map<std::string, std::string> files = {{"images/small.png", HugePng()}};
+    std::vector<Game> games = {
+        // 4000 surfaces of a megabyte and their clones: 8 GB if none were freed.
+        {"surfaces in a loop",
+         Require({"CreateSurface"}) +
+             "for (var i = 0; i < 4000; i++) {\n"
+             "  var s = CreateSurface(512, 512); s.setPixel(1, 1); s.clone();\n"
+             "}\nExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+        {"images from surfaces in a loop",
+         Require({"CreateSurface"}) +
+             "for (var i = 0; i < 4000; i++) CreateSurface(512, 512).createImage();\n"
+             "ExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+        {"images in a loop",
+         Require({"LoadImage", "CreateSurface"}) +
+             "var s = CreateSurface(512, 512);\n"
+             "for (var i = 0; i < 4000; i++) { s.createImage(); GrabImage(0, 0, 320, 240); }\n"
+             "ExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+    for (size_t i = 0; i < games.size(); ++i) {
+        if (!Skipped(outcomes[i].result)) {
+            EXPECT_LT(outcomes[i].result.peakKilobytes, BoundedKilobytes) << games[i].what;
+        }
+        std::printf("%s: peak %ld kB\n", games[i].what.c_str(), outcomes[i].result.peakKilobytes);
+    }
+}
+
+TEST(HostileGame, MenuWithAHundredThousandItems) {
+    std::vector<Game> games = {
+        {"vertical",
+         Require({"Menu"}) + "var m = Menu();\n"
+                             "for (var i = 0; i < 100000; i++) m.addItem('Item ' + i);\n"
+                             "ExitMessage('chose ' + m.executeVertical(0, 0, 200, 200, 12));",
+         {},
+         "chose 0",
+         ""},
+        {"horizontal, odd sizes",
+         Require({"Menu"}) +
+             "var m = Menu();\n"
+             "for (var i = 0; i < 100000; i++) m.addItem(i % 7 ? 'x' : '');\n"
+             "ExitMessage('chose ' + m.executeHorizontal(-50, -50, 2147483647, -3, 0));",
+         {},
+         "chose",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+} // namespace
