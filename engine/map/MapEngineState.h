@@ -108,6 +108,7 @@ public:
     std::vector<Person>& Persons() { return persons_; }
     std::vector<Doodad>& Doodads() { return doodads_; }
     const SpritesetCache& Cache() const { return cache_; }
+    SpritesetCache& Cache() { return cache_; }
     const std::vector<FrameHook>& Hooks() const { return hooks_; }
     RGBA CurrentColorMask() const { return maskCurrent_; }
     bool IsFrameRateShown() const { return showFrameRate_; }

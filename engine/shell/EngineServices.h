@@ -15,6 +15,7 @@ class Font;
 class WindowStyle;
 class Map;
 class GameFiles;
+class SpritesetCache;
 
 class EngineServices {
 public:
@@ -53,4 +54,7 @@ public:
 
     // Not a slot: the running game's file access (package, then disk).
     virtual GameFiles& Files() = 0;
+    // Not a slot: the spriteset cache that script spritesets share with the
+    // map engine; null while the game has none.
+    virtual SpritesetCache* Spritesets() { return nullptr; }
 };

@@ -62,6 +62,8 @@ public:
     void CloseFile(std::unique_ptr<SaveFile> file) override;
     MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
+    // The map engine's spriteset cache, which script spritesets share.
+    SpritesetCache* Spritesets() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 

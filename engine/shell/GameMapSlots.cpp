@@ -26,6 +26,10 @@ void Game::DestroyMapEngineState() {
     mapHost_.reset();
 }
 
+SpritesetCache* Game::Spritesets() {
+    return mapEngine_ ? &mapEngine_->Cache() : nullptr;
+}
+
 void Game::AddFrameHook(int interval, const std::string& name) {
     mapEngine_->AddFrameHook(interval, name);
 }

@@ -71,7 +71,8 @@ protected:
         fixture::WriteBytes(tree_.Path(Game("maps/" + name)), spec.Build());
     }
     EngineRun Play(const std::string& environment = "") {
-        return tree_.Run("TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment);
+        return tree_.Run("TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment, "",
+                         "-game play");
     }
     int FrameCount() {
         int count = 0;

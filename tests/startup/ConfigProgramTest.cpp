@@ -28,10 +28,11 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
     ASSERT_EQ(RunConfig(tree, ""), 0);
     EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
 
-    // The engine starts with what it wrote.
+    // The engine starts with what it wrote and reaches the launcher, whose
+    // intro picture this tree lacks.
     EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
 }
 
 TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {

@@ -142,7 +142,7 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     ASSERT_EQ(ListDir(game), (std::vector<std::string>{"game.inf", "town.tpk"}));
 
     RunTree::Shell("mkdir -p '" + tree.Path("frames") + "'");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game town");
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     for (int frame : {1, 6, 7, 12, 13}) {

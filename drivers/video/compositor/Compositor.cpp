@@ -1,8 +1,10 @@
 #include "drivers/video/compositor/Compositor.h"
 
 #include "common/Surface.h"
+#include "drivers/video/compositor/PixelKernels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,6 +15,12 @@ bool ValidSize(int width, int height) {
 }
 
 } // namespace
+
+Compositor::Compositor() : kernels_(&BestPixelKernels()) {}
+
+void Compositor::UsePortableKernels(bool portable) {
+    kernels_ = portable ? &PortablePixelKernels() : &BestPixelKernels();
+}
 
 bool Compositor::Reset(int width, int height) {
     Release();
@@ -72,56 +80,96 @@ bool Compositor::ClipArea(int x, int y, int width, int height, Span& span) const
     return true;
 }
 
+namespace {
+
+PixelBlock BlockOf(RGBA* screen, int screenWidth, const RGBA* pixels, int width, int sourceX,
+                   int sourceY, int screenX, int screenY, int spanWidth, int spanHeight) {
+    PixelBlock block;
+    block.target = screen + static_cast<size_t>(screenY) * screenWidth + screenX;
+    block.targetPitch = static_cast<size_t>(screenWidth);
+    block.source = pixels + static_cast<size_t>(sourceY) * width + sourceX;
+    block.sourcePitch = static_cast<size_t>(width);
+    block.width = spanWidth;
+    block.height = spanHeight;
+    return block;
+}
+
+} // namespace
+
 void Compositor::Blend(int x, int y, int width, int height, const RGBA* pixels) {
     Span span;
     if (!pixels || !ClipArea(x, y, width, height, span))
         return;
-    for (int row = 0; row < span.height; ++row) {
-        const RGBA* source =
-            pixels + static_cast<size_t>(span.sourceY + row) * width + span.sourceX;
-        RGBA* target = &screen_[static_cast<size_t>(span.screenY + row) * width_ + span.screenX];
-        for (int i = 0; i < span.width; ++i) {
-            RGBA s = source[i];
-            if (s.alpha == 255)
-                target[i] = s;
-            else if (s.alpha != 0)
-                target[i] = BlendOverScreen(target[i], s);
-        }
-    }
+    kernels_->blend(BlockOf(screen_.data(), width_, pixels, width, span.sourceX, span.sourceY,
+                            span.screenX, span.screenY, span.width, span.height));
 }
 
 void Compositor::Copy(int x, int y, int width, int height, const RGBA* pixels) {
     Span span;
     if (!pixels || !ClipArea(x, y, width, height, span))
         return;
-    for (int row = 0; row < span.height; ++row) {
-        const RGBA* source =
-            pixels + static_cast<size_t>(span.sourceY + row) * width + span.sourceX;
-        RGBA* target = &screen_[static_cast<size_t>(span.screenY + row) * width_ + span.screenX];
-        for (int i = 0; i < span.width; ++i)
-            target[i] = RGBA{source[i].red, source[i].green, source[i].blue, 255};
+    kernels_->copyOpaque(BlockOf(screen_.data(), width_, pixels, width, span.sourceX, span.sourceY,
+                                 span.screenX, span.screenY, span.width, span.height));
+}
+
+void Compositor::BlitImage(const VideoImage& image, int x, int y) {
+    const PixelRuns& runs = image.runs;
+    if (runs.shape == ImageShape::Transparent)
+        return;
+    Span span;
+    if (image.pixels.empty() || !ClipArea(x, y, image.width, image.height, span))
+        return;
+    PixelBlock block =
+        BlockOf(screen_.data(), width_, image.pixels.data(), image.width, span.sourceX,
+                span.sourceY, span.screenX, span.screenY, span.width, span.height);
+    switch (runs.shape) {
+    case ImageShape::Opaque:
+        kernels_->copy(block);
+        break;
+    case ImageShape::Mixed:
+        kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
+                            span.sourceX);
+        break;
+    default:
+        kernels_->blend(block);
+        break;
     }
 }
 
 void Compositor::Mask(RGBA color) {
-    if (color.alpha == 0)
+    if (color.alpha == 0 || screen_.empty())
         return;
-    for (RGBA& pixel : screen_)
-        pixel = BlendOverScreen(pixel, color);
+    if (color.alpha == 255) {
+        std::fill(screen_.begin(), screen_.end(), RGBA{color.red, color.green, color.blue, 255});
+        return;
+    }
+    kernels_->mask(screen_.data(), screen_.size(), color);
 }
 
 void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {
     if (!out || width <= 0 || height <= 0)
         return;
+    // 64-bit edges: the area may reach far off the screen.
+    long long left = std::max<long long>(x, 0);
+    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
     for (int row = 0; row < height; ++row) {
+        RGBA* line = out + static_cast<size_t>(row) * width;
         long long screenY = static_cast<long long>(y) + row;
-        for (int column = 0; column < width; ++column) {
-            long long screenX = static_cast<long long>(x) + column;
-            bool inside = screenX >= 0 && screenY >= 0 && screenX < width_ && screenY < height_;
-            out[static_cast<size_t>(row) * width + column] =
-                inside ? screen_[static_cast<size_t>(screenY) * width_ + screenX] : RGBA();
+        if (screenY < 0 || screenY >= height_ || right <= left) {
+            std::fill(line, line + width, RGBA());
+            continue;
         }
+        size_t before = static_cast<size_t>(left - x);
+        size_t inside = static_cast<size_t>(right - left);
+        std::fill(line, line + before, RGBA());
+        std::memcpy(line + before, &screen_[static_cast<size_t>(screenY) * width_ + left],
+                    inside * sizeof(RGBA));
+        std::fill(line + before + inside, line + width, RGBA());
     }
+}
+
+void ClassifyImage(VideoImage& image) {
+    ClassifyPixels(image.pixels.data(), image.width, image.height, image.runs);
 }
 
 VideoImage* NewImage(int width, int height, const RGBA* pixels) {
@@ -138,6 +186,7 @@ VideoImage* NewImage(int width, int height, const RGBA* pixels) {
             image->pixels.assign(count, RGBA());
         image->width = width;
         image->height = height;
+        ClassifyImage(*image);
         return image.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -150,7 +199,9 @@ void DeleteImage(VideoImage* image) {
 
 VideoImage* GrabNewImage(const Compositor& screen, int x, int y, int width, int height) {
     VideoImage* image = NewImage(width, height, nullptr);
-    if (image)
+    if (image) {
         screen.Grab(x, y, width, height, image->pixels.data());
+        ClassifyImage(*image);
+    }
     return image;
 }

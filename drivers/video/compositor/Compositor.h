@@ -5,16 +5,39 @@
 //
 // Blending uses straight (not premultiplied) alpha with one rounding rule,
 // BlendChannel, for every path, so faster paths must give the same bytes.
+// The loops themselves are in PixelKernels (AVX2 when the CPU has it).
 #include "common/Color.h"
+#include "drivers/video/compositor/PixelRuns.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
-// A picture held by a driver (the engine's opaque `Image`).
+struct PixelKernels;
+
+// Keeps the screen on cache-line boundaries, so tile rows do not straddle
+// lines more than their position makes them.
+template <typename T> struct CacheLineAllocator {
+    using value_type = T;
+    CacheLineAllocator() = default;
+    template <typename U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t count) {
+        return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(64)));
+    }
+    void deallocate(T* pointer, size_t) { ::operator delete(pointer, std::align_val_t(64)); }
+    template <typename U> bool operator==(const CacheLineAllocator<U>&) const { return true; }
+    template <typename U> bool operator!=(const CacheLineAllocator<U>&) const { return false; }
+};
+
+// A picture held by a driver (the engine's opaque `Image`). `runs` says
+// which pixels blits copy, blend or skip; it is Unknown while the pixels may
+// change (locked), and blits then blend every pixel.
 struct VideoImage {
     int width = 0;
     int height = 0;
     std::vector<RGBA> pixels;
+    PixelRuns runs;
 };
 
 struct ClipRect {
@@ -39,6 +62,8 @@ inline RGBA BlendOverScreen(RGBA screen, RGBA source) {
 
 class Compositor {
 public:
+    Compositor();
+
     // A new opaque black screen of the given size, the clip being the whole
     // screen; false (and no screen) for a size outside 1..MaxSurfaceSide.
     bool Reset(int width, int height);
@@ -56,10 +81,16 @@ public:
     // by their alpha, or copied as opaque pixels.
     void Blend(int x, int y, int width, int height, const RGBA* pixels);
     void Copy(int x, int y, int width, int height, const RGBA* pixels);
+    // The same as Blend of the image's pixels, using its classification.
+    void BlitImage(const VideoImage& image, int x, int y);
     // Mixes every screen pixel toward the colour by its alpha.
     void Mask(RGBA color);
     // Copies a screen area; pixels off the screen are transparent black.
     void Grab(int x, int y, int width, int height, RGBA* out) const;
+
+    // Benchmarks and tests: draw with the portable loops instead of the
+    // fastest this CPU has.
+    void UsePortableKernels(bool portable);
 
 private:
     // The part of a width × height area at x, y inside the clip, as an
@@ -71,13 +102,16 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<RGBA> screen_;
+    std::vector<RGBA, CacheLineAllocator<RGBA>> screen_;
     ClipRect clip_;
+    const PixelKernels* kernels_;
 };
 
 // Images: sizes 1..MaxSurfaceSide; null for anything else or when memory
 // runs out.
 VideoImage* NewImage(int width, int height, const RGBA* pixels);
 VideoImage* GrabNewImage(const Compositor& screen, int x, int y, int width, int height);
+// Classifies the image's pixels again after they changed (see VideoImage).
+void ClassifyImage(VideoImage& image);
 // Releases an image made by NewImage or GrabNewImage; null is ignored.
 void DeleteImage(VideoImage* image);

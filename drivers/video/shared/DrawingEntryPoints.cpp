@@ -45,7 +45,7 @@ void DestroyImage(Image image) {
 
 void BlitImage(Image image, int x, int y) {
     if (image)
-        DriverScreen().Blend(x, y, image->width, image->height, image->pixels.data());
+        DriverScreen().BlitImage(*image, x, y);
 }
 
 int GetImageWidth(Image image) {
@@ -56,11 +56,19 @@ int GetImageHeight(Image image) {
     return image ? image->height : 0;
 }
 
+// While locked the pixels may change, so blits stop trusting the image's
+// classification until it is unlocked.
 RGBA* LockImage(Image image) {
-    return image ? image->pixels.data() : nullptr;
+    if (!image)
+        return nullptr;
+    image->runs.shape = ImageShape::Unknown;
+    return image->pixels.data();
 }
 
-void UnlockImage(Image) {}
+void UnlockImage(Image image) {
+    if (image)
+        ClassifyImage(*image);
+}
 
 void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
     if (mode == 1)

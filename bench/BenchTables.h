@@ -1,0 +1,11 @@
+#pragma once
+// Each benchmark family registers itself and prints its table after the run.
+void RegisterCompositorBenchmarks();
+void PrintCompositorTable();
+void RegisterMapBenchmarks();
+void PrintMapTable();
+void RegisterScriptBenchmarks();
+void PrintScriptTable();
+// Runs the engine waiting in GetKey, Delay and MapEngine and prints the
+// share of one core each used.
+void RunIdleChecks();

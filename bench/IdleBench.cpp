@@ -1,0 +1,137 @@
+// Idle cost: the real engine (headless driver, real clock, no input) left
+// waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
+#include "bench/BenchTables.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double MeasuredSeconds = 3.0;
+
+struct IdleCase {
+    const char* what;
+    const char* script;
+};
+
+// The exit message waits for a key: the only wait for input the engine
+// has whatever natives exist. Delay and MapEngine need their natives; a
+// game that cannot call them ends with a "not defined" message, which the
+// check recognises and reports as skipped.
+const IdleCase Cases[] = {
+    {"key wait (exit message)", "function game() { ExitMessage('waiting'); }\n"},
+    {"GetKey", "function game() { GetKey(); }\n"},
+    {"Delay", "function game() { Delay(600000); }\n"},
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// utime + stime in clock ticks; -1 when the process is gone.
+long long CpuTicks(pid_t pid) {
+    std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Fields after the name: state is 3rd overall; utime and stime are 14th, 15th.
+    long long utime = 0, stime = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14)
+            utime = std::stoll(field);
+        else if (index == 15)
+            stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+fs::path MakeTree(const IdleCase& c, int index) {
+    fs::path root = fs::path(TALVEX_BENCH_TMP) / "idle" / std::to_string(index);
+    fs::remove_all(root);
+    fs::create_directories(root / "games" / "idle" / "scripts");
+    fs::path dist(TALVEX_DIST_DIR);
+    fs::copy_file(dist / "engine", root / "engine");
+    fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
+    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
+    std::ofstream(root / "engine.ini")
+        << "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n";
+    std::ofstream(root / "games" / "idle" / "game.inf") << "script=main.js\n";
+    std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
+    return root;
+}
+
+// Starts the engine in `root`; its standard error goes to stderr.txt.
+pid_t StartEngine(const fs::path& root) {
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(root.c_str()) != 0)
+        _exit(127);
+    std::FILE* errors = std::freopen("stderr.txt", "w", stderr);
+    std::FILE* output = std::freopen("stdout.txt", "w", stdout);
+    (void)errors;
+    (void)output;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl("./engine", "./engine", "-game", "idle", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+} // namespace
+
+void RunIdleChecks() {
+    std::printf("\nIdle cost: share of one core over %.0f s (goal < 5 %%)\n", MeasuredSeconds);
+    const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+    int index = 0;
+    for (const IdleCase& c : Cases) {
+        fs::path root = MakeTree(c, index++);
+        pid_t pid = StartEngine(root);
+        if (pid < 0) {
+            std::printf("  %-26s could not start the engine\n", c.what);
+            continue;
+        }
+        // Start-up (driver, script) is not idle time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        long long before = CpuTicks(pid);
+        auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(MeasuredSeconds));
+        long long after = CpuTicks(pid);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int status = 0;
+        bool exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        std::string errors = ReadAll(root / "stderr.txt");
+        if (errors.find("not defined") != std::string::npos) {
+            std::printf("  %-26s skipped: the native is not there yet\n", c.what);
+            continue;
+        }
+        if (exited || before < 0 || after < 0) {
+            std::printf("  %-26s the engine ended early: %s\n", c.what, errors.c_str());
+            continue;
+        }
+        double percent = 100.0 * static_cast<double>(after - before) / ticksPerSecond / seconds;
+        std::printf("  %-26s %5.2f %% of one core %s\n", c.what, percent,
+                    percent < 5 ? "(ok)" : "(over the goal)");
+    }
+}

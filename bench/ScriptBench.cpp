@@ -1,0 +1,130 @@
+// The script host: a cheap native call against a plain script function
+// call, and a path search over a 256 × 256 grid, with the JIT on.
+#include "bench/BenchResults.h"
+#include "bench/BenchTables.h"
+#include "script/FakeServices.h"
+#include "script/ScriptHost.h"
+#include "shell/Directories.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr int CallsPerRun = 1000000;
+
+// Link of a name already linked (here the main script itself) is the
+// cheapest native the host has today: one string argument, a comparison,
+// a boolean back.
+const char* BenchScript = R"JS(
+var N = 1000000;
+var sink = 0;
+function plain(name) { return name.length > 0; }
+function EmptyLoop() { var k = 0; for (var i = 0; i < N; ++i) ++k; sink += k; }
+function PlainCalls() { var k = 0; for (var i = 0; i < N; ++i) if (plain("bench.js")) ++k; sink += k; }
+function NativeCalls() { var k = 0; for (var i = 0; i < N; ++i) if (Link("bench.js")) ++k; sink += k; }
+// Breadth-first search from the top-left to the bottom-right corner of a
+// 256 x 256 grid with walls that leave gaps.
+var W = 256;
+var grid = new Uint8Array(W * W);
+for (var y = 2; y < W; y += 4)
+  for (var x = 0; x < W; ++x)
+    grid[y * W + x] = ((x + y * 7) % 61 < 3) ? 0 : 1;
+var pathLength = 0;
+function PathSearch() {
+  var dist = new Int32Array(W * W).fill(-1);
+  var queue = new Int32Array(W * W);
+  var head = 0, tail = 0;
+  queue[tail++] = 0; dist[0] = 0;
+  while (head < tail) {
+    var c = queue[head++]; var cx = c % W; var cy = (c / W) | 0;
+    if (c == W * W - 1) break;
+    var n;
+    if (cx > 0 && !grid[n = c - 1] && dist[n] < 0) { dist[n] = dist[c] + 1; queue[tail++] = n; }
+    if (cx < W - 1 && !grid[n = c + 1] && dist[n] < 0) { dist[n] = dist[c] + 1; queue[tail++] = n; }
+    if (cy > 0 && !grid[n = c - W] && dist[n] < 0) { dist[n] = dist[c] + 1; queue[tail++] = n; }
+    if (cy < W - 1 && !grid[n = c + W] && dist[n] < 0) { dist[n] = dist[c] + 1; queue[tail++] = n; }
+  }
+  pathLength = dist[W * W - 1];
+}
+)JS";
+
+struct ScriptWorld {
+    FakeServices services;
+    std::unique_ptr<ScriptHost> host;
+    bool ready = false;
+    bool entered = false;
+
+    ScriptWorld() {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
+        fs::create_directories(dir);
+        std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
+        // The host reads scripts relative to the game's folder.
+        entered = EnterDirectory((dir.parent_path()).string());
+        if (!entered || !InitScripting(&services))
+            return;
+        host = std::make_unique<ScriptHost>();
+        FilePtr file(std::fopen((dir / "bench.js").c_str(), "rb"));
+        ready = LoadAndRun(*host, "scripts/bench.js", std::move(file)) && !host->stop;
+    }
+    ~ScriptWorld() {
+        host.reset();
+        FinishScripting();
+        if (entered)
+            LeaveDirectory();
+    }
+};
+
+ScriptWorld& World() {
+    static ScriptWorld world;
+    return world;
+}
+
+void BenchCall(benchmark::State& state, const char* function, double callsPerIteration) {
+    ScriptWorld& world = World();
+    if (!world.ready) {
+        static std::string text;
+        text =
+            "the script host did not start: " + (world.host ? FormatScriptError(*world.host) : "");
+        state.SkipWithError(text.c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (!CallFunction(*world.host, function) || world.host->stop) {
+            static std::string text;
+            text = FormatScriptError(*world.host);
+            state.SkipWithError(text.c_str());
+            break;
+        }
+    state.counters["calls"] = callsPerIteration;
+}
+
+} // namespace
+
+void RegisterScriptBenchmarks() {
+    benchmark::RegisterBenchmark("script/empty_loop", BenchCall, "EmptyLoop", CallsPerRun);
+    benchmark::RegisterBenchmark("script/plain_call", BenchCall, "PlainCalls", CallsPerRun);
+    benchmark::RegisterBenchmark("script/native_call", BenchCall, "NativeCalls", CallsPerRun);
+    benchmark::RegisterBenchmark("script/path_search_256", BenchCall, "PathSearch", 1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void PrintScriptTable() {
+    double empty = BenchTime("script/empty_loop") / CallsPerRun;
+    double plain = BenchTime("script/plain_call") / CallsPerRun;
+    double native = BenchTime("script/native_call") / CallsPerRun;
+    double search = BenchTime("script/path_search_256");
+    std::printf("\nScript host (JIT on), ns per call, loop cost included; empty loop %.2f ns\n",
+                empty);
+    std::printf("  plain script call %.2f ns, native call (Link of a linked name) %.2f ns, "
+                "native/plain %.2f (goal <= 3)\n",
+                plain, native, plain > 0 ? native / plain : 0.0);
+    std::printf("  without the loop: plain %.2f ns, native %.2f ns, native/plain %.2f\n",
+                plain - empty, native - empty,
+                plain - empty > 0 ? (native - empty) / (plain - empty) : 0.0);
+    std::printf("  path search over 256 x 256 (BFS, JIT): %.3f ms\n", search / 1e6);
+}

@@ -1,0 +1,208 @@
+// AVX2 kernels, eight pixels at a time. This file alone is built with
+// -mavx2 and only runs after the CPU check (PixelKernelsPortable.cpp), so it must not define inline
+// or template code other files could share (hence no standard containers).
+#include "drivers/video/compositor/PixelKernels.h"
+
+#include <cstring>
+#include <immintrin.h>
+
+namespace {
+
+// One channel: (s·a + d·(255 − a) + 127) / 255 in 16-bit lanes. The sum is at
+// most 65152, and t / 255 == (t · 0x8081) >> 23 for every 16-bit t.
+inline __m256i Divide255(__m256i t) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
+}
+
+inline __m128i Divide255(__m128i t) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// A function, not a constant: nothing in this file may run before the CPU check.
+inline __m256i AlphaBits() {
+    return _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+}
+
+inline __m256i Blend8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i c127 = _mm256_set1_epi16(127);
+    // Alpha of pixels 0, 1 (low) and 2, 3 (high) of each 128-bit lane in
+    // every 16-bit channel.
+    const __m256i spreadLow =
+        _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                         -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i spreadHigh =
+        _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                         -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    __m256i alphaLow = _mm256_shuffle_epi8(s, spreadLow);
+    __m256i alphaHigh = _mm256_shuffle_epi8(s, spreadHigh);
+    __m256i low = _mm256_add_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), alphaLow),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphaLow, c255))),
+        c127);
+    __m256i high = _mm256_add_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), alphaHigh),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphaHigh, c255))),
+        c127);
+    __m256i mixed = _mm256_packus_epi16(Divide255(low), Divide255(high));
+    return _mm256_or_si256(mixed, AlphaBits());
+}
+
+inline __m128i Blend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c127 = _mm_set1_epi16(127);
+    const __m128i spreadLow = _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m128i spreadHigh =
+        _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    __m128i alphaLow = _mm_shuffle_epi8(s, spreadLow);
+    __m128i alphaHigh = _mm_shuffle_epi8(s, spreadHigh);
+    __m128i low = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), alphaLow),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaLow, c255))),
+        c127);
+    __m128i high = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), alphaHigh),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaHigh, c255))),
+        c127);
+    __m128i mixed = _mm_packus_epi16(Divide255(low), Divide255(high));
+    return _mm_or_si128(mixed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+inline __m256i Load8(const RGBA* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store8(RGBA* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+inline __m128i Load4(const RGBA* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store4(RGBA* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline uint32_t Load1(const RGBA* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store1(RGBA* p, uint32_t v) {
+    std::memcpy(static_cast<void*>(p), &v, 4);
+}
+
+uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
+    return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
+}
+
+// The row primitives are inlined into the loops of PixelLoops.inc: a call
+// per 16-pixel tile row costs more than the copy.
+#define ROW_INLINE inline __attribute__((always_inline))
+
+// One to three pixels through the four-pixel blend, via a small buffer.
+ROW_INLINE void BlendTail(RGBA* target, const RGBA* source, int count) {
+    RGBA s[4] = {}, d[4] = {};
+    std::memcpy(static_cast<void*>(s), source, static_cast<size_t>(count) * sizeof(RGBA));
+    std::memcpy(static_cast<void*>(d), target, static_cast<size_t>(count) * sizeof(RGBA));
+    Store4(d, Blend4(Load4(s), Load4(d)));
+    std::memcpy(static_cast<void*>(target), d, static_cast<size_t>(count) * sizeof(RGBA));
+}
+
+ROW_INLINE void CopyRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i a = Load8(source + i);
+        __m256i b = Load8(source + i + 8);
+        Store8(target + i, a);
+        Store8(target + i + 8, b);
+    }
+    if (i + 8 <= count) {
+        Store8(target + i, Load8(source + i));
+        i += 8;
+    }
+    if (i + 4 <= count) {
+        Store4(target + i, Load4(source + i));
+        i += 4;
+    }
+    for (; i < count; ++i)
+        Store1(target + i, Load1(source + i));
+}
+
+ROW_INLINE void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store8(target + i, _mm256_or_si256(Load8(source + i), AlphaBits()));
+    for (; i < count; ++i)
+        Store1(target + i, Load1(source + i) | 0xFF000000u);
+}
+
+ROW_INLINE void BlendRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = Load8(source + i);
+        if (_mm256_testc_si256(s, AlphaBits())) {
+            Store8(target + i, s);
+        } else if (!_mm256_testz_si256(s, AlphaBits())) {
+            Store8(target + i, Blend8(s, Load8(target + i)));
+        }
+    }
+    if (i + 4 <= count) {
+        Store4(target + i, Blend4(Load4(source + i), Load4(target + i)));
+        i += 4;
+    }
+    if (i < count)
+        BlendTail(target + i, source + i, count - i);
+}
+
+// A run of partly transparent pixels: no opaque or transparent shortcuts.
+ROW_INLINE void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store8(target + i, Blend8(Load8(source + i), Load8(target + i)));
+    if (i + 4 <= count) {
+        Store4(target + i, Blend4(Load4(source + i), Load4(target + i)));
+        i += 4;
+    }
+    if (i < count)
+        BlendTail(target + i, source + i, count - i);
+}
+
+void MaskRow(RGBA* pixels, size_t count, RGBA color) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int a = color.alpha;
+    // c·a + 127 per channel, and the weight of the screen, 255 − a.
+    const __m256i base = _mm256_setr_epi16(
+        static_cast<short>(color.red * a + 127), static_cast<short>(color.green * a + 127),
+        static_cast<short>(color.blue * a + 127), 0, static_cast<short>(color.red * a + 127),
+        static_cast<short>(color.green * a + 127), static_cast<short>(color.blue * a + 127), 0,
+        static_cast<short>(color.red * a + 127), static_cast<short>(color.green * a + 127),
+        static_cast<short>(color.blue * a + 127), 0, static_cast<short>(color.red * a + 127),
+        static_cast<short>(color.green * a + 127), static_cast<short>(color.blue * a + 127), 0);
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(255 - a));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i d = Load8(pixels + i);
+        __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep), base);
+        __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep), base);
+        Store8(pixels + i,
+               _mm256_or_si256(_mm256_packus_epi16(Divide255(low), Divide255(high)), AlphaBits()));
+    }
+    for (; i < count; ++i) {
+        RGBA& p = pixels[i];
+        p = RGBA{Mix(p.red, color.red, color.alpha), Mix(p.green, color.green, color.alpha),
+                 Mix(p.blue, color.blue, color.alpha), 255};
+    }
+}
+
+#include "drivers/video/compositor/PixelLoops.inc"
+
+} // namespace
+
+const PixelKernels& Avx2LoopKernels() {
+    return LoopKernels;
+}

@@ -1,0 +1,73 @@
+// Portable kernels: plain loops the compiler may vectorise.
+#include "drivers/video/compositor/PixelKernels.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
+    return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
+}
+
+void CopyRow(RGBA* target, const RGBA* source, int count) {
+    std::memcpy(target, source, static_cast<size_t>(count) * sizeof(RGBA));
+}
+
+void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
+    for (int i = 0; i < count; ++i)
+        target[i] = RGBA{source[i].red, source[i].green, source[i].blue, 255};
+}
+
+void BlendRow(RGBA* target, const RGBA* source, int count) {
+    for (int i = 0; i < count; ++i) {
+        RGBA s = source[i];
+        if (s.alpha == 255) {
+            target[i] = s;
+        } else if (s.alpha != 0) {
+            RGBA& d = target[i];
+            d = RGBA{Mix(d.red, s.red, s.alpha), Mix(d.green, s.green, s.alpha),
+                     Mix(d.blue, s.blue, s.alpha), 255};
+        }
+    }
+}
+
+void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
+    BlendRow(target, source, count);
+}
+
+void MaskRow(RGBA* pixels, size_t count, RGBA color) {
+    // Each output channel depends on one input byte: three tables.
+    uint8_t red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+        red[v] = Mix(static_cast<uint8_t>(v), color.red, color.alpha);
+        green[v] = Mix(static_cast<uint8_t>(v), color.green, color.alpha);
+        blue[v] = Mix(static_cast<uint8_t>(v), color.blue, color.alpha);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        RGBA& p = pixels[i];
+        p = RGBA{red[p.red], green[p.green], blue[p.blue], 255};
+    }
+}
+
+#include "drivers/video/compositor/PixelLoops.inc"
+
+} // namespace
+
+const PixelKernels& PortablePixelKernels() {
+    return LoopKernels;
+}
+
+// Built with -mavx2 in PixelKernelsAvx2.cpp.
+const PixelKernels& Avx2LoopKernels();
+
+const PixelKernels* Avx2PixelKernels() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported ? &Avx2LoopKernels() : nullptr;
+}
+
+const PixelKernels& BestPixelKernels() {
+    static const PixelKernels& best =
+        Avx2PixelKernels() ? *Avx2PixelKernels() : PortablePixelKernels();
+    return best;
+}
