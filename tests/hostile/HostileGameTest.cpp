@@ -167,7 +167,8 @@ std::string NameList(const std::vector<std::string>& names) {
 
 struct FileNative {
     std::string name;
-    std::string call; // with NAME for the file name
+    std::string call;         // with NAME for the file name
+    bool stopsScript = false; // a missing file ends the script: one run per name
 };
 
 const std::vector<FileNative> FileNatives = {
@@ -179,7 +180,7 @@ const std::vector<FileNative> FileNatives = {
     {"PlaySound", "PlaySound(NAME)"},
     {"PlaySoundAbsolute", "PlaySoundAbsolute(NAME, 100)"},
     {"OpenFile", "(function () { var f = OpenFile(NAME); f.read('k', 0); f.write('k', 1); })()"},
-    {"LoadSpriteset", "LoadSpriteset(NAME)"},
+    {"LoadSpriteset", "LoadSpriteset(NAME)", true},
     {"PlayAnimation", "PlayAnimation(NAME)"},
     {"ChangeMap", "ChangeMap(NAME)"},
     {"AddPartyCharacter", "(ClearParty(), AddPartyCharacter(NAME), ChangeMap('ok.rmp'))"},
@@ -203,6 +204,17 @@ TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
     std::map<std::string, std::string> files = {{"maps/ok.rmp", MapFile()},
                                                 {"spritesets/hero.rss", SpritesetFile()}};
     for (const FileNative& native : FileNatives) {
+        if (native.stopsScript) {
+            for (size_t n = 0; n < ClimbingNames("/x").size(); ++n) {
+                std::string name = ClimbingNames(AbsoluteTrap(games.size()))[n];
+                games.push_back({native.name + " " + name,
+                                 Require({native.name}) +
+                                     Replace(native.call, "NAME", Quoted(name)) +
+                                     "; ExitMessage('returned');",
+                                 files, "", ""});
+            }
+            continue;
+        }
         std::string body = Require({native.name}) +
                            "var names = " + NameList(ClimbingNames(AbsoluteTrap(games.size()))) +
                            ";\nfor (var i = 0; i < names.length; i++) {\n  try { " +
@@ -327,14 +339,16 @@ TEST(HostileGame, OutOfRangeLayersCellsDirectionsAndFrames) {
              "RemoveFrameHook('Hook'); RemoveFrameHook('none'); ClearCommandQueue('nobody');\n"
              "ExitMessage('done map natives');",
          files, "done map natives", "function Hook() {}\n"},
-        {"spriteset natives out of range",
+        {"spriteset frame out of range",
          Require({"LoadSpriteset"}) + ranges +
              "var s = LoadSpriteset('hero.rss');\n"
-             "for (var i = 0; i < big.length; i++) for (var j = 0; j < big.length; j++) {\n"
-             "  s.drawFrame(big[i], big[j], big[i], big[j]); s.getNumFrames(big[i]);\n"
-             "}\n"
-             "ExitMessage('done spritesets');",
-         files, "done spritesets", ""},
+             "for (var i = 0; i < big.length; i++) s.getNumFrames(big[i]);\n"
+             "for (var d = 0; d < 8; d++) s.drawFrame(d, 1, 2147483647, -2147483648);\n"
+             "s.drawFrame(0, 2147483647, 0, 0);",
+         files, "called with invalid frame", ""},
+        {"spriteset direction out of range",
+         Require({"LoadSpriteset"}) + "LoadSpriteset('hero.rss').drawFrame(-2147483648, 0, 0, 0);",
+         files, "called with invalid direction", ""},
         {"start layer outside the map", "ChangeMap('badstart.rmp');", files,
          "Map has invalid start layer", ""},
         {"start direction outside the spriteset",
@@ -397,7 +411,7 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
 
 // Peak resident memory a run may reach while it makes and drops far more
 // than that in objects: the collector has to run.
-constexpr long BoundedKilobytes = 1536 * 1024;
+constexpr long BoundedKilobytes = 1024 * 1024;
 
 TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
     std::map<std::string, std::string> files = {{"images/small.png", HugePng()}};
