@@ -27,7 +27,8 @@ bool failed = false;
 void Put(const std::string& target, const std::string& name, const Bytes& bytes) {
     fs::create_directories(root / target);
     std::ofstream out(root / target / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         failed = true;
 }
@@ -100,7 +101,7 @@ void Images() {
     pcx[1] = 5;
     pcx[2] = 1;
     pcx[3] = 8;
-    pcx[8] = 3; // xmax
+    pcx[8] = 3;  // xmax
     pcx[10] = 1; // ymax
     pcx[65] = 1; // planes
     pcx[66] = 4; // bytes per line

@@ -10,6 +10,7 @@
 #include "script/SurfaceImageObject.h"
 #include "shell/EngineServices.h"
 
+#include <js/MemoryFunctions.h>
 #include <new>
 
 namespace {
@@ -21,7 +22,36 @@ struct SurfaceObject {
     Surface surface;
     RGBA pen = OpaqueWhite;
     RGBA brush{};
+    size_t accountedBytes = 0; // pixel memory the collector has been told of
 };
+
+} // namespace
+
+// The collector only sees the small object, not the pixels it owns; the
+// pixels are reported to it (AccountPixels), so that a script dropping
+// surfaces in a loop gets them collected before memory runs away. The
+// finalizer takes the report back.
+template <> void FinalizeResource<SurfaceObject>(JS::GCContext*, JSObject* object) {
+    if (auto* self = JS::GetMaybePtrFromReservedSlot<SurfaceObject>(object, 0)) {
+        if (self->accountedBytes)
+            JS::RemoveAssociatedMemory(object, self->accountedBytes, JS::MemoryUse::Embedding1);
+        delete self;
+    }
+    JS::SetReservedSlot(object, 0, JS::UndefinedValue());
+}
+
+namespace {
+
+void AccountPixels(JSObject* object, SurfaceObject& self) {
+    size_t bytes = static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(RGBA);
+    if (bytes == self.accountedBytes)
+        return;
+    if (self.accountedBytes)
+        JS::RemoveAssociatedMemory(object, self.accountedBytes, JS::MemoryUse::Embedding1);
+    if (bytes)
+        JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
+    self.accountedBytes = bytes;
+}
 
 // All makers share the one class; they differ in nothing a script can see.
 const JSClass SurfaceClass = ResourceClass<SurfaceObject>("surface");
@@ -133,8 +163,10 @@ bool SurfaceRotate(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     int degrees = ArgInt(cx, args[0]);
     bool resize = ArgBool(cx, args[1]);
-    if (SurfaceObject* self = This(cx, args))
+    if (SurfaceObject* self = This(cx, args)) {
         Rotate(self->surface, degrees, resize);
+        AccountPixels(&args.thisv().toObject(), *self);
+    }
     return true;
 }
 
@@ -153,6 +185,7 @@ bool SurfaceResize(JSContext* cx, unsigned argc, JS::Value* vp) {
         self->surface = Surface();
     else
         self->surface.Rescale(width, height);
+    AccountPixels(&args.thisv().toObject(), *self);
     return true;
 }
 
@@ -193,8 +226,12 @@ const JSFunctionSpec SurfaceMethods[] = {
 };
 
 JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
-    return NewResourceObject(cx, &SurfaceClass, std::make_unique<SurfaceObject>(std::move(surface)),
-                             SurfaceMethods);
+    auto owned = std::make_unique<SurfaceObject>(std::move(surface));
+    SurfaceObject* self = owned.get();
+    JSObject* object = NewResourceObject(cx, &SurfaceClass, std::move(owned), SurfaceMethods);
+    if (object)
+        AccountPixels(object, *self);
+    return object;
 }
 
 // The global makers hand back the object and the negation of the stop flag.

@@ -61,4 +61,3 @@ bool ReadTst(std::FILE* file, Tileset& tileset) {
     }
     return true;
 }
-

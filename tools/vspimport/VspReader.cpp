@@ -82,4 +82,3 @@ bool ReadVsp(std::FILE* file, Tileset& tileset) {
     }
     return true;
 }
-

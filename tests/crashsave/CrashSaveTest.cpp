@@ -1,0 +1,182 @@
+// Saves that survive a crash: a process saves in a loop and is killed with
+// SIGKILL at moments picked by a seeded generator; after every kill the save
+// file must be absent (before the first save) or a complete document of one
+// generation, never older than the one seen before. Once through the game
+// object in a forked child, once through the real engine running a script.
+#include "shell/Directories.h"
+#include "shell/Game.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Payload lines that differ for every generation, enough of them that
+// writing takes a while: a cut-off or mixed document cannot pass for a
+// whole one. Lines stay short of the reader's 511-character pieces.
+constexpr int PayloadLines = 60;
+std::string Payload(long generation, int line) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += std::to_string((generation * 7919 + line * 50 + i) % 10007) + ".";
+    return text;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The generation a complete save document holds, or -1 when the document
+// is damaged: it must name its generation first and last, with the payload
+// of that generation between.
+long CompleteGeneration(const std::string& text) {
+    IniFile doc;
+    std::string path = std::string(TALVEX_TEST_TMP) + "/check.ini";
+    std::ofstream(path, std::ios::binary) << text;
+    if (!Load(doc, path))
+        return -1;
+    int first = -1, last = -2;
+    GetInt(doc, "", "generation", first, -1);
+    GetInt(doc, "", "end", last, -2);
+    if (first < 0 || first != last)
+        return -1;
+    for (int line = 0; line < PayloadLines; ++line) {
+        std::string payload;
+        GetString(doc, "", "payload" + std::to_string(line), payload, 512, "");
+        if (payload != Payload(first, line))
+            return -1;
+    }
+    return first;
+}
+
+// Kills `child` after a delay from `random` (0 to 40 ms) and reaps it.
+void KillSoon(pid_t child, std::mt19937& random) {
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// Checks the save after a kill; returns its generation (or the last one
+// when there is still none).
+long CheckSave(const fs::path& save, long last, int round) {
+    if (!fs::exists(save)) {
+        EXPECT_EQ(last, -1) << "round " << round << ": the save disappeared";
+        return last;
+    }
+    long generation = CompleteGeneration(Read(save));
+    EXPECT_GE(generation, 0) << "round " << round << ": damaged save of " << fs::file_size(save)
+                             << " bytes";
+    EXPECT_GE(generation, last) << "round " << round << ": an older save came back";
+    return generation < 0 ? last : generation;
+}
+
+TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
+    fs::path root = fs::path(TALVEX_TEST_TMP) / "game";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::path save = root / "save" / "slot.sav";
+    std::mt19937 random(20261220);
+    long last = -1;
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves generation after generation, each one more than found.
+            if (!EnterDirectory(root.string()))
+                _exit(2);
+            SystemPaths paths;
+            Game game(paths);
+            for (;;) {
+                auto file = game.OpenFile("slot.sav");
+                int generation = 0;
+                GetInt(file->document, "", "generation", generation, 0);
+                ++generation;
+                SetInt(file->document, "", "generation", generation);
+                for (int line = 0; line < PayloadLines; ++line)
+                    SetString(file->document, "", "payload" + std::to_string(line),
+                              Payload(generation, line));
+                SetInt(file->document, "", "end", generation);
+                file->written = true;
+                game.CloseFile(std::move(file));
+            }
+        }
+        KillSoon(child, random);
+        last = CheckSave(save, last, round);
+    }
+    EXPECT_GT(last, 0) << "no save was ever completed";
+    std::printf("last generation saved: %ld\n", last);
+}
+
+TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
+    fs::path root = fs::path(TALVEX_TEST_TMP) / "engine";
+    fs::remove_all(root);
+    fs::create_directories(root / "games" / "game" / "scripts");
+    fs::path dist(TALVEX_DIST_DIR);
+    fs::create_hard_link(dist / "engine", root / "engine");
+    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
+    std::ofstream(root / "engine.ini") << "[Video]\nDriver=headless.so\n";
+    std::ofstream(root / "games/game/game.inf") << "script=main.js\n";
+    // The file object is saved when collected; the garbage made in the loop
+    // keeps the collector busy.
+    std::ofstream(root / "games/game/scripts/main.js")
+        << "function Payload(g, line) {\n"
+           "  var t = '';\n"
+           "  for (var i = 0; i < 50; i++) t += ((g * 7919 + line * 50 + i) % 10007) + '.';\n"
+           "  return t;\n"
+           "}\n"
+           "function game() {\n"
+           "  if (typeof OpenFile !== 'function') { ExitMessage('SKIP: OpenFile not built'); "
+           "return; }\n"
+           "  for (;;) {\n"
+           "    var f = OpenFile('slot.sav');\n"
+           "    var g = f.read('generation', 0) + 1;\n"
+           "    f.write('generation', g);\n"
+           "    for (var l = 0; l < 60; l++) f.write('payload' + l, Payload(g, l));\n"
+           "    f.write('end', g);\n"
+           "    f = null;\n"
+           "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, 'x' + k];\n"
+           "  }\n"
+           "}\n";
+    fs::path save = root / "games" / "game" / "save" / "slot.sav";
+    std::mt19937 random(1220);
+    long last = -1;
+    for (int round = 0; round < 25; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(root.c_str()) != 0)
+                _exit(2);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("TALVEX_CLOCK", "virtual", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::freopen("stderr.txt", "w", stderr);
+            std::freopen("/dev/null", "w", stdout);
+            execl("./engine", "engine", "-game", "game", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The engine needs a moment to start before saves can happen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        KillSoon(child, random);
+        if (Read(root / "stderr.txt").find("SKIP:") != std::string::npos)
+            GTEST_SKIP() << Read(root / "stderr.txt");
+        last = CheckSave(save, last, round);
+    }
+    std::printf("last generation saved: %ld\n", last);
+}
+
+} // namespace

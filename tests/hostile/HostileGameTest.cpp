@@ -1,0 +1,476 @@
+// Hostile games through the real engine: names that climb out of the game,
+// headers and sizes that promise gigabytes, out-of-range arguments, runaway
+// recursion and Link cycles, objects made by the thousand and a huge menu.
+// Every game must end with a message or carry on; none may crash, hang,
+// touch a file outside the game or write outside save/.
+#include "HostileFixtures.h"
+#include "HostileRun.h"
+
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+struct Game {
+    std::string what;
+    std::string body;                         // the `game` function's body
+    std::map<std::string, std::string> files; // more game files
+    std::string expected;                     // in standard error, unless skipped
+    std::string extraScript;                  // after `game`, same file
+};
+
+struct Outcome {
+    HostileResult result;
+    std::vector<std::string> filesBefore;
+    std::vector<std::string> filesAfter;
+};
+
+std::unique_ptr<HostileTree> MakeTree(const std::string& name, const Game& game) {
+    auto tree = std::make_unique<HostileTree>(name);
+    tree->WriteGameFile("game.inf", "name=Hostile\nscript=main.js\n");
+    tree->WriteGameFile("scripts/main.js",
+                        "function game() {\n" + game.body + "\n}\n" + game.extraScript);
+    for (const auto& [path, bytes] : game.files)
+        tree->WriteGameFile(path, bytes);
+    // Every kind folder exists, with a subfolder: "a/../b" is only resolved
+    // by the system when "a" exists, and a climbing name must be refused by
+    // the engine, not by luck.
+    for (const char* kind : {"images", "fonts", "windowstyles", "spritesets", "maps", "scripts",
+                             "sounds", "music", "anim", "save"})
+        tree->WriteGameFile(std::string(kind) + "/sub/none.txt", "");
+    return tree;
+}
+
+Outcome RunTree(const HostileTree& tree) {
+    Outcome outcome;
+    outcome.filesBefore = tree.Files();
+    outcome.result = tree.Run();
+    outcome.filesAfter = tree.Files();
+    return outcome;
+}
+
+// Writes every tree first (no file is being written while a run starts),
+// then runs the games four at a time.
+std::vector<Outcome> RunGames(const std::vector<Game>& games) {
+    std::vector<std::unique_ptr<HostileTree>> trees;
+    for (size_t i = 0; i < games.size(); ++i)
+        trees.push_back(MakeTree(TestName() + "-" + std::to_string(i), games[i]));
+    std::vector<Outcome> outcomes(games.size());
+    for (size_t first = 0; first < games.size(); first += 4) {
+        std::vector<std::future<Outcome>> running;
+        for (size_t i = first; i < std::min(games.size(), first + 4); ++i)
+            running.push_back(std::async(std::launch::async, RunTree, std::cref(*trees[i])));
+        for (size_t i = 0; i < running.size(); ++i)
+            outcomes[first + i] = running[i].get();
+    }
+    return outcomes;
+}
+
+bool Skipped(const HostileResult& result) {
+    return result.errors.find("SKIP:") != std::string::npos;
+}
+
+// Files that appeared during the run; the engine's own output and save/
+// of the game are allowed.
+std::vector<std::string> UnexpectedNewFiles(const Outcome& outcome) {
+    std::vector<std::string> added;
+    for (const std::string& file : outcome.filesAfter) {
+        if (std::binary_search(outcome.filesBefore.begin(), outcome.filesBefore.end(), file))
+            continue;
+        if (file == "stdout.txt" || file == "stderr.txt" || file.rfind("games/game/save/", 0) == 0)
+            continue;
+        added.push_back(file);
+    }
+    return added;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += item + " ";
+    return text;
+}
+
+// Checks every run and returns how many were skipped for natives not built.
+int ExpectSurvived(const std::vector<Game>& games, const std::vector<Outcome>& outcomes) {
+    int skipped = 0;
+    for (size_t i = 0; i < games.size(); ++i) {
+        const HostileResult& r = outcomes[i].result;
+        const std::string& what = games[i].what;
+        EXPECT_FALSE(r.hung) << what;
+        EXPECT_EQ(r.signal, 0) << what << "\n" << r.errors;
+        EXPECT_EQ(r.status, 0) << what << "\n" << r.errors;
+        for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+            EXPECT_EQ(r.errors.find(report), std::string::npos) << what << "\n" << r.errors;
+        EXPECT_TRUE(r.trapsOpened.empty()) << what << " opened " << Join(r.trapsOpened);
+        EXPECT_TRUE(UnexpectedNewFiles(outcomes[i]).empty())
+            << what << " wrote " << Join(UnexpectedNewFiles(outcomes[i]));
+        if (Skipped(r)) {
+            ++skipped;
+            continue;
+        }
+        EXPECT_NE(r.errors.find(games[i].expected), std::string::npos)
+            << what << "\nstandard error:\n"
+            << r.errors;
+    }
+    return skipped;
+}
+
+// A body that says SKIP when any of the natives is not built yet.
+std::string Require(const std::vector<std::string>& natives) {
+    std::string check;
+    for (const std::string& native : natives)
+        check += "if (typeof " + native + " !== 'function') { ExitMessage('SKIP: " + native +
+                 " not built'); return; }\n";
+    return check;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+// Names that, after the kind folder in front ("images/" ...), reach a trap
+// file in games/, in the tree root, or by absolute path.
+std::vector<std::string> ClimbingNames(const std::string& absoluteTrap) {
+    return {"../../outside.dat",
+            "../../../outside.dat",
+            "../../../OUTSIDE.DAT",
+            "..\\..\\..\\outside.dat",
+            "..\\../..\\outside.dat",
+            "sub/../../../../outside.dat",
+            "../../game/../../outside.dat",
+            "./../.././../outside.dat",
+            absoluteTrap,
+            "/" + absoluteTrap,
+            "\\" + absoluteTrap.substr(1)};
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+    std::string list = "[";
+    for (const std::string& name : names)
+        list += Quoted(name) + ",";
+    return list + "]";
+}
+
+struct FileNative {
+    std::string name;
+    std::string call;         // with NAME for the file name
+    bool stopsScript = false; // a missing file ends the script: one run per name
+};
+
+const std::vector<FileNative> FileNatives = {
+    {"LoadImage", "LoadImage(NAME)"},
+    {"LoadSurface", "LoadSurface(NAME)"},
+    {"SetFont", "SetFont(NAME)"},
+    {"SetWindowStyle", "SetWindowStyle(NAME)"},
+    {"ChangeMusic", "ChangeMusic(NAME)"},
+    {"PlaySound", "PlaySound(NAME)"},
+    {"PlaySoundAbsolute", "PlaySoundAbsolute(NAME, 100)"},
+    {"OpenFile", "(function () { var f = OpenFile(NAME); f.read('k', 0); f.write('k', 1); })()"},
+    {"LoadSpriteset", "LoadSpriteset(NAME)", true},
+    {"PlayAnimation", "PlayAnimation(NAME)"},
+    {"ChangeMap", "ChangeMap(NAME)"},
+    {"AddPartyCharacter", "(ClearParty(), AddPartyCharacter(NAME), ChangeMap('ok.rmp'))"},
+};
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The trap that game `index` of RunGames reaches by absolute path.
+std::string AbsoluteTrap(size_t index) {
+    return std::string(TALVEX_TEST_TMP) + "/" + TestName() + "-" + std::to_string(index) +
+           "-outside/outside.dat";
+}
+
+TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
+    std::vector<Game> games;
+    std::map<std::string, std::string> files = {{"maps/ok.rmp", MapFile()},
+                                                {"spritesets/hero.rss", SpritesetFile()}};
+    for (const FileNative& native : FileNatives) {
+        if (native.stopsScript) {
+            for (size_t n = 0; n < ClimbingNames("/x").size(); ++n) {
+                std::string name = ClimbingNames(AbsoluteTrap(games.size()))[n];
+                games.push_back({native.name + " " + name,
+                                 Require({native.name}) +
+                                     Replace(native.call, "NAME", Quoted(name)) +
+                                     "; ExitMessage('returned');",
+                                 files, "", ""});
+            }
+            continue;
+        }
+        std::string body = Require({native.name}) +
+                           "var names = " + NameList(ClimbingNames(AbsoluteTrap(games.size()))) +
+                           ";\nfor (var i = 0; i < names.length; i++) {\n  try { " +
+                           Replace(native.call, "NAME", "names[i]") +
+                           "; } catch (e) {}\n}\nExitMessage('done " + native.name + "');";
+        games.push_back({native.name, body, files, "done " + native.name, ""});
+    }
+    // Names stored in a map: its music, its script and its persons' spritesets.
+    games.push_back({"names in a map",
+                     "ChangeMap('climbing.rmp'); UpdateMap(); RenderMap(); ExitMessage('done');",
+                     {{"maps/climbing.rmp", MapFile("../../../outside.dat", "../../../outside.dat",
+                                                    "../../../outside.dat")}},
+                     "",
+                     ""});
+    std::string trap = AbsoluteTrap(games.size());
+    games.push_back({"absolute names in a map",
+                     "ChangeMap('climbing.rmp'); UpdateMap(); ExitMessage('done');",
+                     {{"maps/climbing.rmp", MapFile(trap, trap, trap)}},
+                     "",
+                     ""});
+    // A control: a name that stays inside the game is opened, so a trap
+    // there must show up.
+    size_t control = games.size();
+    games.push_back({"control",
+                     "LoadSurface('../outside.dat'); ExitMessage('done control');",
+                     {{"outside.dat", "not a picture"}, {"images/none.txt", ""}},
+                     "done control",
+                     ""});
+    // Link ends the script at a missing file, so every name has its own run.
+    size_t names = ClimbingNames("/x").size();
+    for (size_t n = 0; n < names; ++n) {
+        std::string name = ClimbingNames(AbsoluteTrap(games.size()))[n];
+        games.push_back(
+            {"Link " + name, "Link(" + Quoted(name) + "); ExitMessage('linked');", {}, "", ""});
+    }
+
+    std::vector<Outcome> outcomes = RunGames(games);
+    std::vector<std::string>& seen = outcomes[control].result.trapsOpened;
+    EXPECT_EQ(Join(seen), "games/game/outside.dat ") << "the trap watch does not work";
+    seen.clear();
+    int skipped = ExpectSurvived(games, outcomes);
+    if (skipped)
+        std::printf("%d of %zu games skipped: natives not built yet\n", skipped, games.size());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostileGame, HugeSizesAndHeadersThatPromiseGigabytes) {
+    std::map<std::string, std::string> files = {{"images/huge.png", HugePng()},
+                                                {"images/huge.bmp", HugeBmp()},
+                                                {"images/huge.pcx", HugePcx()},
+                                                {"maps/huge.rmp", HugeLayerMap()}};
+    std::vector<Game> games = {
+        {"huge surfaces",
+         Require({"CreateSurface"}) +
+             "var sizes = [[100000, 100000], [16385, 1], [1, 16385], [-5, 10], [0, 0],\n"
+             "  [2147483647, 2147483647], [-2147483648, 4], [1e12, 1e12], [NaN, 'x']];\n"
+             "for (var i = 0; i < sizes.length; i++) {\n"
+             "  var s = CreateSurface(sizes[i][0], sizes[i][1]);\n"
+             "  s.setPixel(0, 0); s.line(-2147483648, 0, 2147483647, 5);\n"
+             "  s.circle(0, 0, 2147483647); s.rectangle(-2147483648, -2147483648, 2147483647,\n"
+             "  2147483647); s.rotate(45, true); s.resize(100000, 100000); s.clone().blit(0, 0);\n"
+             "  s.createImage().blit(5, 5);\n"
+             "}\n"
+             "var small = CreateSurface(40, 30);\n"
+             "small.resize(100000, 100000); small.resize(-1, 7); small.resize(16384, 0);\n"
+             "small.line(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+             "small.circle(20, 15, 2147483647); small.circle(20, 15, -2147483648);\n"
+             "small.rotate(1e9, true); small.rotate(-1e300, false); small.rotate(NaN, true);\n"
+             "small.setPixel(2147483647, -2147483648); small.blit(-2147483648, 2147483647);\n"
+             "GrabSurface(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+             "GrabSurface(0, 0, 100000, 100000); GrabSurface(310, 230, -50, 40);\n"
+             "ExitMessage('done surfaces');",
+         {},
+         "done surfaces",
+         ""},
+        {"pictures that promise a gigabyte",
+         Require({"LoadSurface"}) + "var names = ['huge.png', 'huge.bmp', 'huge.pcx'];\n"
+                                    "for (var i = 0; i < names.length; i++) {\n"
+                                    "  LoadSurface(names[i]).blit(0, 0);\n"
+                                    "  if (typeof LoadImage === 'function') LoadImage(names[i]);\n"
+                                    "}\n"
+                                    "ExitMessage('done pictures');",
+         files, "done pictures", ""},
+        {"a map whose layer promises 4 billion cells", "ChangeMap('huge.rmp');", files,
+         "Error: Could not load map 'huge.rmp'", ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, OutOfRangeLayersCellsDirectionsAndFrames) {
+    std::map<std::string, std::string> files = {
+        {"maps/ok.rmp", MapFile("hero.rss", "", "ok.js")},
+        {"maps/badstart.rmp", MapFile("hero.rss", "", "", 200, 0)},
+        {"maps/baddirection.rmp", MapFile("hero.rss", "", "", 1, 250)},
+        {"spritesets/hero.rss", SpritesetFile()},
+        {"scripts/ok.js", "function EnterMap() {}\nfunction Touched() {\n"
+                          "  SetDoodadFrame(-2147483648); SetDoodadFrame(2147483647);\n"
+                          "  SetDoodadObstructive(true);\n}\nfunction Stepped() {}\n"}};
+    const std::string ranges =
+        "var big = [-2147483648, -1, 3, 4, 255, 256, 65535, 2147483647, 1e12, NaN];\n";
+    std::vector<Game> games = {
+        {"map natives out of range",
+         ranges +
+             "ClearParty(); AddPartyCharacter('hero.rss'); ChangeMap('ok.rmp');\n"
+             "for (var i = 0; i < big.length; i++) for (var j = 0; j < big.length; j++) {\n"
+             "  var v = big[i], w = big[j];\n"
+             "  GetTile(v, w, 0); GetTile(0, 0, v); SetTile(v, w, 1, 2); SetTile(1, 1, v, w);\n"
+             "  SetTile(1, 1, 0, v);\n"
+             "  SetLayerVisible(v, w % 2); IsLayerVisible(v);\n"
+             "  QueueCommand('guard', v, w % 2); QueueCommand('nobody', v, true);\n"
+             "  SetPersonMode('guard', v); SetPersonMode('nobody', v);\n"
+             "  SetColorMask(Color(v, w, v, w), v);\n"
+             "  AddFrameHook(v, 'Hook'); BindKey(v, 'Hook'); UnbindKey(w);\n"
+             "  SetDoodadFrame(v); SetDoodadObstructive(w);\n"
+             "}\n"
+             "SetPersonMode('guard', MOVEMENT_RANDOM);\n"
+             "for (var k = 0; k < 300; k++) { UpdateMap(); RenderMap(); }\n"
+             "RemoveFrameHook('Hook'); RemoveFrameHook('none'); ClearCommandQueue('nobody');\n"
+             "ExitMessage('done map natives');",
+         files, "done map natives", "function Hook() {}\n"},
+        {"spriteset frame out of range",
+         Require({"LoadSpriteset"}) + ranges +
+             "var s = LoadSpriteset('hero.rss');\n"
+             "for (var i = 0; i < big.length; i++) s.getNumFrames(big[i]);\n"
+             "for (var d = 0; d < 8; d++) s.drawFrame(d, 1, 2147483647, -2147483648);\n"
+             "s.drawFrame(0, 2147483647, 0, 0);",
+         files, "called with invalid frame", ""},
+        {"spriteset direction out of range",
+         Require({"LoadSpriteset"}) + "LoadSpriteset('hero.rss').drawFrame(-2147483648, 0, 0, 0);",
+         files, "called with invalid direction", ""},
+        {"start layer outside the map", "ChangeMap('badstart.rmp');", files,
+         "Map has invalid start layer", ""},
+        {"start direction outside the spriteset",
+         "ClearParty(); AddPartyCharacter('hero.rss'); ChangeMap('baddirection.rmp');\n"
+         "for (var k = 0; k < 100; k++) { UpdateMap(); RenderMap(); }\n"
+         "ExitMessage('done direction');",
+         files, "", ""},
+        {"map natives with no map",
+         ranges +
+             "for (var i = 0; i < big.length; i++) {\n"
+             "  GetTile(big[i], 0, 0); SetTile(0, big[i], 0, 1); SetLayerVisible(big[i], true);\n"
+             "  QueueCommand('guard', big[i], false); SetDoodadFrame(big[i]);\n"
+             "}\n"
+             "UpdateMap(); RenderMap(); ChangeMap(''); MapEngine();",
+         files, "MapEngine() called when no map is loaded", ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, RunawayRecursionAndLinkCycles) {
+    std::map<std::string, std::string> files = {
+        {"scripts/a.js", "Link('b.js'); var fromA = 1;\n"},
+        {"scripts/b.js", "Link('A.JS'); Link('c.js'); var fromB = 1;\n"},
+        {"scripts/c.js", "Link('a.js'); Link('c.js'); var fromC = 1;\n"},
+        {"scripts/self.js", "Link('self.js'); var fromSelf = 1;\n"},
+        {"maps/ok.rmp", MapFile("hero.rss", "", "deep.js")},
+        {"maps/nested.rmp", MapFile("hero.rss", "", "nested.js")},
+        {"spritesets/hero.rss", SpritesetFile()},
+        {"scripts/deep.js", "function EnterMap() {}\n"},
+        {"scripts/nested.js", "function EnterMap() { ChangeMap('nested.rmp'); }\n"}};
+    std::vector<Game> games = {
+        {"script recursion",
+         "function f(n) { return f(n + 1) + 1; }\nf(0);",
+         {},
+         "too much recursion",
+         ""},
+        {"recursion inside a native's callback",
+         "ChangeMap('ok.rmp'); AddFrameHook(1, 'Again'); UpdateMap(); ExitMessage('unreached');",
+         files, "Script error", "function Again() { UpdateMap(); }\n"},
+        {"map engine from a frame hook",
+         "ChangeMap('ok.rmp'); AddFrameHook(1, 'Again'); MapEngine(); ExitMessage('returned');",
+         files, "", "function Again() { MapEngine(); }\n"},
+        {"map changes from EnterMap", "ChangeMap('nested.rmp'); ExitMessage('returned');", files,
+         "", ""},
+        {"Link cycle",
+         "Link('a.js'); Link('self.js');\n"
+         "ExitMessage('linked ' + fromA + fromB + fromC + fromSelf);",
+         files, "linked 1111", ""},
+        {"deeply nested data",
+         "var a = []; for (var i = 0; i < 100000; i++) a = [a];\n"
+         "ExitMessage('nested ' + String(a).length);",
+         {},
+         "",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+// Peak resident memory a run may reach while it makes and drops far more
+// than that in objects: the collector has to run.
+constexpr long BoundedKilobytes = 1024 * 1024;
+
+TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
+    std::map<std::string, std::string> files = {{"images/small.png", HugePng()}};
+    std::vector<Game> games = {
+        // 4000 surfaces of a megabyte and their clones: 8 GB if none were freed.
+        {"surfaces in a loop",
+         Require({"CreateSurface"}) +
+             "for (var i = 0; i < 4000; i++) {\n"
+             "  var s = CreateSurface(512, 512); s.setPixel(1, 1); s.clone();\n"
+             "}\nExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+        {"images from surfaces in a loop",
+         Require({"CreateSurface"}) +
+             "for (var i = 0; i < 4000; i++) CreateSurface(512, 512).createImage();\n"
+             "ExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+        {"images in a loop",
+         Require({"LoadImage", "CreateSurface"}) +
+             "var s = CreateSurface(512, 512);\n"
+             "for (var i = 0; i < 4000; i++) { s.createImage(); GrabImage(0, 0, 320, 240); }\n"
+             "ExitMessage('done ' + i);",
+         {},
+         "done 4000",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+    for (size_t i = 0; i < games.size(); ++i) {
+        if (!Skipped(outcomes[i].result)) {
+            EXPECT_LT(outcomes[i].result.peakKilobytes, BoundedKilobytes) << games[i].what;
+        }
+        std::printf("%s: peak %ld kB\n", games[i].what.c_str(), outcomes[i].result.peakKilobytes);
+    }
+}
+
+TEST(HostileGame, MenuWithAHundredThousandItems) {
+    std::vector<Game> games = {
+        {"vertical",
+         Require({"Menu"}) + "var m = Menu();\n"
+                             "for (var i = 0; i < 100000; i++) m.addItem('Item ' + i);\n"
+                             "ExitMessage('chose ' + m.executeVertical(0, 0, 200, 200, 12));",
+         {},
+         "chose 0",
+         ""},
+        {"horizontal, odd sizes",
+         Require({"Menu"}) +
+             "var m = Menu();\n"
+             "for (var i = 0; i < 100000; i++) m.addItem(i % 7 ? 'x' : '');\n"
+             "ExitMessage('chose ' + m.executeHorizontal(-50, -50, 2147483647, -3, 0));",
+         {},
+         "chose",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+} // namespace
