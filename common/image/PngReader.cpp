@@ -49,20 +49,27 @@ bool Decode(PngState& state, std::FILE* file, long remaining) {
     png_set_sig_bytes(state.png, 8);
     png_set_user_limits(state.png, MaxSurfaceSide, MaxSurfaceSide);
     png_read_info(state.png, state.info);
-    // What png_read_png does with STRIP_16 | PACKING | PACKSWAP, with a size
-    // check before the rows are allocated.
+    // The decompressed rows as stored (one filter byte each) cannot exceed
+    // what the compressed bytes left in the file can inflate to.
+    const png_uint_32 height = png_get_image_height(state.png, state.info);
+    const uint64_t storedBits = static_cast<uint64_t>(png_get_image_width(state.png, state.info)) *
+                                png_get_channels(state.png, state.info) *
+                                png_get_bit_depth(state.png, state.info);
+    const uint64_t storedRow = (storedBits + 7) / 8 + 1;
+    if (remaining >= 0 &&
+        storedRow * height > static_cast<uint64_t>(remaining) * MaxInflateRatio + 65536)
+        return false;
+    // What png_read_png does with STRIP_16 | PACKING | PACKSWAP, with the
+    // size check above before the rows are allocated.
     png_set_strip_16(state.png);
     png_set_packing(state.png);
     png_set_packswap(state.png);
     png_set_interlace_handling(state.png);
     png_read_update_info(state.png, state.info);
 
-    png_uint_32 height = png_get_image_height(state.png, state.info);
-    size_t rowBytes = png_get_rowbytes(state.png, state.info);
-    uint64_t total = static_cast<uint64_t>(rowBytes) * height;
+    const size_t rowBytes = png_get_rowbytes(state.png, state.info);
+    const uint64_t total = static_cast<uint64_t>(rowBytes) * height;
     if (height == 0 || rowBytes == 0)
-        return false;
-    if (remaining >= 0 && total > static_cast<uint64_t>(remaining) * MaxInflateRatio + 65536)
         return false;
     try {
         state.data.resize(total);

@@ -3,6 +3,9 @@
 #include "audio/PathEnding.h"
 #include "audio/RegionStream.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Reads a raw sample in the base format and converts it to the mixer's format.
@@ -13,18 +16,26 @@ bool LoadRaw(SDL_RWops* stream, long size, const BaseSampleFormat& format,
     int mixChannels = 0;
     if (!Mix_QuerySpec(&rate, &mixFormat, &mixChannels))
         return false;
+    // Read what the region really holds before sizing any buffer by it.
+    samples.clear();
+    Uint8 chunk[65536];
+    while (samples.size() < static_cast<size_t>(size)) {
+        const size_t wanted = std::min(sizeof chunk, static_cast<size_t>(size) - samples.size());
+        const size_t got = SDL_RWread(stream, chunk, 1, wanted);
+        if (got == 0)
+            break;
+        samples.insert(samples.end(), chunk, chunk + got);
+    }
     const SDL_AudioFormat sourceFormat = format.eightBit ? AUDIO_S8 : AUDIO_S16LSB;
-    const int frameBytes = format.channels * (format.eightBit ? 1 : 2);
-    const size_t length = static_cast<size_t>(size / frameBytes) * frameBytes;
-    if (length == 0)
-        return false;
+    const size_t frameBytes = static_cast<size_t>(format.channels) * (format.eightBit ? 1 : 2);
+    const size_t length = samples.size() / frameBytes * frameBytes;
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, sourceFormat, static_cast<Uint8>(format.channels), format.rate,
-                          mixFormat, static_cast<Uint8>(mixChannels), rate) < 0)
+    if (length == 0 ||
+        SDL_BuildAudioCVT(&convert, sourceFormat, static_cast<Uint8>(format.channels), format.rate,
+                          mixFormat, static_cast<Uint8>(mixChannels), rate) < 0 ||
+        length > static_cast<size_t>(INT_MAX / std::max(1, convert.len_mult)))
         return false;
-    samples.assign(length * convert.len_mult, 0);
-    if (SDL_RWread(stream, samples.data(), 1, length) != length)
-        return false;
+    samples.resize(length * static_cast<size_t>(std::max(1, convert.len_mult)));
     convert.buf = samples.data();
     convert.len = static_cast<int>(length);
     if (convert.needed && SDL_ConvertAudio(&convert) != 0)

@@ -119,6 +119,13 @@ bool Map::Read(FilePtr file) {
         return false;
     }
     *this = std::move(next);
+    for (int i = 0; i < tileset_.TileCount(); ++i) {
+        const Tile& tile = tileset_.TileAt(i);
+        bool blank = true;
+        for (int p = 0; p < tile.Width() * tile.Height() && blank; ++p)
+            blank = tile.Pixels()[p].alpha == 0;
+        tileBlank_.push_back(blank);
+    }
     for (const MapLayer& layer : layers_) {
         std::vector<int32_t> countdowns(layer.cells.size(), 0);
         for (size_t i = 0; i < countdowns.size(); ++i) {
@@ -193,6 +200,12 @@ Image Map::TileImage(int tile) const {
     if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
         return nullptr;
     return tileImages_[static_cast<size_t>(tile)].get();
+}
+
+bool Map::IsTileBlank(int tile) const {
+    if (tile < 0 || static_cast<size_t>(tile) >= tileBlank_.size())
+        return true;
+    return tileBlank_[static_cast<size_t>(tile)];
 }
 
 int32_t Map::GetCell(int layer, int x, int y) const {

@@ -64,6 +64,9 @@ public:
     const Tileset& GetTileset() const { return tileset_; }
     // nullptr for an index outside the tileset or before images were made.
     Image TileImage(int tile) const;
+    // Whether drawing the tile would change nothing (every pixel fully
+    // transparent); true for an index outside the tileset.
+    bool IsTileBlank(int tile) const;
 
     // Out-of-range layers and cells read 0 and are not written.
     int32_t GetCell(int layer, int x, int y) const;
@@ -87,5 +90,6 @@ private:
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;
     std::vector<ImageHandle> tileImages_;
+    std::vector<bool> tileBlank_;
     std::vector<std::vector<int32_t>> countdowns_;
 };

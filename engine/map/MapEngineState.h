@@ -62,6 +62,8 @@ public:
     void BindKey(int key, const std::string& name);
     void UnbindKey(int key);
     void SetColorMask(RGBA color, int milliseconds);
+    // A new game starts without a colour mask.
+    void ClearColorMasks();
     void SetDoodadFrame(int frame);
     void SetDoodadObstructive(bool obstructive);
     void ClearParty();
@@ -106,11 +108,13 @@ public:
     std::vector<Person>& Persons() { return persons_; }
     std::vector<Doodad>& Doodads() { return doodads_; }
     const SpritesetCache& Cache() const { return cache_; }
+    SpritesetCache& Cache() { return cache_; }
     const std::vector<FrameHook>& Hooks() const { return hooks_; }
     RGBA CurrentColorMask() const { return maskCurrent_; }
     bool IsFrameRateShown() const { return showFrameRate_; }
 
 private:
+    void ChangeMapOnce(const std::string& name);
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;
@@ -126,6 +130,7 @@ private:
     Map map_;
     bool mapLoaded_ = false;
     uint64_t mapGeneration_ = 0;
+    int changeDepth_ = 0;
     SpritesetCache cache_;
     std::vector<PartyMember> party_;
     std::vector<TrailEntry> trail_;

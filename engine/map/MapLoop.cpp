@@ -18,10 +18,12 @@ std::string Filled(const char* format, const std::string& first, const std::stri
     return text;
 }
 
-// The millisecond clock widened to 64 bits, so frame times never wrap.
+// The millisecond clock widened to 64 bits, so frame times never wrap: it
+// starts at the clock's reading and then only ever grows.
 class WideClock {
 public:
-    explicit WideClock(MapEngineHost& host) : host_(host), last_(host.Milliseconds()) {}
+    explicit WideClock(MapEngineHost& host)
+        : host_(host), last_(host.Milliseconds()), total_(last_) {}
     uint64_t Milliseconds() {
         uint32_t now = host_.Milliseconds();
         total_ += static_cast<uint32_t>(now - last_);
@@ -34,10 +36,11 @@ public:
 private:
     MapEngineHost& host_;
     uint32_t last_;
-    uint64_t total_ = 0;
+    uint64_t total_;
 };
 
 constexpr uint64_t FrameUnits = 1000;
+constexpr int MaxNestedMapChanges = 16;
 constexpr int MaxSkippedFrames = 5;
 
 } // namespace
@@ -72,6 +75,18 @@ void MapEngineState::UnbindKey(int key) {
 }
 
 void MapEngineState::ChangeMap(const std::string& name) {
+    // EnterMap and LeaveMap may change maps themselves; a map that always
+    // does would otherwise nest without end.
+    if (changeDepth_ >= MaxNestedMapChanges) {
+        host_.ExitWithMessage(Filled("Error: Map changes nested too deeply at '%s'", name));
+        return;
+    }
+    ++changeDepth_;
+    ChangeMapOnce(name);
+    --changeDepth_;
+}
+
+void MapEngineState::ChangeMapOnce(const std::string& name) {
     // A map script may change maps from LeaveMap or EnterMap; the
     // generation tells whether that happened while it ran.
     uint64_t generation = ++mapGeneration_;

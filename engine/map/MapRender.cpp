@@ -76,9 +76,11 @@ void MapEngineState::DrawLayerTiles(int layerIndex) {
         for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
             if (!layer.Contains(c, r))
                 continue;
+            // Tiles outside the tileset are drawn as nothing; fully
+            // transparent ones would change nothing.
             int tile = layer.Cell(c, r);
-            if (!tileset.IsValidTile(tile))
-                continue; // drawn as nothing
+            if (map_.IsTileBlank(tile))
+                continue;
             host_.BlitImage(map_.TileImage(tile), (c - column) * tw - ox + hw,
                             (r - row) * th - oy + hh);
         }
@@ -127,6 +129,12 @@ void MapEngineState::SetColorMask(RGBA color, int milliseconds) {
     maskTarget_ = color;
     maskElapsed_ = 0;
     maskDuration_ = static_cast<int32_t>(static_cast<int64_t>(milliseconds) * 60 / 1000);
+}
+
+void MapEngineState::ClearColorMasks() {
+    maskStart_ = maskCurrent_ = maskTarget_ = RGBA{};
+    maskDuration_ = 0;
+    maskElapsed_ = 0;
 }
 
 void MapEngineState::UpdateColorMask() {

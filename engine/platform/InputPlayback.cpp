@@ -96,7 +96,9 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
         event.message.type = kind == "UP" ? MessageType::KeyUp : MessageType::KeyDown;
         events.push_back(event);
         if (kind == "PRESS") {
-            event.time += static_cast<uint32_t>(hold);
+            // A release past the clock's end comes at its end.
+            const uint64_t release = static_cast<uint64_t>(event.time) + hold;
+            event.time = static_cast<uint32_t>(std::min<uint64_t>(release, 0xFFFFFFFFu));
             event.message.type = MessageType::KeyUp;
             events.push_back(event);
         }

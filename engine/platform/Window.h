@@ -12,7 +12,7 @@ struct SDL_Window;
 enum class MessageType {
     KeyDown,         // code: virtual key (auto-repeats included)
     KeyUp,           // code: virtual key
-    SysKeyDown,      // code: virtual key held with Alt (Alt+F4, Alt+Enter)
+    SysKeyDown,      // code: a key held with Alt, Alt itself, or F10 (Alt+F4, Alt+Enter)
     MouseMove,       // x, y: screen pixels
     MouseButtonDown, // code: 0 left, 1 middle, 2 right
     MouseButtonUp,

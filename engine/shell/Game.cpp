@@ -7,6 +7,8 @@
 #include "graphics/Font.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
+#include "map/GameMapHost.h"
+#include "map/MapEngineState.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/ini/IniFile.h"

@@ -14,6 +14,8 @@
 #include <string>
 
 class ScriptHost;
+class GameMapHost;
+class MapEngineState;
 
 class Game : public EngineServices {
 public:
@@ -60,6 +62,8 @@ public:
     void CloseFile(std::unique_ptr<SaveFile> file) override;
     MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
+    // The map engine's spriteset cache, which script spritesets share.
+    SpritesetCache* Spritesets() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 
@@ -86,5 +90,8 @@ private:
     bool exitRequested_ = false;
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;
-    // The map engine's state follows here.
+    // The map engine's state: its host (which owns the map script) and the
+    // map, party, persons, hooks, bindings, camera and colour mask.
+    std::unique_ptr<GameMapHost> mapHost_;
+    std::unique_ptr<MapEngineState> mapEngine_;
 };

@@ -1,8 +1,10 @@
-// The Game's animation operation. Until FLIC playback is built, a script
-// that asks for an animation ends the game with a message.
+// The Game's animation operation: plays anim/<name> until a key is pressed.
+#include "graphics/FlicPlayer.h"
 #include "shell/Game.h"
 
-bool Game::PlayAnimation(const std::string&) {
-    ExitWithMessage("Error: PlayAnimation is not yet built");
+bool Game::PlayAnimation(const std::string& name) {
+    if (PlayFlic(files_.OpenScriptFile("anim/" + name)))
+        return true;
+    ExitWithMessage("Could not load animation '" + name + "'");
     return false;
 }

@@ -88,23 +88,15 @@ std::string GameFiles::ResolveDiskPath(const std::string& path) {
 
     // One component at a time: the exact name when it exists, else the
     // first entry that matches without regard to case.
-    std::vector<std::string> parts = SplitComponents(slashed);
-    std::string resolved;
-    bool absolute = slashed[0] == '/';
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        std::string prefix = resolved;
-        if (i > 0 || absolute)
-            prefix += '/';
-        if (part.empty() || part == "." || part == "..") {
-            resolved = prefix + part;
+    std::string resolved = slashed[0] == '/' ? "/" : "";
+    for (const std::string& part : SplitComponents(slashed)) {
+        if (part.empty())
             continue;
-        }
+        std::string prefix = resolved.empty() || resolved.back() == '/' ? resolved : resolved + '/';
         std::string candidate = prefix + part;
-        if (!Exists(candidate)) {
+        if (part != "." && part != ".." && !Exists(candidate)) {
             std::string found;
-            std::string directory = resolved.empty() && absolute ? "/" : resolved;
-            if (!FindNoCase(directory, part, found))
+            if (!FindNoCase(resolved.empty() ? "." : resolved, part, found))
                 return slashed;
             candidate = prefix + found;
         }

@@ -1,66 +1,83 @@
-// The Game's map-engine operations and state. Until the map engine is
-// built, a script that asks for it ends the game with a message; leaving
-// the (absent) map and clearing the (empty) party do nothing.
+// The Game's map-engine operations, forwarded to its map engine.
+#include "map/GameMapHost.h"
+#include "map/MapEngineState.h"
 #include "shell/Game.h"
 
-namespace {
-std::string NotYetBuilt(const char* operation) {
-    return std::string("Error: ") + operation + " is not yet built";
+void Game::ResetMapEngineState() {
+    mapEngine_.reset();
+    mapHost_ = std::make_unique<GameMapHost>(
+        *this, [this] { return host_.get(); },
+        [this](bool requested) { exitRequested_ = requested; });
+    mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
-} // namespace
 
-void Game::ResetMapEngineState() {}
-void Game::ClearColorMasks() {}
-void Game::EmptyParty() {}
-void Game::DestroyMapEngineState() {}
-
-void Game::AddFrameHook(int, const std::string&) {
-    ExitWithMessage(NotYetBuilt("AddFrameHook"));
+void Game::ClearColorMasks() {
+    mapEngine_->ClearColorMasks();
 }
-void Game::RemoveFrameHook(const std::string&) {
-    ExitWithMessage(NotYetBuilt("RemoveFrameHook"));
+
+void Game::EmptyParty() {
+    mapEngine_->ClearParty();
+}
+
+// The map engine goes first: it gives its spritesets back before the host
+// and its map script go.
+void Game::DestroyMapEngineState() {
+    mapEngine_.reset();
+    mapHost_.reset();
+}
+
+SpritesetCache* Game::Spritesets() {
+    return mapEngine_ ? &mapEngine_->Cache() : nullptr;
+}
+
+void Game::AddFrameHook(int interval, const std::string& name) {
+    mapEngine_->AddFrameHook(interval, name);
+}
+void Game::RemoveFrameHook(const std::string& name) {
+    mapEngine_->RemoveFrameHook(name);
 }
 void Game::MapEngine() {
-    ExitWithMessage(NotYetBuilt("MapEngine"));
+    mapEngine_->MapEngine();
 }
 void Game::UpdateMap() {
-    ExitWithMessage(NotYetBuilt("UpdateMap"));
+    mapEngine_->UpdateMap();
 }
 void Game::RenderMap() {
-    ExitWithMessage(NotYetBuilt("RenderMap"));
+    mapEngine_->RenderMap();
 }
 void Game::ChangeMap(const std::string& name) {
-    if (!name.empty())
-        ExitWithMessage(NotYetBuilt("ChangeMap"));
+    mapEngine_->ChangeMap(name);
 }
 Map* Game::CurrentMap() {
-    return nullptr;
+    return mapEngine_->CurrentMap();
 }
-void Game::BindKey(int, const std::string&) {
-    ExitWithMessage(NotYetBuilt("BindKey"));
+void Game::BindKey(int key, const std::string& name) {
+    mapEngine_->BindKey(key, name);
 }
-void Game::UnbindKey(int) {
-    ExitWithMessage(NotYetBuilt("UnbindKey"));
+void Game::UnbindKey(int key) {
+    mapEngine_->UnbindKey(key);
 }
-void Game::SetColorMask(RGBA, int) {
-    ExitWithMessage(NotYetBuilt("SetColorMask"));
+void Game::SetColorMask(RGBA color, int milliseconds) {
+    mapEngine_->SetColorMask(color, milliseconds);
 }
-void Game::SetDoodadFrame(int) {
-    ExitWithMessage(NotYetBuilt("SetDoodadFrame"));
+void Game::SetDoodadFrame(int frame) {
+    mapEngine_->SetDoodadFrame(frame);
 }
-void Game::SetDoodadObstructive(bool) {
-    ExitWithMessage(NotYetBuilt("SetDoodadObstructive"));
+void Game::SetDoodadObstructive(bool obstructive) {
+    mapEngine_->SetDoodadObstructive(obstructive);
 }
-void Game::ClearParty() {}
-void Game::AddPartyCharacter(const std::string&) {
-    ExitWithMessage(NotYetBuilt("AddPartyCharacter"));
+void Game::ClearParty() {
+    mapEngine_->ClearParty();
 }
-void Game::SetPersonMode(const std::string&, int) {
-    ExitWithMessage(NotYetBuilt("SetPersonMode"));
+void Game::AddPartyCharacter(const std::string& spriteset) {
+    mapEngine_->AddPartyCharacter(spriteset);
 }
-void Game::QueueCommand(const std::string&, int, bool) {
-    ExitWithMessage(NotYetBuilt("QueueCommand"));
+void Game::SetPersonMode(const std::string& name, int mode) {
+    mapEngine_->SetPersonMode(name, mode);
 }
-void Game::ClearCommandQueue(const std::string&) {
-    ExitWithMessage(NotYetBuilt("ClearCommandQueue"));
+void Game::QueueCommand(const std::string& name, int command, bool immediate) {
+    mapEngine_->QueueCommand(name, command, immediate);
+}
+void Game::ClearCommandQueue(const std::string& name) {
+    mapEngine_->ClearCommandQueue(name);
 }

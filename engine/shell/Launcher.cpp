@@ -3,13 +3,12 @@
 #include "input/Input.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
+#include "shell/GameSelection.h"
 #include "startup/Launch.h"
 #include "startup/ini/IniFile.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -51,9 +50,14 @@ void Launcher::Run(int argc, char** argv) {
         LeaveDirectory();
         return;
     }
+    ShowIntro(files_, introImage_, introSound_);
     EnterDirectory("games");
-    if (FindFirstGame(directory))
+    for (;;) {
+        directory = SelectGame(files_, paths_);
+        if (directory.empty())
+            break;
         RunGame(directory);
+    }
     LeaveDirectory();
 }
 
@@ -63,20 +67,6 @@ void Launcher::RunGame(const std::string& directory) {
         game.Run(directory);
     }
     ClearQueuedKeys();
-}
-
-bool Launcher::FindFirstGame(std::string& directory) {
-    DirectoryListing listing = ListDirectories("*");
-    std::sort(listing.names.begin(), listing.names.end(),
-              [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-    for (const std::string& name : listing.names) {
-        struct stat info;
-        if (stat((name + "/game.inf").c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            directory = name;
-            return true;
-        }
-    }
-    return false;
 }
 
 void RunLauncher(int argc, char** argv) {

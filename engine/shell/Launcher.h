@@ -25,10 +25,6 @@ public:
     MenuResources& SystemResources() { return systemResources_; }
 
 private:
-    // Until the game-selection menu exists: the first game directory (in
-    // name order) that has a game.inf, or false when there is none.
-    bool FindFirstGame(std::string& directory);
-
     GameFiles files_; // never opens a package
     SystemPaths paths_;
     std::string introImage_;

@@ -15,7 +15,8 @@ namespace {
 [[noreturn]] void ExitAtOnce() {
     ReleaseSubsystems();
     std::fflush(nullptr);
-    std::exit(0);
+    // At once: no destructors of statics run behind a game still in progress.
+    std::_Exit(0);
 }
 
 } // namespace

@@ -19,5 +19,6 @@ void QuitWithError(const std::string& message) {
     DispatchPendingMessages();
     ShowMessageBox("Talvex", message);
     std::fflush(nullptr);
-    std::exit(1);
+    // At once, like Alt+F4: nothing of a game in progress is torn down.
+    std::_Exit(1);
 }

@@ -63,6 +63,12 @@ protected:
         EXPECT_TRUE(output_->WaitFor(from + Bytes_(milliseconds)));
         return output_->Peak(from, from + Bytes_(milliseconds));
     }
+    // The loudest sample after a stop: the output device may still hold up to
+    // a buffer or two mixed before the stop, so that much is passed over first.
+    int PeakAfterStop(int milliseconds) {
+        PeakOfNext(250);
+        return PeakOfNext(milliseconds);
+    }
     std::unique_ptr<DiskOutput> output_;
 };
 
@@ -70,16 +76,20 @@ TEST_F(AudioOutput, PlayedWaveIsHeard) {
     Start();
     EXPECT_TRUE(AudioIsSoundEnabled());
     EXPECT_LT(PeakOfNext(100), kLoud) << "silence before anything plays";
-    ASSERT_TRUE(PlaySound("beep.wav", MakeWav(300)));
+    ASSERT_TRUE(PlaySound("beep.wav", MakeWav(1000)));
     EXPECT_GT(PeakOfNext(250), kLoud);
 }
 
 TEST_F(AudioOutput, RawSampleInTheBaseFormatIsHeard) {
     Start();
-    const Bytes wav = MakeWav(300, 22050, 2);
+    const Bytes wav = MakeWav(1000, 22050, 2);
     const Bytes raw(wav.begin() + 44, wav.end()); // signed 16-bit stereo at 22050 Hz
     ASSERT_TRUE(PlaySound("beep.RAW", raw));
     EXPECT_GT(PeakOfNext(250), kLoud);
+    // A region that claims far more than the file holds plays what is there.
+    AudioPlaySound("", nullptr, 0);
+    ASSERT_TRUE(AudioPlaySound("sounds/short.raw", Region("short.raw", raw), 1L << 40));
+    EXPECT_GT(PeakAfterStop(250), kLoud);
 }
 
 TEST_F(AudioOutput, MissingOrUnknownSoundIsSilentAndFalse) {
@@ -106,7 +116,7 @@ TEST_F(AudioOutput, SeventeenthSoundReusesSlotZero) {
     EXPECT_EQ(AudioNextSoundSlot(), 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(AudioSoundSlotPath(i), "") << i;
-    EXPECT_LT(PeakOfNext(200), kLoud) << "released sounds stop";
+    EXPECT_LT(PeakAfterStop(200), kLoud) << "released sounds stop";
 }
 
 TEST_F(AudioOutput, PackageMemberPlaysOnlyFromItsRegion) {
@@ -122,7 +132,7 @@ TEST_F(AudioOutput, PackageMemberPlaysOnlyFromItsRegion) {
         AudioPlaySound("sounds/quiet.wav", std::move(member), static_cast<long>(silent.size())));
     EXPECT_LT(PeakOfNext(300), kLoud);
 
-    const Bytes loud = MakeWav(300);
+    const Bytes loud = MakeWav(1000);
     FilePtr loudMember = Region("loud.tpk", loud, 1234, 100, 0);
     ASSERT_TRUE(
         AudioPlaySound("sounds/loud.wav", std::move(loudMember), static_cast<long>(loud.size())));
@@ -135,8 +145,9 @@ TEST_F(AudioOutput, AbsoluteVolumeBypassesTheMasterVolume) {
     EXPECT_EQ(AudioGetSoundVolume(), 0);
     ASSERT_TRUE(PlaySound("quiet.wav", MakeWav(300)));
     EXPECT_LT(PeakOfNext(250), kLoud);
-    ASSERT_TRUE(AudioPlaySoundAbsolute("sounds/abs.wav", 255, Region("abs.wav", MakeWav(300)),
-                                       static_cast<long>(MakeWav(300).size())));
+    const Bytes loud = MakeWav(1000);
+    ASSERT_TRUE(AudioPlaySoundAbsolute("sounds/abs.wav", 255, Region("abs.wav", loud),
+                                       static_cast<long>(loud.size())));
     EXPECT_GT(PeakOfNext(250), kLoud);
     AudioSetSoundVolume(300);
     EXPECT_EQ(AudioGetSoundVolume(), 255) << "volumes are kept within 0..255";
@@ -188,7 +199,30 @@ TEST_F(AudioOutput, MusicOfEachKindStartsAndLoops) {
     EXPECT_TRUE(AudioPlayMusic("", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicPlaying());
     EXPECT_EQ(AudioMusicKind(), -1);
-    EXPECT_LT(PeakOfNext(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
+}
+
+TEST_F(AudioOutput, MusicKindFollowsTheEndingInAnyCase) {
+    Start();
+    const struct {
+        const char* name;
+        Bytes (*make)();
+        int kind;
+    } cases[] = {
+        {"a.midi", MidiTrack, 3}, {"a.Xm", MakeMod, 2},    {"a.S3M", MakeMod, 2},
+        {"a.it", MakeMod, 2},     {"a.WAV", WaveTrack, 1}, {"a.ogg", FlacTrack, 0},
+        {"a.dat", FlacTrack, 0},  {"a.Mid", MidiTrack, 3},
+    };
+    for (const auto& c : cases) {
+        const Bytes track = c.make();
+        EXPECT_TRUE(AudioPlayMusic(std::string("music/") + c.name, Region(c.name, track),
+                                   static_cast<long>(track.size())))
+            << c.name;
+        EXPECT_EQ(AudioMusicKind(), c.kind) << c.name;
+    }
+    // Bytes that are no module at all do not load as one.
+    EXPECT_FALSE(AudioPlayMusic("music/b.xm", Region("b.xm", Bytes(300, 1)), 300));
+    EXPECT_EQ(AudioMusicKind(), -1);
 }
 
 TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
@@ -199,7 +233,7 @@ TEST_F(AudioOutput, MusicThatDoesNotLoadStopsTheOldTrack) {
     EXPECT_FALSE(AudioPlayMusic("music/", nullptr, 0));
     EXPECT_FALSE(AudioIsMusicLoaded());
     EXPECT_FALSE(AudioPlayMusic("music/b.ogg", Region("b.ogg", Bytes(300, 1)), 300));
-    EXPECT_LT(PeakOfNext(200), kLoud);
+    EXPECT_LT(PeakAfterStop(200), kLoud);
 }
 
 TEST_F(AudioOutput, OutputDriverZeroIsSilentWithVolumeZero) {

@@ -148,18 +148,16 @@ TEST(GameRun, GameOptionRule) {
     } cases[] = {
         {"-game beta", "ran beta"},
         {"x -game beta -game alpha", "ran beta"},
-        // Not the option: in capitals, or with nothing after it.
-        {"-GAME beta", "ran alpha"},
-        {"beta -game", "ran alpha"},
+        // Arguments that are not the option show the intro and the menu
+        // (tests/launcher).
+        // A directory that does not exist leaves the game in games/, without a script.
+        {"-game missing", "File scripts/ not found"},
     };
     for (const Case& c : cases) {
         EngineRun run = tree.Run(c.arguments);
         EXPECT_NE(run.errors.find(c.ran), std::string::npos) << c.arguments << "\n" << run.errors;
         EXPECT_EQ(run.status, 0) << c.arguments;
     }
-    // Without games there is nothing to run.
-    EngineTree empty(TestName() + "-empty");
-    EXPECT_EQ(empty.Run("").status, 0);
 }
 
 TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {

@@ -6,6 +6,7 @@
 #include "startup/EngineConfig.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +93,7 @@ TEST_F(VirtualJoystick, PushedStickIsAnyKeyButQueuesNothing) {
 TEST(JoystickStartUp, NoDeviceFailsWithItsMessage) {
     EngineConfig config;
     config.joystick = true;
+    setenv("TALVEX_MESSAGE_BOX", "0", 1); // standard error only, no window
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(InitInput(nullptr, config));
     const std::string shown = ::testing::internal::GetCapturedStderr();

@@ -25,7 +25,9 @@ private:
 };
 
 TEST(MouseScale, WindowPixelsBecomeScreenPixels) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // SDL's dummy video has no GL, so the driver draws with SDL's software
+    // renderer (the off-screen driver's GL leaks inside the GL library).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     InRunTree runTree;
     EngineConfig config;
     config.driver = "software.so";
@@ -40,6 +42,8 @@ TEST(MouseScale, WindowPixelsBecomeScreenPixels) {
     int height = 0;
     SDL_GetWindowSize(sdlWindow, &width, &height);
     EXPECT_EQ(width, config.defaultWidth * 2);
+    // The driver learns where the picture sits in the window when it draws.
+    PresentFrame();
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = SDL_GetWindowID(sdlWindow);

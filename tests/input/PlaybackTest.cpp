@@ -5,6 +5,9 @@
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +47,14 @@ TEST(PlaybackParse, EveryEventKind) {
         EXPECT_EQ(events[i].message.x, expected[i].x) << i;
         EXPECT_EQ(events[i].message.y, expected[i].y) << i;
     }
+}
+
+TEST(PlaybackParse, ReleaseAfterTheClocksEndComesAtItsEnd) {
+    std::vector<PlaybackEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputPlayback("4294967290 press A 100\n", events, error));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].time, 4294967295u);
 }
 
 TEST(PlaybackParse, SameTimeKeepsFileOrder) {
@@ -103,6 +114,51 @@ TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
     EXPECT_EQ(MouseX(), 5);
     EXPECT_EQ(MouseY(), 6);
     CloseInput();
+}
+
+} // namespace
+
+namespace {
+
+std::string WritePlayback(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(TALVEX_TEST_TMP);
+    const std::string path = std::string(TALVEX_TEST_TMP) + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST(PlaybackFromEnvironment, InputStartUpPlaysTheNamedFile) {
+    const std::string path =
+        WritePlayback("keys.txt", std::to_string(GetMilliseconds() + 5) + " down KEY_SPACE\n");
+    setenv("TALVEX_INPUT", path.c_str(), 1);
+    EngineConfig config;
+    const bool started = InitInput(nullptr, config);
+    unsetenv("TALVEX_INPUT");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(GetQueuedKey(), 58);
+    CloseInput();
+}
+
+TEST(PlaybackFromEnvironment, UnreadableOrBrokenFileFailsInputStartUp) {
+    setenv("TALVEX_MESSAGE_BOX", "0", 1);
+    const std::string broken = WritePlayback("broken.txt", "10 down UP\n20 down KEYPAD\n");
+    const std::string missing = std::string(TALVEX_TEST_TMP) + "/no-such-file.txt";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {broken, "Input file " + broken + ", line 2: unknown key 'KEYPAD'\n"},
+        {missing, "Could not read the input file " + missing + "\n"},
+    };
+    for (const auto& c : cases) {
+        setenv("TALVEX_INPUT", c.path.c_str(), 1);
+        EngineConfig config;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(InitInput(nullptr, config));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+        unsetenv("TALVEX_INPUT");
+        CloseInput();
+    }
 }
 
 } // namespace

@@ -274,3 +274,35 @@ TEST(MapAnimation, TilesOutsideTheTilesetNeverAnimate) {
     EXPECT_EQ(map.GetCell(0, 1, 0), 40); // kept as it is
     EXPECT_EQ(map.TileImage(40), nullptr);
 }
+
+// Every truncation of a good file is refused, and header bytes set to
+// extreme values never make the reader fault.
+TEST(Map, DamagedFilesNeverFault) {
+    Bytes good = TwoLayerMap().Build();
+    // Reads from memory, as a package member stream would.
+    auto load = [](Map& map, Bytes bytes) {
+        bytes.push_back(0); // fmemopen needs a buffer even for no bytes
+        FilePtr file(fmemopen(bytes.data(), bytes.size() - 1, "rb"));
+        return map.Load(std::move(file));
+    };
+    for (size_t length = 0; length < good.size(); ++length) {
+        Map map;
+        ASSERT_FALSE(load(map, Bytes(good.begin(), good.begin() + static_cast<long>(length))))
+            << length;
+    }
+    Map whole;
+    ASSERT_TRUE(load(whole, good));
+    for (size_t at = 0; at < 420 && at < good.size(); ++at) {
+        for (uint8_t value : {uint8_t{0}, uint8_t{0xFF}}) {
+            Bytes damaged = good;
+            damaged[at] = value;
+            Map map;
+            if (load(map, damaged)) {
+                for (int l = 0; l < map.LayerCount(); ++l)
+                    ASSERT_EQ(map.Layer(l).cells.size(),
+                              static_cast<size_t>(map.Layer(l).width) * map.Layer(l).height);
+                map.UpdateTileAnimation();
+            }
+        }
+    }
+}

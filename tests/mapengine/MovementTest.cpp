@@ -371,3 +371,19 @@ TEST_F(Doodads, EmptyPartyTouchesWithinOnePixel) {
     engine.CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 1);
 }
+
+TEST_F(Movement, DirectionsWithoutFramesAnimateNothing) {
+    WriteSpriteset(host, "empty.rss", Point, 8, 0); // eight directions, no frames
+    WriteSpriteset(host, "short.rss", Point, 2, 1); // only north and northeast
+    engine.AddPartyCharacter("empty.rss");
+    engine.AddPartyCharacter("short.rss");
+    Enter(OpenMap(10, 10, 50, 50));
+    for (int i = 0; i < 5; ++i)
+        Press({KeyRight});
+    EXPECT_EQ(engine.partyX, 55);
+    EXPECT_EQ(engine.Party()[0].frame, 0);
+    EXPECT_EQ(engine.Party()[1].frame, 0);
+    EXPECT_EQ(engine.Party()[0].spriteset->FrameImage(2, 3), nullptr);
+    EXPECT_EQ(engine.SpritesOnLayer(0).size(), 2u);
+    engine.RenderMapFrame();
+}

@@ -85,6 +85,21 @@ TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprite
     EXPECT_EQ(host.blits[1].y, at.y - 4);
 }
 
+TEST_F(Render, FullyTransparentTilesAreSkipped) {
+    MapSpec spec = OpenMap(3, 1);
+    spec.layers[0].cells = {0, 2, 1};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            spec.tileset.TileAt(2).At(x, y) = RGBA{9, 9, 9, 0};
+    spec.tileset.TileAt(1).At(5, 5).alpha = 0; // partly transparent: drawn
+    Enter(spec);
+    EXPECT_TRUE(engine.GetMap().IsTileBlank(2));
+    EXPECT_FALSE(engine.GetMap().IsTileBlank(1));
+    host.blits.clear();
+    engine.RenderMapFrame();
+    EXPECT_EQ(host.blits.size(), 2u);
+}
+
 TEST_F(Render, SpritesAreDrawnInScreenOrder) {
     MapSpec spec = OpenMap(20, 20, 50, 60);
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 0, 0});

@@ -178,7 +178,7 @@ TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
                     "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
     // The library's link back to the main script evaluates nothing.
     EXPECT_EQ(Eval(host, "mainRuns + ',' + count + ',' + first + ',' + second"),
-              "1,1,lib value,true");
+              "1,1,lib value,undefined");
 
     // A name that climbs out of the game opens nothing: the script ends silently.
     fs::create_directories(root_.parent_path() / "outside");

@@ -85,6 +85,9 @@ TEST_F(GameFilesTest, DiskLookupIgnoresCaseAndTakesBackslashes) {
     }
     // Absolute engine paths work too.
     EXPECT_EQ(Read(files.OpenGameFile((root_ / "game/IMAGES/sub/HERO.png").string())), "hero");
+    EXPECT_EQ(GameFiles::ResolveDiskPath((root_ / "game/IMAGES\\sub/HERO.png").string()),
+              (root_ / "game/Images/Sub/Hero.PNG").string());
+    EXPECT_EQ(GameFiles::ResolveDiskPath("images\\none.png"), "images/none.png");
     // The exact name wins over another case when both exist.
     Put("images/sub/hero.png", "lower");
     EXPECT_EQ(Read(files.OpenGameFile("images/sub/hero.png")), "lower");

@@ -234,3 +234,13 @@ TEST(Spriteset, SaveThenLoadGivesEverythingBack) {
         }
     }
 }
+
+TEST(Spriteset, EveryTruncationIsRefused) {
+    Bytes good = SmallVersion2();
+    for (size_t length = 0; length < good.size(); ++length) {
+        Bytes bytes(good.begin(), good.begin() + static_cast<long>(length));
+        bytes.push_back(0);
+        Spriteset spriteset;
+        ASSERT_FALSE(spriteset.Load(FilePtr(fmemopen(bytes.data(), length, "rb")))) << length;
+    }
+}

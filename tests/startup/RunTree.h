@@ -43,13 +43,15 @@ public:
 
     // Runs ./engine from `directory` (the tree's root by default) with extra
     // environment assignments ("NAME=value ...").
-    EngineRun Run(const std::string& environment = "", const std::string& directory = "") {
+    EngineRun Run(const std::string& environment = "", const std::string& directory = "",
+                  const std::string& arguments = "") {
         std::string cwd = directory.empty() ? root_ : directory;
         std::string command = "cd '" + cwd +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
                               "TALVEX_CLOCK=virtual " +
-                              environment + " timeout 120 '" + root_ + "/engine' >'" + root_ +
-                              "/stdout.txt' 2>'" + root_ + "/stderr.txt' </dev/null";
+                              environment + " timeout 120 '" + root_ + "/engine' " + arguments +
+                              " >'" + root_ + "/stdout.txt' 2>'" + root_ +
+                              "/stderr.txt' </dev/null";
         int status = std::system(command.c_str());
         EngineRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

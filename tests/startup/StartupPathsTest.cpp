@@ -37,8 +37,8 @@ std::string LibraryPathOf(const void* symbol) {
 }
 
 // A game in `directory`/games that ends with a message, and a key press
-// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: the launcher runs it and
-// presents the message.
+// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: run with -game demo, the
+// launcher runs it and presents the message.
 void WriteMessageGame(RunTree& tree, const std::string& directory) {
     RunTree::Shell("mkdir -p '" + directory + "/games/demo/scripts'");
     std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
@@ -63,7 +63,8 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
                ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
     WriteMessageGame(tree, tree.Root());
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
-                             tree.Path("keys.txt") + "'");
+                                 tree.Path("keys.txt") + "'",
+                             "", "-game demo");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, std::string(NotFound) + "launcher ran\n");
     EXPECT_EQ(run.standardOutput, "config.exe ran\n");
@@ -94,8 +95,9 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     RunTree::Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") +
                    "' '" + other + "/system/video'");
     WriteMessageGame(tree, other);
-    EngineRun run = tree.Run(
-        "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'", other);
+    EngineRun run =
+        tree.Run("TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'",
+                 other, "-game demo");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
@@ -134,7 +136,20 @@ TEST(StartupPaths, DriversThatCannotStart) {
 TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
     RunTree tree("software-offscreen");
     tree.WriteEngineIni("software.so");
+    // Start-up reaches the launcher, whose intro picture this tree lacks.
     EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+}
+
+TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
+    RunTree tree("input-fails");
+    tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
+    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
+    // Input's own message (no joystick here) comes first, then start-up's.
+    const std::string last = "Error: Could not initialize input subsystem\n";
+    ASSERT_GE(run.standardError.size(), last.size());
+    EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
+    EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
 }

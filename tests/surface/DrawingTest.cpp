@@ -230,3 +230,23 @@ TEST(SurfaceDrawing, RotationByZeroGrowsOnlyLargeSurfaces) {
 }
 
 } // namespace
+
+namespace {
+
+// Turned by about 2 degrees, a 16384-pixel-wide picture's bounding box is
+// wider than any surface may be: the rotation is refused and nothing changes.
+TEST(SurfaceDrawing, RotationBeyondTheSizeLimitLeavesTheSurface) {
+    Surface surface(MaxSurfaceSide, 512);
+    ASSERT_FALSE(surface.Empty());
+    surface.At(0, 0) = Pen;
+    Rotate(surface, 2, true);
+    EXPECT_EQ(surface.Width(), MaxSurfaceSide);
+    EXPECT_EQ(surface.Height(), 512);
+    EXPECT_EQ(surface.At(0, 0), Pen);
+    // Kept to its size, the same turn is allowed.
+    Rotate(surface, 2, false);
+    EXPECT_EQ(surface.Width(), MaxSurfaceSide);
+    EXPECT_EQ(surface.At(0, 0), RGBA{});
+}
+
+} // namespace

@@ -285,3 +285,15 @@ TEST(Tileset, ClearKeepsTheTileSize) {
     EXPECT_EQ(tileset.TileCount(), 0);
     EXPECT_EQ(tileset.TileWidth(), 4);
 }
+
+TEST(Tileset, EveryTruncationIsRefused) {
+    Bytes good = TwoTiles();
+    for (size_t length = 0; length < good.size(); ++length) {
+        Bytes bytes(good.begin(), good.begin() + static_cast<long>(length));
+        bytes.push_back(0);
+        FilePtr file(fmemopen(bytes.data(), length, "rb"));
+        Tileset tileset;
+        ASSERT_FALSE(tileset.Load(file.get())) << length;
+        EXPECT_EQ(tileset.TileCount(), 0);
+    }
+}

@@ -26,11 +26,18 @@ std::vector<RGBA> Pattern() {
     return pixels;
 }
 
+// One X server for the whole test program: the window system connects to
+// it once and stays connected until the program ends.
+const Xvfb& Server() {
+    static Xvfb server;
+    return server;
+}
+
 class SoftwareDriver : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(server_.Display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_.Display().c_str(), 1);
+        ASSERT_FALSE(Server().Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", Server().Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
         ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
@@ -122,7 +129,6 @@ protected:
         DispatchPendingMessages();
     }
 
-    Xvfb server_;
     std::unique_ptr<PlatformWindow> window_;
 };
 

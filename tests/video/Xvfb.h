@@ -3,7 +3,9 @@
 // display number and reports it; the server ends with this object.
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,15 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
+            // The server must not outlive the test program, however it ends, nor
+            // hold the test's output open: CTest waits for that to close.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
             std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
                    "tcp", "-noreset", static_cast<char*>(nullptr));

@@ -52,7 +52,7 @@ int FittingScale(SDL_Window* window, int width, int height) {
 // window to reach its new size so the next frame is drawn for it. Events
 // read meanwhile stay queued for the engine.
 void WaitForWindowSize(SDL_Window* window, int width, int height) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) { // at most about a second
         SDL_PumpEvents();
         int w = 0;
         int h = 0;
@@ -89,20 +89,29 @@ void ApplyWindowMode(Display& display) {
     WaitForWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
 }
 
-// Draws the screen into the renderer's back buffer at the largest whole
-// scale that fits the window, centred on black.
-bool Render(Display& display) {
+// Places the picture in the window as it is now: the largest whole scale
+// that fits, centred.
+bool Place(Display& display) {
     const Compositor& screen = DriverScreen();
-    if (!display.texture || screen.Width() <= 0)
-        return false;
     int outputWidth = 0;
     int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(display.renderer.get(), &outputWidth, &outputHeight) != 0)
+    if (!display.renderer || screen.Width() <= 0 ||
+        SDL_GetRendererOutputSize(display.renderer.get(), &outputWidth, &outputHeight) != 0)
         return false;
     display.scale =
         std::max(1, std::min(outputWidth / screen.Width(), outputHeight / screen.Height()));
     display.left = (outputWidth - screen.Width() * display.scale) / 2;
     display.top = (outputHeight - screen.Height() * display.scale) / 2;
+    return true;
+}
+
+// Draws the screen into the renderer's back buffer, placed by Place.
+bool Render(Display& display) {
+    const Compositor& screen = DriverScreen();
+    if (!display.texture || screen.Width() <= 0)
+        return false;
+    if (!Place(display))
+        return false;
     SDL_UpdateTexture(display.texture.get(), nullptr, screen.Pixels(),
                       screen.Width() * static_cast<int>(sizeof(RGBA)));
     // The whole window, at its size now: the renderer does not always hear
@@ -168,6 +177,7 @@ bool InitVideoDriver(void* window, int width, int height) {
     }
     SDL_ShowWindow(display.window);
     ApplyWindowMode(display);
+    Place(display);
     return true;
 }
 
@@ -190,6 +200,7 @@ void ToggleFullscreen() {
         return;
     display.fullscreen = !display.fullscreen;
     ApplyWindowMode(display);
+    Place(display);
     FlipScreen();
 }
 

@@ -1,0 +1,59 @@
+#pragma once
+// Encodes .rmp maps with their tileset embedded: the header, the music and
+// script names, the tile layers, the entities (exits, persons, triggers,
+// doodads) and the tileset with every tile's animation and obstruction.
+#include "common/Color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MapTileData {
+    std::vector<RGBA> pixels;         // tile width × tile height
+    std::vector<uint8_t> obstruction; // the same size; non-zero blocks
+    bool animated = false;
+    int nextTile = 0;
+    int delay = 0; // map updates
+};
+
+struct MapTilesetData {
+    int tileWidth = 16;
+    int tileHeight = 16;
+    std::vector<MapTileData> tiles;
+};
+
+struct MapLayerData {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    bool visible = true;
+    std::vector<int> cells; // tile indices, row by row
+};
+
+struct MapEntityData {
+    enum Kind { Exit = 0, Person = 1, Trigger = 2, Doodad = 3 };
+    Kind kind = Trigger;
+    int x = 0, y = 0, layer = 0;
+    std::string destination;  // exit
+    int fadeTime = 0;         // exit, milliseconds
+    std::string name;         // person
+    std::string spriteset;    // person, doodad
+    int movement = 0;         // person
+    std::string function;     // trigger, doodad
+    bool obstructive = false; // doodad
+    int activation = 0;       // doodad; 1 = by touch
+};
+
+struct MapData {
+    int startX = 0, startY = 0, startLayer = 0, startDirection = 0;
+    std::string music, script;
+    std::vector<MapLayerData> layers;
+    std::vector<MapEntityData> entities;
+    MapTilesetData tileset;
+};
+
+// False with `error` saying what does not fit the format: more than 255
+// layers, more than 65535 entities or tiles, a value above 65535, a string
+// longer than 65535 bytes, a cell outside the tileset or sizes that do not
+// match.
+bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error);

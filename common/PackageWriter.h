@@ -1,0 +1,27 @@
+#pragma once
+// Writes .tpk package archives: a 64-byte header, the directory of members
+// with their game-relative names, then every member's bytes, uncompressed.
+// Also reads a package's directory back, for listing and unpacking.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct PackageMember {
+    std::string name;       // game-relative, with '/' separators
+    std::string sourcePath; // where the bytes come from when packing
+    uint64_t size = 0;      // bytes; the source must still hold them when written
+    uint64_t offset = 0;    // position in the package, filled in by the writer
+};
+
+// Lays out the directory (offsets) and writes header, directory and the
+// members' bytes copied from their source files. False when a member's
+// source cannot be read in full, when the package would not fit the
+// format's 32-bit sizes and offsets, or on a write error; `error` then says
+// what went wrong.
+bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::string& error);
+
+// Reads the directory of a package. Checks the magic and that every entry
+// and member lies within the file's `fileSize` bytes.
+bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageMember>& members,
+                          std::string& error);

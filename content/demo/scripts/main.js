@@ -1,0 +1,154 @@
+// Talvex demo: the game script. The title screen, the party, the clock that
+// turns day into night, and the pause menu bound to the P key.
+Link("common.js");
+
+var SAVE_FILE = "demo.sav";
+var minutes = 8 * 60; // the clock starts at eight in the morning
+var animationShown = false;
+var titlePicture = null; // the painted sky behind the title, made once
+
+function game() {
+  SetWindowStyle("dialog.rws");
+  while (true) {
+    var choice = TitleScreen();
+    if (choice == 0) {
+      StartGame("town.rmp", true);
+    } else if (choice == 1) {
+      var save = OpenFile(SAVE_FILE);
+      var map = save.read("map", "");
+      if (map == "") {
+        titlePicture.blit(0, 0);
+        Say("", "There is no saved game yet. Find the glowing rune in the fields to save.");
+        continue;
+      }
+      var times = save.read("saves", 0);
+      StartGame(map, false);
+      ShowMap();
+      Say("", "Welcome back! You have saved " + times + (times == 1 ? " time." : " times."));
+    } else {
+      return;
+    }
+    MapEngine();
+    return;
+  }
+}
+
+function TitleScreen() {
+  ChangeMusic("title.mid");
+  // The animation plays once; coming back to the title shows the menu.
+  if (!animationShown) PlayAnimation("title.flc");
+  animationShown = true;
+  if (titlePicture == null) titlePicture = DrawTitleBackground();
+  titlePicture.blit(0, 0);
+  SetFont("title.rfn");
+  SetTextColor(Color(40, 20, 10));
+  var title = "Talvex Demo";
+  var x = (GetScreenWidth() - StringWidth(title)) / 2;
+  DrawText(x + 2, 42, title);
+  SetTextColor(Color(255, 210, 110));
+  DrawText(x, 40, title);
+  SetFont("text.rfn");
+  SetTextColor(White);
+  var hint = "Arrows walk, Enter talks, P pauses";
+  DrawText((GetScreenWidth() - StringWidth(hint)) / 2, GetScreenHeight() - 20, hint);
+  FadeIn(300);
+  var menu = Menu();
+  menu.addItem("New game");
+  menu.addItem("Continue");
+  menu.addItem("Quit");
+  var choice = menu.executeVertical(116, 110, 96, 48, 16);
+  FadeOut(300);
+  return choice;
+}
+
+// A sky, a moon and hills, painted on a surface once.
+function DrawTitleBackground() {
+  var width = GetScreenWidth(), height = GetScreenHeight();
+  var sky = CreateSurface(width, height);
+  for (var y = 0; y < height; y++) {
+    sky.setPenColor(Color(20 + y / 6, 24 + y / 8, 60 + y / 3));
+    sky.line(0, y, width - 1, y);
+  }
+  sky.setPenColor(Color(255, 255, 255));
+  for (var i = 0; i < 60; i++)
+    sky.setPixel((i * 97) % width, (i * 53) % (height / 2));
+  sky.setPenColor(Color(250, 240, 200));
+  sky.setBrushColor(Color(250, 240, 210));
+  sky.circle(width - 36, 28, 14);
+  for (var x = 0; x < width; x++) {
+    var top = Math.floor(height * 0.72 + 12 * Math.sin(x / 23) + 6 * Math.sin(x / 7));
+    sky.setPenColor(Color(30, 70, 40));
+    sky.line(x, top, x, height - 1);
+  }
+  return sky.createImage();
+}
+
+function StartGame(map, fresh) {
+  ClearParty();
+  AddPartyCharacter("hero.rss");
+  AddPartyCharacter("companion.rss");
+  ChangeMap(map);
+  AddFrameHook(60, "Clock");
+  BindKey(KEY_P, "Pause");
+  if (fresh) {
+    minutes = 8 * 60;
+    ShowMap();
+    Say("Aino", ["Morning already? The elder wanted to see us.",
+                 "His house is the big one north of the road. Walk with the arrow keys."]);
+  }
+  ApplyDaylight(0);
+}
+
+// Called by the map engine once a second: the clock runs a minute of game
+// time per second and the light follows it.
+function Clock() {
+  minutes = (minutes + 1) % (24 * 60);
+  ApplyDaylight(1000);
+}
+
+function ApplyDaylight(milliseconds) {
+  var hour = minutes / 60;
+  // Darkest at midnight, clear from eight to sixteen.
+  var darkness = 0;
+  if (hour < 8) darkness = (8 - hour) / 8;
+  else if (hour > 16) darkness = (hour - 16) / 8;
+  SetColorMask(Color(10, 10, 60, Math.floor(darkness * 140)), milliseconds);
+}
+
+function TimeText() {
+  var h = Math.floor(minutes / 60), m = minutes % 60;
+  return (h < 10 ? "0" : "") + h + ":" + (m < 10 ? "0" : "") + m;
+}
+
+// A clock face drawn on a surface for the pause screen.
+function DrawClockFace(size) {
+  var face = CreateSurface(size, size);
+  var c = Math.floor(size / 2), r = c - 2;
+  face.setPenColor(Color(60, 40, 20));
+  face.setBrushColor(Color(240, 230, 200));
+  face.circle(c, c, r);
+  for (var i = 0; i < 12; i++) {
+    var a = i * Math.PI / 6;
+    face.setPixel(c + Math.round(Math.sin(a) * (r - 3)), c - Math.round(Math.cos(a) * (r - 3)));
+  }
+  var hourAngle = ((minutes / 60) % 12) * Math.PI / 6;
+  var minuteAngle = (minutes % 60) * Math.PI / 30;
+  face.line(c, c, c + Math.round(Math.sin(hourAngle) * r * 0.5), c - Math.round(Math.cos(hourAngle) * r * 0.5));
+  face.setPenColor(Color(160, 30, 30));
+  face.line(c, c, c + Math.round(Math.sin(minuteAngle) * r * 0.8), c - Math.round(Math.cos(minuteAngle) * r * 0.8));
+  return face;
+}
+
+function Pause() {
+  RenderMap();
+  ApplyColorMask(Color(0, 0, 0, 120));
+  DrawWindow(24, 24, 120, 72);
+  DrawText(28, 26, "Paused");
+  DrawText(28, 42, "Time " + TimeText());
+  DrawClockFace(48).blit(88, 40);
+  var menu = Menu();
+  menu.addItem("Resume");
+  menu.addItem("Quit to the menu");
+  if (menu.executeVertical(24, 120, 120, 32, 16) == 1)
+    Exit();
+}

@@ -1,0 +1,129 @@
+#include "map/GameMapHost.h"
+
+#include "audio/Audio.h"
+#include "graphics/Fades.h"
+#include "graphics/Font.h"
+#include "graphics/VideoDriver.h"
+#include "input/Input.h"
+#include "platform/Clock.h"
+#include "script/ScriptHost.h"
+#include "shell/EngineServices.h"
+#include "shell/GameFiles.h"
+
+GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
+                         std::function<void(bool)> setExitRequested)
+    : services_(services), gameScript_(std::move(gameScript)),
+      setExitRequested_(std::move(setExitRequested)) {}
+
+GameMapHost::~GameMapHost() = default;
+
+void GameMapHost::ExitWithMessage(const std::string& text) {
+    services_.ExitWithMessage(text);
+}
+
+bool GameMapHost::IsExitRequested() {
+    return services_.IsExitRequested();
+}
+
+void GameMapHost::SetExitRequested(bool requested) {
+    setExitRequested_(requested);
+}
+
+// Names in maps come from game data, so they must stay inside the game.
+FilePtr GameMapHost::OpenFile(const std::string& path) {
+    return services_.Files().OpenScriptFile(path);
+}
+
+long GameMapHost::FileSize(const std::string& path) {
+    return static_cast<long>(services_.Files().ScriptFileSize(path));
+}
+
+void GameMapHost::CallGameFunction(const std::string& name) {
+    if (ScriptHost* host = gameScript_())
+        CallFunction(*host, name);
+}
+
+bool GameMapHost::StartMapScript(const std::string& path) {
+    EndMapScript();
+    mapScript_ = std::make_unique<ScriptHost>();
+    if (!LoadAndRun(*mapScript_, path, OpenFile(path))) {
+        EndMapScript();
+        return false;
+    }
+    return true;
+}
+
+void GameMapHost::CallMapFunction(const std::string& name) {
+    if (!mapScript_)
+        return;
+    ScriptHost* host = mapScript_.get();
+    ++mapCallDepth_;
+    CallFunction(*host, name);
+    if (--mapCallDepth_ == 0)
+        retired_.clear();
+}
+
+void GameMapHost::EndMapScript() {
+    if (!mapScript_)
+        return;
+    if (mapCallDepth_ > 0)
+        retired_.push_back(std::move(mapScript_));
+    else
+        mapScript_.reset();
+}
+
+// A map without music names the folder alone; the music that was playing
+// stops either way.
+void GameMapHost::PlayMusic(const std::string& path) {
+    bool named = !path.empty() && path.back() != '/';
+    AudioPlayMusic(path, named ? OpenFile(path) : FilePtr(), named ? FileSize(path) : 0);
+}
+
+int GameMapHost::ScreenWidth() {
+    return ::ScreenWidth();
+}
+int GameMapHost::ScreenHeight() {
+    return ::ScreenHeight();
+}
+void GameMapHost::BlitImage(Image image, int x, int y) {
+    video::BlitImage(image, x, y);
+}
+void GameMapHost::ApplyColorMask(RGBA color) {
+    video::ApplyColorMask(color);
+}
+void GameMapHost::PresentFrame() {
+    ::PresentFrame();
+}
+void GameMapHost::FadeOut(int milliseconds) {
+    ScreenFadeOut(milliseconds);
+}
+void GameMapHost::FadeIn(int milliseconds) {
+    ScreenFadeIn(milliseconds);
+}
+
+void GameMapHost::DrawFrameRate(const std::string& text) {
+    Font& font = services_.GetFont();
+    font.SetColor(OpaqueBlack);
+    font.DrawText(1, 1, text);
+    font.SetColor(OpaqueWhite);
+    font.DrawText(0, 0, text);
+}
+
+void GameMapHost::RefreshInput() {
+    ::RefreshInput();
+}
+bool GameMapHost::IsKeyPressed(int key) {
+    return ::IsKeyPressed(key);
+}
+bool GameMapHost::AreKeysLeft() {
+    return ::AreKeysLeft();
+}
+int GameMapHost::GetQueuedKey() {
+    return ::GetQueuedKey();
+}
+uint32_t GameMapHost::Milliseconds() {
+    return GetMilliseconds();
+}
+void GameMapHost::WaitSlice() {
+    ::WaitSlice(1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The map engine's host inside a running game: game files, the game's
+// script and the map script, music, the video driver, input and the clock.
+// It owns the map script. A map script that is ended while one of its own
+// functions runs (a trigger that changes maps) is kept alive until that
+// call has returned.
+#include "map/MapEngineHost.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class EngineServices;
+class ScriptHost;
+
+class GameMapHost : public MapEngineHost {
+public:
+    // `gameScript` gives the game's script host (none while it does not
+    // exist); `setExitRequested` sets and clears the game's exit flag.
+    GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
+                std::function<void(bool)> setExitRequested);
+    ~GameMapHost() override;
+
+    void ExitWithMessage(const std::string& text) override;
+    bool IsExitRequested() override;
+    void SetExitRequested(bool requested) override;
+    FilePtr OpenFile(const std::string& path) override;
+    long FileSize(const std::string& path) override;
+    void CallGameFunction(const std::string& name) override;
+    bool StartMapScript(const std::string& path) override;
+    bool HasMapScript() override { return mapScript_ != nullptr; }
+    void CallMapFunction(const std::string& name) override;
+    void EndMapScript() override;
+    void PlayMusic(const std::string& path) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    void BlitImage(Image image, int x, int y) override;
+    void ApplyColorMask(RGBA color) override;
+    void PresentFrame() override;
+    void FadeOut(int milliseconds) override;
+    void FadeIn(int milliseconds) override;
+    void DrawFrameRate(const std::string& text) override;
+    void RefreshInput() override;
+    bool IsKeyPressed(int key) override;
+    bool AreKeysLeft() override;
+    int GetQueuedKey() override;
+    uint32_t Milliseconds() override;
+    void WaitSlice() override;
+
+private:
+    EngineServices& services_;
+    std::function<ScriptHost*()> gameScript_;
+    std::function<void(bool)> setExitRequested_;
+    std::unique_ptr<ScriptHost> mapScript_;
+    std::vector<std::unique_ptr<ScriptHost>> retired_;
+    int mapCallDepth_ = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Script objects of the class "image" made by LoadImage and GrabImage: each
+// owns one driver image, which its finalizer destroys when the script
+// engine collects the object, and has blit, getWidth and getHeight. An
+// object whose load failed holds no image, and its methods then do nothing.
+// (A surface's createImage makes the third kind, with blit only; see
+// SurfaceImageObject.h.)
+#include "graphics/VideoDriver.h"
+
+#include <jsapi.h>
+
+enum class ImageObjectKind { Loaded, Grabbed };
+
+// Null when the object cannot be made; the image is destroyed then.
+JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind);
+// The image of an object of either kind, else null.
+Image ImageOfObject(JSContext* cx, JS::HandleObject object);

@@ -1,0 +1,9 @@
+#pragma once
+// The image objects a surface's createImage makes: class "image", owning a
+// driver image that its finalizer destroys, with a blit method only.
+#include "graphics/VideoDriver.h"
+
+#include <jsapi.h>
+
+// Null (and the image destroyed) when the object cannot be made.
+JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image);

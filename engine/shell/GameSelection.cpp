@@ -1,0 +1,160 @@
+#include "shell/GameSelection.h"
+
+#include "audio/Audio.h"
+#include "graphics/DriverImages.h"
+#include "graphics/Fades.h"
+#include "graphics/Font.h"
+#include "graphics/Menu.h"
+#include "graphics/VideoDriver.h"
+#include "graphics/WindowStyle.h"
+#include "input/Input.h"
+#include "shell/Directories.h"
+#include "shell/GameFiles.h"
+#include "shell/MenuResources.h"
+#include "startup/Messages.h"
+#include "startup/ini/IniFile.h"
+
+#include <algorithm>
+#include <memory>
+
+const char* const BannerTitle = "Talvex";
+const char* const BannerVersion = "v0.1";
+const char* const BannerCredit = "a tile-map RPG engine";
+
+namespace {
+
+constexpr int FadeMilliseconds = 500;
+constexpr size_t GameNameCapacity = 520;
+
+// The system font, window style and arrows of one selection pass.
+struct SystemResources {
+    std::unique_ptr<Font> font;
+    std::unique_ptr<WindowStyle> windowStyle;
+    ImageHandle arrow;
+    ImageHandle upArrow;
+    ImageHandle downArrow;
+
+    void Release() {
+        downArrow.reset();
+        upArrow.reset();
+        arrow.reset();
+        windowStyle.reset();
+        font.reset();
+    }
+    MenuResources ForMenu() const {
+        return MenuResources{font.get(), windowStyle.get(), arrow.get(), upArrow.get(),
+                             downArrow.get()};
+    }
+};
+
+// Loads all five or ends the program with the message of the first that
+// fails, after releasing what was loaded.
+void LoadSystemResources(SystemResources& res, const GameFiles& files, const SystemPaths& paths) {
+    auto fail = [&res](const char* message) {
+        res.Release();
+        QuitWithError(message);
+    };
+    res.font = std::make_unique<Font>();
+    if (!res.font->Load(files.OpenGameFile(paths.font)))
+        fail("Error: Could not load system font");
+    res.windowStyle = std::make_unique<WindowStyle>();
+    if (!res.windowStyle->Load(files.OpenGameFile(paths.windowStyle)))
+        fail("Error: Could not load system window style");
+    res.arrow.reset(LoadDriverImage(files.OpenGameFile(paths.arrow)));
+    if (!res.arrow)
+        fail("Error: Could not load system arrow");
+    res.upArrow.reset(LoadDriverImage(files.OpenGameFile(paths.upArrow)));
+    if (!res.upArrow)
+        fail("Error: Could not load system up arrow");
+    res.downArrow.reset(LoadDriverImage(files.OpenGameFile(paths.downArrow)));
+    if (!res.downArrow)
+        fail("Error: Could not load system down arrow");
+}
+
+void ShowNoGames(Font& font) {
+    while (!AreKeysLeft()) {
+        ScreenClear();
+        font.DrawText(8, 8, "Error: No games detected");
+        PresentFrame();
+    }
+    GetQueuedKey();
+}
+
+void DrawBanner(Font& font) {
+    font.SetColor(RGBA{255, 0, 0, 255});
+    font.DrawText(8, 8, BannerTitle);
+    font.DrawText(8 + font.StringWidth(std::string(BannerTitle) + " "), 8, BannerVersion);
+    font.SetColor(OpaqueWhite);
+    font.DrawText(8, 24, BannerCredit);
+}
+
+} // namespace
+
+void ShowIntro(const GameFiles& files, const std::string& imageName, const std::string& soundName) {
+    EnterDirectory("system");
+    ImageHandle image(
+        LoadDriverImageScaled(files.OpenGameFile(imageName), ScreenWidth(), ScreenHeight()));
+    if (!image)
+        QuitWithError("Error: Could not load intro image");
+    if (!AudioPlaySound(soundName, files.OpenGameFile(soundName), files.GameFileSize(soundName))) {
+        image.reset();
+        QuitWithError("Error: Could not load intro sound");
+    }
+    video::BlitImage(image.get(), 0, 0);
+    ScreenFadeIn(FadeMilliseconds);
+    while (!AreKeysLeft()) {
+        RefreshInput();
+        video::BlitImage(image.get(), 0, 0);
+        PresentFrame();
+    }
+    GetQueuedKey();
+    video::BlitImage(image.get(), 0, 0);
+    ScreenFadeOut(FadeMilliseconds);
+    image.reset();
+    LeaveDirectory();
+}
+
+std::vector<GameEntry> ListGames() {
+    std::vector<GameEntry> games;
+    DirectoryListing listing = ListDirectories("*");
+    while (!ListingAtEnd(listing)) {
+        GameEntry entry;
+        entry.directory = NextListedName(listing);
+        EnterDirectory(entry.directory);
+        ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
+        LeaveDirectory();
+        if (!entry.name.empty())
+            games.push_back(std::move(entry));
+    }
+    SortGames(games);
+    return games;
+}
+
+void SortGames(std::vector<GameEntry>& games) {
+    std::stable_sort(games.begin(), games.end(), [](const GameEntry& a, const GameEntry& b) {
+        return CompareNoCase(a.name, b.name) < 0;
+    });
+}
+
+std::string SelectGame(const GameFiles& files, const SystemPaths& paths) {
+    SystemResources resources;
+    LoadSystemResources(resources, files, paths);
+
+    std::string selection;
+    std::vector<GameEntry> games = ListGames();
+    if (games.empty()) {
+        ShowNoGames(*resources.font);
+    } else {
+        Menu menu;
+        for (const GameEntry& game : games)
+            menu.AddItem(game.name);
+        ScreenClear();
+        DrawBanner(*resources.font);
+        int chosen = menu.ExecuteVertical(resources.ForMenu(), 16, 64, ScreenWidth() - 32,
+                                          ScreenHeight() - 80, 16);
+        if (chosen >= 0 && chosen < static_cast<int>(games.size()))
+            selection = games[static_cast<size_t>(chosen)].directory;
+    }
+    resources.Release();
+    return selection;
+}

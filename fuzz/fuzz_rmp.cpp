@@ -1,0 +1,28 @@
+// .rmp maps with their embedded tileset: load (tile images are made when a
+// driver is loaded; here there is none), then read every cell and step the
+// tile animation.
+#include "FuzzFiles.h"
+#include "map/Map.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string storage;
+    Map map;
+    if (map.Load(MemoryFile(data, size, storage))) {
+        for (int l = -1; l <= map.LayerCount(); ++l) {
+            map.IsLayerVisible(l);
+            if (!map.IsValidLayer(l))
+                continue;
+            const MapLayer& layer = map.Layer(l);
+            for (int y = 0; y < layer.height && y < 64; ++y)
+                for (int x = 0; x < layer.width && x < 64; ++x)
+                    map.IsTileBlank(map.GetCell(l, x, y));
+            map.GetCell(l, layer.width, layer.height);
+            map.SetCell(l, -1, 0, 0);
+        }
+        for (int step = 0; step < 4; ++step)
+            map.UpdateTileAnimation();
+        for (int e = 0; e < map.EntityCount(); ++e)
+            map.Entity(e);
+    }
+    return 0;
+}

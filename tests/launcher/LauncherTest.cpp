@@ -1,0 +1,195 @@
+// The game listing, and the launcher run through the real engine: intro,
+// selection menu, the chosen games, and the system-resource failures.
+#include "RunTree.h"
+#include "common/Spriteset.h"
+#include "common/Surface.h"
+#include "flic/FlicTestFiles.h"
+#include "shell/Directories.h"
+#include "shell/GameSelection.h"
+
+#include <gtest/gtest.h>
+
+using namespace runtree;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<GameEntry>& games) {
+    std::vector<std::string> names;
+    for (const GameEntry& game : games)
+        names.push_back(game.directory + ":" + game.name);
+    return names;
+}
+
+// A game that counts its runs in save/runs and then ends.
+const char* CountingGame = R"(
+function game() {
+    var f = OpenFile("runs");
+    f.write("count", f.read("count", 0) + 1);
+}
+)";
+
+int RunCount(const RunTree& tree, const std::string& game) {
+    std::string text = ReadText(tree.Game(game) / "save" / "runs");
+    auto at = text.find("count=");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
+}
+
+} // namespace
+
+TEST(GameListing, SortedByNameWithoutHiddenOrInfolessFolders) {
+    fs::path games = fs::path(TALVEX_TEST_TMP) / "listing" / "games";
+    fs::remove_all(games);
+    WriteText(games / "second" / "game.inf", "name=beta\n");
+    WriteText(games / "first" / "game.inf", "script=main.js\nname=Alpha\n");
+    WriteText(games / "third" / "game.inf", "name=gamma ray\n");
+    WriteText(games / ".hidden" / "game.inf", "name=Aardvark\n");
+    WriteText(games / "noinfo" / "readme.txt", "name=Nope\n");
+    WriteText(games / "unnamed" / "game.inf", "script=main.js\n");
+    WriteText(games / "emptyname" / "game.inf", "name=\n");
+    WriteText(games / "loose.inf", "name=Loose\n");
+
+    ASSERT_TRUE(EnterDirectory(games.string()));
+    std::vector<GameEntry> listed = ListGames();
+    LeaveDirectory();
+    EXPECT_EQ((std::vector<std::string>{"first:Alpha", "second:beta", "third:gamma ray"}),
+              Names(listed));
+
+    std::vector<GameEntry> sorted = {{"a", "zeta"}, {"b", "Alpha"}, {"c", "beta"}, {"d", "Gamma"}};
+    SortGames(sorted);
+    EXPECT_EQ((std::vector<std::string>{"b:Alpha", "c:beta", "d:Gamma", "a:zeta"}), Names(sorted));
+}
+
+TEST(LauncherRun, ChosenGamesRunAndTheMenuComesBack) {
+    RunTree tree("two-games");
+    tree.AddGame("first", "Zebra Quest", CountingGame);
+    tree.AddGame("second", "apple tale", CountingGame);
+    // The menu lists "apple tale" before "Zebra Quest". Intro key; Down and
+    // Enter (Zebra Quest); Enter (apple tale); Down and Enter (Zebra Quest);
+    // Escape ends the program.
+    RunResult run = tree.Run("1000 press SPACE\n"
+                             "3000 press DOWN\n3100 press ENTER\n"
+                             "6000 press ENTER\n"
+                             "9000 press DOWN\n9100 press ENTER\n"
+                             "12000 press ESCAPE\n");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(2, RunCount(tree, "first"));
+    EXPECT_EQ(1, RunCount(tree, "second"));
+}
+
+TEST(LauncherRun, CancellingTheFirstMenuEndsTheProgram) {
+    RunTree tree("cancel");
+    tree.AddGame("only", "Only Game", CountingGame);
+    RunResult run = tree.Run("1000 press SPACE\n3000 press ESCAPE\n");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(0, RunCount(tree, "only"));
+}
+
+TEST(LauncherRun, NoGamesShowsTheErrorUntilAKey) {
+    RunTree tree("no-games");
+    RunResult run = tree.Run("1000 press SPACE\n3000 press SPACE\n", "", "frames");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    // The last frame shows the text in the system font's white boxes at (8, 8).
+    std::vector<fs::path> frames;
+    for (const auto& entry : fs::directory_iterator(tree.Root() / "frames"))
+        frames.push_back(entry.path());
+    ASSERT_FALSE(frames.empty());
+    std::sort(frames.begin(), frames.end());
+    Surface last;
+    FilePtr file(std::fopen(frames.back().c_str(), "rb"));
+    ASSERT_TRUE(file && last.Load(file.get()));
+    EXPECT_EQ(OpaqueWhite, last.At(9, 9));
+    EXPECT_EQ(OpaqueBlack, last.At(4, 4));
+}
+
+TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"intro.bmp", "Error: Could not load intro image"},
+        {"intro.wav", "Error: Could not load intro sound"},
+        {"system.rfn", "Error: Could not load system font"},
+        {"system.rws", "Error: Could not load system window style"},
+        {"arrow.bmp", "Error: Could not load system arrow"},
+        {"up.bmp", "Error: Could not load system up arrow"},
+        {"down.bmp", "Error: Could not load system down arrow"},
+    };
+    for (const Case& c : cases) {
+        RunTree tree("missing");
+        tree.AddGame("only", "Only Game", CountingGame);
+        fs::remove(tree.Root() / "system" / c.file);
+        RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n");
+        EXPECT_EQ(1, run.exitCode) << c.file;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << c.file << ": " << run.err;
+        EXPECT_EQ(0, RunCount(tree, "only")) << c.file;
+    }
+}
+
+TEST(LauncherRun, GameScriptUsesAnimationMenuSpritesetAndFileObjects) {
+    RunTree tree("objects-game");
+    tree.AddGame("demo", "Demo", R"(
+function game() {
+    PlayAnimation("dots.flc");
+    var m = Menu();
+    m.addItem("first");
+    m.addItem("second");
+    m.addItem("third");
+    var chosen = m.executeVertical(16, 16, 200, 100, 16);
+    var hero = LoadSpriteset("hero.rss");
+    var again = LoadSpriteset("hero.rss");
+    hero.drawFrame(1, 0, 5, 5);
+    var f = OpenFile("result");
+    f.write("chosen", chosen);
+    f.write("animated", true);
+    f.write("frames", hero.getNumFrames(0) + "," + again.getNumFrames(1));
+}
+)");
+    // Two 4 × 2 frames of palette red and green, then the ring frame.
+    using namespace flictest;
+    Bytes palette;
+    flictest::Put16(palette, 1);
+    palette.insert(palette.end(), {0, 2, 255, 0, 0, 0, 255, 0});
+    Header header;
+    header.width = 4;
+    header.height = 2;
+    header.speed = 50;
+    flictest::Bytes file =
+        File(header, {Frame({{Color256, palette}, {FliCopy, Bytes(8, 0)}}),
+                      Frame({{FliCopy, Bytes(8, 1)}}), Frame({{FliCopy, Bytes(8, 0)}})});
+    WriteBytes(tree.Game("demo") / "anim" / "dots.flc", file);
+    Spriteset hero;
+    hero.SetFrameSize(2, 2);
+    hero.Directions().resize(2);
+    hero.Directions()[0].assign(3, SpritesetFrame(2, 2, 4));
+    hero.Directions()[1].assign(1, SpritesetFrame(2, 2, 4));
+    fs::create_directories(tree.Game("demo") / "spritesets");
+    ASSERT_TRUE(hero.Save((tree.Game("demo") / "spritesets" / "hero.rss").string()));
+
+    RunResult run = tree.Run("1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
+                             "2200 press ENTER\n",
+                             "-game demo");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    std::string saved = ReadText(tree.Game("demo") / "save" / "result");
+    EXPECT_NE(std::string::npos, saved.find("chosen=2")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("animated=1")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("frames=3,1")) << saved;
+}
+
+TEST(LauncherRun, OnlyTheGameOptionSkipsTheIntroAndMenu) {
+    RunTree tree("game-option");
+    tree.AddGame("first", "First", CountingGame);
+    tree.AddGame("second", "Second", CountingGame);
+    // With the option the game runs at once and the program ends after it.
+    RunResult direct = tree.Run("", "-game second");
+    EXPECT_EQ(0, direct.exitCode) << direct.err;
+    EXPECT_EQ(1, RunCount(tree, "second"));
+    // In capitals, or last, it is not the option: intro and menu, where
+    // Enter picks the first game.
+    for (const char* args : {"-GAME second", "second -game"}) {
+        RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n6000 press ESCAPE\n", args);
+        EXPECT_EQ(0, run.exitCode) << args << run.err;
+    }
+    EXPECT_EQ(2, RunCount(tree, "first"));
+    EXPECT_EQ(1, RunCount(tree, "second"));
+}

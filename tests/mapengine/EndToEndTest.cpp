@@ -1,0 +1,252 @@
+// Whole games played through the real engine program with the headless
+// driver and the virtual clock; captured frames are compared pixel by pixel
+// with pictures drawn here.
+#include "common/Spriteset.h"
+#include "common/Surface.h"
+#include "map/MapFixture.h"
+#include "startup/RunTree.h"
+
+#include <filesystem>
+
+using fixture::MapSpec;
+
+namespace {
+
+constexpr RGBA Blue{0, 0, 80, 255};
+constexpr RGBA Green{0, 120, 0, 255};
+constexpr RGBA White{255, 255, 255, 255};
+constexpr RGBA Red{255, 0, 0, 255};
+
+// A 320 × 240 picture drawn the way a map frame should look.
+struct Picture {
+    std::vector<RGBA> pixels = std::vector<RGBA>(320 * 240, OpaqueBlack);
+    void Fill(int x, int y, int w, int h, RGBA color) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                if (i >= 0 && j >= 0 && i < 320 && j < 240)
+                    pixels[j * 320 + i] = color;
+    }
+};
+
+// Tiles 0 blue, 1 green, 16 × 16.
+Tileset TwoColours() {
+    Tileset tileset = fixture::PlainTiles(2);
+    for (int t = 0; t < 2; ++t)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                tileset.TileAt(t).At(x, y) = t == 0 ? Blue : Green;
+    return tileset;
+}
+
+// Eight directions of one 16 × 16 frame of `color`, base (0, 0)-(15, 15).
+void WriteSquare(const std::string& path, RGBA color) {
+    Spriteset spriteset;
+    spriteset.SetFrameSize(16, 16);
+    spriteset.SetBase({0, 0, 15, 15});
+    spriteset.Directions().resize(8);
+    for (auto& direction : spriteset.Directions()) {
+        direction.emplace_back(16, 16, 8);
+        for (int i = 0; i < 256; ++i)
+            direction.back().Pixels()[i] = color;
+    }
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(spriteset.Save(path));
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    EndToEnd() : tree_(std::string("mapengine-") + Name()) {}
+    static const char* Name() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    std::string Game(const std::string& relative) { return "games/play/" + relative; }
+    void WriteGame(const std::string& script) {
+        tree_.WriteEngineIni("headless.so");
+        RunTree::Shell("mkdir -p '" + tree_.Path(Game("scripts")) + "' '" +
+                       tree_.Path(Game("maps")) + "' '" + tree_.Path("frames") + "'");
+        tree_.Write(Game("game.inf"), "name=Play\nscript=game.js\n");
+        tree_.Write(Game("scripts/game.js"), script);
+    }
+    void WriteMap(const std::string& name, const MapSpec& spec) {
+        fixture::WriteBytes(tree_.Path(Game("maps/" + name)), spec.Build());
+    }
+    EngineRun Play(const std::string& environment = "") {
+        return tree_.Run("TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment, "",
+                         "-game play");
+    }
+    int FrameCount() {
+        int count = 0;
+        while (tree_.Exists(FrameName(count + 1)))
+            ++count;
+        return count;
+    }
+    std::string FrameName(int frame) {
+        char name[40];
+        std::snprintf(name, sizeof name, "frames/frame-%06d.png", frame);
+        return name;
+    }
+    // Number of pixels of the frame that differ from `expected`.
+    int Differences(int frame, const Picture& expected) {
+        FilePtr file(std::fopen(tree_.Path(FrameName(frame)).c_str(), "rb"));
+        Surface surface;
+        if (!file || !surface.Load(file.get()) || surface.Width() != 320 || surface.Height() != 240)
+            return -1;
+        int wrong = 0;
+        for (int i = 0; i < 320 * 240; ++i)
+            wrong += surface.Pixels()[i] != expected.pixels[i];
+        return wrong;
+    }
+
+    RunTree tree_;
+};
+
+// The 20 × 15 checkerboard map of the walk test, cell (0, 0) made green by
+// the map script.
+Picture Checkerboard() {
+    Picture picture;
+    for (int row = 0; row < 15; ++row)
+        for (int column = 0; column < 20; ++column)
+            picture.Fill(column * 16, row * 16, 16, 16,
+                         (column + row) % 2 == 0 && (column || row) ? Blue : Green);
+    return picture;
+}
+
+} // namespace
+
+TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
+    WriteGame("var updates = 0;\n"
+              "function Count() { if (++updates == 20) Exit(); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('walk.rmp');\n"
+              "  for (var i = 0; i < 16; i++) QueueCommand('walker', WALK_EAST, false);\n"
+              "  for (var i = 0; i < 16; i++) QueueCommand('walker', WALK_WEST, false);\n"
+              "  AddFrameHook(1, 'Count');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/walk.js"), "function EnterMap() { SetTile(0, 0, 0, 1); }\n");
+    MapSpec spec;
+    spec.AddLayer(20, 15);
+    for (int row = 0; row < 15; ++row)
+        for (int column = 0; column < 20; ++column)
+            spec.layers[0].cells[row * 20 + column] = (column + row) % 2;
+    spec.startX = 160;
+    spec.startY = 120;
+    spec.script = "walk.js";
+    spec.tileset = TwoColours();
+    spec.AddPerson(40, 200, 0, "walker", "red.rss", 2);
+    WriteMap("walk.rmp", spec);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    // One frame per update: the 20th update ends the game after the 20th
+    // frame, which shows the map after 19 updates.
+    ASSERT_EQ(FrameCount(), 20);
+    for (int frame : {1, 10, 17, 20}) {
+        SCOPED_TRACE(frame);
+        Picture expected = Checkerboard();
+        expected.Fill(160 - 7, 120 - 7, 16, 16, White);
+        // 16 pixels east, then back west.
+        int updates = frame - 1;
+        int walked = updates <= 16 ? updates : 32 - updates;
+        expected.Fill(40 + walked - 7, 200 - 7, 16, 16, Red);
+        EXPECT_EQ(Differences(frame, expected), 0);
+    }
+}
+
+// The party starts on an exit: the map changes behind a fade, and in the
+// new map a doodad the leader touches changes its own picture.
+TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
+    WriteGame("var updates = 0;\n"
+              "function Count() { if (++updates == 10) Exit(); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('first.rmp');\n"
+              "  AddFrameHook(1, 'Count');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
+    MapSpec first;
+    first.AddLayer(20, 15, 0);
+    first.startX = 40;
+    first.startY = 40;
+    first.tileset = TwoColours();
+    first.AddExit(40, 40, 0, "second.rmp", 100);
+    WriteMap("first.rmp", first);
+    MapSpec second;
+    second.AddLayer(20, 15, 1);
+    second.startX = 100;
+    second.startY = 100;
+    second.script = "second.js";
+    second.tileset = TwoColours();
+    second.AddDoodad(112, 100, 0, "barrel.rss", "Touch", false, 1);
+    WriteMap("second.rmp", second);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    // The barrel: one direction, frame 0 black, frame 1 red.
+    Spriteset barrel;
+    barrel.SetFrameSize(16, 16);
+    barrel.SetBase({0, 0, 15, 15});
+    barrel.Directions().resize(1);
+    for (RGBA color : {OpaqueBlack, Red}) {
+        barrel.Directions()[0].emplace_back(16, 16, 8);
+        for (int i = 0; i < 256; ++i)
+            barrel.Directions()[0].back().Pixels()[i] = color;
+    }
+    ASSERT_TRUE(barrel.Save(tree_.Path(Game("spritesets/barrel.rss"))));
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    int frames = FrameCount();
+    ASSERT_GT(frames, 5);
+    Picture expected;
+    expected.Fill(0, 0, 320, 240, Green);
+    expected.Fill(100 - 7, 100 - 7, 16, 16, White);
+    // Same screen y as the leader: drawn after it, in list order.
+    expected.Fill(112 - 7, 100 - 7, 16, 16, Red);
+    EXPECT_EQ(Differences(frames, expected), 0);
+}
+// The player walks the leader with the arrow keys until a wall stops it,
+// passes a trigger on the way, presses a bound key and leaves with Escape.
+TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
+    WriteGame("function Space() { SetTile(19, 0, 0, 1); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('keys.rmp');\n"
+              "  BindKey(KEY_SPACE, 'Space');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
+    MapSpec spec;
+    spec.AddLayer(20, 15);
+    for (int row = 0; row < 15; ++row)
+        spec.layers[0].cells[row * 20 + 10] = 1;
+    spec.startX = 40;
+    spec.startY = 40;
+    spec.script = "keys.js";
+    spec.tileset = TwoColours();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            spec.tileset.TileAt(1).SetObstructed(x, y, true);
+    spec.AddTrigger(88, 40, 0, "Step");
+    WriteMap("keys.rmp", spec);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    tree_.Write("input.txt", "100 down RIGHT\n"
+                             "2500 up RIGHT\n"
+                             "2600 press SPACE 50\n"
+                             "2800 press ESCAPE 50\n");
+
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    int frames = FrameCount();
+    ASSERT_GT(frames, 150);
+    Picture expected;
+    expected.Fill(0, 0, 320, 240, Blue);
+    expected.Fill(160, 0, 16, 240, Green);
+    expected.Fill(0, 14 * 16, 16, 16, Green); // the trigger's tile
+    expected.Fill(19 * 16, 0, 16, 16, Green); // the binding's tile
+    // The footprint reaches 8 pixels right of the position: it stops at 151.
+    expected.Fill(151 - 7, 40 - 7, 16, 16, White);
+    EXPECT_EQ(Differences(frames, expected), 0);
+}

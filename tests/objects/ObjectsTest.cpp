@@ -1,0 +1,306 @@
+// File, menu and spriteset objects and PlayAnimation, run in a script host
+// over a stand-in game.
+#include "common/Spriteset.h"
+#include "common/Surface.h"
+#include "map/SpritesetCache.h"
+#include "script/NativeSupport.h"
+#include "script/ScriptHost.h"
+#include "shell/Directories.h"
+#include "shell/EngineServices.h"
+#include "shell/GameFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stand-in for the running game: records exit requests, save files handed
+// back and animations asked for; serves files from the current directory.
+class FakeServices : public EngineServices {
+public:
+    void ExitGame() override { ExitWithMessage(""); }
+    void ExitWithMessage(const std::string& text) override {
+        exitRequested = true;
+        exitMessage = text;
+    }
+    bool IsExitRequested() override { return exitRequested; }
+    Image LoadImage(const std::string&) override { return nullptr; }
+    std::unique_ptr<Surface> LoadSurface(const std::string&) override {
+        return std::make_unique<Surface>();
+    }
+    bool SetFont(const std::string&) override { return false; }
+    Font& GetFont() override { std::abort(); }
+    bool SetWindowStyle(const std::string&) override { return false; }
+    WindowStyle& GetWindowStyle() override { std::abort(); }
+    void AddFrameHook(int, const std::string&) override {}
+    void RemoveFrameHook(const std::string&) override {}
+    void MapEngine() override {}
+    void UpdateMap() override {}
+    void RenderMap() override {}
+    void ChangeMap(const std::string&) override {}
+    Map* CurrentMap() override { return nullptr; }
+    void BindKey(int, const std::string&) override {}
+    void UnbindKey(int) override {}
+    void SetColorMask(RGBA, int) override {}
+    void SetDoodadFrame(int) override {}
+    void SetDoodadObstructive(bool) override {}
+    void ClearParty() override {}
+    void AddPartyCharacter(const std::string&) override {}
+    void SetPersonMode(const std::string&, int) override {}
+    void QueueCommand(const std::string&, int, bool) override {}
+    void ClearCommandQueue(const std::string&) override {}
+    bool PlayAnimation(const std::string& name) override {
+        animations.push_back(name);
+        return false;
+    }
+    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override {
+        auto file = std::make_unique<SaveFile>();
+        file->path = "save/" + name;
+        LoadFromStream(file->document, files.OpenScriptFile(file->path),
+                       static_cast<long>(files.ScriptFileSize(file->path)));
+        return file;
+    }
+    void CloseFile(std::unique_ptr<SaveFile> file) override {
+        closed.push_back(file->path);
+        closedDocuments.push_back(file->document);
+    }
+    MenuResources GetMenuResources() override { return {}; }
+    GameFiles& Files() override { return files; }
+    SpritesetCache* Spritesets() override { return &cache; }
+
+    GameFiles files;
+    SpritesetCache cache;
+    bool exitRequested = false;
+    std::string exitMessage;
+    std::vector<std::string> animations;
+    std::vector<std::string> closed;
+    std::vector<IniFile> closedDocuments;
+};
+
+class ObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(TALVEX_TEST_TMP) / "objects" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scripts");
+        fs::create_directories(root_ / "save");
+        fs::create_directories(root_ / "spritesets");
+        ASSERT_TRUE(EnterDirectory(root_.string()));
+        ASSERT_TRUE(InitScripting(&services_));
+    }
+    void TearDown() override {
+        FinishScripting();
+        LeaveDirectory();
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(root_ / path, std::ios::binary) << text;
+    }
+    bool Run(ScriptHost& host, const std::string& text) {
+        Write("scripts/test.js", text);
+        return LoadAndRun(host, "scripts/test.js", services_.files.OpenGameFile("scripts/test.js"));
+    }
+    std::string Eval(ScriptHost& host, const std::string& expression) {
+        JSContext* cx = ScriptContext();
+        JS::RootedObject global(cx, HostGlobal(host));
+        if (!global)
+            return "<no global>";
+        JSAutoRealm realm(cx, global);
+        JS::RootedValue result(cx);
+        if (!EvaluateScriptText(cx, "", expression, &result)) {
+            JS_ClearPendingException(cx);
+            return "<error>";
+        }
+        return ArgString(cx, result);
+    }
+    // A spriteset of two directions with 3 and 1 frames of 2 × 2 pixels.
+    void WriteSpriteset(const std::string& name) {
+        Spriteset spriteset;
+        spriteset.SetFrameSize(2, 2);
+        spriteset.Directions().resize(2);
+        spriteset.Directions()[0].assign(3, SpritesetFrame(2, 2, 4));
+        spriteset.Directions()[1].assign(1, SpritesetFrame(2, 2, 4));
+        ASSERT_TRUE(spriteset.Save((root_ / "spritesets" / name).string()));
+    }
+
+    fs::path root_;
+    FakeServices services_;
+};
+
+std::string Value(const IniFile& doc, const std::string& key) {
+    std::string value;
+    GetString(doc, "", key, value, 100, "<none>");
+    return value;
+}
+
+} // namespace
+
+TEST_F(ObjectsTest, FileWriteAndReadConvertByType) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, R"(
+        var f = OpenFile("slot1");
+        f.write("n", 5);
+        f.write("d", 1.5);
+        f.write("b", true);
+        f.write("s", "hello world");
+        f.write("u", undefined);
+        f.write("o", {a: 1});
+        var results = [
+            f.read("n", 0), typeof f.read("n", 0), f.read("n", "x"), typeof f.read("n", "x"),
+            f.read("d", 0), f.read("d", 0.5), f.read("b", false), typeof f.read("b", false),
+            f.read("missing", null), typeof f.read("missing", null), f.read("missing", 7),
+            f.read("missing", 2.25), f.read("s", 3), f.read("u", ""), f.read("o", "x")
+        ].join("|");
+    )"));
+    EXPECT_FALSE(host.stop);
+    EXPECT_EQ("5|number|5|string|1|1.5|true|boolean||string|7|2.25|0|undefined|",
+              Eval(host, "results"));
+}
+
+TEST_F(ObjectsTest, FileStoresTheTextsOfItsValues) {
+    {
+        ScriptHost host;
+        ASSERT_TRUE(Run(host, R"(
+            var f = OpenFile("slot1");
+            f.write("n", 5); f.write("d", 1.5); f.write("b", true); f.write("f", false);
+            f.write("s", "text");
+            f = null;
+        )"));
+    }
+    ASSERT_EQ((std::vector<std::string>{"save/slot1"}), services_.closed);
+    const IniFile& doc = services_.closedDocuments[0];
+    EXPECT_EQ("5", Value(doc, "n"));
+    EXPECT_EQ("1.500000", Value(doc, "d"));
+    EXPECT_EQ("1", Value(doc, "b"));
+    EXPECT_EQ("0", Value(doc, "f"));
+    EXPECT_EQ("text", Value(doc, "s"));
+}
+
+TEST_F(ObjectsTest, OnlyWrittenFilesAreSaved) {
+    Write("save/existing", "level=3\n");
+    {
+        ScriptHost host;
+        ASSERT_TRUE(Run(host, R"(
+            var reader = OpenFile("existing");
+            var level = reader.read("level", 0);
+            var writer = OpenFile("other");
+            writer.write("k", level + 1);
+            var untouched = OpenFile("never");
+        )"));
+        EXPECT_EQ("3", Eval(host, "level"));
+        // Nothing is saved while the objects live.
+        EXPECT_TRUE(services_.closed.empty());
+    }
+    EXPECT_EQ((std::vector<std::string>{"save/other"}), services_.closed);
+    EXPECT_EQ("4", Value(services_.closedDocuments[0], "k"));
+}
+
+TEST_F(ObjectsTest, ArgumentCountsEndTheScript) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"OpenFile();", "OpenFile called with less than 1 parameters"},
+        {"LoadSpriteset();", "LoadSpriteset called with less than 1 parameters"},
+        {"PlayAnimation();", "PlayAnimation called with less than 1 parameters"},
+        {"OpenFile('a').write('k');", "tvFileWrite called with less than 2 parameters"},
+        {"OpenFile('a').read('k');", "tvFileRead called with less than 2 parameters"},
+        {"Menu().addItem();", "tvMenuAddItem called with less than 1 parameters"},
+        {"Menu().executeVertical(1, 2, 3, 4);",
+         "tvMenuExecuteVertical called with less than 5 parameters"},
+        {"Menu().executeHorizontal(1);",
+         "tvMenuExecuteHorizontal called with less than 5 parameters"},
+        {"LoadSpriteset('hero.rss').drawFrame(0, 0, 0);",
+         "tvSpritesetDrawFrame called with less than 4 parameters"},
+        {"LoadSpriteset('hero.rss').getNumFrames();",
+         "tvSpritesetGetNumFrames called with less than 1 parameters"},
+    };
+    WriteSpriteset("hero.rss");
+    for (const Case& c : cases) {
+        ScriptHost host;
+        services_.exitMessage.clear();
+        services_.animations.clear();
+        Run(host, std::string(c.script) + " PlayAnimation('after');");
+        EXPECT_TRUE(host.stop) << c.script;
+        EXPECT_EQ(c.message, host.errorMessage) << c.script;
+        EXPECT_NE(std::string::npos, services_.exitMessage.find(c.message)) << c.script;
+        EXPECT_TRUE(services_.animations.empty()) << c.script;
+    }
+}
+
+TEST_F(ObjectsTest, SpritesetsComeFromTheCache) {
+    WriteSpriteset("hero.rss");
+    {
+        ScriptHost host;
+        ASSERT_TRUE(Run(host, R"(
+            var a = LoadSpriteset("hero.rss");
+            var b = LoadSpriteset("hero.rss");
+            var counts = [a.getNumDirections(), a.getNumFrames(0), a.getNumFrames(1),
+                          a.getNumFrames(2), a.getNumFrames(-1), b.getNumFrames(0)].join(",");
+            a.drawFrame(1, 0, 10, 10);
+            var drawn = true;
+        )"));
+        EXPECT_EQ("2,3,1,0,0,3", Eval(host, "counts"));
+        EXPECT_EQ("true", Eval(host, "drawn"));
+        EXPECT_EQ(1, services_.cache.EntryCount());
+        EXPECT_EQ(2, services_.cache.CountOf("hero.rss"));
+    }
+    // Collecting the objects gives both references back.
+    EXPECT_EQ(0, services_.cache.CountOf("hero.rss"));
+}
+
+TEST_F(ObjectsTest, DrawFrameOutOfRangeEndsTheGame) {
+    WriteSpriteset("hero.rss");
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"s.drawFrame(s.getNumDirections(), 0, 0, 0)",
+         "spriteset.drawFrame() called with invalid direction"},
+        {"s.drawFrame(-1, 0, 0, 0)", "spriteset.drawFrame() called with invalid direction"},
+        {"s.drawFrame(1, 1, 0, 0)", "spriteset.drawFrame() called with invalid frame"},
+        {"s.drawFrame(0, -1, 0, 0)", "spriteset.drawFrame() called with invalid frame"},
+    };
+    for (const Case& c : cases) {
+        services_.exitMessage.clear();
+        services_.animations.clear();
+        ScriptHost host;
+        Run(host, std::string("var s = LoadSpriteset('hero.rss'); ") + c.call +
+                      "; PlayAnimation('after');");
+        EXPECT_EQ(c.message, services_.exitMessage) << c.call;
+        EXPECT_TRUE(services_.animations.empty()) << c.call;
+    }
+
+    services_.exitMessage.clear();
+    services_.animations.clear();
+    ScriptHost missing;
+    Run(missing, "var s = LoadSpriteset('nobody.rss'); PlayAnimation('after');");
+    EXPECT_EQ("Could not load spriteset 'nobody.rss'", services_.exitMessage);
+    EXPECT_TRUE(services_.animations.empty());
+    EXPECT_EQ(0, services_.cache.EntryCount());
+}
+
+TEST_F(ObjectsTest, PlayAnimationGoesOnAfterAFailure) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, "PlayAnimation('intro.flc'); var after = 1;"));
+    EXPECT_EQ((std::vector<std::string>{"intro.flc"}), services_.animations);
+    EXPECT_EQ("number", Eval(host, "typeof after"));
+}
+
+TEST_F(ObjectsTest, MenuObjectsHoldTheirItems) {
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, R"(
+        var m = Menu();
+        m.addItem("one");
+        m.addItem(2);
+        var kinds = [typeof m.addItem, typeof m.executeVertical, typeof m.executeHorizontal];
+    )"));
+    EXPECT_FALSE(host.stop);
+    EXPECT_EQ("function,function,function", Eval(host, "kinds.join(',')"));
+}

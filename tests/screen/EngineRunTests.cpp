@@ -1,0 +1,276 @@
+// Whole games run by the real engine on the headless driver: the captured
+// frames are compared pixel by pixel with what the script must draw.
+#include "drivers/video/compositor/Compositor.h"
+#include "fonts/FontFiles.h"
+#include "screen/HeadlessScreen.h"
+#include "screen/PngFile.h"
+#include "windowstyles/StyleFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return RGBA{r, g, b, a};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// 3 x 5 opaque white glyphs, the space 2 wide and empty: the system font.
+std::vector<uint8_t> SystemFont() {
+    return MakeFont(1, 256, [](int c) {
+        GlyphSpec g{c == ' ' ? 2 : 3, 5};
+        if (c == ' ')
+            g.pixel = [](int, int) { return RGBA{255, 255, 255, 0}; };
+        return g;
+    });
+}
+
+// A run tree of its own: the engine and the headless driver copied from the
+// build's run tree, system resources and one game, "test", written here.
+class GameTree {
+public:
+    explicit GameTree(const std::string& name, int width = 64, int height = 48) {
+        root_ = fs::path(TALVEX_TEST_TMP) / "screen-engine" / name;
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "system" / "video");
+        game_ = root_ / "games" / "test";
+        for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
+            fs::create_directories(game_ / kind);
+        fs::create_directories(root_ / "capture");
+        const fs::path dist = TALVEX_DIST_DIR;
+        fs::copy_file(dist / "engine", root_ / "engine");
+        fs::copy_file(dist / "system" / "video" / "headless.so",
+                      root_ / "system" / "video" / "headless.so");
+        WriteText(root_ / "engine.ini",
+                  "[Video]\nDriver=headless.so\nDefaultWidth=" + std::to_string(width) +
+                      "\nDefaultHeight=" + std::to_string(height) + "\n");
+        WriteText(root_ / "system" / "system.ini",
+                  "IntroImage=intro.png\nIntroSound=intro.wav\nFont=system.rfn\n"
+                  "WindowStyle=system.rws\nArrow=arrow.png\nUpArrow=up_arrow.png\n"
+                  "DownArrow=down_arrow.png\n");
+        WriteBytes(root_ / "system" / "system.rfn", SystemFont());
+        WriteBytes(root_ / "system" / "system.rws", MakeStyleV1(2));
+        Surface arrow(2, 2);
+        arrow.FillOpaqueBlack();
+        for (const char* file : {"arrow.png", "up_arrow.png", "down_arrow.png", "intro.png"})
+            WritePngFile((root_ / "system" / file).string(), arrow);
+        WriteText(game_ / "game.inf",
+                  "name=Test\nscript=main.js\nscreen_width=" + std::to_string(width) +
+                      "\nscreen_height=" + std::to_string(height) + "\n");
+    }
+
+    fs::path Game() const { return game_; }
+
+    // Runs the game; `input` is a playback file of key events, if any.
+    // Returns the engine's standard error.
+    std::string Run(const std::string& script, const std::string& input = "") {
+        WriteText(game_ / "scripts" / "main.js", script);
+        std::string command = "cd '" + root_.string() + "' && TALVEX_CLOCK=virtual " +
+                              "TALVEX_MESSAGE_BOX=0 SDL_AUDIODRIVER=dummy TALVEX_CAPTURE_DIR='" +
+                              (root_ / "capture").string() + "' ";
+        if (!input.empty()) {
+            WriteText(root_ / "input.txt", input);
+            command += "TALVEX_INPUT=input.txt ";
+        }
+        command += "timeout 120 ./engine -game test 2> stderr.txt";
+        exitCode_ = std::system(command.c_str());
+        return ReadText(root_ / "stderr.txt");
+    }
+
+    int ExitCode() const { return exitCode_; }
+
+    std::vector<Surface> Frames() const {
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::directory_iterator(root_ / "capture"))
+            paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        std::vector<Surface> frames;
+        for (const fs::path& path : paths) {
+            FilePtr file(std::fopen(path.string().c_str(), "rb"));
+            Surface frame;
+            if (file && frame.Load(file.get()))
+                frames.push_back(std::move(frame));
+        }
+        return frames;
+    }
+
+private:
+    fs::path root_;
+    fs::path game_;
+    int exitCode_ = -1;
+};
+
+void Paint(Surface& picture, int x, int y, int width, int height, RGBA color) {
+    for (int j = y; j < y + height; ++j)
+        for (int i = x; i < x + width; ++i)
+            if (picture.Contains(i, j))
+                picture.At(i, j) = color;
+}
+
+// Compares two pictures and names the first few pixels that differ.
+::testing::AssertionResult SamePicture(const Surface& actual, const Surface& expected) {
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+        return ::testing::AssertionFailure()
+               << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+               << expected.Width() << "x" << expected.Height();
+    int differences = 0;
+    std::ostringstream out;
+    for (int y = 0; y < actual.Height(); ++y)
+        for (int x = 0; x < actual.Width(); ++x)
+            if (!(actual.At(x, y) == expected.At(x, y)) && differences++ < 5)
+                out << " (" << x << "," << y << ") " << Show(actual.At(x, y)) << " expected "
+                    << Show(expected.At(x, y));
+    if (differences)
+        return ::testing::AssertionFailure() << differences << " pixels differ:" << out.str();
+    return ::testing::AssertionSuccess();
+}
+
+TEST(EngineRun, ImageWindowAndTextThenAFade) {
+    GameTree tree("picture");
+    Surface picture(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.At(x, y) = Px(60 * x, 80 * y, 9);
+    ASSERT_TRUE(WritePngFile((tree.Game() / "images" / "pic.png").string(), picture));
+    WriteBytes(tree.Game() / "windowstyles" / "frame.rws", MakeStyleV1(2));
+    WriteBytes(tree.Game() / "fonts" / "block.rfn", MakeBlockFont(2, 3));
+
+    std::string errors = tree.Run("function game() {\n"
+                                  "  ClearScreen();\n"
+                                  "  LoadImage('pic.png').blit(2, 3);\n"
+                                  "  SetWindowStyle('frame.rws');\n"
+                                  "  DrawWindow(20, 10, 6, 4);\n"
+                                  "  SetFont('block.rfn');\n"
+                                  "  DrawText(40, 30, 'hi');\n"
+                                  "  FlipScreen();\n"
+                                  "  FadeOut(4);\n"
+                                  "}\n");
+    std::vector<Surface> frames = tree.Frames();
+    ASSERT_EQ(frames.size(), 5u) << errors;
+
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            expected.At(2 + x, 3 + y) = picture.At(x, y);
+    // The window: 2-pixel pieces around the inner rectangle 20, 10, 6 x 4.
+    Paint(expected, 20, 10, 6, 4, StylePieceColor(8));
+    Paint(expected, 20, 8, 6, 2, StylePieceColor(1));
+    Paint(expected, 20, 14, 6, 2, StylePieceColor(5));
+    Paint(expected, 18, 10, 2, 4, StylePieceColor(7));
+    Paint(expected, 26, 10, 2, 4, StylePieceColor(3));
+    Paint(expected, 18, 8, 2, 2, StylePieceColor(0));
+    Paint(expected, 26, 8, 2, 2, StylePieceColor(2));
+    Paint(expected, 26, 14, 2, 2, StylePieceColor(4));
+    Paint(expected, 18, 14, 2, 2, StylePieceColor(6));
+    Paint(expected, 40, 30, 4, 3, OpaqueWhite);
+    EXPECT_TRUE(SamePicture(frames[0], expected));
+
+    // FadeOut(4) presents four steps, one per millisecond: alphas
+    // 0, 63, 127 and 191, none of them fully black.
+    const int alphas[] = {0, 63, 127, 191};
+    for (int step = 0; step < 4; ++step) {
+        Surface masked = expected;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                RGBA& p = masked.At(x, y);
+                p = Px(BlendChannel(p.red, 0, alphas[step]), BlendChannel(p.green, 0, alphas[step]),
+                       BlendChannel(p.blue, 0, alphas[step]));
+            }
+        EXPECT_TRUE(SamePicture(frames[1 + step], masked)) << "fade step " << step;
+    }
+}
+
+TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
+    GameTree tree("text-box");
+    WriteBytes(tree.Game() / "fonts" / "block.rfn", MakeBlockFont(2, 3));
+    std::string errors = tree.Run("function game() {\n"
+                                  "  ClearScreen();\n"
+                                  "  SetFont('block.rfn');\n"
+                                  "  SetTextColor(Color(255, 0, 0));\n"
+                                  "  DrawTextBox(1, 0, 8, 1, 2, 'ab cd');\n"
+                                  "  FlipScreen();\n"
+                                  "  FadeFromColor(3, Color(0, 0, 255));\n"
+                                  "}\n");
+    std::vector<Surface> frames = tree.Frames();
+    ASSERT_EQ(frames.size(), 4u) << errors;
+
+    // Opaque red text: glyph pixels (254, 0, 0) with alpha 254, drawn on black.
+    const RGBA red = Px(BlendChannel(0, 254, 254), 0, 0);
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    // "ab" at (1, 2); "cd" would need 6 + 4 > 8 columns, so it starts the next line,
+    // 12 pixels down, below the box's height of 1.
+    Paint(expected, 1, 2, 4, 3, red);
+    Paint(expected, 1, 14, 4, 3, red);
+    EXPECT_TRUE(SamePicture(frames[0], expected));
+
+    // From blue: alphas 255, 170 and 85 over the picture.
+    const int alphas[] = {255, 170, 85};
+    for (int step = 0; step < 3; ++step) {
+        Surface masked = expected;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                RGBA& p = masked.At(x, y);
+                p = Px(BlendChannel(p.red, 0, alphas[step]), BlendChannel(p.green, 0, alphas[step]),
+                       BlendChannel(p.blue, 255, alphas[step]));
+            }
+        EXPECT_TRUE(SamePicture(frames[1 + step], masked)) << "fade step " << step;
+    }
+}
+
+TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
+    GameTree tree("exit-message");
+    std::string errors = tree.Run("function game() {\n"
+                                  "  SetFrameRate(30);\n"
+                                  "  GrabImage(0, 0, 1, 1);\n"
+                                  "  ExitMessage('not reached');\n"
+                                  "}\n",
+                                  "200 press ENTER\n");
+    const std::string message = "GrabImage() should never be called if SetFrameRate() is non-zero";
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("not reached"), std::string::npos);
+    std::vector<Surface> frames = tree.Frames();
+    ASSERT_FALSE(frames.empty()) << errors;
+
+    // Words in 3-pixel glyphs, 2-pixel spaces, in a 64-pixel box: "GrabImage()"
+    // (33) and "should" (18) share the first line, "never" starts the second
+    // 12 pixels down.
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    Paint(expected, 0, 0, 33, 5, OpaqueWhite);
+    Paint(expected, 35, 0, 18, 5, OpaqueWhite);
+    Paint(expected, 0, 12, 15, 5, OpaqueWhite);  // never
+    Paint(expected, 17, 12, 6, 5, OpaqueWhite);  // be
+    Paint(expected, 25, 12, 18, 5, OpaqueWhite); // called
+    Paint(expected, 45, 12, 6, 5, OpaqueWhite);  // if
+    Paint(expected, 0, 24, 42, 5, OpaqueWhite);  // SetFrameRate()
+    Paint(expected, 44, 24, 6, 5, OpaqueWhite);  // is
+    Paint(expected, 0, 36, 24, 5, OpaqueWhite);  // non-zero
+    EXPECT_TRUE(SamePicture(frames.back(), expected));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The real config.exe, copied into scratch run trees.
+#include "startup/RunTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs config.exe (a copy beside the tree's engine) with `arguments`, no terminal.
+int RunConfig(RunTree& tree, const std::string& arguments) {
+    RunTree::Shell("cp '" TALVEX_DIST_DIR "/config.exe' '" + tree.Path("config.exe") + "'");
+    std::string command = "cd / && '" + tree.Path("config.exe") + "' " + arguments + " >'" +
+                          tree.Path("config-out.txt") + "' 2>&1 </dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string IniWithDriver(const std::string& driver) {
+    return "[Video]\nDriver=" + driver +
+           "\nDefaultWidth=320\nDefaultHeight=240\nScale=0\nFullscreen=0\n\n"
+           "[Audio]\nOutputDriver=1\nMixer=0\nBitRate=22050\nStereo=1\nSoundVolume=255\n"
+           "MusicVolume=255\n\n[Input]\nJoystick=0\n\n";
+}
+
+} // namespace
+
+TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
+    RunTree tree("config-defaults");
+    ASSERT_EQ(RunConfig(tree, ""), 0);
+    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
+
+    // The engine starts with what it wrote and reaches the launcher, whose
+    // intro picture this tree lacks.
+    EngineRun run = tree.Run();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+}
+
+TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {
+    RunTree tree("config-other-driver");
+    RunTree::Shell("rm '" + tree.Path("system/video/software.so") + "' && cp '" +
+                   tree.Path("system/video/headless.so") + "' '" +
+                   tree.Path("system/video/zzz.so") + "'");
+    ASSERT_EQ(RunConfig(tree, "--defaults"), 0);
+    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("headless.so"));
+
+    RunTree::Shell("rm -f '" + tree.Path("system/video") + "'/*.so");
+    ASSERT_EQ(RunConfig(tree, "--defaults"), 0);
+    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("")); // the engine will say so
+}
+
+TEST(ConfigProgram, HelpAndUnknownOptions) {
+    RunTree tree("config-help");
+    ASSERT_EQ(RunConfig(tree, "--help"), 0);
+    EXPECT_FALSE(tree.Exists("engine.ini"));
+    std::string help = tree.Read("config-out.txt");
+    for (const char* key : {"Driver", "DefaultWidth", "Scale", "Fullscreen", "BitRate", "Joystick"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    EXPECT_EQ(RunConfig(tree, "--bogus"), 2);
+    EXPECT_FALSE(tree.Exists("engine.ini"));
+}

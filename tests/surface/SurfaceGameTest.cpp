@@ -1,0 +1,251 @@
+// A game that draws on surfaces and blits them, run through the real engine
+// with the headless driver; its captured frame must match, pixel for pixel,
+// the same drawing done here on an in-process headless screen.
+#include "Headless.h"
+#include "Pictures.h"
+#include "common/FileHandle.h"
+#include "graphics/SurfaceDrawing.h"
+#include "graphics/SurfaceScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch run tree: the engine, the system files, engine.ini choosing the
+// headless driver, and one game.
+class RunTree {
+public:
+    explicit RunTree(const std::string& name) : root_(fs::path(TALVEX_TEST_TMP) / name) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "capture");
+        fs::path dist(TALVEX_DIST_DIR);
+        fs::copy_file(dist / "engine", root_ / "engine");
+        fs::copy(dist / "system", root_ / "system", fs::copy_options::recursive);
+        Write("engine.ini", "[Video]\nDriver=headless.so\n");
+        // Enter now and then dismisses any message the game ends with.
+        std::string keys;
+        for (int time = 100; time < 20000; time += 100)
+            keys += std::to_string(time) + " press ENTER\n";
+        Write("keys.txt", keys);
+    }
+    void Write(const std::string& path, const std::string& bytes) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path, std::ios::binary) << bytes;
+    }
+    // Runs the game, capturing frames when asked; the program's exit status.
+    int Run(const std::string& game, bool capture) {
+        std::string command = "cd '" + root_.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual ";
+        if (capture)
+            command += "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "' ";
+        command += "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy timeout 60 ./engine -game " + game +
+                   " >stdout.txt 2>stderr.txt";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(root_ / path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The last frame the driver presented.
+    bool LastFrame(Surface& frame) const {
+        std::vector<fs::path> frames;
+        for (const auto& entry : fs::directory_iterator(root_ / "capture"))
+            frames.push_back(entry.path());
+        if (frames.empty())
+            return false;
+        std::sort(frames.begin(), frames.end());
+        FilePtr file(std::fopen(frames.back().c_str(), "rb"));
+        return file && frame.Load(file.get());
+    }
+
+private:
+    fs::path root_;
+};
+
+void Put16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, unsigned value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// A 24-bit BMP of one row.
+std::string BmpRow(const std::vector<RGBA>& row) {
+    unsigned stride = (static_cast<unsigned>(row.size()) * 3 + 3) / 4 * 4;
+    std::string bmp = "BM";
+    Put32(bmp, 54 + stride);
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, static_cast<unsigned>(row.size()));
+    Put32(bmp, 1);
+    Put16(bmp, 1);
+    Put16(bmp, 24);
+    for (int i = 0; i < 6; ++i)
+        Put32(bmp, 0);
+    std::string pixels;
+    for (RGBA pixel : row) {
+        pixels += static_cast<char>(pixel.blue);
+        pixels += static_cast<char>(pixel.green);
+        pixels += static_cast<char>(pixel.red);
+    }
+    pixels.resize(stride, '\0');
+    return bmp + pixels;
+}
+
+const RGBA Red{255, 0, 0, 255};
+const RGBA Green{0, 255, 0, 255};
+const RGBA Blue{0, 0, 255, 255};
+const RGBA White{255, 255, 255, 255};
+
+const char* const Script = R"(function game() {
+    if (typeof FlipScreen != 'function') {
+        ExitMessage('SKIP: the screen natives are not built yet');
+        return;
+    }
+    var s = CreateSurface(12, 10);
+    s.setBrushColor(Color(0, 0, 255));
+    s.rectangle(0, 0, 12, 10);
+    s.setPenColor(Color(255, 0, 0));
+    s.line(0, 0, 11, 9);
+    s.line(11, -3, -4, 12);
+    s.setBrushColor(Color(0, 255, 0));
+    s.circle(8, 3, 2);
+    s.setPixel(11, 9);
+    var turned = s.clone();
+    turned.rotate(90, false);
+    turned.setPixel(0, 0);
+    var grown = s.clone();
+    grown.rotate(-30, true);
+    var pair = LoadSurface('pair.bmp');
+    pair.resize(4, 3);
+    var image = s.createImage();
+    s.rectangle(2, 2, 10, 8);
+    s.blit(0, 0);
+    image.blit(12, 0);
+    turned.blit(0, 12);
+    pair.blit(26, 0);
+    grown.blit(14, 10);
+    var grabbed = GrabSurface(12, 0, 4, 4);
+    grabbed.blit(28, 20);
+    var veil = CreateSurface(6, 4);
+    veil.setBrushColor(Color(255, 255, 255, 100));
+    veil.rectangle(0, 0, 6, 4);
+    veil.blit(-2, 20);
+    FlipScreen();
+}
+)";
+
+// The same drawing, done here.
+Surface ExpectedScreen() {
+    HeadlessDriver driver(32, 24);
+    if (!driver.Loaded())
+        return Surface();
+    Surface s(12, 10);
+    FillRectangle(s, 0, 0, 12, 10, Blue);
+    DrawLine(s, 0, 0, 11, 9, Red);
+    DrawLine(s, 11, -3, -4, 12, Red);
+    DrawCircle(s, 8, 3, 2, Red, Green);
+    SetPixel(s, 11, 9, Red);
+    Surface turned = s;
+    Rotate(turned, 90, false);
+    SetPixel(turned, 0, 0, White);
+    Surface grown = s;
+    Rotate(grown, -30, true);
+    Surface pair(2, 1);
+    pair.At(0, 0) = Red;
+    pair.At(1, 0) = White;
+    pair.Rescale(4, 3);
+    ImageHandle image(CreateSurfaceImage(s));
+    FillRectangle(s, 2, 2, 10, 8, Green);
+    BlitSurface(s, 0, 0);
+    video::BlitImage(image.get(), 12, 0);
+    BlitSurface(turned, 0, 12);
+    BlitSurface(pair, 26, 0);
+    BlitSurface(grown, 14, 10);
+    Surface grabbed = GrabSurface(12, 0, 4, 4);
+    BlitSurface(grabbed, 28, 20);
+    Surface veil(6, 4);
+    FillRectangle(veil, 0, 0, 6, 4, RGBA{255, 255, 255, 100});
+    BlitSurface(veil, -2, 20);
+    return driver.Screen();
+}
+
+TEST(SurfaceGame, DrawnSurfacesReachTheScreenExactly) {
+    RunTree tree(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    tree.Write("games/surfaces/game.inf",
+               "name=Surfaces\nscript=main.js\nscreen_width=32\nscreen_height=24\n");
+    tree.Write("games/surfaces/scripts/main.js", Script);
+    tree.Write("games/surfaces/images/pair.bmp", BmpRow({Red, White}));
+    ASSERT_EQ(tree.Run("surfaces", true), 0) << tree.Read("stderr.txt");
+    if (tree.Read("stderr.txt").find("SKIP:") != std::string::npos)
+        GTEST_SKIP() << tree.Read("stderr.txt");
+    EXPECT_EQ(tree.Read("stderr.txt").find("rror"), std::string::npos) << tree.Read("stderr.txt");
+    Surface frame;
+    ASSERT_TRUE(tree.LastFrame(frame));
+    Surface expected = ExpectedScreen();
+    ASSERT_EQ(frame.Width(), 32);
+    ASSERT_EQ(frame.Height(), 24);
+    ASSERT_EQ(expected.Width(), 32);
+    // A few pixels by hand, then every pixel.
+    EXPECT_EQ(frame.At(0, 0), Red);    // the line on the surface
+    EXPECT_EQ(frame.At(3, 3), Green);  // the later rectangle
+    EXPECT_EQ(frame.At(12, 0), Red);   // the image made before it
+    EXPECT_EQ(frame.At(0, 12), White); // the turned clone's own white pen
+    EXPECT_EQ(frame.At(26, 0), Red);   // the loaded and stretched picture
+    EXPECT_EQ(frame.At(29, 2), White);
+    EXPECT_EQ(frame.At(28, 20), Red);                       // grabbed from the image's corner
+    EXPECT_EQ(frame.At(0, 23), (RGBA{100, 100, 100, 255})); // veil over black
+    int differences = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (frame.At(x, y) != expected.At(x, y)) {
+                if (++differences <= 10)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " differs";
+            }
+    EXPECT_EQ(differences, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The messages a game ends with, as the engine reports them.
+TEST(SurfaceGame, MessagesOfFailedCalls) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"function game() { CreateSurface(4); ExitMessage('went on'); }",
+         "CreateSurface called with less than 2 parameters"},
+        {"function game() { CreateSurface(4, 4).rotate(90); ExitMessage('went on'); }",
+         "tvSurfaceRotate called with less than 2 parameters"},
+        // A missing picture is the game's message; the script goes on with
+        // an empty surface.
+        {"function game() { var m = LoadSurface('missing.png'); m.setPixel(0, 0);"
+         " m.blit(0, 0); m.clone().blit(1, 1); m.createImage().blit(2, 2); }",
+         "Could not load image 'missing.png'"},
+    };
+    for (const Case& c : cases) {
+        RunTree tree(std::string("Messages") + std::to_string(&c - cases));
+        tree.Write("games/surfaces/game.inf", "script=main.js\n");
+        tree.Write("games/surfaces/scripts/main.js", c.script);
+        EXPECT_EQ(tree.Run("surfaces", false), 0) << c.script;
+        std::string errors = tree.Read("stderr.txt");
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.script << "\n" << errors;
+        EXPECT_EQ(errors.find("went on"), std::string::npos) << c.script << "\n" << errors;
+    }
+}
+
+} // namespace

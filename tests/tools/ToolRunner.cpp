@@ -1,0 +1,81 @@
+#include "ToolRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
+    // one folder per test process, as ctest runs tests side by side
+    std::string dir = std::string(TALVEX_TEST_TMP) + "/tool-output/" + std::to_string(getpid());
+    fs::create_directories(dir);
+    std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+    std::string command = Quote(std::string(TALVEX_DIST_DIR) + "/" + tool);
+    for (const std::string& arg : args)
+        command += " " + Quote(arg);
+    command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
+    int raw = std::system(command.c_str());
+    ToolResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadText(out);
+    result.err = ReadText(err);
+    return result;
+}
+
+std::string ScratchDir(const std::string& name) {
+    fs::path dir = fs::path(TALVEX_TEST_TMP) / "tools" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool FileExists(const std::string& path) {
+    return fs::exists(path);
+}
+
+std::vector<std::string> ListDir(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

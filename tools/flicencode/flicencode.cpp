@@ -1,0 +1,109 @@
+// flicencode: encodes a sequence of PNG frames of one size as an 8-bit FLC
+// animation with one palette for the whole sequence.
+#include "Palette.h"
+#include "common/FileHandle.h"
+#include "common/FlicWriter.h"
+#include "common/OutputFile.h"
+#include "common/Surface.h"
+#include "tools/common/CommandLine.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Tool = "flicencode";
+
+void PrintHelp() {
+    std::printf("Usage: flicencode [options] OUTPUT.flc FRAME.png [FRAME.png ...]\n"
+                "\n"
+                "Encodes the frames, in the order given, as an 8-bit FLC animation that loops.\n"
+                "All frames must have the same size. One palette of up to 256 colours is chosen\n"
+                "for the whole sequence (exactly the frames' colours when they have no more than\n"
+                "256); transparent pixels are drawn over black.\n"
+                "\n"
+                "Options:\n"
+                "  --speed MS   milliseconds each frame is shown, 1 to 65535 (default 100)\n"
+                "  --help       show this text\n");
+}
+
+bool ReadFrame(const std::string& path, RgbFrame& frame, std::string& error) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = "cannot be opened";
+        return false;
+    }
+    Surface surface;
+    if (!surface.Load(file.get()) || surface.Empty()) {
+        error = "not a picture that can be read";
+        return false;
+    }
+    frame.width = surface.Width();
+    frame.height = surface.Height();
+    frame.pixels.assign(surface.Pixels(),
+                        surface.Pixels() + static_cast<size_t>(frame.width) * frame.height);
+    for (RGBA& pixel : frame.pixels) {
+        pixel.red = static_cast<uint8_t>(pixel.red * pixel.alpha / 255);
+        pixel.green = static_cast<uint8_t>(pixel.green * pixel.alpha / 255);
+        pixel.blue = static_cast<uint8_t>(pixel.blue * pixel.alpha / 255);
+        pixel.alpha = 255;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tool::Arguments args(argc, argv);
+    long speed = 100;
+    std::vector<std::string> plain;
+    while (!args.Done()) {
+        std::string arg = args.Next();
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--speed") {
+            if (!args.Value(value) || !tool::ParseInt(value, 1, 65535, speed))
+                return tool::UsageError(Tool, "--speed needs milliseconds from 1 to 65535");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return tool::UsageError(Tool, "unknown option " + arg);
+        } else {
+            plain.push_back(arg);
+        }
+    }
+    if (plain.size() < 2)
+        return tool::UsageError(Tool, "give the output file and at least one frame");
+    if (plain.size() - 1 > MaxFlicFrames)
+        return tool::UsageError(Tool, "at most 65535 frames");
+
+    const std::string& output = plain[0];
+    std::vector<RgbFrame> frames(plain.size() - 1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::string& path = plain[i + 1];
+        std::string error;
+        if (!ReadFrame(path, frames[i], error))
+            return tool::Fail(Tool, path, error);
+        if (frames[i].width > MaxFlicSide || frames[i].height > MaxFlicSide)
+            return tool::Fail(Tool, path, "larger than 65535 pixels on a side");
+        if (frames[i].width != frames[0].width || frames[i].height != frames[0].height)
+            return tool::Fail(Tool, path,
+                              "is " + std::to_string(frames[i].width) + "x" +
+                                  std::to_string(frames[i].height) + ", the first frame " +
+                                  std::to_string(frames[0].width) + "x" +
+                                  std::to_string(frames[0].height));
+    }
+    FlicPalette palette;
+    std::vector<std::vector<uint8_t>> indices;
+    std::string error;
+    if (!QuantizeFrames(frames, palette, indices, error))
+        return tool::Fail(Tool, plain[1], error);
+    std::vector<uint8_t> bytes;
+    if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed), palette,
+                   indices, bytes))
+        return tool::Fail(Tool, output, "the animation is too large for the format");
+    if (!WriteWholeFile(output, bytes))
+        return tool::Fail(Tool, output, "cannot be written");
+    return 0;
+}

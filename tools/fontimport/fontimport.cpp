@@ -1,0 +1,127 @@
+// fontimport: rasterises a TrueType/OpenType font at one pixel size into a
+// .rfn font, optionally with an outline or shadow and a preview sheet.
+#include "GlyphRenderer.h"
+#include "common/FontWriter.h"
+#include "common/OutputFile.h"
+#include "common/PngWriter.h"
+#include "tools/common/CommandLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Tool = "fontimport";
+
+void PrintHelp() {
+    std::printf(
+        "Usage: fontimport [options] FONTFILE OUTPUT.rfn\n"
+        "\n"
+        "Rasterises the 256 Latin-1 characters of a TrueType or OpenType font into a .rfn\n"
+        "font (version 2): white glyphs whose alpha is the glyph's coverage, all of the\n"
+        "font's line height. Control characters the font lacks are empty and as wide as a\n"
+        "space.\n"
+        "\n"
+        "Options:\n"
+        "  --size PIXELS    pixel size (em height) to rasterise at, 1 to 512 (default 16)\n"
+        "  --mono           monochrome glyphs (alpha 0 or 255) instead of antialiased ones\n"
+        "  --outline N      a black outline N pixels wide around every glyph (1 to 16)\n"
+        "  --shadow N       a black shadow N pixels right and down (1 to 16)\n"
+        "  --face INDEX     face number within a font collection (default 0)\n"
+        "  --preview FILE   also write a PNG sheet of all 256 glyphs, 16 to a row\n"
+        "  --help           show this text\n");
+}
+
+// 16 × 16 cells of the largest glyph's size with one-pixel grid lines; the
+// glyphs drawn over a dark background so white text shows.
+std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width, int& height) {
+    int cellWidth = 1, cellHeight = 1;
+    for (const FontGlyph& glyph : glyphs) {
+        cellWidth = std::max(cellWidth, glyph.width);
+        cellHeight = std::max(cellHeight, glyph.height);
+    }
+    width = 16 * (cellWidth + 1) + 1;
+    height = 16 * (cellHeight + 1) + 1;
+    std::vector<RGBA> sheet(static_cast<size_t>(width) * height, RGBA{96, 96, 96, 255});
+    for (int code = 0; code < FontGlyphCount; ++code) {
+        int left = 1 + (code % 16) * (cellWidth + 1);
+        int top = 1 + (code / 16) * (cellHeight + 1);
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x)
+                sheet[static_cast<size_t>(top + y) * width + left + x] = RGBA{32, 32, 48, 255};
+        const FontGlyph& glyph = glyphs[code];
+        for (int y = 0; y < glyph.height; ++y) {
+            for (int x = 0; x < glyph.width; ++x) {
+                const RGBA& src = glyph.pixels[static_cast<size_t>(y) * glyph.width + x];
+                RGBA& dst = sheet[static_cast<size_t>(top + y) * width + left + x];
+                auto mix = [&](uint8_t s, uint8_t d) {
+                    return static_cast<uint8_t>((s * src.alpha + d * (255 - src.alpha)) / 255);
+                };
+                dst = RGBA{mix(src.red, dst.red), mix(src.green, dst.green),
+                           mix(src.blue, dst.blue), 255};
+            }
+        }
+    }
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tool::Arguments args(argc, argv);
+    GlyphOptions options;
+    std::string previewPath;
+    std::vector<std::string> plain;
+    while (!args.Done()) {
+        std::string arg = args.Next();
+        std::string value;
+        long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--mono") {
+            options.monochrome = true;
+        } else if (arg == "--size" || arg == "--outline" || arg == "--shadow" || arg == "--face") {
+            long min = arg == "--face" ? 0 : 1;
+            long max = arg == "--size" ? 512 : arg == "--face" ? 65535 : 16;
+            if (!args.Value(value) || !tool::ParseInt(value, min, max, number))
+                return tool::UsageError(Tool, arg + " needs a number from " + std::to_string(min) +
+                                                  " to " + std::to_string(max));
+            int& field = arg == "--size"      ? options.pixelSize
+                         : arg == "--outline" ? options.outline
+                         : arg == "--shadow"  ? options.shadow
+                                              : options.faceIndex;
+            field = static_cast<int>(number);
+        } else if (arg == "--preview") {
+            if (!args.Value(previewPath))
+                return tool::UsageError(Tool, "--preview needs a file name");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return tool::UsageError(Tool, "unknown option " + arg);
+        } else {
+            plain.push_back(arg);
+        }
+    }
+    if (plain.size() != 2)
+        return tool::UsageError(Tool, "give a font file and the .rfn file to write");
+    if (options.outline && options.shadow)
+        return tool::UsageError(Tool, "--outline and --shadow do not go together");
+
+    std::vector<FontGlyph> glyphs;
+    std::string error;
+    if (!RenderLatin1Glyphs(plain[0], options, glyphs, error))
+        return tool::Fail(Tool, plain[0], error);
+    std::vector<uint8_t> bytes;
+    if (!EncodeFont(glyphs, 2, bytes))
+        return tool::Fail(Tool, plain[1], "glyphs too large for the font format");
+    if (!WriteWholeFile(plain[1], bytes))
+        return tool::Fail(Tool, plain[1], "cannot be written");
+    if (!previewPath.empty()) {
+        int width = 0, height = 0;
+        std::vector<RGBA> sheet = PreviewSheet(glyphs, width, height);
+        if (!WritePng(previewPath, width, height, sheet))
+            return tool::Fail(Tool, previewPath, "cannot be written");
+    }
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "TiledData.h"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <zlib.h>
+
+bool LayerSizeAllowed(long long width, long long height, std::string& error) {
+    if (width < 0 || height < 0 || width > 65535 || height > 65535) {
+        error = "is " + std::to_string(width) + "x" + std::to_string(height) +
+                " tiles; at most 65535 fit on a side";
+        return false;
+    }
+    if (width * height > MaxLayerCells) {
+        error = "is " + std::to_string(width) + "x" + std::to_string(height) +
+                " tiles, more than " + std::to_string(MaxLayerCells) + " cells";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool DecodeBase64(const std::string& text, std::vector<uint8_t>& out) {
+    out.clear();
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int value;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '+')
+            value = 62;
+        else if (c == '/')
+            value = 63;
+        else if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        else
+            return false;
+        buffer = (buffer << 6) | value;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<uint8_t>(buffer >> bits));
+        }
+    }
+    return true;
+}
+
+// Inflates zlib or gzip data, stopping once more than `limit` bytes came out.
+bool Inflate(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8_t>& out) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit2(&stream, 15 + 32) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(in.data());
+    stream.avail_in = static_cast<uInt>(in.size());
+    out.clear();
+    uint8_t chunk[65536];
+    int status = Z_OK;
+    while (status == Z_OK && out.size() <= limit) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            break; // input ended without the stream's end
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END;
+}
+
+} // namespace
+
+bool DecodeBase64Gids(const std::string& text, const std::string& compression, size_t expected,
+                      std::vector<uint32_t>& gids, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!DecodeBase64(text, bytes)) {
+        error = "holds data that is not base64";
+        return false;
+    }
+    if (compression == "zlib" || compression == "gzip") {
+        std::vector<uint8_t> raw;
+        if (!Inflate(bytes, expected * 4, raw)) {
+            error = "holds " + compression + " data that cannot be unpacked";
+            return false;
+        }
+        bytes.swap(raw);
+    } else if (!compression.empty()) {
+        error = "is compressed with " + compression +
+                "; save the map with zlib, gzip, no compression or CSV";
+        return false;
+    }
+    if (bytes.size() != expected * 4) {
+        error =
+            "holds " + std::to_string(bytes.size() / 4) + " cells, not " + std::to_string(expected);
+        return false;
+    }
+    gids.resize(expected);
+    for (size_t i = 0; i < expected; ++i)
+        gids[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
+                  (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
+    return true;
+}
+
+bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_t>& gids,
+                   std::string& error) {
+    gids.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() &&
+               (text[i] == ',' || std::isspace(static_cast<unsigned char>(text[i]))))
+            ++i;
+        if (i >= text.size())
+            break;
+        uint64_t value = 0;
+        size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value <= 0xFFFFFFFFull)
+            value = value * 10 + (text[i++] - '0');
+        if (i == start || value > 0xFFFFFFFFull ||
+            (i < text.size() && text[i] != ',' &&
+             !std::isspace(static_cast<unsigned char>(text[i])))) {
+            error = "holds CSV data that is not a list of tile numbers";
+            return false;
+        }
+        if (gids.size() == expected) {
+            error = "holds more than " + std::to_string(expected) + " cells";
+            return false;
+        }
+        gids.push_back(static_cast<uint32_t>(value));
+    }
+    if (gids.size() != expected) {
+        error = "holds " + std::to_string(gids.size()) + " cells, not " + std::to_string(expected);
+        return false;
+    }
+    return true;
+}
+
+std::string ResolvePath(const std::string& file, const std::string& relative) {
+    std::filesystem::path path(relative);
+    if (path.is_absolute())
+        return relative;
+    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}

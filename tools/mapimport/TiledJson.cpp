@@ -1,0 +1,288 @@
+// Reads Tiled's JSON maps (.tmj, .json) and tilesets (.tsj, .json); an
+// external tileset may also be a TSX file.
+#include "TiledData.h"
+#include "TiledModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error);
+
+namespace {
+
+struct JsonError {
+    std::string what;
+};
+
+int Int(const json& object, const char* key, int fallback = 0) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    if (!it->is_number())
+        throw JsonError{std::string("'") + key + "' is not a number"};
+    double value = it->get<double>();
+    if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0)
+        throw JsonError{std::string("'") + key + "' is out of range"};
+    return static_cast<int>(value);
+}
+
+double Number(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return 0;
+    if (!it->is_number())
+        throw JsonError{std::string("'") + key + "' is not a number"};
+    double value = it->get<double>();
+    if (!std::isfinite(value))
+        throw JsonError{std::string("'") + key + "' is not a finite number"};
+    return value;
+}
+
+std::string Text(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::string();
+    if (!it->is_string())
+        throw JsonError{std::string("'") + key + "' is not text"};
+    return it->get<std::string>();
+}
+
+bool Bool(const json& object, const char* key, bool fallback) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    if (!it->is_boolean())
+        throw JsonError{std::string("'") + key + "' is not true or false"};
+    return it->get<bool>();
+}
+
+const json& Array(const json& object, const char* key) {
+    static const json empty = json::array();
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return empty;
+    if (!it->is_array())
+        throw JsonError{std::string("'") + key + "' is not a list"};
+    return *it;
+}
+
+TiledProperties Properties(const json& object) {
+    TiledProperties properties;
+    for (const json& p : Array(object, "properties")) {
+        TiledProperty property;
+        property.type = Text(p, "type");
+        if (property.type.empty())
+            property.type = "string";
+        const json& value = p.contains("value") ? p["value"] : json();
+        if (value.is_string())
+            property.value = value.get<std::string>();
+        else if (value.is_boolean())
+            property.value = value.get<bool>() ? "true" : "false";
+        else if (value.is_number_integer())
+            property.value = std::to_string(value.get<long long>());
+        else if (value.is_number())
+            property.value = std::to_string(value.get<double>());
+        properties[Text(p, "name")] = property;
+    }
+    return properties;
+}
+
+TiledObject Object(const json& o) {
+    TiledObject object;
+    object.id = Int(o, "id");
+    object.name = Text(o, "name");
+    object.kind = Text(o, "class");
+    if (object.kind.empty())
+        object.kind = Text(o, "type");
+    object.x = Number(o, "x");
+    object.y = Number(o, "y");
+    object.width = Number(o, "width");
+    object.height = Number(o, "height");
+    object.point = Bool(o, "point", false);
+    object.tileObject = o.contains("gid");
+    object.properties = Properties(o);
+    // Polygons and polylines count by the box around their points.
+    for (const char* key : {"polygon", "polyline"}) {
+        const json& points = Array(o, key);
+        if (points.empty())
+            continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const json& point : points) {
+            double px = Number(point, "x"), py = Number(point, "y");
+            x0 = std::min(x0, px), y0 = std::min(y0, py);
+            x1 = std::max(x1, px), y1 = std::max(y1, py);
+        }
+        object.x += x0;
+        object.y += y0;
+        object.width = x1 - x0;
+        object.height = y1 - y0;
+    }
+    return object;
+}
+
+void Tileset(const json& t, const std::string& file, TiledTileset& tileset) {
+    tileset.file = file;
+    tileset.name = Text(t, "name");
+    std::string image = Text(t, "image");
+    tileset.hasImage = !image.empty();
+    if (tileset.hasImage)
+        tileset.imagePath = ResolvePath(file, image);
+    tileset.transparentColor = Text(t, "transparentcolor");
+    if (!tileset.transparentColor.empty() && tileset.transparentColor[0] == '#')
+        tileset.transparentColor.erase(0, 1);
+    tileset.tileWidth = Int(t, "tilewidth");
+    tileset.tileHeight = Int(t, "tileheight");
+    tileset.tileCount = Int(t, "tilecount");
+    tileset.columns = Int(t, "columns");
+    tileset.margin = Int(t, "margin");
+    tileset.spacing = Int(t, "spacing");
+    for (const json& entry : Array(t, "tiles")) {
+        TiledTile tile;
+        tile.id = Int(entry, "id");
+        tile.properties = Properties(entry);
+        for (const json& frame : Array(entry, "animation"))
+            tile.animation.push_back(TiledFrame{Int(frame, "tileid"), Int(frame, "duration")});
+        if (entry.contains("objectgroup"))
+            for (const json& o : Array(entry["objectgroup"], "objects")) {
+                TiledObject shape = Object(o);
+                if (!shape.point)
+                    tile.collision.push_back(
+                        TiledRect{shape.x, shape.y, shape.width, shape.height});
+            }
+        tileset.tiles.push_back(std::move(tile));
+    }
+}
+
+json Parse(const std::string& path) {
+    std::string text;
+    if (!ReadTextFile(path, text))
+        throw JsonError{"cannot be read"};
+    json document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+        throw JsonError{"is not a JSON document"};
+    return document;
+}
+
+void Layers(const json& list, bool visible, const std::string& file, TiledMap& map, int depth = 0) {
+    if (depth > MaxGroupDepth)
+        throw JsonError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
+                        " deep"};
+    for (const json& l : list) {
+        if (!l.is_object())
+            throw JsonError{"a layer is not an object"};
+        std::string type = Text(l, "type");
+        bool shown = visible && Bool(l, "visible", true);
+        if (type == "group") {
+            Layers(Array(l, "layers"), shown, file, map, depth + 1);
+            continue;
+        }
+        TiledLayer layer;
+        layer.name = Text(l, "name");
+        layer.visible = shown;
+        if (type == "tilelayer") {
+            layer.type = TiledLayer::Tiles;
+            if (l.contains("chunks"))
+                throw JsonError{"layer '" + layer.name + "' is stored in chunks (an infinite map)"};
+            layer.width = Int(l, "width");
+            layer.height = Int(l, "height");
+            std::string why;
+            if (!LayerSizeAllowed(layer.width, layer.height, why))
+                throw JsonError{"layer '" + layer.name + "' " + why};
+            size_t expected = static_cast<size_t>(layer.width) * layer.height;
+            const json& data = l.contains("data") ? l["data"] : json();
+            if (data.is_array()) {
+                if (data.size() != expected)
+                    throw JsonError{"layer '" + layer.name + "' holds " +
+                                    std::to_string(data.size()) + " cells, not " +
+                                    std::to_string(expected)};
+                layer.gids.reserve(expected);
+                for (const json& cell : data) {
+                    if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull)
+                        throw JsonError{"layer '" + layer.name +
+                                        "' holds a cell that is not a "
+                                        "tile number"};
+                    layer.gids.push_back(static_cast<uint32_t>(cell.get<uint64_t>()));
+                }
+            } else if (data.is_string() && Text(l, "encoding") == "base64") {
+                if (!DecodeBase64Gids(data.get<std::string>(), Text(l, "compression"), expected,
+                                      layer.gids, why))
+                    throw JsonError{"layer '" + layer.name + "' " + why};
+            } else {
+                throw JsonError{"layer '" + layer.name + "' has no cell data"};
+            }
+        } else if (type == "objectgroup") {
+            layer.type = TiledLayer::Objects;
+            for (const json& o : Array(l, "objects"))
+                layer.objects.push_back(Object(o));
+        }
+        map.layers.push_back(std::move(layer));
+    }
+}
+
+} // namespace
+
+bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error) {
+    try {
+        Tileset(Parse(path), path, tileset);
+        return true;
+    } catch (const JsonError& e) {
+        error = e.what;
+    } catch (const json::exception& e) {
+        error = std::string("unexpected content: ") + e.what();
+    }
+    return false;
+}
+
+bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
+    try {
+        json document = Parse(path);
+        map.file = path;
+        map.orientation = Text(document, "orientation");
+        map.infinite = Bool(document, "infinite", false);
+        map.width = Int(document, "width");
+        map.height = Int(document, "height");
+        map.tileWidth = Int(document, "tilewidth");
+        map.tileHeight = Int(document, "tileheight");
+        map.properties = Properties(document);
+        for (const json& t : Array(document, "tilesets")) {
+            TiledTileset tileset;
+            std::string source = Text(t, "source");
+            if (!source.empty()) {
+                std::string tilesetPath = ResolvePath(path, source);
+                std::string why;
+                bool xml = tilesetPath.size() >= 4 &&
+                           tilesetPath.compare(tilesetPath.size() - 4, 4, ".tsx") == 0;
+                bool ok = xml ? ReadTsxTileset(tilesetPath, tileset, why)
+                              : ReadJsonTileset(tilesetPath, tileset, why);
+                if (!ok)
+                    throw JsonError{"tileset " + tilesetPath + " " + why};
+            } else {
+                Tileset(t, path, tileset);
+            }
+            tileset.firstGid = Int(t, "firstgid", 1);
+            map.tilesets.push_back(std::move(tileset));
+        }
+        Layers(Array(document, "layers"), true, path, map);
+        return true;
+    } catch (const JsonError& e) {
+        error = e.what;
+    } catch (const json::exception& e) {
+        error = std::string("unexpected content: ") + e.what();
+    }
+    return false;
+}
+
+bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        error = "cannot be read";
+        return false;
+    }
+    size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && text[first] == '<')
+        return ReadTiledXml(path, map, error);
+    return ReadTiledJson(path, map, error);
+}

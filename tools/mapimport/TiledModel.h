@@ -1,0 +1,76 @@
+#pragma once
+// A Tiled map as read from either of its file forms (JSON or TMX), holding
+// only what the .rmp format can use. Group layers are flattened.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TiledProperty {
+    std::string type; // "string", "bool", "int", ...
+    std::string value;
+};
+using TiledProperties = std::map<std::string, TiledProperty>;
+
+struct TiledRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+struct TiledFrame {
+    int tileId = 0;
+    int duration = 0; // milliseconds
+};
+
+struct TiledTile {
+    int id = 0;
+    TiledProperties properties;
+    std::vector<TiledRect> collision;
+    std::vector<TiledFrame> animation;
+};
+
+struct TiledTileset {
+    std::string file; // where it was read from, for messages
+    std::string name;
+    int firstGid = 1;
+    bool hasImage = false;
+    std::string imagePath;        // resolved against the file that names it
+    std::string transparentColor; // "rrggbb", or empty
+    int tileWidth = 0, tileHeight = 0;
+    int tileCount = 0, columns = 0, margin = 0, spacing = 0;
+    std::vector<TiledTile> tiles;
+};
+
+struct TiledObject {
+    int id = 0;
+    std::string name;
+    std::string kind; // the object's class (or type in older files)
+    double x = 0, y = 0, width = 0, height = 0;
+    bool point = false;
+    bool tileObject = false; // placed with a gid: (x, y) is its bottom-left corner
+    TiledProperties properties;
+};
+
+struct TiledLayer {
+    enum Type { Tiles, Objects, Other };
+    Type type = Other;
+    std::string name;
+    bool visible = true;
+    int width = 0, height = 0;
+    std::vector<uint32_t> gids;
+    std::vector<TiledObject> objects;
+};
+
+struct TiledMap {
+    std::string file;
+    std::string orientation;
+    bool infinite = false;
+    int width = 0, height = 0, tileWidth = 0, tileHeight = 0;
+    TiledProperties properties;
+    std::vector<TiledTileset> tilesets;
+    std::vector<TiledLayer> layers;
+};
+
+// Reading, by the file's form; false with `error` set.
+bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error);

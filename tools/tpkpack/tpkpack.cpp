@@ -1,0 +1,238 @@
+// tpkpack: packs a game directory into its .tpk package, lists a package's
+// directory, or unpacks one.
+#include "common/FileHandle.h"
+#include "common/OutputFile.h"
+#include "common/PackageWriter.h"
+#include "tools/common/CommandLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fnmatch.h>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Tool = "tpkpack";
+
+void PrintHelp() {
+    std::printf(
+        "Usage: tpkpack [options] GAMEDIR [PACKAGE]\n"
+        "       tpkpack --list PACKAGE\n"
+        "       tpkpack --extract DIR PACKAGE\n"
+        "\n"
+        "Packs every file below GAMEDIR into PACKAGE, each named by its path relative to\n"
+        "GAMEDIR with '/' separators (images/hero.png). PACKAGE defaults to\n"
+        "GAMEDIR/<name of GAMEDIR>.tpk. game.inf and everything below save/ are left out\n"
+        "unless included again; the package itself is never packed.\n"
+        "\n"
+        "Options:\n"
+        "  --include PATTERN  pack the files that PATTERN matches even if left out by default\n"
+        "  --exclude PATTERN  leave out the files that PATTERN matches (wins over --include)\n"
+        "  --list             show the package's members: size and name\n"
+        "  --extract DIR      write every member below DIR\n"
+        "  --help             show this text\n"
+        "\n"
+        "Patterns are shell wildcards on the game-relative name, compared without regard to\n"
+        "case; a pattern that matches a directory (save, maps/old*) matches all below it.\n");
+}
+
+bool Matches(const std::string& pattern, const std::string& name) {
+    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+        return true;
+    for (size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1))
+        if (fnmatch(pattern.c_str(), name.substr(0, slash).c_str(), FNM_CASEFOLD) == 0)
+            return true;
+    return false;
+}
+
+bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
+    for (const std::string& pattern : patterns)
+        if (Matches(pattern, name))
+            return true;
+    return false;
+}
+
+std::string DefaultPackagePath(const fs::path& gameDir) {
+    fs::path absolute = fs::absolute(gameDir).lexically_normal();
+    std::string name = absolute.filename().string();
+    if (name.empty())
+        name = absolute.parent_path().filename().string();
+    return (gameDir / (name + ".tpk")).string();
+}
+
+int Pack(const std::string& gameDir, std::string packagePath,
+         const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
+    std::error_code ec;
+    if (!fs::is_directory(gameDir, ec))
+        return tool::Fail(Tool, gameDir, "not a directory");
+    if (packagePath.empty())
+        packagePath = DefaultPackagePath(gameDir);
+    fs::path packageFull = fs::weakly_canonical(packagePath, ec);
+
+    const std::vector<std::string> defaultExcludes = {"game.inf", "save"};
+    std::vector<PackageMember> members;
+    fs::recursive_directory_iterator it(gameDir, ec), end;
+    if (ec)
+        return tool::Fail(Tool, gameDir, "cannot be read: " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec)
+            return tool::Fail(Tool, gameDir, "cannot be read: " + ec.message());
+        if (!it->is_regular_file(ec))
+            continue;
+        if (fs::weakly_canonical(it->path(), ec) == packageFull)
+            continue;
+        std::string name = it->path().lexically_relative(gameDir).generic_string();
+        bool packed = !MatchesAny(defaultExcludes, name) || MatchesAny(includes, name);
+        if (!packed || MatchesAny(excludes, name))
+            continue;
+        PackageMember member;
+        member.name = name;
+        member.sourcePath = it->path().string();
+        member.size = it->file_size(ec);
+        if (ec)
+            return tool::Fail(Tool, member.sourcePath, "cannot be read: " + ec.message());
+        members.push_back(std::move(member));
+    }
+    std::sort(members.begin(), members.end(),
+              [](const PackageMember& a, const PackageMember& b) { return a.name < b.name; });
+
+    OutputFile out;
+    if (!out.Open(packagePath))
+        return tool::Fail(Tool, packagePath, "cannot be created");
+    std::string error;
+    if (!WritePackage(out.Stream(), members, error))
+        return tool::Fail(Tool, packagePath, error);
+    if (!out.Commit())
+        return tool::Fail(Tool, packagePath, "could not be written");
+    return 0;
+}
+
+bool OpenPackage(const std::string& path, FilePtr& file, std::vector<PackageMember>& members,
+                 int& status) {
+    std::error_code ec;
+    uint64_t size = fs::file_size(path, ec);
+    file.reset(ec ? nullptr : std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        status = tool::Fail(Tool, path, "cannot be opened");
+        return false;
+    }
+    std::string error;
+    if (!ReadPackageDirectory(file.get(), size, members, error)) {
+        status = tool::Fail(Tool, path, error);
+        return false;
+    }
+    return true;
+}
+
+int List(const std::string& packagePath) {
+    FilePtr file;
+    std::vector<PackageMember> members;
+    int status = 0;
+    if (!OpenPackage(packagePath, file, members, status))
+        return status;
+    for (const PackageMember& member : members)
+        std::printf("%10llu  %s\n", static_cast<unsigned long long>(member.size),
+                    member.name.c_str());
+    return 0;
+}
+
+// A member name may only name a file below the target directory.
+bool SafeName(const std::string& name) {
+    if (name.empty() || name[0] == '/')
+        return false;
+    size_t start = 0;
+    while (true) {
+        size_t slash = name.find('/', start);
+        std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+int Extract(const std::string& targetDir, const std::string& packagePath) {
+    FilePtr file;
+    std::vector<PackageMember> members;
+    int status = 0;
+    if (!OpenPackage(packagePath, file, members, status))
+        return status;
+    for (const PackageMember& member : members)
+        if (!SafeName(member.name))
+            return tool::Fail(Tool, packagePath,
+                              "member name '" + member.name + "' does not name a file below " +
+                                  targetDir);
+    std::vector<char> buffer(1 << 16);
+    for (const PackageMember& member : members) {
+        fs::path target = fs::path(targetDir) / member.name;
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        OutputFile out;
+        if (!out.Open(target.string()))
+            return tool::Fail(Tool, target.string(), "cannot be created");
+        if (std::fseek(file.get(), static_cast<long>(member.offset), SEEK_SET) != 0)
+            return tool::Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
+        uint64_t left = member.size;
+        while (left > 0) {
+            size_t chunk = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
+            if (std::fread(buffer.data(), 1, chunk, file.get()) != chunk)
+                return tool::Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
+            if (!out.Write(buffer.data(), chunk))
+                return tool::Fail(Tool, target.string(), "could not be written");
+            left -= chunk;
+        }
+        if (!out.Commit())
+            return tool::Fail(Tool, target.string(), "could not be written");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tool::Arguments args(argc, argv);
+    std::vector<std::string> includes, excludes, plain;
+    bool list = false;
+    std::string extractDir;
+    bool extract = false;
+    while (!args.Done()) {
+        std::string arg = args.Next();
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--include" || arg == "--exclude") {
+            if (!args.Value(value))
+                return tool::UsageError(Tool, arg + " needs a pattern");
+            (arg == "--include" ? includes : excludes).push_back(value);
+        } else if (arg == "--list") {
+            list = true;
+        } else if (arg == "--extract") {
+            if (!args.Value(extractDir))
+                return tool::UsageError(Tool, "--extract needs a directory");
+            extract = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return tool::UsageError(Tool, "unknown option " + arg);
+        } else {
+            plain.push_back(arg);
+        }
+    }
+    if (list && extract)
+        return tool::UsageError(Tool, "--list and --extract do not go together");
+    if (list || extract) {
+        if (plain.size() != 1)
+            return tool::UsageError(Tool, "give exactly one package");
+        return list ? List(plain[0]) : Extract(extractDir, plain[0]);
+    }
+    if (plain.empty() || plain.size() > 2)
+        return tool::UsageError(Tool, "give a game directory and optionally the package");
+    return Pack(plain[0], plain.size() > 1 ? plain[1] : std::string(), includes, excludes);
+}
