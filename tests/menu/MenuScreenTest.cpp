@@ -11,9 +11,15 @@
 #include "startup/EngineConfig.h"
 #include "windowstyles/StyleFiles.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The menu presents a frame per pass; on the virtual clock each frame takes
+// 1 ms, so keys played 2 ms apart arrive in frames of their own however busy
+// the machine is.
+const bool kVirtualClock = setenv("TALVEX_CLOCK", "virtual", 1) == 0;
 
 constexpr RGBA Grey{50, 50, 50, 255};
 constexpr RGBA Yellow{255, 255, 0, 255};
@@ -49,6 +55,7 @@ void PlayKeys(const std::vector<std::string>& keys, uint32_t delay) {
 class MenuScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(kVirtualClock && IsVirtualClock());
         ASSERT_TRUE(screen_.Loaded());
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
