@@ -6,6 +6,7 @@
 #include "drivers/video/compositor/Compositor.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -355,6 +356,29 @@ void BenchMemcpy(benchmark::State& state, Size size) {
     state.counters["pixels"] = static_cast<double>(size.width) * size.height;
 }
 
+// Screen pixels a workload writes in one frame, blits clipped to the screen.
+double PixelsWritten(Workload w, Size size) {
+    Scene& scene = SceneFor(size);
+    auto clipped = [&](const Placement& p, int side) {
+        int w0 = std::max(p.x, 0), w1 = std::min(p.x + side, size.width);
+        int h0 = std::max(p.y, 0), h1 = std::min(p.y + side, size.height);
+        return w1 > w0 && h1 > h0 ? static_cast<double>(w1 - w0) * (h1 - h0) : 0.0;
+    };
+    double total = 0;
+    switch (w) {
+    case Workload::Tiles:
+        for (const Placement& p : scene.tilePlacements)
+            total += clipped(p, TileSide);
+        return total;
+    case Workload::Sprites:
+        for (const Placement& p : scene.spritePlacements)
+            total += clipped(p, SpriteSide);
+        return total;
+    default:
+        return static_cast<double>(size.width) * size.height;
+    }
+}
+
 std::string SizeName(Size s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
@@ -407,10 +431,11 @@ void RegisterCompositorBenchmarks() {
 
 void PrintCompositorTable() {
     std::printf("\nCompositor, ns per screen pixel; ratio = peer time / our time "
-                "(>= 1.0: we are faster); floor = memcpy of one frame\n");
-    std::printf("%-11s %-9s %7s %7s %7s %7s %7s %7s | %9s %9s %9s %9s\n", "workload", "size",
+                "(>= 1.0: we are faster); flr = memcpy of one frame;\n"
+                "wr = memcpy of the pixels the workload writes (4 layers: 4 frames)\n");
+    std::printf("%-11s %-9s %7s %7s %7s %7s %7s %7s | %9s %9s %9s %8s %8s\n", "workload", "size",
                 "ours", "portabl", "sdl", "sdl_rle", "pixman", "floor", "sdl/ours", "pixm/ours",
-                "best/ours", "ours/flr");
+                "best/ours", "ours/flr", "ours/wr");
     for (Workload w : Drawn)
         for (Size s : Sizes) {
             double px = static_cast<double>(s.width) * s.height;
@@ -424,10 +449,11 @@ void PrintCompositorTable() {
             double floor = BenchTime(Name(Workload::Memcpy, s, "floor"));
             double bestSdl = sdlRle > 0 && (sdl <= 0 || sdlRle < sdl) ? sdlRle : sdl;
             double best = pixman > 0 && (bestSdl <= 0 || pixman < bestSdl) ? pixman : bestSdl;
+            double written = floor / px * PixelsWritten(w, s);
             std::printf(
-                "%-11s %-9s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f | %9.2f %9.2f %9.2f %9.2f\n",
+                "%-11s %-9s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f | %9.2f %9.2f %9.2f %8.2f %8.2f\n",
                 WorkloadName(w), SizeName(s).c_str(), ours / px, portable / px, sdl / px,
                 sdlRle / px, pixman / px, floor / px, bestSdl / ours, pixman / ours, best / ours,
-                floor > 0 ? ours / floor : 0.0);
+                floor > 0 ? ours / floor : 0.0, written > 0 ? ours / written : 0.0);
         }
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,15 +79,18 @@ fs::path MakeTree(const IdleCase& c, int index) {
 
 // Starts the engine in `root`; its standard error goes to stderr.txt.
 pid_t StartEngine(const fs::path& root) {
+    // Unwritten output would otherwise be written twice, once by the child.
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_t pid = fork();
     if (pid != 0)
         return pid;
     if (chdir(root.c_str()) != 0)
         _exit(127);
-    std::FILE* errors = std::freopen("stderr.txt", "w", stderr);
-    std::FILE* output = std::freopen("stdout.txt", "w", stdout);
-    (void)errors;
-    (void)output;
+    int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int output = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errors < 0 || output < 0 || dup2(errors, 2) < 0 || dup2(output, 1) < 0)
+        _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -17,7 +17,9 @@ using Color = RGBA;
 inline bool operator==(RGBA a, RGBA b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
-inline bool operator!=(RGBA a, RGBA b) { return !(a == b); }
+inline bool operator!=(RGBA a, RGBA b) {
+    return !(a == b);
+}
 
 constexpr RGBA OpaqueBlack{0, 0, 0, 255};
 constexpr RGBA OpaqueWhite{255, 255, 255, 255};

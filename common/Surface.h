@@ -3,10 +3,10 @@
 // same layout the video driver takes. Pictures read from PNG, BMP and PCX
 // files arrive as Surfaces; fonts, window styles, spritesets and tiles
 // build on them.
+#include "common/Color.h"
+
 #include <cstdio>
 #include <vector>
-
-#include "common/Color.h"
 
 // Neither side of a picture may exceed this; larger sizes are refused
 // before anything is allocated.

@@ -1,16 +1,24 @@
 #pragma once
 // The nine pictures that frame a window (four corners, four edges, a
 // background), read from a .rws file.
-#include <array>
-
 #include "common/FileHandle.h"
 #include "common/Surface.h"
 #include "graphics/VideoDriver.h"
 
+#include <array>
+
 class WindowStyle {
 public:
     enum Piece {
-        UpperLeft, Top, UpperRight, Right, LowerRight, Bottom, LowerLeft, Left, Background,
+        UpperLeft,
+        Top,
+        UpperRight,
+        Right,
+        LowerRight,
+        Bottom,
+        LowerLeft,
+        Left,
+        Background,
         PieceCount
     };
 

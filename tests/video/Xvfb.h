@@ -3,8 +3,8 @@
 // display number and reports it; the server ends with this object.
 #include <csignal>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

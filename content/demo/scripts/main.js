@@ -4,6 +4,8 @@ Link("common.js");
 
 var SAVE_FILE = "demo.sav";
 var minutes = 8 * 60; // the clock starts at eight in the morning
+var animationShown = false;
+var titlePicture = null; // the painted sky behind the title, made once
 
 function game() {
   SetWindowStyle("dialog.rws");
@@ -15,10 +17,10 @@ function game() {
       var save = OpenFile(SAVE_FILE);
       var map = save.read("map", "");
       if (map == "") {
+        titlePicture.blit(0, 0);
         Say("", "There is no saved game yet. Find the glowing rune in the fields to save.");
         continue;
       }
-      minutes = save.read("minutes", minutes);
       var times = save.read("saves", 0);
       StartGame(map, false);
       ShowMap();
@@ -33,9 +35,11 @@ function game() {
 
 function TitleScreen() {
   ChangeMusic("title.mid");
-  PlayAnimation("title.flc");
-  var background = DrawTitleBackground();
-  background.blit(0, 0);
+  // The animation plays once; coming back to the title shows the menu.
+  if (!animationShown) PlayAnimation("title.flc");
+  animationShown = true;
+  if (titlePicture == null) titlePicture = DrawTitleBackground();
+  titlePicture.blit(0, 0);
   SetFont("title.rfn");
   SetTextColor(Color(40, 20, 10));
   var title = "Talvex Demo";
@@ -70,7 +74,7 @@ function DrawTitleBackground() {
     sky.setPixel((i * 97) % width, (i * 53) % (height / 2));
   sky.setPenColor(Color(250, 240, 200));
   sky.setBrushColor(Color(250, 240, 210));
-  sky.circle(width - 60, 50, 16);
+  sky.circle(width - 36, 28, 14);
   for (var x = 0; x < width; x++) {
     var top = Math.floor(height * 0.72 + 12 * Math.sin(x / 23) + 6 * Math.sin(x / 7));
     sky.setPenColor(Color(30, 70, 40));

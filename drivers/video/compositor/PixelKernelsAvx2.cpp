@@ -8,26 +8,41 @@
 
 namespace {
 
+// Constants as data, used straight from memory instead of being rebuilt in
+// registers inside the loops. Plain arrays: nothing here runs at load time.
+alignas(32) const uint16_t Words255[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255};
+alignas(32) const uint16_t Words127[16] = {127, 127, 127, 127, 127, 127, 127, 127,
+                                           127, 127, 127, 127, 127, 127, 127, 127};
+alignas(32) const uint16_t Words8081[16] = {0x8081, 0x8081, 0x8081, 0x8081, 0x8081, 0x8081,
+                                            0x8081, 0x8081, 0x8081, 0x8081, 0x8081, 0x8081,
+                                            0x8081, 0x8081, 0x8081, 0x8081};
+alignas(32) const uint32_t AlphaWords[8] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
+                                            0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+
+inline __m256i Constant(const void* data) {
+    return _mm256_load_si256(static_cast<const __m256i*>(data));
+}
+
 // One channel: (s·a + d·(255 − a) + 127) / 255 in 16-bit lanes. The sum is at
 // most 65152, and t / 255 == (t · 0x8081) >> 23 for every 16-bit t.
 inline __m256i Divide255(__m256i t) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(static_cast<short>(0x8081))),
-                             7);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(t, Constant(Words8081)), 7);
 }
 
 inline __m128i Divide255(__m128i t) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm256_castsi256_si128(Constant(Words8081))), 7);
 }
 
 // A function, not a constant: nothing in this file may run before the CPU check.
 inline __m256i AlphaBits() {
-    return _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    return Constant(AlphaWords);
 }
 
 inline __m256i Blend8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i c255 = _mm256_set1_epi16(255);
-    const __m256i c127 = _mm256_set1_epi16(127);
+    const __m256i c255 = Constant(Words255);
+    const __m256i c127 = Constant(Words127);
     // Alpha of pixels 0, 1 (low) and 2, 3 (high) of each 128-bit lane in
     // every 16-bit channel.
     const __m256i spreadLow =
@@ -54,8 +69,8 @@ inline __m256i Blend8(__m256i s, __m256i d) {
 
 inline __m128i Blend4(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c127 = _mm_set1_epi16(127);
+    const __m128i c255 = _mm256_castsi256_si128(Constant(Words255));
+    const __m128i c127 = _mm256_castsi256_si128(Constant(Words127));
     const __m128i spreadLow = _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
     const __m128i spreadHigh =
         _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
@@ -70,7 +85,7 @@ inline __m128i Blend4(__m128i s, __m128i d) {
                       _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaHigh, c255))),
         c127);
     __m128i mixed = _mm_packus_epi16(Divide255(low), Divide255(high));
-    return _mm_or_si128(mixed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_or_si128(mixed, _mm256_castsi256_si128(Constant(AlphaWords)));
 }
 
 inline __m256i Load8(const RGBA* p) {

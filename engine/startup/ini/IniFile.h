@@ -1,11 +1,11 @@
 #pragma once
 // Line-oriented documents of `key=value` lines under `[section]` headers:
 // engine.ini, system.ini, game.inf and save files.
+#include "common/FileHandle.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "common/FileHandle.h"
 
 struct IniEntry {
     std::string key;
@@ -32,8 +32,8 @@ bool GetString(const IniFile& doc, const std::string& section, const std::string
                std::string& out, size_t capacity, const std::string& defaultValue);
 bool GetInt(const IniFile& doc, const std::string& section, const std::string& key, int& out,
             int defaultValue);
-bool GetDouble(const IniFile& doc, const std::string& section, const std::string& key,
-               double& out, double defaultValue);
+bool GetDouble(const IniFile& doc, const std::string& section, const std::string& key, double& out,
+               double defaultValue);
 bool GetBool(const IniFile& doc, const std::string& section, const std::string& key, bool& out,
              bool defaultValue);
 bool SetString(IniFile& doc, const std::string& section, const std::string& key,

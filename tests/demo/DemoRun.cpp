@@ -1,0 +1,151 @@
+#include "demo/DemoRun.h"
+
+#include "common/FileHandle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+void Shell(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::vector<std::string> FrameFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.rfind("frame-", 0) == 0)
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Surface LoadPng(const std::string& path) {
+    Surface surface;
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file || !surface.Load(file.get()))
+        ADD_FAILURE() << "cannot read " << path;
+    return surface;
+}
+
+DemoTree::DemoTree(const std::string& name) : root_(std::string(TALVEX_TEST_TMP "/") + name) {
+    Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ +
+          "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ +
+          "/' && cp -r '" TALVEX_DIST_DIR "/system' '" + root_ +
+          "/' && cp -r '" TALVEX_DIST_DIR "/games/demo' '" TALVEX_DIST_DIR "/games/demo-packed' '" +
+          root_ + "/games/'");
+    WriteText(Path("engine.ini"), "[Video]\nDriver=headless.so\n");
+}
+
+DemoRun DemoTree::Play(const std::string& game, const std::string& keys, int every) {
+    std::string run = "run" + std::to_string(++runs_);
+    std::string frames = Path(run + "/frames");
+    Shell("mkdir -p '" + frames + "'");
+    WriteText(Path(run + "/keys.txt"), keys);
+    std::string command =
+        "cd '" + root_ +
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
+        "TALVEX_CLOCK=virtual TALVEX_INPUT='" +
+        Path(run + "/keys.txt") + "' TALVEX_CAPTURE_DIR='" + frames +
+        "' TALVEX_CAPTURE_EVERY=" + std::to_string(every) + " timeout 300 ./engine -game '" + game +
+        "' >'" + Path(run + "/stdout.txt") + "' 2>'" + Path(run + "/stderr.txt") + "' </dev/null";
+    int status = std::system(command.c_str());
+    DemoRun result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standardError = ReadText(Path(run + "/stderr.txt"));
+    for (const std::string& name : FrameFiles(frames)) {
+        CapturedFrame frame;
+        frame.number = std::atoi(name.c_str() + 6);
+        frame.picture = LoadPng(frames + "/" + name);
+        result.frames.push_back(std::move(frame));
+    }
+    return result;
+}
+
+Surface Crop(const Surface& from, Rect area) {
+    Surface part(area.w, area.h);
+    for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x)
+            if (from.Contains(area.x + x, area.y + y))
+                part.At(x, y) = from.At(area.x + x, area.y + y);
+    return part;
+}
+
+double FractionNear(const Surface& picture, Rect area, RGBA colour, int tolerance) {
+    int near = 0, total = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (!picture.Contains(x, y))
+                continue;
+            const RGBA& p = picture.At(x, y);
+            ++total;
+            near += std::abs(p.red - colour.red) <= tolerance &&
+                    std::abs(p.green - colour.green) <= tolerance &&
+                    std::abs(p.blue - colour.blue) <= tolerance;
+        }
+    }
+    return total ? static_cast<double>(near) / total : 0.0;
+}
+
+Point Find(const Surface& picture, const Surface& art) {
+    for (int y = 0; y + art.Height() <= picture.Height(); ++y) {
+        for (int x = 0; x + art.Width() <= picture.Width(); ++x) {
+            bool same = true;
+            for (int j = 0; j < art.Height() && same; ++j) {
+                for (int i = 0; i < art.Width() && same; ++i) {
+                    const RGBA& a = art.At(i, j);
+                    if (a.alpha != 255)
+                        continue;
+                    const RGBA& p = picture.At(x + i, y + j);
+                    same = p.red == a.red && p.green == a.green && p.blue == a.blue;
+                }
+            }
+            if (same)
+                return Point{x, y};
+        }
+    }
+    return Point{};
+}
+
+double Brightness(const Surface& picture) {
+    double sum = 0;
+    for (int i = 0; i < picture.Width() * picture.Height(); ++i) {
+        const RGBA& p = picture.Pixels()[i];
+        sum += p.red + p.green + p.blue;
+    }
+    int count = picture.Width() * picture.Height();
+    return count ? sum / (3.0 * count) : 0.0;
+}
+
+bool SamePixels(const Surface& a, const Surface& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int i = 0; i < a.Width() * a.Height(); ++i)
+        if (a.Pixels()[i] != b.Pixels()[i])
+            return false;
+    return true;
+}

@@ -1,0 +1,229 @@
+// The demo game played end to end: from the title through the village
+// (a dialogue, the chest) out to the fields with a fade, the save rune, and
+// a second start that continues from the save. Frames are checked for what
+// must be on screen, with the art taken from the game's sources.
+#include "demo/DemoRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dialogue window's inner rectangle (see common.js) and the title
+// menu's; both are filled with the dialog window style's brown.
+constexpr Rect DialogArea{20, 172, 280, 52};
+constexpr Rect TitleMenuArea{120, 112, 88, 44};
+constexpr RGBA WindowBrown{63, 33, 23, 255};
+
+bool IsBlack(RGBA p) {
+    return p.red == 0 && p.green == 0 && p.blue == 0;
+}
+
+bool WindowShown(const Surface& picture, Rect area) {
+    return FractionNear(picture, area, WindowBrown, 10) > 0.5;
+}
+
+// Runs of consecutive captured frames that show the dialogue window.
+struct Episode {
+    size_t first, last; // indexes into the frames
+};
+
+std::vector<Episode> DialogueEpisodes(const std::vector<CapturedFrame>& frames) {
+    std::vector<Episode> episodes;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!WindowShown(frames[i].picture, DialogArea))
+            continue;
+        if (!episodes.empty() && episodes.back().last + 1 == i)
+            episodes.back().last = i;
+        else
+            episodes.push_back({i, i});
+    }
+    return episodes;
+}
+
+Surface Art(const std::string& name, Rect area) {
+    return Crop(LoadPng(TALVEX_SOURCE_DIR "/content/demo/art/" + name), area);
+}
+
+// Tiles of content/demo/art/tiles.png by index (8 to a row).
+Surface Tile(int index) {
+    return Art("tiles.png", Rect{index % 8 * 16, index / 8 * 16, 16, 16});
+}
+constexpr int TileBridge = 13;
+constexpr int TileTallGrass = 16;
+
+const Surface& ClosedChest() {
+    static Surface art = Art("chest.png", Rect{0, 0, 16, 16});
+    return art;
+}
+const Surface& OpenChest() {
+    static Surface art = Art("chest.png", Rect{16, 0, 16, 16});
+    return art;
+}
+
+// Playback text from (time, event) pairs.
+std::string Keys(const std::vector<std::pair<int, std::string>>& events) {
+    std::string text;
+    for (const auto& [time, event] : events)
+        text += std::to_string(time) + " " + event + "\n";
+    return text;
+}
+
+// Leaves the title's animation, takes "New game", reads Aino's two pages,
+// walks into the chest (its dialogue), on to the elder's trigger (two
+// pages), out of the village to the fields and over the bridge onto the
+// save rune, says yes, and ends the game with Escape. Long walks end
+// against walls or the well, so later steps start from known places
+// whatever a dialogue in between cost.
+std::string WalkToTheRune() {
+    return Keys({{1000, "press ENTER"},  {2000, "press ENTER"},  {3000, "press ENTER"},
+                 {3500, "press ENTER"},  {4000, "down UP"},      {5067, "up UP"},
+                 {5300, "down LEFT"},    {7000, "press ENTER"},  {9300, "up LEFT"},
+                 {9500, "down DOWN"},    {10033, "up DOWN"},     {10300, "down LEFT"},
+                 {11567, "up LEFT"},     {11800, "down UP"},     {12000, "up UP"},
+                 {12600, "press ENTER"}, {13100, "press ENTER"}, {13500, "down DOWN"},
+                 {17000, "up DOWN"},     {17300, "down RIGHT"},  {22100, "up RIGHT"},
+                 {22300, "down UP"},     {24500, "up UP"},       {24800, "down RIGHT"},
+                 {25300, "up RIGHT"},    {26500, "down RIGHT"},  {33700, "up RIGHT"},
+                 {34000, "down DOWN"},   {34533, "up DOWN"},     {34800, "down RIGHT"},
+                 {36900, "up RIGHT"},    {37500, "press ENTER"}, {38200, "press ENTER"},
+                 {39000, "press ESCAPE"}});
+}
+
+// Leaves the animation, takes "Continue", reads the welcome and ends.
+std::string ContinueKeys() {
+    return Keys({{1000, "press ENTER"},
+                 {2000, "press DOWN"},
+                 {2300, "press ENTER"},
+                 {3500, "press ENTER"},
+                 {4500, "press ESCAPE"}});
+}
+
+void ExpectTitle(const std::vector<CapturedFrame>& frames, size_t before) {
+    // The animation plays in the middle of a black screen, then the menu
+    // shows over the painted title.
+    bool animation = false, menu = false;
+    for (size_t i = 0; i < before && i < frames.size(); ++i) {
+        const Surface& picture = frames[i].picture;
+        if (!menu && IsBlack(picture.At(4, 4)) && Brightness(picture) > 4)
+            animation = true;
+        if (animation && WindowShown(picture, TitleMenuArea))
+            menu = true;
+    }
+    EXPECT_TRUE(animation) << "no animation frame before the title menu";
+    EXPECT_TRUE(menu) << "no title menu";
+}
+
+TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
+    DemoTree tree("walk");
+    DemoRun walk = tree.Play("demo", WalkToTheRune(), 10);
+    ASSERT_EQ(walk.exitCode, 0) << walk.standardError;
+    EXPECT_EQ(walk.standardError, "");
+    ASSERT_GT(walk.frames.size(), 100u);
+
+    // Aino, the chest, the elder, the rune (question and answer).
+    std::vector<Episode> dialogues = DialogueEpisodes(walk.frames);
+    ASSERT_EQ(dialogues.size(), 4u);
+    ExpectTitle(walk.frames, dialogues[0].first);
+
+    // The chest is closed when the map first shows and open in its
+    // dialogue; the map has scrolled up by three tiles in between (the
+    // party walked north from the road).
+    const Surface& firstMap = walk.frames[dialogues[0].last + 1].picture;
+    Point closed = Find(firstMap, ClosedChest());
+    ASSERT_TRUE(closed.Found()) << "closed chest not on the first map frame";
+    const Surface& chestTalk = walk.frames[dialogues[1].first].picture;
+    Point open = Find(chestTalk, OpenChest());
+    ASSERT_TRUE(open.Found()) << "open chest not on screen in its dialogue";
+    EXPECT_FALSE(Find(chestTalk, ClosedChest()).Found());
+    EXPECT_EQ(open.x, closed.x);
+    EXPECT_EQ(open.y - closed.y, 48);
+
+    // The elder's trigger is reached only by walking on through the
+    // opened chest along the house front (its dialogue is the third).
+    EXPECT_GE(dialogues[2].last - dialogues[2].first, 2u);
+
+    // Between the elder and the rune: the exit's fade out to black and in
+    // again, then the fields (the bridge on screen at the rune).
+    double lit = Brightness(walk.frames[dialogues[2].last + 1].picture);
+    size_t darkest = dialogues[2].last + 1;
+    for (size_t i = darkest; i < dialogues[3].first; ++i)
+        if (Brightness(walk.frames[i].picture) < Brightness(walk.frames[darkest].picture))
+            darkest = i;
+    EXPECT_LT(Brightness(walk.frames[darkest].picture), lit * 0.05);
+    int darkening = 0, brightening = 0;
+    for (size_t i = darkest;
+         i > 0 && Brightness(walk.frames[i - 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
+         --i)
+        ++darkening;
+    for (size_t i = darkest;
+         i + 1 < walk.frames.size() &&
+         Brightness(walk.frames[i + 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
+         ++i)
+        ++brightening;
+    EXPECT_GE(darkening, 10) << "fade out";
+    EXPECT_GE(brightening, 10) << "fade in";
+    const Surface& runeTalk = walk.frames[dialogues[3].first].picture;
+    EXPECT_TRUE(Find(runeTalk, Tile(TileBridge)).Found()) << "not in the fields at the rune";
+
+    // The save is written when the game ends.
+    std::string save = ReadText(tree.Path("games/demo/save/demo.sav"));
+    EXPECT_NE(save.find("map=field.rmp"), std::string::npos) << save;
+    EXPECT_NE(save.find("saves=1"), std::string::npos) << save;
+
+    // Continue reads it: the welcome back dialogue over the fields.
+    DemoRun again = tree.Play("demo", ContinueKeys(), 5);
+    ASSERT_EQ(again.exitCode, 0) << again.standardError;
+    EXPECT_EQ(again.standardError, "");
+    std::vector<Episode> welcome = DialogueEpisodes(again.frames);
+    ASSERT_EQ(welcome.size(), 1u);
+    ASSERT_LT(welcome[0].last + 1, again.frames.size());
+    EXPECT_TRUE(Find(again.frames[welcome[0].last + 1].picture, Tile(TileTallGrass)).Found())
+        << "continue did not lead to the fields";
+
+    // The count in the welcome comes from the file: seven saves read
+    // differently from one.
+    std::string edited = save;
+    edited.replace(edited.find("saves=1"), 7, "saves=7");
+    WriteText(tree.Path("games/demo/save/demo.sav"), edited);
+    DemoRun seventh = tree.Play("demo", ContinueKeys(), 5);
+    ASSERT_EQ(seventh.exitCode, 0) << seventh.standardError;
+    std::vector<Episode> welcome7 = DialogueEpisodes(seventh.frames);
+    ASSERT_EQ(welcome7.size(), 1u);
+    Surface text1 = Crop(again.frames[welcome[0].first].picture, DialogArea);
+    Surface text7 = Crop(seventh.frames[welcome7[0].first].picture, DialogArea);
+    EXPECT_FALSE(SamePixels(text1, text7));
+}
+
+TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {
+    DemoTree tree("nosave");
+    DemoRun run = tree.Play("demo",
+                            Keys({{1000, "press ENTER"},
+                                  {2000, "press DOWN"},
+                                  {2300, "press ENTER"},
+                                  {3000, "press ENTER"},
+                                  {4000, "press ESCAPE"}}),
+                            5);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
+    std::vector<Episode> dialogues = DialogueEpisodes(run.frames);
+    ASSERT_EQ(dialogues.size(), 1u);
+    // Said over the title's sky, not the black the menu faded to.
+    EXPECT_GT(Brightness(Crop(run.frames[dialogues[0].first].picture, Rect{0, 0, 320, 100})), 20);
+    // Back at the title menu afterwards (Escape there quits).
+    bool menu = false;
+    for (size_t i = dialogues[0].last + 1; i < run.frames.size(); ++i)
+        menu = menu || WindowShown(run.frames[i].picture, TitleMenuArea);
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(ReadText(tree.Path("games/demo/save/demo.sav")), "");
+}
+
+TEST(DemoGame, ThePackedCopyPlaysToItsTitleMenu) {
+    DemoTree tree("packed");
+    DemoRun run =
+        tree.Play("demo-packed", Keys({{1000, "press ENTER"}, {2500, "press ESCAPE"}}), 5);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
+    ExpectTitle(run.frames, run.frames.size());
+}
+
+} // namespace
