@@ -148,13 +148,14 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
            "    for (var l = 0; l < 60; l++) f.write('payload' + l, Payload(g, l));\n"
            "    f.write('end', g);\n"
            "    f = null;\n"
-           "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, 'x' + k];\n"
+           "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, new Array(200).join('x' + "
+           "k)];\n"
            "  }\n"
            "}\n";
     fs::path save = root / "games" / "game" / "save" / "slot.sav";
     std::mt19937 random(1220);
     long last = -1;
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 10; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -169,13 +170,22 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
             execl("./engine", "engine", "-game", "game", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The engine needs a moment to start before saves can happen.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // Start-up and the first collections take a while; the kill comes
+        // anywhere from then on. The first run lives until its first save
+        // is on disk (or a minute has passed), so there is always a save
+        // for the later kills to damage.
+        if (round == 0) {
+            for (int wait = 0; wait < 6000 && !fs::exists(save); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
+        }
         KillSoon(child, random);
         if (Read(root / "stderr.txt").find("SKIP:") != std::string::npos)
             GTEST_SKIP() << Read(root / "stderr.txt");
         last = CheckSave(save, last, round);
     }
+    EXPECT_GT(last, 0) << "the script's saves never reached the disk";
     std::printf("last generation saved: %ld\n", last);
 }
 

@@ -16,7 +16,7 @@ game=${2:-demo}
 minutes=${3:-30}
 seed=${4:-1}
 tree=$(mktemp -d /tmp/talvex-soak.XXXXXX)
-trap 'rm -rf "$tree"' EXIT
+trap '[ -n "${SOAK_KEEP:-}" ] || rm -rf "$tree"' EXIT
 
 ln "$dist/engine" "$tree/engine" 2>/dev/null || cp "$dist/engine" "$tree/engine"
 cp -r "$dist/system" "$tree/system"
@@ -47,7 +47,7 @@ pid=$!
 : >rss.txt
 while kill -0 "$pid" 2>/dev/null; do
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null >>rss.txt || true
-    sleep 0.5
+    sleep 0.2
 done
 status=0
 wait "$pid" || status=$?
