@@ -1,7 +1,5 @@
 #include "shell/Game.h"
 
-#include "platform/Clock.h"
-
 #include "audio/Audio.h"
 #include "common/Surface.h"
 #include "graphics/DriverImages.h"
@@ -17,6 +15,7 @@
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +33,29 @@ std::string BaseName(std::string path) {
 std::string DirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Temporaries that a save interrupted by a crash left beside `target`.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = DirectoryOf(target);
+    const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() == prefix.size() + 6 &&
+            entryName.compare(0, prefix.size(), prefix) == 0)
+            std::remove((folder + "/" + entryName).c_str());
+    }
+    closedir(dir);
+}
+
+// New files get the usual permissions (mkstemp makes them private).
+void GiveUsualPermissions(int fd) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
 }
 
 bool SyncPath(const std::string& path) {
@@ -224,9 +246,11 @@ void Game::CloseFile(std::unique_ptr<SaveFile> file) {
         std::string folder = GameFiles::ResolveDiskPath("save");
         CreateDirectory(folder);
         std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
+        RemoveStaleTemporaries(target);
         std::string temporary = target + ".tmp-XXXXXX";
         int fd = mkstemp(&temporary[0]);
         if (fd >= 0) {
+            GiveUsualPermissions(fd);
             close(fd);
             // Written in full and on disk before it takes the old file's
             // place, so a crash leaves either the old or the new save.

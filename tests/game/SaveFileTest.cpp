@@ -78,6 +78,25 @@ TEST_F(SaveFileTest, ReplacesTheOldFileInsteadOfWritingIntoIt) {
     EXPECT_EQ(SaveFolder(), std::vector<std::string>{"slot.sav"}); // no temporary left
 }
 
+TEST_F(SaveFileTest, SavesGetTheUsualPermissionsAndSweepTheirCrashLeftovers) {
+    // What a save killed half-way leaves behind, beside another save's.
+    fs::create_directories(root_ / "save");
+    std::ofstream(root_ / "save" / "slot.sav.tmp-a1B2c3") << "gold=";
+    std::ofstream(root_ / "save" / "other.sav.tmp-a1B2c3") << "x=";
+    mode_t mask = umask(022);
+
+    Game game(paths_);
+    auto file = game.OpenFile("slot.sav");
+    SetInt(file->document, "", "gold", 7);
+    game.CloseFile(std::move(file));
+    umask(mask);
+
+    struct stat info {};
+    ASSERT_EQ(stat((root_ / "save" / "slot.sav").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"other.sav.tmp-a1B2c3", "slot.sav"}));
+}
+
 TEST_F(SaveFileTest, ReadsFromThePackageAndWritesToTheDirectory) {
     WriteFile("game.tpk", MakePackage({{"save/packed.sav", "level=3\n"}}));
     Game game(paths_);
