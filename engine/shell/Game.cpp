@@ -9,7 +9,6 @@
 #include "input/Input.h"
 #include "map/GameMapHost.h"
 #include "map/MapEngineState.h"
-#include "platform/Clock.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/ini/IniFile.h"
@@ -162,14 +161,9 @@ void Game::ShowExitMessage() {
         std::fflush(stderr);
         WaitForNoKeyPressed();
         do {
-            uint32_t drawn = GetMilliseconds();
             ScreenClear();
             font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
             PresentFrame();
-            // The message does not change: about 60 frames a second are enough,
-            // and waiting for the key then costs next to no processor time.
-            while (GetMilliseconds() - drawn < 16)
-                WaitSlice(1);
             RefreshInput();
         } while (!IsAnyKeyPressed());
         exitRequested_ = false;
