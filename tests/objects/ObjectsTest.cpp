@@ -3,6 +3,7 @@
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "map/SpritesetCache.h"
+#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
@@ -17,48 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A stand-in for the running game: records exit requests, save files handed
-// back and animations asked for; serves files from the current directory.
-class FakeServices : public EngineServices {
+// The shared stand-in game, which here also reads save files, records the
+// ones handed back and the animations asked for, and keeps a spriteset cache.
+class ObjectServices : public FakeServices {
 public:
-    void ExitGame() override { ExitWithMessage(""); }
-    void ExitWithMessage(const std::string& text) override {
-        exitRequested = true;
-        exitMessage = text;
-    }
-    bool IsExitRequested() override { return exitRequested; }
-    Image LoadImage(const std::string&) override { return nullptr; }
-    std::unique_ptr<Surface> LoadSurface(const std::string&) override {
-        return std::make_unique<Surface>();
-    }
-    bool SetFont(const std::string&) override { return false; }
-    Font& GetFont() override { std::abort(); }
-    bool SetWindowStyle(const std::string&) override { return false; }
-    WindowStyle& GetWindowStyle() override { std::abort(); }
-    void AddFrameHook(int, const std::string&) override {}
-    void RemoveFrameHook(const std::string&) override {}
-    void MapEngine() override {}
-    void UpdateMap() override {}
-    void RenderMap() override {}
-    void ChangeMap(const std::string&) override {}
-    Map* CurrentMap() override { return nullptr; }
-    void BindKey(int, const std::string&) override {}
-    void UnbindKey(int) override {}
-    void SetColorMask(RGBA, int) override {}
-    void SetDoodadFrame(int) override {}
-    void SetDoodadObstructive(bool) override {}
-    void ClearParty() override {}
-    void AddPartyCharacter(const std::string&) override {}
-    void SetPersonMode(const std::string&, int) override {}
-    void QueueCommand(const std::string&, int, bool) override {}
-    void ClearCommandQueue(const std::string&) override {}
     bool PlayAnimation(const std::string& name) override {
         animations.push_back(name);
         return false;
     }
     std::unique_ptr<SaveFile> OpenFile(const std::string& name) override {
-        auto file = std::make_unique<SaveFile>();
-        file->path = "save/" + name;
+        auto file = FakeServices::OpenFile(name);
         LoadFromStream(file->document, files.OpenScriptFile(file->path),
                        static_cast<long>(files.ScriptFileSize(file->path)));
         return file;
@@ -67,14 +36,9 @@ public:
         closed.push_back(file->path);
         closedDocuments.push_back(file->document);
     }
-    MenuResources GetMenuResources() override { return {}; }
-    GameFiles& Files() override { return files; }
     SpritesetCache* Spritesets() override { return &cache; }
 
-    GameFiles files;
     SpritesetCache cache;
-    bool exitRequested = false;
-    std::string exitMessage;
     std::vector<std::string> animations;
     std::vector<std::string> closed;
     std::vector<IniFile> closedDocuments;
@@ -128,7 +92,7 @@ protected:
     }
 
     fs::path root_;
-    FakeServices services_;
+    ObjectServices services_;
 };
 
 std::string Value(const IniFile& doc, const std::string& key) {
