@@ -117,13 +117,13 @@ void WritePersonSprites(FakeHost& host) {
     spriteset.Save(host.root + "/spritesets/walker.rss");
 }
 
-fixture::MapSpec BenchMap() {
-    fixture::MapSpec spec;
-    spec.tileset = BenchTiles();
+fixture::MapPlan BenchMap() {
+    fixture::MapPlan plan;
+    plan.tileset = BenchTiles();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> ground(1, 47), upper(0, 99), any(1, 47);
     for (int layer = 0; layer < 4; ++layer) {
-        fixture::LayerSpec& l = spec.AddLayer(MapSide, MapSide, 0);
+        fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
         for (unsigned& cell : l.cells) {
             if (layer == 0) {
                 int t = ground(random);
@@ -138,12 +138,12 @@ fixture::MapSpec BenchMap() {
     }
     std::uniform_int_distribution<int> place(8, MapSide * 16 - 8);
     for (int i = 0; i < PersonCount; ++i)
-        spec.AddPerson(static_cast<unsigned>(place(random) / 16 * 16 + 8),
+        plan.AddPerson(static_cast<unsigned>(place(random) / 16 * 16 + 8),
                        static_cast<unsigned>(place(random) / 16 * 16 + 8), 0,
                        "walker" + std::to_string(i), "walker.rss", 1 /* random walk */);
-    spec.startX = MapSide * 8;
-    spec.startY = MapSide * 8;
-    return spec;
+    plan.startX = MapSide * 8;
+    plan.startY = MapSide * 8;
+    return plan;
 }
 
 // The driver, the host and the map, made once.

@@ -25,7 +25,7 @@ void WriteToBytes(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 } // namespace
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngPlan& plan) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -34,18 +34,18 @@ Bytes MakePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, WriteToBytes, FlushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+    png_set_IHDR(png, info, plan.width, plan.height, plan.bitDepth, plan.colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (RGBA c : spec.palette)
+    for (RGBA c : plan.palette)
         palette.push_back(png_color{c.red, c.green, c.blue});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(),
-                     static_cast<int>(spec.transparency.size()), nullptr);
+    if (!plan.transparency.empty())
+        png_set_tRNS(png, info, plan.transparency.data(),
+                     static_cast<int>(plan.transparency.size()), nullptr);
     png_write_info(png, info);
-    for (const Bytes& row : spec.rows)
+    for (const Bytes& row : plan.rows)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -15,7 +15,7 @@ FilePtr FileWith(const Bytes& bytes);
 // Loads `bytes` through Surface::Load.
 bool LoadBytes(const Bytes& bytes, Surface& surface);
 
-struct PngSpec {
+struct PngPlan {
     int width = 1;
     int height = 1;
     int colorType = 0; // PNG_COLOR_TYPE_*
@@ -24,7 +24,7 @@ struct PngSpec {
     std::vector<RGBA> palette;
     Bytes transparency; // tRNS entries
 };
-Bytes MakePng(const PngSpec& spec);
+Bytes MakePng(const PngPlan& plan);
 
 void PutU16(Bytes& out, unsigned value);
 void PutU32(Bytes& out, uint32_t value);

@@ -9,12 +9,12 @@
 namespace {
 
 std::vector<Bytes> Seeds() {
-    PngSpec rgb;
+    PngPlan rgb;
     rgb.width = 5;
     rgb.height = 4;
     rgb.colorType = PNG_COLOR_TYPE_RGB;
     rgb.rows.assign(4, Bytes(15, 0x33));
-    PngSpec palette;
+    PngPlan palette;
     palette.width = 6;
     palette.height = 2;
     palette.colorType = PNG_COLOR_TYPE_PALETTE;

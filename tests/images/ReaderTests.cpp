@@ -14,14 +14,14 @@ RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
 }
 
 TEST(PngReader, SixteenBitRgbArrivesAsEightBitOpaque) {
-    PngSpec spec;
-    spec.width = 2;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.bitDepth = 16;
+    PngPlan plan;
+    plan.width = 2;
+    plan.colorType = PNG_COLOR_TYPE_RGB;
+    plan.bitDepth = 16;
     // Big-endian samples: the high byte survives.
-    spec.rows = {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x00}};
+    plan.rows = {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x00}};
     Surface s;
-    ASSERT_TRUE(LoadBytes(MakePng(spec), s));
+    ASSERT_TRUE(LoadBytes(MakePng(plan), s));
     ASSERT_EQ(s.Width(), 2);
     ASSERT_EQ(s.Height(), 1);
     EXPECT_EQ(s.At(0, 0), Px(0x12, 0x56, 0x9A));
@@ -29,14 +29,14 @@ TEST(PngReader, SixteenBitRgbArrivesAsEightBitOpaque) {
 }
 
 TEST(PngReader, PaletteWithTransparencyLoadsOpaque) {
-    PngSpec spec;
-    spec.width = 3;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = {Px(10, 20, 30), Px(40, 50, 60), Px(70, 80, 90)};
-    spec.transparency = {0, 128};
-    spec.rows = {{2, 0, 1}};
+    PngPlan plan;
+    plan.width = 3;
+    plan.colorType = PNG_COLOR_TYPE_PALETTE;
+    plan.palette = {Px(10, 20, 30), Px(40, 50, 60), Px(70, 80, 90)};
+    plan.transparency = {0, 128};
+    plan.rows = {{2, 0, 1}};
     Surface s;
-    ASSERT_TRUE(LoadBytes(MakePng(spec), s));
+    ASSERT_TRUE(LoadBytes(MakePng(plan), s));
     EXPECT_EQ(s.Width(), 3);
     EXPECT_EQ(s.At(0, 0), Px(70, 80, 90));
     EXPECT_EQ(s.At(1, 0), Px(10, 20, 30));
@@ -44,12 +44,12 @@ TEST(PngReader, PaletteWithTransparencyLoadsOpaque) {
 }
 
 TEST(PngReader, IndexPastThePaletteIsBlack) {
-    PngSpec spec;
-    spec.width = 2;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = {Px(10, 20, 30)};
-    spec.rows = {{0, 7}};
-    Bytes png = MakePng(spec);
+    PngPlan plan;
+    plan.width = 2;
+    plan.colorType = PNG_COLOR_TYPE_PALETTE;
+    plan.palette = {Px(10, 20, 30)};
+    plan.rows = {{0, 7}};
+    Bytes png = MakePng(plan);
     ASSERT_FALSE(png.empty());
     Surface s;
     ASSERT_TRUE(LoadBytes(png, s));
@@ -58,19 +58,19 @@ TEST(PngReader, IndexPastThePaletteIsBlack) {
 }
 
 TEST(PngReader, TwoBitGrayKeepsRawValues) {
-    PngSpec spec;
-    spec.width = 4;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.bitDepth = 2;
-    spec.rows = {{0b00011011}};
+    PngPlan plan;
+    plan.width = 4;
+    plan.colorType = PNG_COLOR_TYPE_GRAY;
+    plan.bitDepth = 2;
+    plan.rows = {{0b00011011}};
     Surface s;
-    ASSERT_TRUE(LoadBytes(MakePng(spec), s));
+    ASSERT_TRUE(LoadBytes(MakePng(plan), s));
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(s.At(x, 0), Px(x, x, x)) << x;
 }
 
 TEST(PngReader, GrayAlphaAndRgbaKeepAlpha) {
-    PngSpec gray;
+    PngPlan gray;
     gray.width = 1;
     gray.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     gray.rows = {{200, 7}};
@@ -78,7 +78,7 @@ TEST(PngReader, GrayAlphaAndRgbaKeepAlpha) {
     ASSERT_TRUE(LoadBytes(MakePng(gray), s));
     EXPECT_EQ(s.At(0, 0), Px(200, 200, 200, 7));
 
-    PngSpec rgba;
+    PngPlan rgba;
     rgba.width = 1;
     rgba.colorType = PNG_COLOR_TYPE_RGBA;
     rgba.rows = {{1, 2, 3, 4}};
@@ -87,12 +87,12 @@ TEST(PngReader, GrayAlphaAndRgbaKeepAlpha) {
 }
 
 TEST(PngReader, DamagedFilesFailWithoutEndingTheProgram) {
-    PngSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows.assign(8, Bytes(24, 0x55));
-    const Bytes good = MakePng(spec);
+    PngPlan plan;
+    plan.width = 8;
+    plan.height = 8;
+    plan.colorType = PNG_COLOR_TYPE_RGB;
+    plan.rows.assign(8, Bytes(24, 0x55));
+    const Bytes good = MakePng(plan);
 
     Bytes truncated(good.begin(), good.begin() + good.size() / 2);
     Bytes badCrc = good;
@@ -106,12 +106,12 @@ TEST(PngReader, DamagedFilesFailWithoutEndingTheProgram) {
 }
 
 TEST(PngReader, HugeDeclaredSizeIsRefusedBeforeAllocation) {
-    PngSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.colorType = PNG_COLOR_TYPE_RGBA;
-    spec.rows = {Bytes(16, 1)};
-    Bytes png = MakePng(spec);
+    PngPlan plan;
+    plan.width = 4;
+    plan.height = 1;
+    plan.colorType = PNG_COLOR_TYPE_RGBA;
+    plan.rows = {Bytes(16, 1)};
+    Bytes png = MakePng(plan);
     // Rewrite IHDR to 16000 x 16000 and fix its CRC: 1 GB of pixels that
     // a few dozen bytes of data cannot hold.
     png[16] = 0;
@@ -309,11 +309,11 @@ TEST(PcxReader, BadHeadersAreRefused) {
 }
 
 TEST(SurfaceLoad, ReadsFromTheCurrentPosition) {
-    PngSpec spec;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = {{1, 2, 3}};
+    PngPlan plan;
+    plan.colorType = PNG_COLOR_TYPE_RGB;
+    plan.rows = {{1, 2, 3}};
     Bytes file = {'x', 'y', 'z'};
-    Bytes png = MakePng(spec);
+    Bytes png = MakePng(plan);
     file.insert(file.end(), png.begin(), png.end());
     FilePtr f = FileWith(file);
     std::fseek(f.get(), 3, SEEK_SET);

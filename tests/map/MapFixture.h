@@ -56,7 +56,7 @@ inline Bytes TilesetBytes(const Tileset& tileset) {
     return ReadBytes(path);
 }
 
-struct LayerSpec {
+struct LayerPlan {
     int width = 0;
     int height = 0;
     unsigned flags = 0;
@@ -64,7 +64,7 @@ struct LayerSpec {
     std::string name = "layer";
 };
 
-struct MapSpec {
+struct MapPlan {
     unsigned startX = 0;
     unsigned startY = 0;
     unsigned startLayer = 0;
@@ -73,14 +73,14 @@ struct MapSpec {
     std::string tilesetName;
     std::string music;
     std::string script;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerPlan> layers;
     Bytes entities;
     unsigned entityCount = 0;
     Tileset tileset;
     bool withTileset = true;
 
-    LayerSpec& AddLayer(int width, int height, unsigned fill = 0) {
-        LayerSpec layer;
+    LayerPlan& AddLayer(int width, int height, unsigned fill = 0) {
+        LayerPlan layer;
         layer.width = width;
         layer.height = height;
         layer.cells.assign(static_cast<size_t>(width) * height, fill);
@@ -147,7 +147,7 @@ struct MapSpec {
         PutString(out, tilesetName);
         PutString(out, music);
         PutString(out, script);
-        for (const LayerSpec& layer : layers) {
+        for (const LayerPlan& layer : layers) {
             Put16(out, static_cast<unsigned>(layer.width));
             Put16(out, static_cast<unsigned>(layer.height));
             Put16(out, layer.flags);

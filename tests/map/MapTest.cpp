@@ -15,48 +15,48 @@ FilePtr OpenBytes(const Bytes& bytes) {
     return FilePtr(std::fopen(path.c_str(), "rb"));
 }
 
-bool LoadMap(Map& map, const MapSpec& spec) {
-    return map.Load(OpenBytes(spec.Build()));
+bool LoadMap(Map& map, const MapPlan& plan) {
+    return map.Load(OpenBytes(plan.Build()));
 }
 
-MapSpec TwoLayerMap() {
-    MapSpec spec;
-    spec.startX = 40;
-    spec.startY = 50;
-    spec.startLayer = 1;
-    spec.startDirection = 6;
-    spec.music = "town.ogg";
-    spec.script = "town.js";
-    LayerSpec& ground = spec.AddLayer(3, 2);
+MapPlan TwoLayerMap() {
+    MapPlan plan;
+    plan.startX = 40;
+    plan.startY = 50;
+    plan.startLayer = 1;
+    plan.startDirection = 6;
+    plan.music = "town.ogg";
+    plan.script = "town.js";
+    LayerPlan& ground = plan.AddLayer(3, 2);
     ground.cells = {0, 1, 2, 3, 0, 1};
     ground.name = "ground";
-    LayerSpec& top = spec.AddLayer(2, 2, 1);
+    LayerPlan& top = plan.AddLayer(2, 2, 1);
     top.flags = 1;
-    spec.AddExit(16, 32, 0, "next.rmp", 250);
-    spec.AddPerson(5, 6, 1, "Bob", "bob.rss", 2);
-    spec.AddTrigger(7, 8, 0, "OnStep");
-    spec.AddDoodad(9, 10, 1, "barrel.rss", "OnBarrel", true, 1);
-    spec.tileset = PlainTiles(4);
-    return spec;
+    plan.AddExit(16, 32, 0, "next.rmp", 250);
+    plan.AddPerson(5, 6, 1, "Bob", "bob.rss", 2);
+    plan.AddTrigger(7, 8, 0, "OnStep");
+    plan.AddDoodad(9, 10, 1, "barrel.rss", "OnBarrel", true, 1);
+    plan.tileset = PlainTiles(4);
+    return plan;
 }
 
 // Tile 0 animated to 1 with delay `firstDelay`, tile 1 animated to 0 with
 // delay `secondDelay` (both not animated when the delay is negative),
 // tile 2 plain, tile 3 animated to tile 9 (not in the tileset).
-MapSpec AnimatedMap(int firstDelay, int secondDelay, bool secondAnimated = true) {
-    MapSpec spec;
-    spec.AddLayer(2, 1).cells = {0, 2};
-    spec.tileset = PlainTiles(4);
-    spec.tileset.TileAt(0).animated = true;
-    spec.tileset.TileAt(0).nextTile = 1;
-    spec.tileset.TileAt(0).delay = firstDelay;
-    spec.tileset.TileAt(1).animated = secondAnimated;
-    spec.tileset.TileAt(1).nextTile = 0;
-    spec.tileset.TileAt(1).delay = secondDelay;
-    spec.tileset.TileAt(3).animated = true;
-    spec.tileset.TileAt(3).nextTile = 9;
-    spec.tileset.TileAt(3).delay = 1;
-    return spec;
+MapPlan AnimatedMap(int firstDelay, int secondDelay, bool secondAnimated = true) {
+    MapPlan plan;
+    plan.AddLayer(2, 1).cells = {0, 2};
+    plan.tileset = PlainTiles(4);
+    plan.tileset.TileAt(0).animated = true;
+    plan.tileset.TileAt(0).nextTile = 1;
+    plan.tileset.TileAt(0).delay = firstDelay;
+    plan.tileset.TileAt(1).animated = secondAnimated;
+    plan.tileset.TileAt(1).nextTile = 0;
+    plan.tileset.TileAt(1).delay = secondDelay;
+    plan.tileset.TileAt(3).animated = true;
+    plan.tileset.TileAt(3).nextTile = 9;
+    plan.tileset.TileAt(3).delay = 1;
+    return plan;
 }
 
 } // namespace
@@ -116,36 +116,36 @@ TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
 }
 
 TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
-    MapSpec spec = TwoLayerMap();
-    spec.entities.clear();
-    spec.entityCount = 0;
-    spec.EntityHeader(1, 2, 0, 7);
-    spec.AddTrigger(3, 4, 0, "After");
+    MapPlan plan = TwoLayerMap();
+    plan.entities.clear();
+    plan.entityCount = 0;
+    plan.EntityHeader(1, 2, 0, 7);
+    plan.AddTrigger(3, 4, 0, "After");
     Map map;
-    ASSERT_TRUE(LoadMap(map, spec));
+    ASSERT_TRUE(LoadMap(map, plan));
     ASSERT_EQ(map.EntityCount(), 1);
     EXPECT_EQ(map.Entity(0).kind, EntityKind::Trigger);
     EXPECT_EQ(map.Entity(0).x, 3);
 }
 
 TEST(Map, ZeroLayersLoad) {
-    MapSpec spec;
-    spec.tileset = PlainTiles(1);
+    MapPlan plan;
+    plan.tileset = PlainTiles(1);
     Map map;
-    ASSERT_TRUE(LoadMap(map, spec));
+    ASSERT_TRUE(LoadMap(map, plan));
     EXPECT_EQ(map.LayerCount(), 0);
     EXPECT_EQ(map.GetCell(0, 0, 0), 0);
 }
 
 // Refused maps leave an empty map behind.
 TEST(Map, RefusedFiles) {
-    MapSpec named = TwoLayerMap();
+    MapPlan named = TwoLayerMap();
     named.tilesetName = "tiles.rts"; // a tileset still follows
-    MapSpec noTiles = TwoLayerMap();
+    MapPlan noTiles = TwoLayerMap();
     noTiles.tileset = Tileset();
-    MapSpec noTileset = TwoLayerMap();
+    MapPlan noTileset = TwoLayerMap();
     noTileset.withTileset = false;
-    MapSpec strings = TwoLayerMap();
+    MapPlan strings = TwoLayerMap();
     strings.stringCount = 2;
     Bytes badMagic = TwoLayerMap().Build();
     badMagic[1] = 'x';
@@ -153,11 +153,11 @@ TEST(Map, RefusedFiles) {
     version2[4] = 2;
     Bytes truncated = TwoLayerMap().Build();
     truncated.pop_back();
-    MapSpec hugeLayer = TwoLayerMap();
+    MapPlan hugeLayer = TwoLayerMap();
     hugeLayer.layers[0].width = 60000;
     hugeLayer.layers[0].height = 60000;
     hugeLayer.layers[0].cells.resize(4); // the file holds far fewer cells
-    MapSpec manyEntities = TwoLayerMap();
+    MapPlan manyEntities = TwoLayerMap();
     manyEntities.entityCount = 65535;
     Bytes badTileset = TwoLayerMap().Build();
     size_t tilesetStart = badTileset.size() - TilesetBytes(PlainTiles(4)).size();
@@ -233,7 +233,7 @@ TEST(MapAnimation, DelayZeroPairsAlternateAndSelfLoopsStay) {
         map.UpdateTileAnimation();
         EXPECT_EQ(map.GetCell(0, 0, 0), update % 2);
     }
-    MapSpec self = AnimatedMap(0, 0);
+    MapPlan self = AnimatedMap(0, 0);
     self.tileset.TileAt(0).nextTile = 0;
     ASSERT_TRUE(LoadMap(map, self));
     for (int update = 0; update < 3; ++update) {
@@ -263,10 +263,10 @@ TEST(MapAnimation, SetCellKeepsTheCountdownRunning) {
 }
 
 TEST(MapAnimation, TilesOutsideTheTilesetNeverAnimate) {
-    MapSpec spec = AnimatedMap(1, 1);
-    spec.layers[0].cells = {3, 40};
+    MapPlan plan = AnimatedMap(1, 1);
+    plan.layers[0].cells = {3, 40};
     Map map;
-    ASSERT_TRUE(LoadMap(map, spec));
+    ASSERT_TRUE(LoadMap(map, plan));
     EXPECT_EQ(map.Countdown(0, 1, 0), 0);
     for (int update = 0; update < 3; ++update)
         map.UpdateTileAnimation();

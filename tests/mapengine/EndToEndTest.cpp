@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-using fixture::MapSpec;
+using fixture::MapPlan;
 
 namespace {
 
@@ -67,8 +67,8 @@ protected:
         tree_.Write(Game("game.inf"), "name=Play\nscript=game.js\n");
         tree_.Write(Game("scripts/game.js"), script);
     }
-    void WriteMap(const std::string& name, const MapSpec& spec) {
-        fixture::WriteBytes(tree_.Path(Game("maps/" + name)), spec.Build());
+    void WriteMap(const std::string& name, const MapPlan& plan) {
+        fixture::WriteBytes(tree_.Path(Game("maps/" + name)), plan.Build());
     }
     EngineRun Play(const std::string& environment = "") {
         return tree_.Run("TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment, "",
@@ -125,17 +125,17 @@ TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
               "  MapEngine();\n"
               "}\n");
     tree_.Write(Game("scripts/walk.js"), "function EnterMap() { SetTile(0, 0, 0, 1); }\n");
-    MapSpec spec;
-    spec.AddLayer(20, 15);
+    MapPlan plan;
+    plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
         for (int column = 0; column < 20; ++column)
-            spec.layers[0].cells[row * 20 + column] = (column + row) % 2;
-    spec.startX = 160;
-    spec.startY = 120;
-    spec.script = "walk.js";
-    spec.tileset = TwoColours();
-    spec.AddPerson(40, 200, 0, "walker", "red.rss", 2);
-    WriteMap("walk.rmp", spec);
+            plan.layers[0].cells[row * 20 + column] = (column + row) % 2;
+    plan.startX = 160;
+    plan.startY = 120;
+    plan.script = "walk.js";
+    plan.tileset = TwoColours();
+    plan.AddPerson(40, 200, 0, "walker", "red.rss", 2);
+    WriteMap("walk.rmp", plan);
     WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
     WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
 
@@ -168,14 +168,14 @@ TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
               "  MapEngine();\n"
               "}\n");
     tree_.Write(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
-    MapSpec first;
+    MapPlan first;
     first.AddLayer(20, 15, 0);
     first.startX = 40;
     first.startY = 40;
     first.tileset = TwoColours();
     first.AddExit(40, 40, 0, "second.rmp", 100);
     WriteMap("first.rmp", first);
-    MapSpec second;
+    MapPlan second;
     second.AddLayer(20, 15, 1);
     second.startX = 100;
     second.startY = 100;
@@ -218,19 +218,19 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
               "  MapEngine();\n"
               "}\n");
     tree_.Write(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
-    MapSpec spec;
-    spec.AddLayer(20, 15);
+    MapPlan plan;
+    plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
-        spec.layers[0].cells[row * 20 + 10] = 1;
-    spec.startX = 40;
-    spec.startY = 40;
-    spec.script = "keys.js";
-    spec.tileset = TwoColours();
+        plan.layers[0].cells[row * 20 + 10] = 1;
+    plan.startX = 40;
+    plan.startY = 40;
+    plan.script = "keys.js";
+    plan.tileset = TwoColours();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            spec.tileset.TileAt(1).SetObstructed(x, y, true);
-    spec.AddTrigger(88, 40, 0, "Step");
-    WriteMap("keys.rmp", spec);
+            plan.tileset.TileAt(1).SetObstructed(x, y, true);
+    plan.AddTrigger(88, 40, 0, "Step");
+    WriteMap("keys.rmp", plan);
     WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
     tree_.Write("input.txt", "100 down RIGHT\n"
                              "2500 up RIGHT\n"

@@ -13,7 +13,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using fixture::MapSpec;
+using fixture::MapPlan;
 
 namespace {
 
@@ -105,8 +105,8 @@ protected:
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(root_ / path, std::ios::binary) << text;
     }
-    void WriteMap(const std::string& name, const MapSpec& spec) {
-        fixture::WriteBytes((root_ / "maps" / name).string(), spec.Build());
+    void WriteMap(const std::string& name, const MapPlan& plan) {
+        fixture::WriteBytes((root_ / "maps" / name).string(), plan.Build());
     }
     // Runs `source` as the game script; false when it could not run.
     bool RunGame(const std::string& source) {
@@ -174,11 +174,11 @@ TEST_F(GameMap, ArgumentCountsAreChecked) {
 }
 
 TEST_F(GameMap, TilesAndLayersReadZeroWithoutAMapOrOutsideIt) {
-    MapSpec spec;
-    spec.AddLayer(3, 2, 1).cells = {0, 1, 2, 1, 1, 1};
-    spec.AddLayer(3, 2, 0).flags = 1;
-    spec.tileset = fixture::PlainTiles(3);
-    WriteMap("m.rmp", spec);
+    MapPlan plan;
+    plan.AddLayer(3, 2, 1).cells = {0, 1, 2, 1, 1, 1};
+    plan.AddLayer(3, 2, 0).flags = 1;
+    plan.tileset = fixture::PlainTiles(3);
+    WriteMap("m.rmp", plan);
     ASSERT_TRUE(RunGame("var before = [GetTile(0, 0, 0), IsLayerVisible(0)];\n"
                         "SetTile(0, 0, 0, 5); SetLayerVisible(0, true);\n"
                         "ChangeMap('m.rmp');\n"));
@@ -200,13 +200,13 @@ TEST_F(GameMap, TilesAndLayersReadZeroWithoutAMapOrOutsideIt) {
 }
 
 TEST_F(GameMap, MapScriptsEnterLeaveAndMayChangeMapsFromTheirOwnFunctions) {
-    MapSpec first;
+    MapPlan first;
     first.AddLayer(4, 4, 0);
     first.tileset = fixture::PlainTiles(2);
     first.script = "first.js";
     first.AddTrigger(0, 0, 0, "Step");
     WriteMap("first.rmp", first);
-    MapSpec second = first;
+    MapPlan second = first;
     second.script = "second.js";
     second.entities.clear();
     second.entityCount = 0;
@@ -230,11 +230,11 @@ TEST_F(GameMap, MapScriptsEnterLeaveAndMayChangeMapsFromTheirOwnFunctions) {
 }
 
 TEST_F(GameMap, MissingOrFailingMapScriptsAreReported) {
-    MapSpec spec;
-    spec.AddLayer(2, 2, 0);
-    spec.tileset = fixture::PlainTiles(1);
-    spec.script = "absent.js";
-    WriteMap("absent.rmp", spec);
+    MapPlan plan;
+    plan.AddLayer(2, 2, 0);
+    plan.tileset = fixture::PlainTiles(1);
+    plan.script = "absent.js";
+    WriteMap("absent.rmp", plan);
     ASSERT_TRUE(RunGame("ChangeMap('absent.rmp');"));
     // The script host reports the missing file itself; the map does not
     // count as loaded.
@@ -245,14 +245,14 @@ TEST_F(GameMap, MissingOrFailingMapScriptsAreReported) {
 }
 
 TEST_F(GameMap, FrameIsDrawnPixelByPixel) {
-    MapSpec spec;
-    spec.AddLayer(30, 30, 1);
-    spec.layers[0].cells[0] = 2;
-    spec.layers[0].cells[1] = 200;      // not in the tileset: drawn as nothing
-    spec.AddLayer(30, 30, 0).flags = 1; // invisible: tiles not drawn
-    spec.tileset = fixture::PlainTiles(3, 8);
-    spec.AddPerson(20, 20, 1, "Dot", "dot.rss");
-    WriteMap("draw.rmp", spec);
+    MapPlan plan;
+    plan.AddLayer(30, 30, 1);
+    plan.layers[0].cells[0] = 2;
+    plan.layers[0].cells[1] = 200;      // not in the tileset: drawn as nothing
+    plan.AddLayer(30, 30, 0).flags = 1; // invisible: tiles not drawn
+    plan.tileset = fixture::PlainTiles(3, 8);
+    plan.AddPerson(20, 20, 1, "Dot", "dot.rss");
+    WriteMap("draw.rmp", plan);
     // A 2 × 2 red sprite whose base centre is its bottom-right pixel.
     Spriteset dot;
     dot.SetFrameSize(2, 2);
@@ -292,11 +292,11 @@ TEST_F(GameMap, FrameIsDrawnPixelByPixel) {
 }
 
 TEST_F(GameMap, MapScriptsThatChangeMapsForEverDoNotFault) {
-    MapSpec spec;
-    spec.AddLayer(2, 2, 0);
-    spec.tileset = fixture::PlainTiles(1);
-    spec.script = "again.js";
-    WriteMap("again.rmp", spec);
+    MapPlan plan;
+    plan.AddLayer(2, 2, 0);
+    plan.tileset = fixture::PlainTiles(1);
+    plan.script = "again.js";
+    WriteMap("again.rmp", plan);
     Write("scripts/again.js", "function EnterMap() { ChangeMap('again.rmp'); }\n");
     RunGame("ChangeMap('again.rmp');");
     ASSERT_EQ(services_->messages.size(), 1u);

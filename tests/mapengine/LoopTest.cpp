@@ -2,7 +2,7 @@
 // clock the test controls.
 #include "MapEngineFixture.h"
 
-using fixture::MapSpec;
+using fixture::MapPlan;
 
 class Loop : public MapEngineTest {};
 
@@ -21,12 +21,12 @@ TEST_F(Loop, NoMapLoadedReportsForEachOperation) {
 }
 
 TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
-    MapSpec spec = OpenMap(4, 4, 20, 30);
-    spec.startDirection = 2;
-    spec.music = "theme.ogg";
-    spec.script = "town.js";
+    MapPlan plan = OpenMap(4, 4, 20, 30);
+    plan.startDirection = 2;
+    plan.music = "theme.ogg";
+    plan.script = "town.js";
     host.mapScripts.insert("scripts/town.js");
-    Enter(spec, "town.rmp");
+    Enter(plan, "town.rmp");
     EXPECT_EQ(engine.CurrentMap(), &engine.GetMap());
     EXPECT_EQ(engine.partyX, 20);
     EXPECT_EQ(engine.partyY, 30);
@@ -43,9 +43,9 @@ TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
 }
 
 TEST_F(Loop, MapWithoutScriptCallsNothing) {
-    MapSpec spec = OpenMap(4, 4);
-    spec.AddTrigger(0, 0, 0, "OnStep");
-    Enter(spec);
+    MapPlan plan = OpenMap(4, 4);
+    plan.AddTrigger(0, 0, 0, "OnStep");
+    Enter(plan);
     EXPECT_EQ(host.CallCount("map:EnterMap"), 0);
     engine.UpdateMap();
     EXPECT_EQ(host.CallCount("map:OnStep"), 0);
@@ -54,12 +54,12 @@ TEST_F(Loop, MapWithoutScriptCallsNothing) {
 }
 
 TEST_F(Loop, FailedChangesReportAndLeaveNoMap) {
-    MapSpec badLayer = OpenMap(4, 4);
+    MapPlan badLayer = OpenMap(4, 4);
     badLayer.startLayer = 1;
     WriteSpriteset(host, "p.rss", SpritesetBase{});
     badLayer.AddPerson(0, 0, 0, "P", "p.rss");
     host.Write("maps/badlayer.rmp", badLayer.Build());
-    MapSpec badScript = OpenMap(4, 4);
+    MapPlan badScript = OpenMap(4, 4);
     badScript.script = "broken.js";
     badScript.AddPerson(0, 0, 0, "P", "p.rss");
     host.Write("maps/badscript.rmp", badScript.Build());
@@ -123,12 +123,12 @@ TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
 }
 
 TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
-    MapSpec spec = OpenMap(10, 4, 8, 8);
-    spec.AddTrigger(40, 8, 0, "First");  // tile (2, 0)
-    spec.AddTrigger(56, 0, 0, "Second"); // tile (3, 0)
-    spec.script = "t.js";
+    MapPlan plan = OpenMap(10, 4, 8, 8);
+    plan.AddTrigger(40, 8, 0, "First");  // tile (2, 0)
+    plan.AddTrigger(56, 0, 0, "Second"); // tile (3, 0)
+    plan.script = "t.js";
     host.mapScripts.insert("scripts/t.js");
-    Enter(spec);
+    Enter(plan);
     auto stepTo = [&](int x) {
         engine.partyX = x;
         engine.UpdateMap();
@@ -151,9 +151,9 @@ TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
 }
 
 TEST_F(Loop, ExitToAMissingMapFadesReportsAndEndsTheMapEngine) {
-    MapSpec spec = OpenMap(10, 10, 5, 5);
-    spec.AddExit(80, 80, 0, "nowhere.rmp", 300);
-    Enter(spec);
+    MapPlan plan = OpenMap(10, 10, 5, 5);
+    plan.AddExit(80, 80, 0, "nowhere.rmp", 300);
+    Enter(plan);
     int passes = 0;
     host.onRefresh = [&] {
         if (++passes == 3) {
@@ -172,9 +172,9 @@ TEST_F(Loop, ExitToAMissingMapFadesReportsAndEndsTheMapEngine) {
 }
 
 TEST_F(Loop, ExitLoadsTheDestinationAndTheWalkGoesOnThere) {
-    MapSpec first = OpenMap(4, 4, 5, 5);
+    MapPlan first = OpenMap(4, 4, 5, 5);
     first.AddExit(0, 0, 0, "second.rmp", 0);
-    MapSpec second = OpenMap(8, 8, 100, 100);
+    MapPlan second = OpenMap(8, 8, 100, 100);
     second.AddTrigger(100, 100, 0, "Arrived");
     second.script = "second.js";
     host.mapScripts.insert("scripts/second.js");

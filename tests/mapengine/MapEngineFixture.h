@@ -27,17 +27,17 @@ protected:
     }
 
     // A map of width × height free tiles of 16 pixels, start at (sx, sy).
-    fixture::MapSpec OpenMap(int width, int height, unsigned sx = 0, unsigned sy = 0) {
-        fixture::MapSpec spec;
-        spec.AddLayer(width, height, 0);
-        spec.startX = sx;
-        spec.startY = sy;
-        spec.tileset = WallTiles();
-        return spec;
+    fixture::MapPlan OpenMap(int width, int height, unsigned sx = 0, unsigned sy = 0) {
+        fixture::MapPlan plan;
+        plan.AddLayer(width, height, 0);
+        plan.startX = sx;
+        plan.startY = sy;
+        plan.tileset = WallTiles();
+        return plan;
     }
 
-    void Enter(const fixture::MapSpec& spec, const std::string& name = "test.rmp") {
-        host.Write("maps/" + name, spec.Build());
+    void Enter(const fixture::MapPlan& plan, const std::string& name = "test.rmp") {
+        host.Write("maps/" + name, plan.Build());
         engine.ChangeMap(name);
         ASSERT_TRUE(engine.IsMapLoaded()) << (host.messages.empty() ? "" : host.messages.back());
     }

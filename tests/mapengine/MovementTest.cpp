@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-using fixture::MapSpec;
+using fixture::MapPlan;
 
 namespace {
 
@@ -17,12 +17,12 @@ class Movement : public MapEngineTest {
 protected:
     // Map 10 × 10 with wall cells, leader with a one-pixel footprint at (x, y).
     void Start(const std::vector<std::pair<int, int>>& walls, int x, int y) {
-        MapSpec spec = OpenMap(10, 10);
+        MapPlan plan = OpenMap(10, 10);
         for (auto [column, row] : walls)
-            spec.layers[0].cells[static_cast<size_t>(row * 10 + column)] = 1;
+            plan.layers[0].cells[static_cast<size_t>(row * 10 + column)] = 1;
         WriteSpriteset(host, "hero.rss", Point);
         engine.AddPartyCharacter("hero.rss");
-        Enter(spec);
+        Enter(plan);
         engine.partyX = x;
         engine.partyY = y;
     }
@@ -102,11 +102,11 @@ TEST_F(Movement, ColumnAndRowZeroBlockAndPointsOffTheLayerDoNot) {
 }
 
 TEST_F(Movement, FootprintIsTheBaseRectangleAroundThePosition) {
-    MapSpec spec = OpenMap(10, 10);
-    spec.layers[0].cells[5 * 10 + 5] = 1;                           // pixels 80..95
+    MapPlan plan = OpenMap(10, 10);
+    plan.layers[0].cells[5 * 10 + 5] = 1;                           // pixels 80..95
     WriteSpriteset(host, "wide.rss", SpritesetBase{10, 20, 2, 16}); // 9 × 5, centre (6, 18)
     engine.AddPartyCharacter("wide.rss");
-    Enter(spec);
+    Enter(plan);
     const SpritesetImages* wide = engine.Party()[0].spriteset;
     // Columns x - 4 .. x + 4, rows y - 2 .. y + 2.
     EXPECT_TRUE(engine.IsObstructed(wide, 76, 78, 0));
@@ -117,18 +117,18 @@ TEST_F(Movement, FootprintIsTheBaseRectangleAroundThePosition) {
 }
 
 TEST_F(Movement, TilesOutsideTheTilesetBlockNothing) {
-    MapSpec spec = OpenMap(4, 4);
-    spec.layers[0].cells[5] = 77;
+    MapPlan plan = OpenMap(4, 4);
+    plan.layers[0].cells[5] = 77;
     WriteSpriteset(host, "hero.rss", Point);
     engine.AddPartyCharacter("hero.rss");
-    Enter(spec);
+    Enter(plan);
     EXPECT_FALSE(engine.IsObstructed(engine.Party()[0].spriteset, 20, 20, 0));
 }
 
 TEST_F(Movement, EmptyPartyWalksThroughWalls) {
-    MapSpec spec = OpenMap(10, 10);
-    spec.layers[0].cells[0] = 1;
-    Enter(spec);
+    MapPlan plan = OpenMap(10, 10);
+    plan.layers[0].cells[0] = 1;
+    Enter(plan);
     engine.partyX = 20;
     engine.partyY = 5;
     for (int i = 0; i < 10; ++i)
@@ -185,11 +185,11 @@ TEST_F(Movement, MissingPartySpritesetLeavesThePartyUnchanged) {
 class Persons : public MapEngineTest {
 protected:
     void SetUp() override {
-        MapSpec spec = OpenMap(20, 20);
-        spec.AddPerson(100, 100, 0, "Ann", "ann.rss");
-        spec.AddPerson(50, 50, 0, "Ben", "ann.rss", MovementRepeated);
+        MapPlan plan = OpenMap(20, 20);
+        plan.AddPerson(100, 100, 0, "Ann", "ann.rss");
+        plan.AddPerson(50, 50, 0, "Ben", "ann.rss", MovementRepeated);
         WriteSpriteset(host, "ann.rss", Point);
-        Enter(spec);
+        Enter(plan);
         ASSERT_EQ(engine.Persons().size(), 2u);
     }
     Person& ann() { return engine.Persons()[0]; }
@@ -300,12 +300,12 @@ TEST_F(Persons, SharedSpritesetIsCountedAndReleasedWithTheMap) {
 }
 
 TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
-    MapSpec spec = OpenMap(5, 5);
+    MapPlan plan = OpenMap(5, 5);
     WriteSpriteset(host, "ok.rss", Point);
-    spec.AddPerson(1, 1, 0, "A", "ok.rss");
-    spec.AddPerson(1, 1, 0, "B", "missing.rss");
-    spec.AddDoodad(1, 1, 0, "ok.rss", "F", false, 0);
-    host.Write("maps/test.rmp", spec.Build());
+    plan.AddPerson(1, 1, 0, "A", "ok.rss");
+    plan.AddPerson(1, 1, 0, "B", "missing.rss");
+    plan.AddDoodad(1, 1, 0, "ok.rss", "F", false, 0);
+    host.Write("maps/test.rmp", plan.Build());
     engine.ChangeMap("test.rmp");
     EXPECT_TRUE(engine.Persons().empty());
     EXPECT_EQ(engine.Doodads().size(), 1u);
@@ -317,16 +317,16 @@ TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
 class Doodads : public MapEngineTest {
 protected:
     void SetUp() override {
-        MapSpec spec = OpenMap(20, 20, 100, 100);
+        MapPlan plan = OpenMap(20, 20, 100, 100);
         // Barrel base 8 × 6: hit box ±4 by ±3 around (120, 100).
         WriteSpriteset(host, "barrel.rss", SpritesetBase{0, 0, 8, 6});
         WriteSpriteset(host, "hero.rss", SpritesetBase{0, 0, 4, 4}); // touch ring ±4
-        spec.AddDoodad(120, 100, 0, "barrel.rss", "OnBarrel", true, 1);
-        spec.AddDoodad(40, 40, 1, "barrel.rss", "OnFar", false, 1);
-        spec.script = "doodads.js";
+        plan.AddDoodad(120, 100, 0, "barrel.rss", "OnBarrel", true, 1);
+        plan.AddDoodad(40, 40, 1, "barrel.rss", "OnFar", false, 1);
+        plan.script = "doodads.js";
         host.mapScripts.insert("scripts/doodads.js");
         engine.AddPartyCharacter("hero.rss");
-        Enter(spec);
+        Enter(plan);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using fixture::MapSpec;
+using fixture::MapPlan;
 
 class Render : public MapEngineTest {};
 
@@ -64,13 +64,13 @@ TEST_F(Render, SmallMapLinesUpWithTheBottomRightCorner) {
 }
 
 TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprites) {
-    MapSpec spec = OpenMap(2, 1);
-    spec.layers[0].cells = {0, 500};
-    fixture::LayerSpec& top = spec.AddLayer(2, 1, 2);
+    MapPlan plan = OpenMap(2, 1);
+    plan.layers[0].cells = {0, 500};
+    fixture::LayerPlan& top = plan.AddLayer(2, 1, 2);
     top.flags = 1;
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 4, 8});
-    spec.AddPerson(10, 12, 1, "OnTop", "p.rss");
-    Enter(spec);
+    plan.AddPerson(10, 12, 1, "OnTop", "p.rss");
+    Enter(plan);
     host.blits.clear();
     engine.RenderMapFrame();
     // One tile of layer 0 and the person on the invisible layer 1.
@@ -86,13 +86,13 @@ TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprite
 }
 
 TEST_F(Render, FullyTransparentTilesAreSkipped) {
-    MapSpec spec = OpenMap(3, 1);
-    spec.layers[0].cells = {0, 2, 1};
+    MapPlan plan = OpenMap(3, 1);
+    plan.layers[0].cells = {0, 2, 1};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            spec.tileset.TileAt(2).At(x, y) = RGBA{9, 9, 9, 0};
-    spec.tileset.TileAt(1).At(5, 5).alpha = 0; // partly transparent: drawn
-    Enter(spec);
+            plan.tileset.TileAt(2).At(x, y) = RGBA{9, 9, 9, 0};
+    plan.tileset.TileAt(1).At(5, 5).alpha = 0; // partly transparent: drawn
+    Enter(plan);
     EXPECT_TRUE(engine.GetMap().IsTileBlank(2));
     EXPECT_FALSE(engine.GetMap().IsTileBlank(1));
     host.blits.clear();
@@ -101,14 +101,14 @@ TEST_F(Render, FullyTransparentTilesAreSkipped) {
 }
 
 TEST_F(Render, SpritesAreDrawnInScreenOrder) {
-    MapSpec spec = OpenMap(20, 20, 50, 60);
+    MapPlan plan = OpenMap(20, 20, 50, 60);
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 0, 0});
-    spec.AddPerson(10, 90, 0, "Low", "p.rss");
-    spec.AddPerson(20, 30, 0, "High", "p.rss");
-    spec.AddPerson(30, 60, 0, "Level", "p.rss"); // same y as the leader
-    spec.AddDoodad(40, 10, 0, "p.rss", "", false, 0);
+    plan.AddPerson(10, 90, 0, "Low", "p.rss");
+    plan.AddPerson(20, 30, 0, "High", "p.rss");
+    plan.AddPerson(30, 60, 0, "Level", "p.rss"); // same y as the leader
+    plan.AddDoodad(40, 10, 0, "p.rss", "", false, 0);
     engine.AddPartyCharacter("p.rss");
-    Enter(spec);
+    Enter(plan);
     std::vector<DrawEntry> sprites = engine.SpritesOnLayer(0);
     ASSERT_EQ(sprites.size(), 5u);
     std::vector<int> xs;
@@ -141,10 +141,10 @@ TEST_F(Render, ColourMaskFadesOverMapUpdates) {
 }
 
 TEST_F(Render, PersonPictureFollowsStepsAndDirection) {
-    MapSpec spec = OpenMap(20, 20);
+    MapPlan plan = OpenMap(20, 20);
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 0, 0}, 3, 2);
-    spec.AddPerson(50, 50, 0, "Walker", "p.rss");
-    Enter(spec);
+    plan.AddPerson(50, 50, 0, "Walker", "p.rss");
+    Enter(plan);
     Person& walker = engine.Persons()[0];
     // Direction 4 does not exist in this spriteset: nothing to draw, no fault.
     EXPECT_EQ(engine.SpritesOnLayer(0)[0].image, nullptr);
