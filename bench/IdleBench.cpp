@@ -1,6 +1,7 @@
 // Idle cost: the real engine (headless driver, real clock, no input) left
 // waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
 #include "bench/BenchTables.h"
+#include "map/MapFixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -24,16 +25,16 @@ constexpr double MeasuredSeconds = 3.0;
 struct IdleCase {
     const char* what;
     const char* script;
+    bool withMap;
 };
 
-// The exit message waits for a key: the only wait for input the engine
-// has whatever natives exist. Delay and MapEngine need their natives; a
-// game that cannot call them ends with a "not defined" message, which the
-// check recognises and reports as skipped.
+// The exit message waits for a key too. A game whose native is missing
+// ends with a "not defined" message, which the check reports as skipped.
 const IdleCase Cases[] = {
-    {"key wait (exit message)", "function game() { ExitMessage('waiting'); }\n"},
-    {"GetKey", "function game() { GetKey(); }\n"},
-    {"Delay", "function game() { Delay(600000); }\n"},
+    {"key wait (exit message)", "function game() { ExitMessage('waiting'); }\n", false},
+    {"GetKey", "function game() { GetKey(); }\n", false},
+    {"Delay", "function game() { Delay(600000); }\n", false},
+    {"MapEngine", "function game() { ChangeMap('idle.rmp'); MapEngine(); }\n", true},
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -74,6 +75,13 @@ fs::path MakeTree(const IdleCase& c, int index) {
         << "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n";
     std::ofstream(root / "games" / "idle" / "game.inf") << "script=main.js\n";
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
+    if (c.withMap) {
+        // A still map: one layer of plain tiles, nobody on it.
+        fixture::MapSpec spec;
+        spec.tileset = fixture::PlainTiles(2);
+        spec.AddLayer(40, 30, 1);
+        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), spec.Build());
+    }
     return root;
 }
 

@@ -2,6 +2,8 @@
 // call, and a path search over a 256 × 256 grid, with the JIT on.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
+#include "map/Map.h"
+#include "map/MapFixture.h"
 #include "script/FakeServices.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
@@ -16,16 +18,18 @@ namespace {
 
 constexpr int CallsPerRun = 1000000;
 
-// Link of a name already linked (here the main script itself) is the
-// cheapest native the host has today: one string argument, a comparison,
-// a boolean back.
+// GetTile reads a cell of the current map (a 256 x 256 one here);
+// GetScreenWidth is the cheapest native there is.
 const char* BenchScript = R"JS(
 var N = 1000000;
 var sink = 0;
 function plain(name) { return name.length > 0; }
 function EmptyLoop() { var k = 0; for (var i = 0; i < N; ++i) ++k; sink += k; }
 function PlainCalls() { var k = 0; for (var i = 0; i < N; ++i) if (plain("bench.js")) ++k; sink += k; }
-function NativeCalls() { var k = 0; for (var i = 0; i < N; ++i) if (Link("bench.js")) ++k; sink += k; }
+function NativeCalls() { var k = 0; for (var i = 0; i < N; ++i) k += GetScreenWidth(); sink += k; }
+function TileCalls() { var k = 0; for (var i = 0; i < N; ++i) k += GetTile(i & 255, (i >> 8) & 255, 0); sink += k; }
+function plainTile(x, y, layer) { return (x + y + layer) & 7; }
+function PlainTileCalls() { var k = 0; for (var i = 0; i < N; ++i) k += plainTile(i & 255, (i >> 8) & 255, 0); sink += k; }
 // Breadth-first search from the top-left to the bottom-right corner of a
 // 256 x 256 grid with walls that leave gaps.
 var W = 256;
@@ -52,8 +56,15 @@ function PathSearch() {
 }
 )JS";
 
+// The fake game with a current map for GetTile.
+class MapServices : public FakeServices {
+public:
+    Map* CurrentMap() override { return &map; }
+    Map map;
+};
+
 struct ScriptWorld {
-    FakeServices services;
+    MapServices services;
     std::unique_ptr<ScriptHost> host;
     bool ready = false;
     bool entered = false;
@@ -63,6 +74,15 @@ struct ScriptWorld {
         fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
         fs::create_directories(dir);
         std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
+        fixture::MapSpec spec;
+        spec.tileset = fixture::PlainTiles(4);
+        fixture::LayerSpec& layer = spec.AddLayer(256, 256, 0);
+        for (size_t i = 0; i < layer.cells.size(); ++i)
+            layer.cells[i] = static_cast<unsigned>(i % 4);
+        std::string mapPath = (dir.parent_path() / "bench.rmp").string();
+        fixture::WriteBytes(mapPath, spec.Build());
+        if (!services.map.Read(FilePtr(std::fopen(mapPath.c_str(), "rb"))))
+            return;
         // The host reads scripts relative to the game's folder.
         entered = EnterDirectory((dir.parent_path()).string());
         if (!entered || !InitScripting(&services))
@@ -109,6 +129,9 @@ void RegisterScriptBenchmarks() {
     benchmark::RegisterBenchmark("script/empty_loop", BenchCall, "EmptyLoop", CallsPerRun);
     benchmark::RegisterBenchmark("script/plain_call", BenchCall, "PlainCalls", CallsPerRun);
     benchmark::RegisterBenchmark("script/native_call", BenchCall, "NativeCalls", CallsPerRun);
+    benchmark::RegisterBenchmark("script/plain_tile_call", BenchCall, "PlainTileCalls",
+                                 CallsPerRun);
+    benchmark::RegisterBenchmark("script/gettile_call", BenchCall, "TileCalls", CallsPerRun);
     benchmark::RegisterBenchmark("script/path_search_256", BenchCall, "PathSearch", 1)
         ->Unit(benchmark::kMillisecond);
 }
@@ -117,14 +140,18 @@ void PrintScriptTable() {
     double empty = BenchTime("script/empty_loop") / CallsPerRun;
     double plain = BenchTime("script/plain_call") / CallsPerRun;
     double native = BenchTime("script/native_call") / CallsPerRun;
+    double plainTile = BenchTime("script/plain_tile_call") / CallsPerRun;
+    double tile = BenchTime("script/gettile_call") / CallsPerRun;
     double search = BenchTime("script/path_search_256");
-    std::printf("\nScript host (JIT on), ns per call, loop cost included; empty loop %.2f ns\n",
-                empty);
-    std::printf("  plain script call %.2f ns, native call (Link of a linked name) %.2f ns, "
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("\nScript host (JIT on), ns per call in a loop of %d, loop included; empty "
+                "loop %.2f ns\n",
+                CallsPerRun, empty);
+    std::printf("  GetTile(x, y, 0) %.2f ns, plain script function of 3 arguments %.2f ns, "
                 "native/plain %.2f (goal <= 3)\n",
-                plain, native, plain > 0 ? native / plain : 0.0);
-    std::printf("  without the loop: plain %.2f ns, native %.2f ns, native/plain %.2f\n",
-                plain - empty, native - empty,
-                plain - empty > 0 ? (native - empty) / (plain - empty) : 0.0);
+                tile, plainTile, ratio(tile, plainTile));
+    std::printf("  GetScreenWidth() %.2f ns, plain script function of 1 argument %.2f ns, "
+                "native/plain %.2f\n",
+                native, plain, ratio(native, plain));
     std::printf("  path search over 256 x 256 (BFS, JIT): %.3f ms\n", search / 1e6);
 }
