@@ -94,18 +94,6 @@ PixelBlock BlockOf(RGBA* screen, int screenWidth, const RGBA* pixels, int width,
     return block;
 }
 
-// Opaque rows of a width known here copy without a call per row; tiles are
-// mostly 16 or 32 pixels wide.
-template <int Width> void CopyFixedRows(const PixelBlock& block) {
-    RGBA* target = block.target;
-    const RGBA* source = block.source;
-    for (int row = 0; row < block.height; ++row) {
-        std::memcpy(static_cast<void*>(target), source, Width * sizeof(RGBA));
-        target += block.targetPitch;
-        source += block.sourcePitch;
-    }
-}
-
 } // namespace
 
 void Compositor::Blend(int x, int y, int width, int height, const RGBA* pixels) {
@@ -136,16 +124,16 @@ void Compositor::BlitImage(const VideoImage& image, int x, int y) {
                 span.sourceY, span.screenX, span.screenY, span.width, span.height);
     switch (runs.shape) {
     case ImageShape::Opaque:
-        if (span.width == 16)
-            CopyFixedRows<16>(block);
-        else if (span.width == 32)
-            CopyFixedRows<32>(block);
-        else
-            kernels_->copy(block);
+        kernels_->copy(block);
         break;
     case ImageShape::Mixed:
-        kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
-                            span.sourceX);
+        // Whole rows go chunk by chunk; clipped columns need the runs.
+        if (span.width == image.width && !runs.chunks.empty())
+            kernels_->blendChunks(block, runs.chunks.data() + span.sourceY * runs.chunksPerRow,
+                                  runs.chunksPerRow);
+        else
+            kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
+                                span.sourceX);
         break;
     default:
         kernels_->blend(block);

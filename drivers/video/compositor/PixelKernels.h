@@ -31,6 +31,10 @@ struct PixelKernels {
     // are drawn.
     void (*blendRuns)(const PixelBlock& block, const PixelRun* runs, const uint32_t* rowStart,
                       int sourceX);
+    // The blend of whole rows of a classified image: `block.source` is the
+    // image's pixel (0, first row drawn) and `block.width` its width; that
+    // row's chunk kinds start at `chunks`, the next row's `chunksPerRow` on.
+    void (*blendChunks)(const PixelBlock& block, const ChunkKind* chunks, size_t chunksPerRow);
     // Every pixel mixed toward `color` by its alpha (1..254), alpha set to 255.
     void (*mask)(RGBA* pixels, size_t count, RGBA color);
 };

@@ -126,24 +126,49 @@ ROW_INLINE void BlendTail(RGBA* target, const RGBA* source, int count) {
     std::memcpy(static_cast<void*>(target), d, static_cast<size_t>(count) * sizeof(RGBA));
 }
 
+// Source and target never overlap (an image onto the screen), so the last
+// step may store again over pixels already copied instead of branching into
+// smaller tails.
 ROW_INLINE void CopyRow(RGBA* target, const RGBA* source, int count) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i a = Load8(source + i);
-        __m256i b = Load8(source + i + 8);
-        Store8(target + i, a);
-        Store8(target + i + 8, b);
+    if (count >= 8) {
+        int i = 0;
+        for (; i + 16 <= count; i += 16) {
+            __m256i a = Load8(source + i);
+            __m256i b = Load8(source + i + 8);
+            Store8(target + i, a);
+            Store8(target + i + 8, b);
+        }
+        if (i + 8 <= count) {
+            Store8(target + i, Load8(source + i));
+            i += 8;
+        }
+        if (i < count)
+            Store8(target + count - 8, Load8(source + count - 8));
+    } else if (count >= 4) {
+        __m128i a = Load4(source);
+        __m128i b = Load4(source + count - 4);
+        Store4(target, a);
+        Store4(target + count - 4, b);
+    } else {
+        for (int i = 0; i < count; ++i)
+            Store1(target + i, Load1(source + i));
     }
-    if (i + 8 <= count) {
-        Store8(target + i, Load8(source + i));
-        i += 8;
-    }
-    if (i + 4 <= count) {
-        Store4(target + i, Load4(source + i));
-        i += 4;
-    }
-    for (; i < count; ++i)
-        Store1(target + i, Load1(source + i));
+}
+
+ROW_INLINE void CopyChunk(RGBA* target, const RGBA* source) {
+    Store8(target, Load8(source));
+}
+
+// Every pixel is opaque or transparent: the sign bit of each pixel (the top
+// bit of its alpha) picks source or screen.
+ROW_INLINE void SelectChunk(RGBA* target, const RGBA* source) {
+    __m256 s = _mm256_castsi256_ps(Load8(source));
+    __m256 d = _mm256_castsi256_ps(Load8(target));
+    Store8(target, _mm256_castps_si256(_mm256_blendv_ps(d, s, s)));
+}
+
+ROW_INLINE void BlendChunk(RGBA* target, const RGBA* source) {
+    Store8(target, Blend8(Load8(source), Load8(target)));
 }
 
 ROW_INLINE void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {

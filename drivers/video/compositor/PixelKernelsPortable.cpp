@@ -36,6 +36,21 @@ void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
     BlendRow(target, source, count);
 }
 
+void CopyChunk(RGBA* target, const RGBA* source) {
+    std::memcpy(target, source, ChunkPixels * sizeof(RGBA));
+}
+
+// Every pixel is opaque or transparent.
+void SelectChunk(RGBA* target, const RGBA* source) {
+    for (int i = 0; i < ChunkPixels; ++i)
+        if (source[i].alpha != 0)
+            target[i] = source[i];
+}
+
+void BlendChunk(RGBA* target, const RGBA* source) {
+    BlendRow(target, source, ChunkPixels);
+}
+
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {
     // Each output channel depends on one input byte: three tables.
     uint8_t red[256], green[256], blue[256];

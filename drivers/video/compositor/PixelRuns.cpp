@@ -1,5 +1,6 @@
 #include "drivers/video/compositor/PixelRuns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -80,12 +81,34 @@ void AppendRow(const RGBA* row, int width, std::vector<PixelKind>& kinds, std::v
     }
 }
 
+ChunkKind ChunkOf(const RGBA* pixels, int count) {
+    bool opaque = true, transparent = true, hard = true;
+    for (int i = 0; i < count; ++i) {
+        uint8_t alpha = pixels[i].alpha;
+        opaque = opaque && alpha == 255;
+        transparent = transparent && alpha == 0;
+        hard = hard && (alpha == 0 || alpha == 255);
+    }
+    if (opaque)
+        return ChunkKind::Copy;
+    if (transparent)
+        return ChunkKind::Skip;
+    return hard ? ChunkKind::Select : ChunkKind::Blend;
+}
+
+void AppendChunks(const RGBA* row, int width, std::vector<ChunkKind>& chunks) {
+    for (int x = 0; x < width; x += ChunkPixels)
+        chunks.push_back(ChunkOf(row + x, std::min(ChunkPixels, width - x)));
+}
+
 } // namespace
 
 void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
     out.shape = ImageShape::Unknown;
     out.rowStart.clear();
     out.runs.clear();
+    out.chunks.clear();
+    out.chunksPerRow = 0;
     size_t count = static_cast<size_t>(width) * height;
     bool allOpaque = true;
     bool allTransparent = true;
@@ -99,11 +122,15 @@ void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
     }
     try {
         out.rowStart.reserve(static_cast<size_t>(height) + 1);
+        out.chunksPerRow = (static_cast<size_t>(width) + ChunkPixels - 1) / ChunkPixels;
+        out.chunks.reserve(out.chunksPerRow * height);
         std::vector<RawRun> raw;
         std::vector<PixelKind> kinds;
         for (int y = 0; y < height; ++y) {
             out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
-            AppendRow(pixels + static_cast<size_t>(y) * width, width, kinds, raw, out.runs);
+            const RGBA* row = pixels + static_cast<size_t>(y) * width;
+            AppendRow(row, width, kinds, raw, out.runs);
+            AppendChunks(row, width, out.chunks);
         }
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
         out.runs.shrink_to_fit();
@@ -111,6 +138,8 @@ void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
     } catch (const std::bad_alloc&) {
         out.rowStart.clear();
         out.runs.clear();
+        out.chunks.clear();
+        out.chunksPerRow = 0;
         out.shape = ImageShape::Unknown;
     }
 }

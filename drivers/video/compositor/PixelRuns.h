@@ -4,6 +4,7 @@
 // transparent pixels belong to no run and are skipped when drawing.
 #include "common/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,12 +21,26 @@ struct PixelRun {
     bool opaque = false; // else blended
 };
 
+// What drawing does with eight pixels of a row (fewer at the end of a row
+// whose width is no multiple of eight) when the whole row is drawn.
+enum class ChunkKind : uint8_t {
+    Skip,   // all transparent
+    Copy,   // all opaque
+    Select, // each either opaque or transparent
+    Blend,  // some partly transparent
+};
+constexpr int ChunkPixels = 8;
+
 struct PixelRuns {
     ImageShape shape = ImageShape::Unknown;
     // Row r's runs are runs[rowStart[r]] up to runs[rowStart[r + 1]], left to
     // right; only Mixed images have them.
     std::vector<uint32_t> rowStart;
     std::vector<PixelRun> runs;
+    // Mixed images: row r's chunks are chunks[r * chunksPerRow] onwards. Blits
+    // that draw whole rows use them; clipped columns need the runs.
+    std::vector<ChunkKind> chunks;
+    size_t chunksPerRow = 0;
 };
 
 // Classifies width × height pixels; leaves Unknown when memory runs out.
