@@ -10,28 +10,33 @@ namespace {
 
 // Constants as data, used straight from memory instead of being rebuilt in
 // registers inside the loops. Plain arrays: nothing here runs at load time.
-alignas(32) const uint16_t Words255[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255};
-alignas(32) const uint16_t Words127[16] = {127, 127, 127, 127, 127, 127, 127, 127,
-                                           127, 127, 127, 127, 127, 127, 127, 127};
-alignas(32) const uint16_t Words8081[16] = {0x8081, 0x8081, 0x8081, 0x8081, 0x8081, 0x8081,
-                                            0x8081, 0x8081, 0x8081, 0x8081, 0x8081, 0x8081,
-                                            0x8081, 0x8081, 0x8081, 0x8081};
-alignas(32) const uint32_t AlphaWords[8] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
-                                            0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+#define REPEAT8(v) v, v, v, v, v, v, v, v
+alignas(32) const uint8_t Bytes80[32] = {REPEAT8(0x80), REPEAT8(0x80), REPEAT8(0x80),
+                                         REPEAT8(0x80)};
+alignas(32) const uint16_t WordsFF00[16] = {REPEAT8(0xFF00), REPEAT8(0xFF00)};
+alignas(32) const uint16_t Words7FFF[16] = {REPEAT8(0x7FFF), REPEAT8(0x7FFF)};
+alignas(32) const uint16_t Words8081[16] = {REPEAT8(0x8081), REPEAT8(0x8081)};
+alignas(32) const uint32_t AlphaWords[8] = {REPEAT8(0xFF000000u)};
+// The alpha byte of pixels 0, 1 (low) and 2, 3 (high) of each 128-bit lane,
+// twice in each 16-bit channel.
+alignas(32) const uint8_t SpreadLow[32] = {REPEAT8(3), REPEAT8(7), REPEAT8(3), REPEAT8(7)};
+alignas(32) const uint8_t SpreadHigh[32] = {REPEAT8(11), REPEAT8(15), REPEAT8(11), REPEAT8(15)};
+#undef REPEAT8
 
 inline __m256i Constant(const void* data) {
     return _mm256_load_si256(static_cast<const __m256i*>(data));
 }
+inline __m128i Constant128(const void* data) {
+    return _mm_load_si128(static_cast<const __m128i*>(data));
+}
 
-// One channel: (s·a + d·(255 − a) + 127) / 255 in 16-bit lanes. The sum is at
-// most 65152, and t / 255 == (t · 0x8081) >> 23 for every 16-bit t.
+// t / 255 == (t · 0x8081) >> 23 for every 16-bit t.
 inline __m256i Divide255(__m256i t) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(t, Constant(Words8081)), 7);
 }
 
 inline __m128i Divide255(__m128i t) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm256_castsi256_si128(Constant(Words8081))), 7);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, Constant128(Words8081)), 7);
 }
 
 // A function, not a constant: nothing in this file may run before the CPU check.
@@ -39,53 +44,39 @@ inline __m256i AlphaBits() {
     return Constant(AlphaWords);
 }
 
+// (s·a + d·(255 − a) + 127) / 255 per channel with one multiply-add per
+// 16-bit lane: the weights (a, 255 − a) are unsigned bytes, the channels
+// signed bytes s − 128 and d − 128, so the sum is t − 128·255, within
+// −32640..32385 (no saturation); adding 32767 gives t + 127 exactly.
 inline __m256i Blend8(__m256i s, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i c255 = Constant(Words255);
-    const __m256i c127 = Constant(Words127);
-    // Alpha of pixels 0, 1 (low) and 2, 3 (high) of each 128-bit lane in
-    // every 16-bit channel.
-    const __m256i spreadLow =
-        _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
-                         -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i spreadHigh =
-        _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
-                         -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    __m256i alphaLow = _mm256_shuffle_epi8(s, spreadLow);
-    __m256i alphaHigh = _mm256_shuffle_epi8(s, spreadHigh);
-    __m256i low = _mm256_add_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), alphaLow),
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphaLow, c255))),
-        c127);
-    __m256i high = _mm256_add_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), alphaHigh),
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphaHigh, c255))),
-        c127);
-    __m256i mixed = _mm256_packus_epi16(Divide255(low), Divide255(high));
-    return _mm256_or_si256(mixed, AlphaBits());
+    const __m256i sign = Constant(Bytes80);
+    const __m256i flip = Constant(WordsFF00);
+    __m256i signedS = _mm256_xor_si256(s, sign);
+    __m256i signedD = _mm256_xor_si256(d, sign);
+    __m256i weightsLow = _mm256_xor_si256(_mm256_shuffle_epi8(s, Constant(SpreadLow)), flip);
+    __m256i weightsHigh = _mm256_xor_si256(_mm256_shuffle_epi8(s, Constant(SpreadHigh)), flip);
+    __m256i low =
+        _mm256_add_epi16(_mm256_maddubs_epi16(weightsLow, _mm256_unpacklo_epi8(signedS, signedD)),
+                         Constant(Words7FFF));
+    __m256i high =
+        _mm256_add_epi16(_mm256_maddubs_epi16(weightsHigh, _mm256_unpackhi_epi8(signedS, signedD)),
+                         Constant(Words7FFF));
+    return _mm256_or_si256(_mm256_packus_epi16(Divide255(low), Divide255(high)), AlphaBits());
 }
 
 inline __m128i Blend4(__m128i s, __m128i d) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm256_castsi256_si128(Constant(Words255));
-    const __m128i c127 = _mm256_castsi256_si128(Constant(Words127));
-    const __m128i spreadLow = _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m128i spreadHigh =
-        _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    __m128i alphaLow = _mm_shuffle_epi8(s, spreadLow);
-    __m128i alphaHigh = _mm_shuffle_epi8(s, spreadHigh);
-    __m128i low = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), alphaLow),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaLow, c255))),
-        c127);
-    __m128i high = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), alphaHigh),
-                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaHigh, c255))),
-        c127);
-    __m128i mixed = _mm_packus_epi16(Divide255(low), Divide255(high));
-    return _mm_or_si128(mixed, _mm256_castsi256_si128(Constant(AlphaWords)));
+    const __m128i sign = Constant128(Bytes80);
+    const __m128i flip = Constant128(WordsFF00);
+    __m128i signedS = _mm_xor_si128(s, sign);
+    __m128i signedD = _mm_xor_si128(d, sign);
+    __m128i weightsLow = _mm_xor_si128(_mm_shuffle_epi8(s, Constant128(SpreadLow)), flip);
+    __m128i weightsHigh = _mm_xor_si128(_mm_shuffle_epi8(s, Constant128(SpreadHigh)), flip);
+    __m128i low = _mm_add_epi16(_mm_maddubs_epi16(weightsLow, _mm_unpacklo_epi8(signedS, signedD)),
+                                Constant128(Words7FFF));
+    __m128i high =
+        _mm_add_epi16(_mm_maddubs_epi16(weightsHigh, _mm_unpackhi_epi8(signedS, signedD)),
+                      Constant128(Words7FFF));
+    return _mm_or_si128(_mm_packus_epi16(Divide255(low), Divide255(high)), Constant128(AlphaWords));
 }
 
 inline __m256i Load8(const RGBA* p) {
