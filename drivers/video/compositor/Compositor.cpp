@@ -63,6 +63,13 @@ void Compositor::SetClip(int x, int y, int width, int height) {
 bool Compositor::ClipArea(int x, int y, int width, int height, Span& span) const {
     if (width <= 0 || height <= 0)
         return false;
+    // Most blits lie wholly inside the clip. The clip starts at 0 or more,
+    // so neither difference can overflow.
+    if (x >= clip_.x && y >= clip_.y && x - clip_.x <= clip_.width - width &&
+        y - clip_.y <= clip_.height - height) {
+        span = Span{0, 0, x, y, width, height};
+        return true;
+    }
     long long left = std::max<long long>(x, clip_.x);
     long long top = std::max<long long>(y, clip_.y);
     long long right = std::min<long long>(static_cast<long long>(x) + width,
