@@ -3,6 +3,7 @@
 #include "../shell/PackageWriter.h"
 #include "EngineRun.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,24 @@ TEST(GameRun, LastExitMessageWins) {
     SKIP_WITHOUT(run);
     EXPECT_NE(run.errors.find("second"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Could not load image"), std::string::npos) << run.errors;
+}
+
+// The exit message waits for a key at about 60 frames a second rather than
+// redrawing without pause: on the virtual clock a busy wait would present a
+// frame every millisecond. The key must still end the wait.
+TEST(GameRun, ExitMessageWaitsForTheKeyAtAFrameRate) {
+    EngineTree tree(TestName());
+    tree.WriteGame("demo", GameWith("function game() { ExitMessage('Press a key'); }\n"));
+    tree.WriteFile("keys.txt", "1000 press ENTER\n");
+    std::filesystem::create_directories(tree.Root() + "/frames");
+    EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "/frames'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Press a key"), std::string::npos) << run.errors;
+    size_t frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Root() + "/frames"))
+        frames += entry.path().extension() == ".png";
+    EXPECT_GE(frames, 40u);
+    EXPECT_LE(frames, 90u);
 }
 
 TEST(GameRun, ScriptAndLinkedFilesFromThePackage) {
