@@ -36,6 +36,10 @@ const IdleCase Cases[] = {
     {"GetKey", "function game() { GetKey(); }\n", false},
     {"Delay", "function game() { Delay(600000); }\n", false},
     {"MapEngine", "function game() { ChangeMap('idle.rmp'); MapEngine(); }\n", true},
+    {"menu",
+     "function game() { var m = Menu(); m.addItem('one'); m.addItem('two');\n"
+     "  m.executeVertical(16, 16, 200, 100, 16); }\n",
+     false},
 };
 
 std::string ReadAll(const fs::path& path) {

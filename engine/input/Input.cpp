@@ -169,6 +169,11 @@ void ClearQueuedKeys() {
         GetQueuedKey();
 }
 
+void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime) {
+    while (GetMilliseconds() - since < frameTime && !AreKeysLeft())
+        WaitSlice();
+}
+
 int MouseX() {
     return input.mouseX;
 }
