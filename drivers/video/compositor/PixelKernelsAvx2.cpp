@@ -8,8 +8,7 @@
 
 namespace {
 
-// Constants as data, used straight from memory instead of being rebuilt in
-// registers inside the loops. Plain arrays: nothing here runs at load time.
+// Vector constants as plain arrays: nothing in this file runs at load time.
 #define REPEAT8(v) v, v, v, v, v, v, v, v
 alignas(32) const uint8_t Bytes80[32] = {REPEAT8(0x80), REPEAT8(0x80), REPEAT8(0x80),
                                          REPEAT8(0x80)};
