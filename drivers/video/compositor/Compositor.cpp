@@ -63,10 +63,7 @@ void Compositor::SetClip(int x, int y, int width, int height) {
 bool Compositor::ClipArea(int x, int y, int width, int height, Span& span) const {
     if (width <= 0 || height <= 0)
         return false;
-    // Most blits lie wholly inside the clip. The clip starts at 0 or more,
-    // so neither difference can overflow.
-    if (x >= clip_.x && y >= clip_.y && x - clip_.x <= clip_.width - width &&
-        y - clip_.y <= clip_.height - height) {
+    if (Inside(x, y, width, height)) {
         span = Span{0, 0, x, y, width, height};
         return true;
     }
@@ -121,10 +118,30 @@ void Compositor::Copy(int x, int y, int width, int height, const RGBA* pixels) {
 
 void Compositor::BlitImage(const VideoImage& image, int x, int y) {
     const PixelRuns& runs = image.runs;
-    if (runs.shape == ImageShape::Transparent)
+    if (runs.shape == ImageShape::Transparent || image.pixels.empty())
         return;
+    // Most blits (tiles) lie wholly inside the clip and are opaque or drawn
+    // by whole rows: no offsets into the image, and no registers to save
+    // for the clipped case.
+    if (Inside(x, y, image.width, image.height)) {
+        PixelBlock block = BlockOf(screen_.data(), width_, image.pixels.data(), image.width, 0, 0,
+                                   x, y, image.width, image.height);
+        if (runs.shape == ImageShape::Opaque) {
+            kernels_->copy(block);
+            return;
+        }
+        if (runs.shape == ImageShape::Mixed && !runs.chunks.empty()) {
+            kernels_->blendChunks(block, runs.chunks.data(), runs.chunksPerRow);
+            return;
+        }
+    }
+    BlitClipped(image, x, y);
+}
+
+void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
+    const PixelRuns& runs = image.runs;
     Span span;
-    if (image.pixels.empty() || !ClipArea(x, y, image.width, image.height, span))
+    if (!ClipArea(x, y, image.width, image.height, span))
         return;
     PixelBlock block =
         BlockOf(screen_.data(), width_, image.pixels.data(), image.width, span.sourceX,

@@ -99,6 +99,16 @@ private:
         int sourceX, sourceY, screenX, screenY, width, height;
     };
     bool ClipArea(int x, int y, int width, int height, Span& span) const;
+    // True when the area lies wholly inside the clip. The clip starts at 0
+    // or more and its size and the area's are at most MaxSurfaceSide, so
+    // neither difference overflows.
+    bool Inside(int x, int y, int width, int height) const {
+        return x >= clip_.x && y >= clip_.y && x - clip_.x <= clip_.width - width &&
+               y - clip_.y <= clip_.height - height;
+    }
+    // BlitImage of an image partly outside the clip; kept out of line so
+    // that the common case saves no registers for it.
+    [[gnu::noinline]] void BlitClipped(const VideoImage& image, int x, int y);
 
     int width_ = 0;
     int height_ = 0;
