@@ -130,6 +130,13 @@ bool Map::Read(FilePtr file) {
     return true;
 }
 
+inline void Map::WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile) {
+    if (!tile || !tile->animated || animation.stepped[cell])
+        return;
+    animation.stepped[cell] = 1;
+    animation.steppedCells.push_back(cell);
+}
+
 void Map::MakeAnimation() {
     animation_.clear();
     animation_.resize(layers_.size());
@@ -139,19 +146,12 @@ void Map::MakeAnimation() {
         animation.countdowns.assign(cells.size(), 0);
         animation.stepped.assign(cells.size(), 0);
         for (size_t i = 0; i < cells.size(); ++i) {
-            if (const Tile* tile = CellTile(cells[i]))
+            const Tile* tile = CellTile(cells[i]);
+            if (tile)
                 animation.countdowns[i] = tile->delay;
-            WatchCell(animation, static_cast<uint32_t>(i), cells[i]);
+            WatchCell(animation, static_cast<uint32_t>(i), tile);
         }
     }
-}
-
-void Map::WatchCell(LayerAnimation& animation, uint32_t cell, int32_t tile) {
-    const Tile* found = CellTile(tile);
-    if (!found || !found->animated || animation.stepped[cell])
-        return;
-    animation.stepped[cell] = 1;
-    animation.steppedCells.push_back(cell);
 }
 
 bool Map::ReadContent(std::FILE* file) {
@@ -209,10 +209,6 @@ void Map::MakeTileImages() {
     }
 }
 
-const Tile* Map::CellTile(int32_t index) const {
-    return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
-}
-
 Image Map::TileImage(int tile) const {
     if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
         return nullptr;
@@ -239,7 +235,8 @@ void Map::SetCell(int layer, int x, int y, int32_t tile) {
     target.cells[cell] = tile;
     // The countdown runs on; an animated tile only needs the cell listed.
     if (static_cast<size_t>(layer) < animation_.size())
-        WatchCell(animation_[static_cast<size_t>(layer)], static_cast<uint32_t>(cell), tile);
+        WatchCell(animation_[static_cast<size_t>(layer)], static_cast<uint32_t>(cell),
+                  CellTile(tile));
 }
 
 bool Map::IsLayerVisible(int layer) const {

@@ -101,9 +101,12 @@ private:
     void MakeAnimation();
     // Puts a cell on its layer's stepped list when its tile is animated and
     // it is not there yet.
-    void WatchCell(LayerAnimation& animation, uint32_t cell, int32_t tile);
+    // (Inline so that the per-cell loops call nothing.)
+    inline void WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile);
     // The tile of a cell when it is in the tileset, else nullptr.
-    const Tile* CellTile(int32_t index) const;
+    const Tile* CellTile(int32_t index) const {
+        return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
+    }
 
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
