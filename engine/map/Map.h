@@ -100,8 +100,8 @@ private:
     void MakeTileImages();
     void MakeAnimation();
     // Puts a cell on its layer's stepped list when its tile is animated and
-    // it is not there yet.
-    // (Inline so that the per-cell loops call nothing.)
+    // it is not there yet. Inline, like CellTile, so the per-cell loops make
+    // no calls.
     inline void WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile);
     // The tile of a cell when it is in the tileset, else nullptr.
     const Tile* CellTile(int32_t index) const {
