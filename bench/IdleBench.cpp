@@ -77,7 +77,7 @@ fs::path MakeTree(const IdleCase& c, int index) {
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
     if (c.withMap) {
         // A still map: one layer of plain tiles, nobody on it.
-        fixture::MapSpec spec;
+        fixture::MapPlan spec;
         spec.tileset = fixture::PlainTiles(2);
         spec.AddLayer(40, 30, 1);
         fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), spec.Build());

@@ -74,9 +74,9 @@ struct ScriptWorld {
         fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
         fs::create_directories(dir);
         std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
-        fixture::MapSpec spec;
+        fixture::MapPlan spec;
         spec.tileset = fixture::PlainTiles(4);
-        fixture::LayerSpec& layer = spec.AddLayer(256, 256, 0);
+        fixture::LayerPlan& layer = spec.AddLayer(256, 256, 0);
         for (size_t i = 0; i < layer.cells.size(); ++i)
             layer.cells[i] = static_cast<unsigned>(i % 4);
         std::string mapPath = (dir.parent_path() / "bench.rmp").string();
