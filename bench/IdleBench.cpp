@@ -2,6 +2,7 @@
 // waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
 #include "bench/BenchTables.h"
 #include "map/MapFixture.h"
+#include "support/ChildEnvironment.h"
 
 #include <chrono>
 #include <csignal>
@@ -35,6 +36,10 @@ const IdleCase Cases[] = {
     {"GetKey", "function game() { GetKey(); }\n", false},
     {"Delay", "function game() { Delay(600000); }\n", false},
     {"MapEngine", "function game() { ChangeMap('idle.rmp'); MapEngine(); }\n", true},
+    {"menu",
+     "function game() { var m = Menu(); m.addItem('one'); m.addItem('two');\n"
+     "  m.executeVertical(16, 16, 200, 100, 16); }\n",
+     false},
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -77,10 +82,10 @@ fs::path MakeTree(const IdleCase& c, int index) {
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
     if (c.withMap) {
         // A still map: one layer of plain tiles, nobody on it.
-        fixture::MapPlan spec;
-        spec.tileset = fixture::PlainTiles(2);
-        spec.AddLayer(40, 30, 1);
-        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), spec.Build());
+        fixture::MapPlan plan;
+        plan.tileset = fixture::PlainTiles(2);
+        plan.AddLayer(40, 30, 1);
+        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), plan.Build());
     }
     return root;
 }
@@ -90,6 +95,13 @@ pid_t StartEngine(const fs::path& root) {
     // Unwritten output would otherwise be written twice, once by the child.
     std::fflush(stdout);
     std::fflush(stderr);
+    // Made before the fork: the child may only make async-signal-safe calls,
+    // and the script benchmarks leave the script engine's threads running.
+    ChildEnvironment environment;
+    environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
+    char* const* envp = environment.Pointers();
+    char engine[] = "./engine", gameOption[] = "-game", gameName[] = "idle";
+    char* const argv[] = {engine, gameOption, gameName, nullptr};
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -99,10 +111,7 @@ pid_t StartEngine(const fs::path& root) {
     int output = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errors < 0 || output < 0 || dup2(errors, 2) < 0 || dup2(output, 1) < 0)
         _exit(127);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl("./engine", "./engine", "-game", "idle", static_cast<char*>(nullptr));
+    execve("./engine", argv, envp);
     _exit(127);
 }
 

@@ -110,13 +110,13 @@ struct ScriptWorld {
         fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
         fs::create_directories(dir);
         std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
-        fixture::MapPlan spec;
-        spec.tileset = fixture::PlainTiles(4);
-        fixture::LayerPlan& layer = spec.AddLayer(256, 256, 0);
+        fixture::MapPlan plan;
+        plan.tileset = fixture::PlainTiles(4);
+        fixture::LayerPlan& layer = plan.AddLayer(256, 256, 0);
         for (size_t i = 0; i < layer.cells.size(); ++i)
             layer.cells[i] = static_cast<unsigned>(i % 4);
         std::string mapPath = (dir.parent_path() / "bench.rmp").string();
-        fixture::WriteBytes(mapPath, spec.Build());
+        fixture::WriteBytes(mapPath, plan.Build());
         if (!services.map.Read(FilePtr(std::fopen(mapPath.c_str(), "rb"))))
             return;
         // The host reads scripts relative to the game's folder.

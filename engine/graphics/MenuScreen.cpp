@@ -5,6 +5,7 @@
 #include "graphics/VideoDriver.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ public:
     }
 
     void Draw(const MenuFrame& frame) override {
+        const uint32_t started = GetMilliseconds();
         video::BlitImage(background_.get(), 0, 0);
         if (resources_.windowStyle)
             resources_.windowStyle->Draw(frame.x, frame.y, frame.width, frame.height);
@@ -43,6 +45,7 @@ public:
             video::BlitImage(down, frame.x + frame.width - video::GetImageWidth(down),
                              frame.downArrowBottom - video::GetImageHeight(down));
         PresentFrame();
+        WaitFrameOrQueuedKey(started);
     }
 
     bool KeyWaiting() override { return AreKeysLeft(); }

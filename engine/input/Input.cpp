@@ -108,8 +108,11 @@ bool RefreshInput() {
     return true;
 }
 
-bool IsKeyPressed(int code) {
-    PumpMessages();
+namespace {
+
+// Keys read the snapshot (and the joystick read with it), so pumping between
+// the checks of one frame would change nothing.
+bool IsKeyInSnapshot(int code) {
     if (input.joystickEnabled) {
         const JoystickDirections& stick = input.joystick;
         if ((code == 74 && stick.vertical == -1) || (code == 75 && stick.horizontal == 1) ||
@@ -120,9 +123,17 @@ bool IsKeyPressed(int code) {
     return virtualKey != 0 && input.snapshot[virtualKey] != 0;
 }
 
+} // namespace
+
+bool IsKeyPressed(int code) {
+    PumpMessages();
+    return IsKeyInSnapshot(code);
+}
+
 bool IsAnyKeyPressed() {
+    PumpMessages();
     for (int code = 0; code < kKeyStates; ++code)
-        if (IsKeyPressed(code))
+        if (IsKeyInSnapshot(code))
             return true;
     return false;
 }
@@ -156,6 +167,11 @@ int GetQueuedKey() {
 void ClearQueuedKeys() {
     while (AreKeysLeft())
         GetQueuedKey();
+}
+
+void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime) {
+    while (GetMilliseconds() - since < frameTime && !AreKeysLeft())
+        WaitSlice();
 }
 
 int MouseX() {

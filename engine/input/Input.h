@@ -2,6 +2,8 @@
 // Keyboard, mouse and one joystick. The window procedure feeds events in;
 // queries read a snapshot taken by RefreshInput. Keys are Windows
 // virtual-key numbers inside, engine key codes (KEY_*) to scripts.
+#include <cstdint>
+
 struct EngineConfig;
 class PlatformWindow;
 
@@ -21,6 +23,11 @@ void WaitForNoKeyPressed();
 bool AreKeysLeft();
 int GetQueuedKey();
 void ClearQueuedKeys();
+// Returns when `frameTime` ms have passed since `since` (a GetMilliseconds
+// time) or a key is queued: the pace of screens that redraw while they wait
+// for a key, so the wait costs next to no processor time.
+constexpr uint32_t KeyWaitFrameTime = 16;
+void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime = KeyWaitFrameTime);
 int MouseX();
 int MouseY();
 bool IsMouseButtonPressed(int button);

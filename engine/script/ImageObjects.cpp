@@ -1,14 +1,15 @@
 #include "script/ImageObjects.h"
 
 #include "script/NativeSupport.h"
+#include "script/ScriptImage.h"
 
 #include <memory>
 
 namespace {
 
 // One class per maker, both named "image".
-const JSClass LoadedImageClass = ResourceClass<ImageHandle>("image");
-const JSClass GrabbedImageClass = ResourceClass<ImageHandle>("image");
+const JSClass LoadedImageClass = ResourceClass<ScriptImage>("image");
+const JSClass GrabbedImageClass = ResourceClass<ScriptImage>("image");
 
 const JSClass* ClassOf(ImageObjectKind kind) {
     return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
@@ -58,13 +59,12 @@ const JSFunctionSpec ImageMethods[] = {
 } // namespace
 
 JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind) {
-    return NewResourceObject(cx, ClassOf(kind), std::make_unique<ImageHandle>(std::move(image)),
-                             ImageMethods);
+    return NewScriptImageObject(cx, ClassOf(kind), std::move(image), ImageMethods);
 }
 
 Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
     for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass})
-        if (ImageHandle* handle = ResourceOf<ImageHandle>(cx, object, clazz))
-            return handle->get();
+        if (ScriptImage* self = ResourceOf<ScriptImage>(cx, object, clazz))
+            return self->image.get();
     return nullptr;
 }

@@ -1,10 +1,11 @@
 #include "script/SurfaceImageObject.h"
 
 #include "script/NativeSupport.h"
+#include "script/ScriptImage.h"
 
 namespace {
 
-const JSClass SurfaceImageClass = ResourceClass<ImageHandle>("image");
+const JSClass SurfaceImageClass = ResourceClass<ScriptImage>("image");
 
 // Draws the image with its top-left at (x, y) unless this frame is skipped.
 bool ImageBlit(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -13,9 +14,9 @@ bool ImageBlit(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     int x = ArgInt(cx, args[0]);
     int y = ArgInt(cx, args[1]);
-    ImageHandle* image = ThisResource<ImageHandle>(cx, args, &SurfaceImageClass);
-    if (image && HostOf(cx).drawEnabled)
-        video::BlitImage(image->get(), x, y);
+    ScriptImage* self = ThisResource<ScriptImage>(cx, args, &SurfaceImageClass);
+    if (self && HostOf(cx).drawEnabled)
+        video::BlitImage(self->image.get(), x, y);
     return true;
 }
 
@@ -24,6 +25,5 @@ const JSFunctionSpec SurfaceImageMethods[] = {JS_FN("blit", ImageBlit, 2, 0), JS
 } // namespace
 
 JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image) {
-    return NewResourceObject(cx, &SurfaceImageClass,
-                             std::make_unique<ImageHandle>(std::move(image)), SurfaceImageMethods);
+    return NewScriptImageObject(cx, &SurfaceImageClass, std::move(image), SurfaceImageMethods);
 }

@@ -9,6 +9,7 @@
 #include "input/Input.h"
 #include "map/GameMapHost.h"
 #include "map/MapEngineState.h"
+#include "platform/Clock.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/ini/IniFile.h"
@@ -160,12 +161,23 @@ void Game::ShowExitMessage() {
         std::fprintf(stderr, "%s\n", exitMessage_.c_str());
         std::fflush(stderr);
         WaitForNoKeyPressed();
-        do {
-            ScreenClear();
-            font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
-            PresentFrame();
+        // The message does not change: it is drawn about 60 times a second
+        // (so a window that was covered shows it again) while input is read
+        // every millisecond, and the wait costs next to no processor time.
+        constexpr uint32_t FrameTime = 16;
+        uint32_t drawn = GetMilliseconds() - FrameTime;
+        for (;;) {
+            if (GetMilliseconds() - drawn >= FrameTime) {
+                drawn = GetMilliseconds();
+                ScreenClear();
+                font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
+                PresentFrame();
+            }
             RefreshInput();
-        } while (!IsAnyKeyPressed());
+            if (IsAnyKeyPressed())
+                break;
+            WaitSlice(1);
+        }
         exitRequested_ = false;
     }
     WaitForNoKeyPressed();

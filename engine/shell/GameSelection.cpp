@@ -8,6 +8,7 @@
 #include "graphics/VideoDriver.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
+#include "platform/Clock.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
 #include "shell/MenuResources.h"
@@ -73,9 +74,11 @@ void LoadSystemResources(SystemResources& res, const GameFiles& files, const Sys
 
 void ShowNoGames(Font& font) {
     while (!AreKeysLeft()) {
+        const uint32_t started = GetMilliseconds();
         ScreenClear();
         font.DrawText(8, 8, "Error: No games detected");
         PresentFrame();
+        WaitFrameOrQueuedKey(started);
     }
     GetQueuedKey();
 }
@@ -103,9 +106,11 @@ void ShowIntro(const GameFiles& files, const std::string& imageName, const std::
     video::BlitImage(image.get(), 0, 0);
     ScreenFadeIn(FadeMilliseconds);
     while (!AreKeysLeft()) {
+        const uint32_t started = GetMilliseconds();
         RefreshInput();
         video::BlitImage(image.get(), 0, 0);
         PresentFrame();
+        WaitFrameOrQueuedKey(started);
     }
     GetQueuedKey();
     video::BlitImage(image.get(), 0, 0);

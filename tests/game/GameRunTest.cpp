@@ -3,6 +3,7 @@
 #include "../shell/PackageWriter.h"
 #include "EngineRun.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,42 @@ TEST(GameRun, LastExitMessageWins) {
     SKIP_WITHOUT(run);
     EXPECT_NE(run.errors.find("second"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Could not load image"), std::string::npos) << run.errors;
+}
+
+// Screens that redraw while they wait for a key do so about 60 times a
+// second rather than without pause: on the virtual clock a busy wait would
+// present a frame every millisecond. The key must still end the wait.
+TEST(GameRun, KeyWaitsRedrawAtAFrameRate) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* expected; // in standard error
+        size_t seconds;       // how long the waits last on the clock
+    };
+    const Case cases[] = {
+        {"exit message", "function game() { ExitMessage('Press a key'); }\n", "Press a key", 1},
+        {"menu",
+         "function game() {\n"
+         "  var m = Menu(); m.addItem('one'); m.addItem('two');\n"
+         "  ExitMessage('chose ' + m.executeVertical(16, 16, 200, 100, 16));\n"
+         "}\n",
+         "chose 0", 2},
+    };
+    for (const Case& c : cases) {
+        EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
+        tree.WriteGame("demo", GameWith(c.script));
+        // The menu takes the first Enter; the exit message the second.
+        tree.WriteFile("keys.txt", "1000 press ENTER\n2000 press ENTER\n");
+        std::filesystem::create_directories(tree.Root() + "/frames");
+        EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "/frames'");
+        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.what << "\n" << run.errors;
+        size_t frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(tree.Root() + "/frames"))
+            frames += entry.path().extension() == ".png";
+        EXPECT_GE(frames, 40 * c.seconds) << c.what;
+        EXPECT_LE(frames, 90 * c.seconds) << c.what;
+    }
 }
 
 TEST(GameRun, ScriptAndLinkedFilesFromThePackage) {

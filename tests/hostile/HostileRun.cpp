@@ -1,5 +1,7 @@
 #include "HostileRun.h"
 
+#include "support/ChildEnvironment.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -109,22 +111,27 @@ HostileResult HostileTree::Run(int limitSeconds) const {
         dirs[inotify_add_watch(watcher, dir.c_str(), IN_OPEN)] = label;
 
     std::string errors = root_ + "/stderr.txt";
+    // Everything the child needs is made before the fork (see ChildEnvironment).
+    ChildEnvironment environment;
+    environment.Unset("DISPLAY")
+        .Unset("WAYLAND_DISPLAY")
+        .Set("TALVEX_CLOCK", "virtual")
+        .Set("TALVEX_INPUT", "keys.txt")
+        .Set("SDL_AUDIODRIVER", "dummy");
+    char* const* envp = environment.Pointers();
+    char engine[] = "engine", gameOption[] = "-game", gameName[] = "game";
+    char* const argv[] = {engine, gameOption, gameName, nullptr};
     pid_t child = fork();
     if (child == 0) {
         if (chdir(root_.c_str()) != 0)
             _exit(126);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("TALVEX_CLOCK", "virtual", 1);
-        setenv("TALVEX_INPUT", "keys.txt", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         int in = open("/dev/null", O_RDONLY);
         int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execl("./engine", "engine", "-game", "game", static_cast<char*>(nullptr));
+        execve("./engine", argv, envp);
         _exit(127);
     }
     int raw = 0;

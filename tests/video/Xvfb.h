@@ -15,6 +15,9 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        // Made before the fork: the child may only make async-signal-safe
+        // calls, and other threads may be running.
+        std::string fd = std::to_string(fds[1]);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
@@ -27,7 +30,6 @@ public:
                 dup2(null, STDOUT_FILENO);
                 dup2(null, STDERR_FILENO);
             }
-            std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
                    "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
