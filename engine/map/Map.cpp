@@ -221,12 +221,6 @@ bool Map::IsTileBlank(int tile) const {
     return tileBlank_[static_cast<size_t>(tile)];
 }
 
-int32_t Map::GetCell(int layer, int x, int y) const {
-    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
-        return 0;
-    return Layer(layer).Cell(x, y);
-}
-
 void Map::SetCell(int layer, int x, int y, int32_t tile) {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return;

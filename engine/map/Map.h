@@ -72,7 +72,12 @@ public:
     bool IsTileBlank(int tile) const;
 
     // Out-of-range layers and cells read 0 and are not written.
-    int32_t GetCell(int layer, int x, int y) const;
+    // (Inline: scripts read cells in tight loops.)
+    int32_t GetCell(int layer, int x, int y) const {
+        if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
+            return 0;
+        return Layer(layer).Cell(x, y);
+    }
     void SetCell(int layer, int x, int y, int32_t tile);
     // Layer visibility; an unknown layer reads as invisible and is not changed.
     bool IsLayerVisible(int layer) const;
