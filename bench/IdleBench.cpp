@@ -82,10 +82,10 @@ fs::path MakeTree(const IdleCase& c, int index) {
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
     if (c.withMap) {
         // A still map: one layer of plain tiles, nobody on it.
-        fixture::MapSpec spec;
-        spec.tileset = fixture::PlainTiles(2);
-        spec.AddLayer(40, 30, 1);
-        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), spec.Build());
+        fixture::MapPlan plan;
+        plan.tileset = fixture::PlainTiles(2);
+        plan.AddLayer(40, 30, 1);
+        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), plan.Build());
     }
     return root;
 }

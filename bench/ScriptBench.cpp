@@ -1,5 +1,6 @@
 // The script host: a cheap native call against a plain script function
-// call, and a path search over a 256 × 256 grid, with the JIT on.
+// call, inlined by the JIT and not, and a path search over a 256 × 256
+// grid, with the JIT on.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/Map.h"
@@ -30,6 +31,41 @@ function NativeCalls() { var k = 0; for (var i = 0; i < N; ++i) k += GetScreenWi
 function TileCalls() { var k = 0; for (var i = 0; i < N; ++i) k += GetTile(i & 255, (i >> 8) & 255, 0); sink += k; }
 function plainTile(x, y, layer) { return (x + y + layer) & 7; }
 function PlainTileCalls() { var k = 0; for (var i = 0; i < N; ++i) k += plainTile(i & 255, (i >> 8) & 255, 0); sink += k; }
+// The same two functions made too long for the JIT to inline (it inlines
+// only callees of short bytecode). Each call site still sees one callee, as
+// a native's call site does, but every call enters a frame of its own. The
+// long branch never runs: a call costs the short body plus one comparison.
+function Scramble(t) {
+  t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+  t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+  t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+  t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+  return t;
+}
+function bigPlain(name) {
+  if (name.length > 1000) {
+    var t = Scramble(name.length); t = Scramble(t + 1); t = Scramble(t + 2);
+    t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+    t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+    t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+    t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+    sink += t;
+  }
+  return name.length > 0;
+}
+function bigPlainTile(x, y, layer) {
+  if (layer < 0) {
+    var t = Scramble(x * 31 + y); t = Scramble(t + 1); t = Scramble(t + 2);
+    t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+    t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+    t = (t ^ (t >> 3)) + (t << 2); t = (t ^ (t >> 5)) + (t << 1); t = (t ^ (t >> 7)) + (t << 3);
+    t = (t ^ (t >> 2)) + (t << 4); t = (t ^ (t >> 6)) + (t << 2); t = (t ^ (t >> 4)) + (t << 5);
+    sink += t;
+  }
+  return (x + y + layer) & 7;
+}
+function BigPlainCalls() { var k = 0; for (var i = 0; i < N; ++i) if (bigPlain("bench.js")) ++k; sink += k; }
+function BigPlainTileCalls() { var k = 0; for (var i = 0; i < N; ++i) k += bigPlainTile(i & 255, (i >> 8) & 255, 0); sink += k; }
 // Breadth-first search from the top-left to the bottom-right corner of a
 // 256 x 256 grid with walls that leave gaps.
 var W = 256;
@@ -74,13 +110,13 @@ struct ScriptWorld {
         fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
         fs::create_directories(dir);
         std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
-        fixture::MapSpec spec;
-        spec.tileset = fixture::PlainTiles(4);
-        fixture::LayerSpec& layer = spec.AddLayer(256, 256, 0);
+        fixture::MapPlan plan;
+        plan.tileset = fixture::PlainTiles(4);
+        fixture::LayerPlan& layer = plan.AddLayer(256, 256, 0);
         for (size_t i = 0; i < layer.cells.size(); ++i)
             layer.cells[i] = static_cast<unsigned>(i % 4);
         std::string mapPath = (dir.parent_path() / "bench.rmp").string();
-        fixture::WriteBytes(mapPath, spec.Build());
+        fixture::WriteBytes(mapPath, plan.Build());
         if (!services.map.Read(FilePtr(std::fopen(mapPath.c_str(), "rb"))))
             return;
         // The host reads scripts relative to the game's folder.
@@ -128,8 +164,12 @@ void BenchCall(benchmark::State& state, const char* function, double callsPerIte
 void RegisterScriptBenchmarks() {
     benchmark::RegisterBenchmark("script/empty_loop", BenchCall, "EmptyLoop", CallsPerRun);
     benchmark::RegisterBenchmark("script/plain_call", BenchCall, "PlainCalls", CallsPerRun);
+    benchmark::RegisterBenchmark("script/plain_call_uninlined", BenchCall, "BigPlainCalls",
+                                 CallsPerRun);
     benchmark::RegisterBenchmark("script/native_call", BenchCall, "NativeCalls", CallsPerRun);
     benchmark::RegisterBenchmark("script/plain_tile_call", BenchCall, "PlainTileCalls",
+                                 CallsPerRun);
+    benchmark::RegisterBenchmark("script/plain_tile_call_uninlined", BenchCall, "BigPlainTileCalls",
                                  CallsPerRun);
     benchmark::RegisterBenchmark("script/gettile_call", BenchCall, "TileCalls", CallsPerRun);
     benchmark::RegisterBenchmark("script/path_search_256", BenchCall, "PathSearch", 1)
@@ -139,19 +179,21 @@ void RegisterScriptBenchmarks() {
 void PrintScriptTable() {
     double empty = BenchTime("script/empty_loop") / CallsPerRun;
     double plain = BenchTime("script/plain_call") / CallsPerRun;
+    double bigPlain = BenchTime("script/plain_call_uninlined") / CallsPerRun;
     double native = BenchTime("script/native_call") / CallsPerRun;
     double plainTile = BenchTime("script/plain_tile_call") / CallsPerRun;
+    double bigPlainTile = BenchTime("script/plain_tile_call_uninlined") / CallsPerRun;
     double tile = BenchTime("script/gettile_call") / CallsPerRun;
     double search = BenchTime("script/path_search_256");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("\nScript host (JIT on), ns per call in a loop of %d, loop included; empty "
-                "loop %.2f ns\n",
+                "loop %.2f ns; native/plain goal <= 3\n",
                 CallsPerRun, empty);
-    std::printf("  GetTile(x, y, 0) %.2f ns, plain script function of 3 arguments %.2f ns, "
-                "native/plain %.2f (goal <= 3)\n",
-                tile, plainTile, ratio(tile, plainTile));
-    std::printf("  GetScreenWidth() %.2f ns, plain script function of 1 argument %.2f ns, "
-                "native/plain %.2f\n",
-                native, plain, ratio(native, plain));
+    std::printf("  GetTile(x, y, 0) %.2f ns; plain script function of 3 arguments: inlined "
+                "%.2f ns (native/plain %.2f), not inlined %.2f ns (native/plain %.2f)\n",
+                tile, plainTile, ratio(tile, plainTile), bigPlainTile, ratio(tile, bigPlainTile));
+    std::printf("  GetScreenWidth() %.2f ns; plain script function of 1 argument: inlined "
+                "%.2f ns (native/plain %.2f), not inlined %.2f ns (native/plain %.2f)\n",
+                native, plain, ratio(native, plain), bigPlain, ratio(native, bigPlain));
     std::printf("  path search over 256 x 256 (BFS, JIT): %.3f ms\n", search / 1e6);
 }

@@ -126,15 +126,32 @@ bool Map::Read(FilePtr file) {
             blank = tile.Pixels()[p].alpha == 0;
         tileBlank_.push_back(blank);
     }
-    for (const MapLayer& layer : layers_) {
-        std::vector<int32_t> countdowns(layer.cells.size(), 0);
-        for (size_t i = 0; i < countdowns.size(); ++i) {
-            if (const Tile* tile = CellTile(layer.cells[i]))
-                countdowns[i] = tile->delay;
-        }
-        countdowns_.push_back(std::move(countdowns));
-    }
+    MakeAnimation();
     return true;
+}
+
+inline void Map::WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile) {
+    if (!tile || !tile->animated || animation.stepped[cell])
+        return;
+    animation.stepped[cell] = 1;
+    animation.steppedCells.push_back(cell);
+}
+
+void Map::MakeAnimation() {
+    animation_.clear();
+    animation_.resize(layers_.size());
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const std::vector<int32_t>& cells = layers_[l].cells;
+        LayerAnimation& animation = animation_[l];
+        animation.countdowns.assign(cells.size(), 0);
+        animation.stepped.assign(cells.size(), 0);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const Tile* tile = CellTile(cells[i]);
+            if (tile)
+                animation.countdowns[i] = tile->delay;
+            WatchCell(animation, static_cast<uint32_t>(i), tile);
+        }
+    }
 }
 
 bool Map::ReadContent(std::FILE* file) {
@@ -192,10 +209,6 @@ void Map::MakeTileImages() {
     }
 }
 
-const Tile* Map::CellTile(int32_t index) const {
-    return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
-}
-
 Image Map::TileImage(int tile) const {
     if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
         return nullptr;
@@ -208,17 +221,16 @@ bool Map::IsTileBlank(int tile) const {
     return tileBlank_[static_cast<size_t>(tile)];
 }
 
-int32_t Map::GetCell(int layer, int x, int y) const {
-    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
-        return 0;
-    return Layer(layer).Cell(x, y);
-}
-
 void Map::SetCell(int layer, int x, int y, int32_t tile) {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return;
-    MapLayer& target = Layer(layer);
-    target.cells[static_cast<size_t>(y) * target.width + x] = tile;
+    MapLayer& target = layers_[static_cast<size_t>(layer)];
+    size_t cell = static_cast<size_t>(y) * target.width + x;
+    target.cells[cell] = tile;
+    // The countdown runs on; an animated tile only needs the cell listed.
+    if (static_cast<size_t>(layer) < animation_.size())
+        WatchCell(animation_[static_cast<size_t>(layer)], static_cast<uint32_t>(cell),
+                  CellTile(tile));
 }
 
 bool Map::IsLayerVisible(int layer) const {
@@ -227,34 +239,45 @@ bool Map::IsLayerVisible(int layer) const {
 
 void Map::SetLayerVisible(int layer, bool visible) {
     if (IsValidLayer(layer))
-        Layer(layer).SetVisible(visible);
+        layers_[static_cast<size_t>(layer)].SetVisible(visible);
 }
 
 int32_t Map::Countdown(int layer, int x, int y) const {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y) ||
-        static_cast<size_t>(layer) >= countdowns_.size())
+        static_cast<size_t>(layer) >= animation_.size())
         return 0;
-    return countdowns_[static_cast<size_t>(layer)][static_cast<size_t>(y) * Layer(layer).width + x];
+    return animation_[static_cast<size_t>(layer)]
+        .countdowns[static_cast<size_t>(y) * Layer(layer).width + x];
 }
 
 // A cell moves on at most one tile per update. Cells whose tile is not in
-// the tileset, and tiles whose next tile is not, stay as they are.
+// the tileset, and tiles whose next tile is not, stay as they are. Only
+// listed cells can change; each is stepped on its own, so the order of the
+// list does not matter. A cell leaves the list when its tile is no longer
+// animated, or when its next tile is outside the tileset (its countdown
+// then stays at 0 until SetCell gives it another tile).
 void Map::UpdateTileAnimation() {
-    for (size_t l = 0; l < layers_.size() && l < countdowns_.size(); ++l) {
+    for (size_t l = 0; l < layers_.size() && l < animation_.size(); ++l) {
         std::vector<int32_t>& cells = layers_[l].cells;
-        std::vector<int32_t>& countdowns = countdowns_[l];
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const Tile* tile = CellTile(cells[i]);
-            if (!tile || !tile->animated)
-                continue;
-            if (!tileset_.IsValidTile(tile->nextTile)) {
-                countdowns[i] = 0;
-                continue;
+        LayerAnimation& animation = animation_[l];
+        std::vector<uint32_t>& listed = animation.steppedCells;
+        size_t kept = 0;
+        for (uint32_t cell : listed) {
+            const Tile* tile = CellTile(cells[cell]);
+            bool keep = tile && tile->animated;
+            if (keep && !tileset_.IsValidTile(tile->nextTile)) {
+                animation.countdowns[cell] = 0;
+                keep = false;
             }
-            if (--countdowns[i] <= 0) {
-                cells[i] = tile->nextTile;
-                countdowns[i] = tileset_.TileAt(cells[i]).delay;
+            if (keep && --animation.countdowns[cell] <= 0) {
+                cells[cell] = tile->nextTile;
+                animation.countdowns[cell] = tileset_.TileAt(cells[cell]).delay;
             }
+            if (keep)
+                listed[kept++] = cell;
+            else
+                animation.stepped[cell] = 0;
         }
+        listed.resize(kept);
     }
 }

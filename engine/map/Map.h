@@ -1,7 +1,10 @@
 #pragma once
 // One playing area read from a .rmp file: tile layers, entities, the party's
 // start, music and script names and the embedded tileset. At load it makes
-// one driver image per tile and one animation countdown per cell.
+// one driver image per tile and one animation countdown per cell, and lists
+// per layer the cells whose tile is animated so that an animation step
+// visits only those. Cells are written only through SetCell, which keeps
+// that list right.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
 #include "graphics/VideoDriver.h"
@@ -52,15 +55,15 @@ public:
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     bool IsValidLayer(int layer) const { return layer >= 0 && layer < LayerCount(); }
-    // 0 <= layer < LayerCount().
-    MapLayer& Layer(int layer) { return layers_[static_cast<size_t>(layer)]; }
+    // 0 <= layer < LayerCount(). Read only: cells change through SetCell and
+    // visibility through SetLayerVisible.
     const MapLayer& Layer(int layer) const { return layers_[static_cast<size_t>(layer)]; }
 
     int EntityCount() const { return static_cast<int>(entities_.size()); }
     MapEntity& Entity(int index) { return *entities_[static_cast<size_t>(index)]; }
     const MapEntity& Entity(int index) const { return *entities_[static_cast<size_t>(index)]; }
 
-    Tileset& GetTileset() { return tileset_; }
+    // Read only: the animation lists and blank flags are made from it at load.
     const Tileset& GetTileset() const { return tileset_; }
     // nullptr for an index outside the tileset or before images were made.
     Image TileImage(int tile) const;
@@ -69,27 +72,51 @@ public:
     bool IsTileBlank(int tile) const;
 
     // Out-of-range layers and cells read 0 and are not written.
-    int32_t GetCell(int layer, int x, int y) const;
+    // (Inline: scripts read cells in tight loops.)
+    int32_t GetCell(int layer, int x, int y) const {
+        if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
+            return 0;
+        return Layer(layer).Cell(x, y);
+    }
     void SetCell(int layer, int x, int y, int32_t tile);
     // Layer visibility; an unknown layer reads as invisible and is not changed.
     bool IsLayerVisible(int layer) const;
     void SetLayerVisible(int layer, bool visible);
 
-    // One animation step for every cell.
+    // One animation step for every cell whose tile is animated.
     void UpdateTileAnimation();
     // The animation countdown of a cell; 0 outside the map.
     int32_t Countdown(int layer, int x, int y) const;
 
 private:
+    // The run-time animation state of one layer.
+    struct LayerAnimation {
+        // One per cell, in cell order.
+        std::vector<int32_t> countdowns;
+        // The cells an update steps: every cell whose tile is animated is
+        // here, once; cells whose tile stopped being animated leave at the
+        // next update.
+        std::vector<uint32_t> steppedCells;
+        // One per cell: 1 while the cell is in steppedCells.
+        std::vector<uint8_t> stepped;
+    };
+
     bool ReadContent(std::FILE* file);
     void MakeTileImages();
+    void MakeAnimation();
+    // Puts a cell on its layer's stepped list when its tile is animated and
+    // it is not there yet. Inline, like CellTile, so the per-cell loops make
+    // no calls.
+    inline void WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile);
     // The tile of a cell when it is in the tileset, else nullptr.
-    const Tile* CellTile(int32_t index) const;
+    const Tile* CellTile(int32_t index) const {
+        return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
+    }
 
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;
     std::vector<ImageHandle> tileImages_;
     std::vector<bool> tileBlank_;
-    std::vector<std::vector<int32_t>> countdowns_;
+    std::vector<LayerAnimation> animation_;
 };

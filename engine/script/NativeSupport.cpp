@@ -6,26 +6,16 @@
 #include <js/PropertyAndElement.h>
 #include <vector>
 
-bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
-    if (args.length() >= count) {
-        args.rval().setUndefined();
-        return true;
-    }
+bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
     ReportScriptError(HostOf(cx), std::string(name) + " called with less than " +
                                       std::to_string(count) + " parameters");
     args.rval().setNull();
     return false;
 }
 
-bool Finish(JSContext* cx) {
-    return !HostOf(cx).stop;
-}
-
-int ArgInt(JSContext* cx, JS::HandleValue value) {
+int ConvertArgInt(JSContext* cx, JS::HandleValue value) {
     if (value.isObject() || value.isNull())
         return 0;
-    if (value.isInt32())
-        return value.toInt32();
     int32_t number = 0;
     if (!JS::ToInt32(cx, value, &number)) {
         JS_ClearPendingException(cx);

@@ -36,10 +36,39 @@
 class EngineServices;
 class GameFiles;
 
-// The host whose global the running native belongs to.
-ScriptHost& HostOf(JSContext* cx);
+// What every native call reads: the running game, and the host found
+// last with the realm it was found for (each host's global has a realm of
+// its own). The script runtime clears the pair whenever a host loses its
+// environment, so a realm never leads to a host that is gone.
+struct NativeCallState {
+    EngineServices* services = nullptr;
+    JS::Realm* lastRealm = nullptr;
+    ScriptHost* lastHost = nullptr;
+};
+inline NativeCallState& CallState() {
+    static NativeCallState state;
+    return state;
+}
+
+// The host whose global the running native belongs to, found through the
+// global when the realm is not the last one seen. A host destroyed while
+// its script still runs gives a stand-in host that has stopped.
+ScriptHost& FindHost(JSContext* cx);
+inline ScriptHost& HostOf(JSContext* cx) {
+    const NativeCallState& state = CallState();
+    JS::Realm* realm = js::GetContextRealm(cx);
+    if (realm && realm == state.lastRealm)
+        return *state.lastHost;
+    return FindHost(cx);
+}
 // The running game.
-EngineServices& Services();
+[[noreturn]] void NoRunningGame();
+inline EngineServices& Services() {
+    EngineServices* services = CallState().services;
+    if (!services)
+        NoRunningGame();
+    return *services;
+}
 // The one script context, and a host's global (null before LoadAndRun made
 // it or after a failed run); for engine code that calls into a host.
 JSContext* ScriptContext();
@@ -51,14 +80,29 @@ GameFiles& Files();
 // With fewer than `count` arguments: reports "<name> called with less than
 // <count> parameters", sets the result to null and returns false.
 // Otherwise sets the result to undefined and returns true.
-bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name);
+// (Inline: every native runs it; only a short list leaves the fast path.)
+bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name);
+inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
+    if (args.length() >= count) {
+        args.rval().setUndefined();
+        return true;
+    }
+    return ReportMissingArgs(cx, args, count, name);
+}
 // The negation of the host's stop flag: what a global native returns.
-bool Finish(JSContext* cx);
+inline bool Finish(JSContext* cx) {
+    return !HostOf(cx).stop;
+}
 
 // Conversions: an object or null gives 0 / false / the empty text; any other
 // value goes through the script engine's conversion (0 / false / empty when
 // that fails).
-int ArgInt(JSContext* cx, JS::HandleValue value);
+int ConvertArgInt(JSContext* cx, JS::HandleValue value);
+inline int ArgInt(JSContext* cx, JS::HandleValue value) {
+    if (value.isInt32())
+        return value.toInt32();
+    return ConvertArgInt(cx, value);
+}
 double ArgDouble(JSContext* cx, JS::HandleValue value);
 bool ArgBool(JSContext* cx, JS::HandleValue value);
 std::string ArgString(JSContext* cx, JS::HandleValue value);

@@ -74,8 +74,7 @@ private:
 
 // The one script context of the running game.
 struct Runtime {
-    JSContext* cx = nullptr;
-    EngineServices* services = nullptr;
+    JSContext* cx = nullptr; // the running game's services are in CallState()
     std::unique_ptr<InterruptTicker> ticker;
     std::set<ScriptHost*> hosts; // hosts that hold an environment
 };
@@ -168,6 +167,9 @@ void DropEnvironment(ScriptHost& host) {
     if (!host.environment)
         return;
     runtime.hosts.erase(&host);
+    NativeCallState& state = CallState();
+    state.lastRealm = nullptr;
+    state.lastHost = nullptr;
     JS::SetReservedSlot(host.environment->global, HostSlot, JS::UndefinedValue());
     host.environment.reset();
 }
@@ -248,7 +250,7 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     Runtime& runtime = TheRuntime();
     if (runtime.cx)
         FinishScripting();
-    runtime.services = services;
+    CallState().services = services;
     static bool engineReady = StartScriptEngine();
     if (!engineReady)
         return false;
@@ -281,7 +283,7 @@ bool FinishScripting() {
     if (runtime.cx)
         JS_DestroyContext(runtime.cx); // runs the last finalizers
     runtime.cx = nullptr;
-    runtime.services = nullptr;
+    CallState().services = nullptr;
     return true;
 }
 
@@ -303,7 +305,8 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
         JS::RootedObject global(cx, host.environment->global);
         JSAutoRealm realm(cx, global);
         if (stream) {
-            uint32_t size = runtime.services ? runtime.services->Files().GameFileSize(path) : 0;
+            EngineServices* services = CallState().services;
+            uint32_t size = services ? services->Files().GameFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
             options.setFileAndLine(path.c_str(), 0);
@@ -326,8 +329,8 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
     DropEnvironment(host);
     JS_GC(cx);
     if (host.stop) {
-        if (runtime.services)
-            runtime.services->ExitWithMessage(FormatScriptError(host));
+        if (EngineServices* services = CallState().services)
+            services->ExitWithMessage(FormatScriptError(host));
         return true;
     }
     return false;
@@ -350,8 +353,9 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     JS::RootedValue result(cx);
     if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::empty(), &result))
         CapturePendingException(cx, host);
-    if (host.stop && runtime.services)
-        runtime.services->ExitWithMessage(FormatScriptError(host));
+    EngineServices* services = CallState().services;
+    if (host.stop && services)
+        services->ExitWithMessage(FormatScriptError(host));
     return true;
 }
 
@@ -371,10 +375,14 @@ std::string FormatScriptError(const ScriptHost& host) {
 
 // --- Native support ---------------------------------------------------------
 
-ScriptHost& HostOf(JSContext* cx) {
+ScriptHost& FindHost(JSContext* cx) {
     ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
-    if (host)
+    if (host) {
+        NativeCallState& state = CallState();
+        state.lastRealm = js::GetContextRealm(cx);
+        state.lastHost = host;
         return *host;
+    }
     // A host destroyed while its script still runs: its natives see a host
     // that has stopped, so the rest of that script ends quietly.
     static ScriptHost detached;
@@ -382,11 +390,8 @@ ScriptHost& HostOf(JSContext* cx) {
     return detached;
 }
 
-EngineServices& Services() {
-    EngineServices* services = TheRuntime().services;
-    if (!services)
-        std::abort();
-    return *services;
+void NoRunningGame() {
+    std::abort();
 }
 
 GameFiles& Files() {

@@ -307,4 +307,31 @@ TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
     EXPECT_EQ(ArgString(cx, v), "");
 }
 
+// Natives find the host of the realm they run in, whichever host ran last,
+// and never a host that is gone (a new host's realm may take the address of
+// a destroyed one's).
+TEST_F(ScriptHostTest, NativesFindTheirOwnHost) {
+    for (int i = 1; i <= 40; ++i) {
+        ScriptHost host;
+        host.frameRate = i;
+        ASSERT_TRUE(Run(host, "main.js", "var seen = GetFrameRate();"));
+        ASSERT_EQ(Eval(host, "seen"), std::to_string(i));
+    }
+
+    ScriptHost first, second;
+    first.frameRate = 7;
+    second.frameRate = 9;
+    ASSERT_TRUE(Run(first, "first.js", ""));
+    ASSERT_TRUE(Run(second, "second.js", ""));
+    EXPECT_EQ(Eval(first, "GetFrameRate()"), "7");
+    EXPECT_EQ(Eval(second, "GetFrameRate()"), "9");
+    EXPECT_EQ(Eval(first, "GetFrameRate()"), "7");
+    // A host that has stopped ends its own natives only.
+    EXPECT_EQ(Eval(first, "ExitMessage()"), "<error>");
+    EXPECT_TRUE(first.stop);
+    EXPECT_EQ(Eval(second, "GetFrameRate()"), "9");
+    EXPECT_EQ(Eval(first, "GetFrameRate()"), "<error>");
+    EXPECT_FALSE(second.stop);
+}
+
 } // namespace
