@@ -4,6 +4,7 @@
 #include "engine/startup/EngineConfig.h"
 #include "map/GameMapHost.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
@@ -118,15 +119,7 @@ protected:
     std::string Error() { return services_->gameScript->errorMessage; }
     // Evaluates `expression` in the game script and gives the result as text.
     std::string Eval(const std::string& expression) {
-        JSContext* cx = ScriptContext();
-        JS::RootedObject global(cx, HostGlobal(*services_->gameScript));
-        JSAutoRealm realm(cx, global);
-        JS::RootedValue result(cx);
-        if (!EvaluateScriptText(cx, "", expression, &result)) {
-            JS_ClearPendingException(cx);
-            return "<error>";
-        }
-        return ArgString(cx, result);
+        return EvalInHost(*services_->gameScript, expression);
     }
     // Screen pixels as the driver holds them.
     std::vector<RGBA> Screen() {

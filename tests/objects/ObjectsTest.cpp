@@ -5,6 +5,7 @@
 #include "map/SpritesetCache.h"
 #include "script/FakeServices.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
@@ -69,17 +70,7 @@ protected:
         return LoadAndRun(host, "scripts/test.js", services_.files.OpenGameFile("scripts/test.js"));
     }
     std::string Eval(ScriptHost& host, const std::string& expression) {
-        JSContext* cx = ScriptContext();
-        JS::RootedObject global(cx, HostGlobal(host));
-        if (!global)
-            return "<no global>";
-        JSAutoRealm realm(cx, global);
-        JS::RootedValue result(cx);
-        if (!EvaluateScriptText(cx, "", expression, &result)) {
-            JS_ClearPendingException(cx);
-            return "<error>";
-        }
-        return ArgString(cx, result);
+        return EvalInHost(host, expression);
     }
     // A spriteset of two directions with 3 and 1 frames of 2 × 2 pixels.
     void WriteSpriteset(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "script/ScriptHost.h"
 
 #include "FakeServices.h"
+#include "ScriptEval.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "shell/Directories.h"
@@ -41,17 +42,7 @@ protected:
     }
     // Evaluates an expression in the host and returns it as text.
     std::string Eval(ScriptHost& host, const std::string& expression) {
-        JSContext* cx = ScriptContext();
-        JS::RootedObject global(cx, HostGlobal(host));
-        if (!global)
-            return "<no global>";
-        JSAutoRealm realm(cx, global);
-        JS::RootedValue result(cx);
-        if (!EvaluateScriptText(cx, "", expression, &result)) {
-            JS_ClearPendingException(cx);
-            return "<error>";
-        }
-        return ArgString(cx, result);
+        return EvalInHost(host, expression);
     }
 
     fs::path root_;

@@ -4,6 +4,7 @@
 #include "Headless.h"
 #include "script/FakeServices.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 
@@ -60,17 +61,7 @@ protected:
     }
     // Evaluates an expression in the host and returns it as text.
     std::string Eval(ScriptHost& host, const std::string& expression) {
-        JSContext* cx = ScriptContext();
-        JS::RootedObject global(cx, HostGlobal(host));
-        if (!global)
-            return "<no global>";
-        JSAutoRealm realm(cx, global);
-        JS::RootedValue result(cx);
-        if (!EvaluateScriptText(cx, "", expression, &result)) {
-            JS_ClearPendingException(cx);
-            return "<error>";
-        }
-        return ArgString(cx, result);
+        return EvalInHost(host, expression);
     }
     RGBA ScreenAt(int x, int y) { return driver_.Screen().At(x, y); }
 

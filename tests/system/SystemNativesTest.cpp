@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "script/FakeServices.h"
 #include "script/NativeSupport.h"
+#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
@@ -81,17 +82,7 @@ protected:
         return LoadAndRun(host, path, services_.files.OpenGameFile(path));
     }
     std::string Eval(ScriptHost& host, const std::string& expression) {
-        JSContext* cx = ScriptContext();
-        JS::RootedObject global(cx, HostGlobal(host));
-        if (!global)
-            return "<no global>";
-        JSAutoRealm realm(cx, global);
-        JS::RootedValue result(cx);
-        if (!EvaluateScriptText(cx, "", expression, &result)) {
-            JS_ClearPendingException(cx);
-            return "<error>";
-        }
-        return ArgString(cx, result);
+        return EvalInHost(host, expression);
     }
 
     fs::path root_;

@@ -9,8 +9,6 @@
 
 using nlohmann::json;
 
-bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-
 namespace {
 
 struct JsonError {
@@ -253,11 +251,7 @@ bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
                 std::string why;
-                bool xml = tilesetPath.size() >= 4 &&
-                           tilesetPath.compare(tilesetPath.size() - 4, 4, ".tsx") == 0;
-                bool ok = xml ? ReadTsxTileset(tilesetPath, tileset, why)
-                              : ReadJsonTileset(tilesetPath, tileset, why);
-                if (!ok)
+                if (!ReadExternalTileset(tilesetPath, tileset, why))
                     throw JsonError{"tileset " + tilesetPath + " " + why};
             } else {
                 Tileset(t, path, tileset);
@@ -273,6 +267,11 @@ bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
         error = std::string("unexpected content: ") + e.what();
     }
     return false;
+}
+
+bool ReadExternalTileset(const std::string& path, TiledTileset& tileset, std::string& error) {
+    bool xml = path.size() >= 4 && path.compare(path.size() - 4, 4, ".tsx") == 0;
+    return xml ? ReadTsxTileset(path, tileset, error) : ReadJsonTileset(path, tileset, error);
 }
 
 bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error) {

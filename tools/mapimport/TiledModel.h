@@ -74,3 +74,7 @@ struct TiledMap {
 bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error);
 bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error);
 bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error);
+// An external tileset: TSX when the name ends in ".tsx", JSON otherwise.
+bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error);
+bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error);
+bool ReadExternalTileset(const std::string& path, TiledTileset& tileset, std::string& error);

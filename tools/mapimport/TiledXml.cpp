@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-
 namespace {
 
 struct XmlError {
@@ -236,11 +234,7 @@ bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error) {
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
                 std::string why;
-                bool xml = tilesetPath.size() >= 4 &&
-                           tilesetPath.compare(tilesetPath.size() - 4, 4, ".tsx") == 0;
-                bool ok = xml ? ReadTsxTileset(tilesetPath, tileset, why)
-                              : ReadJsonTileset(tilesetPath, tileset, why);
-                if (!ok)
+                if (!ReadExternalTileset(tilesetPath, tileset, why))
                     throw XmlError{"tileset " + tilesetPath + " " + why};
             } else {
                 Tileset(t, path, tileset);
