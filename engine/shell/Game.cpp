@@ -164,10 +164,9 @@ void Game::ShowExitMessage() {
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read
         // every millisecond, and the wait costs next to no processor time.
-        constexpr uint32_t FrameTime = 16;
-        uint32_t drawn = GetMilliseconds() - FrameTime;
+        uint32_t drawn = GetMilliseconds() - KeyWaitFrameTime;
         for (;;) {
-            if (GetMilliseconds() - drawn >= FrameTime) {
+            if (GetMilliseconds() - drawn >= KeyWaitFrameTime) {
                 drawn = GetMilliseconds();
                 ScreenClear();
                 font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
