@@ -37,10 +37,14 @@ TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* p
 // WindowToScreen turns a mouse position in the window into screen pixels.
 // ReadWindowPixels copies what the window shows into `pixels` when
 // `capacity` (in pixels) is enough, and gives the size either way.
+// ApplyColorMaskToRectangle is ApplyColorMask limited to a rectangle (cut to
+// the screen, not to the clipping rectangle, like ApplyColorMask); the map
+// renderer draws in screen bands with it.
 TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
 TALVEX_VIDEO_EXPORT void ToggleFullscreen();
 TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
 TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
+TALVEX_VIDEO_EXPORT void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
 }
 
 // Function-pointer types of the entry points, for the engine's loader.
@@ -64,3 +68,4 @@ using SetVideoDriverOptionsFn = void (*)(int, int);
 using ToggleFullscreenFn = void (*)();
 using WindowToScreenFn = void (*)(int*, int*);
 using ReadWindowPixelsFn = bool (*)(RGBA*, int, int*, int*);
+using ApplyColorMaskToRectangleFn = void (*)(int, int, int, int, RGBA);

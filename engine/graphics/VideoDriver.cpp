@@ -35,6 +35,7 @@ struct LoadedDriver {
     ToggleFullscreenFn toggleFullscreen = nullptr;
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
+    ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
 };
 
 struct VideoState {
@@ -79,6 +80,7 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
     return all;
 }
 
@@ -208,6 +210,17 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
 void ApplyColorMask(RGBA color) {
     if (LoadedDriver* d = Driver())
         d->applyColorMask(color);
+}
+
+bool CanMaskRectangles() {
+    LoadedDriver* d = Driver();
+    return d && d->applyColorMaskToRectangle;
+}
+
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    LoadedDriver* d = Driver();
+    if (d && d->applyColorMaskToRectangle)
+        d->applyColorMaskToRectangle(x, y, width, height, color);
 }
 
 Image CreateImage(int width, int height, const RGBA* pixels) {

@@ -91,6 +91,18 @@ void GameMapHost::BlitImage(Image image, int x, int y) {
 void GameMapHost::ApplyColorMask(RGBA color) {
     video::ApplyColorMask(color);
 }
+bool GameMapHost::CanMaskRectangles() {
+    return video::CanMaskRectangles();
+}
+void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    video::ApplyColorMaskToRectangle(x, y, width, height, color);
+}
+void GameMapHost::GetClippingRectangle(int& x, int& y, int& width, int& height) {
+    video::GetClippingRectangle(&x, &y, &width, &height);
+}
+void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
+    video::SetClippingRectangle(x, y, width, height);
+}
 void GameMapHost::PresentFrame() {
     ::PresentFrame();
 }

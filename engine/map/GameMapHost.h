@@ -36,6 +36,10 @@ public:
     int ScreenHeight() override;
     void BlitImage(Image image, int x, int y) override;
     void ApplyColorMask(RGBA color) override;
+    bool CanMaskRectangles() override;
+    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
+    void GetClippingRectangle(int& x, int& y, int& width, int& height) override;
+    void SetClippingRectangle(int x, int y, int width, int height) override;
     void PresentFrame() override;
     void FadeOut(int milliseconds) override;
     void FadeIn(int milliseconds) override;

@@ -15,13 +15,14 @@
 #include <vector>
 
 // One sprite to draw: its map position on screen, the offset of its base
-// centre and its picture.
+// centre, its picture and the picture's height.
 struct DrawEntry {
     int x = 0;
     int y = 0;
     int hx = 0;
     int hy = 0;
     Image image = nullptr;
+    int height = 0;
 };
 
 struct ScreenPoint {
@@ -125,6 +126,8 @@ private:
     void RunTriggers();
     void MovePartyTrail();
     void DrawLayerTiles(int layer);
+    void RenderLayerByLayer();
+    void RenderInBands();
 
     MapEngineHost& host_;
     Map map_;

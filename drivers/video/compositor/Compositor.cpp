@@ -166,13 +166,34 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
 }
 
 void Compositor::Mask(RGBA color) {
-    if (color.alpha == 0 || screen_.empty())
+    MaskRectangle(0, 0, width_, height_, color);
+}
+
+void Compositor::MaskRectangle(int x, int y, int width, int height, RGBA color) {
+    if (color.alpha == 0 || screen_.empty() || width <= 0 || height <= 0)
         return;
-    if (color.alpha == 255) {
-        std::fill(screen_.begin(), screen_.end(), RGBA{color.red, color.green, color.blue, 255});
+    // 64-bit edges: x + width must not overflow.
+    long long left = std::max<long long>(x, 0);
+    long long top = std::max<long long>(y, 0);
+    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
+    long long bottom = std::min<long long>(static_cast<long long>(y) + height, height_);
+    if (right <= left || bottom <= top)
+        return;
+    const RGBA fill{color.red, color.green, color.blue, 255};
+    auto mask = [&](RGBA* first, size_t count) {
+        if (color.alpha == 255)
+            std::fill(first, first + count, fill);
+        else
+            kernels_->mask(first, count, color);
+    };
+    RGBA* first = screen_.data() + static_cast<size_t>(top) * width_ + left;
+    // Whole rows are one stretch of memory.
+    if (left == 0 && right == width_) {
+        mask(first, static_cast<size_t>(bottom - top) * width_);
         return;
     }
-    kernels_->mask(screen_.data(), screen_.size(), color);
+    for (long long row = top; row < bottom; ++row, first += width_)
+        mask(first, static_cast<size_t>(right - left));
 }
 
 void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {

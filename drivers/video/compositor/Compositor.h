@@ -85,6 +85,9 @@ public:
     void BlitImage(const VideoImage& image, int x, int y);
     // Mixes every screen pixel toward the colour by its alpha.
     void Mask(RGBA color);
+    // The same for the pixels of a rectangle, cut to the screen (the clip
+    // does not apply, as for Mask).
+    void MaskRectangle(int x, int y, int width, int height, RGBA color);
     // Copies a screen area; pixels off the screen are transparent black.
     void Grab(int x, int y, int width, int height, RGBA* out) const;
 

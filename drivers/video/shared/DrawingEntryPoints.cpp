@@ -31,6 +31,10 @@ void ApplyColorMask(RGBA color) {
     DriverScreen().Mask(color);
 }
 
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    DriverScreen().MaskRectangle(x, y, width, height, color);
+}
+
 Image CreateImage(int width, int height, const RGBA* pixels) {
     return pixels ? NewImage(width, height, pixels) : nullptr;
 }

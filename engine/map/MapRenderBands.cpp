@@ -1,0 +1,142 @@
+// Drawing a map frame in horizontal bands of the screen. Each band is
+// cleared, gets every layer's tiles and the sprites on each layer in the
+// frame's order, and the colour mask, while its pixels are still in the
+// cache; one pass over the screen instead of one per layer. Cells under a
+// fully opaque tile of a higher visible layer are not drawn: the opaque
+// copy replaces every pixel they (and any sprite between them) would leave,
+// so the result is the same bytes as RenderLayerByLayer.
+#include "map/MapEngineState.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A band of this many bytes of screen, with the tile and sprite images it
+// reads, stays in a core's second-level cache.
+constexpr int BandBytes = 128 * 1024;
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0; // exclusive
+    int bottom = 0;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        r.right = r.left, r.bottom = r.top;
+    return r;
+}
+
+bool IsEmpty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+} // namespace
+
+void MapEngineState::RenderInBands() {
+    const int width = host_.ScreenWidth();
+    const int height = host_.ScreenHeight();
+    const Tileset& tileset = map_.GetTileset();
+    const int tw = tileset.TileWidth();
+    const int th = tileset.TileHeight();
+    if (width <= 0 || height <= 0 || tw <= 0 || th <= 0) {
+        RenderLayerByLayer();
+        return;
+    }
+    int clipX, clipY, clipWidth, clipHeight;
+    host_.GetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
+    const Rect clip{clipX, clipY, clipX + clipWidth, clipY + clipHeight};
+
+    const int layerCount = map_.LayerCount();
+    std::vector<std::vector<DrawEntry>> sprites(static_cast<size_t>(layerCount));
+    for (int layer = 0; layer < layerCount; ++layer)
+        sprites[static_cast<size_t>(layer)] = SpritesOnLayer(layer);
+
+    const int hw = width / 2;
+    const int hh = height / 2;
+    const ScreenPoint camera = GetCamera();
+    const int ox = camera.x % tw;
+    const int oy = camera.y % th;
+    const int cameraColumn = camera.x / tw;
+    const int cameraRow = camera.y / th;
+    const CellRange cells = VisibleCells();
+    const int columns = cells.lastColumn - cells.firstColumn + 1;
+    auto cellX = [&](int column) { return (column - cameraColumn) * tw - ox + hw; };
+    auto cellY = [&](int row) { return (row - cameraRow) * th - oy + hh; };
+
+    // Bands are whole rows of cells, so that no tile is cut by a band.
+    const int64_t rowBytes = static_cast<int64_t>(width) * th * 4;
+    const int rowsPerBand = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
+    // Per cell of a band: the highest visible layer whose tile there is
+    // opaque, or -1; layers below it are not drawn there.
+    std::vector<int> lowestDrawn(static_cast<size_t>(columns) * rowsPerBand);
+
+    for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
+        const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
+        // The first band reaches up to the screen's top and the last down to
+        // its bottom, so that bands clear and mask every screen row.
+        Rect band{0, firstRow == cells.firstRow ? 0 : cellY(firstRow), width,
+                  lastRow == cells.lastRow ? height : cellY(lastRow) + th};
+        band = Intersect(band, Rect{0, 0, width, height});
+        if (IsEmpty(band))
+            continue;
+        const int bandHeight = band.bottom - band.top;
+        const Rect bandClip = Intersect(band, clip);
+
+        bool covered = !IsEmpty(bandClip) && bandClip.left == band.left &&
+                       bandClip.top == band.top && bandClip.right == band.right &&
+                       bandClip.bottom == band.bottom;
+        std::fill(lowestDrawn.begin(), lowestDrawn.end(), -1);
+        for (int layer = 0; layer < layerCount; ++layer) {
+            const MapLayer& cellsOf = map_.Layer(layer);
+            if (!cellsOf.IsVisible())
+                continue;
+            for (int row = firstRow; row <= lastRow; ++row)
+                for (int column = cells.firstColumn; column <= cells.lastColumn; ++column)
+                    if (cellsOf.Contains(column, row) &&
+                        map_.IsTileOpaque(cellsOf.Cell(column, row)))
+                        lowestDrawn[static_cast<size_t>(row - firstRow) * columns +
+                                    (column - cells.firstColumn)] = layer;
+        }
+        for (int i = 0; covered && i < (lastRow - firstRow + 1) * columns; ++i)
+            covered = lowestDrawn[static_cast<size_t>(i)] >= 0;
+        // Opaque tiles inside the clip replace every pixel of the band: the
+        // black beneath them would never show.
+        if (!covered)
+            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
+
+        if (!IsEmpty(bandClip)) {
+            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
+                                       bandClip.bottom - bandClip.top);
+            for (int layer = 0; layer < layerCount; ++layer) {
+                const MapLayer& cellsOf = map_.Layer(layer);
+                if (cellsOf.IsVisible()) {
+                    for (int row = firstRow; row <= lastRow; ++row) {
+                        const int* lowest =
+                            &lowestDrawn[static_cast<size_t>(row - firstRow) * columns];
+                        for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
+                            if (layer < lowest[column - cells.firstColumn] ||
+                                !cellsOf.Contains(column, row))
+                                continue;
+                            int tile = cellsOf.Cell(column, row);
+                            if (map_.IsTileBlank(tile))
+                                continue;
+                            host_.BlitImage(map_.TileImage(tile), cellX(column), cellY(row));
+                        }
+                    }
+                }
+                for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
+                    int top = entry.y - entry.hy;
+                    if (top < bandClip.bottom && top + entry.height > bandClip.top)
+                        host_.BlitImage(entry.image, entry.x - entry.hx, top);
+                }
+            }
+        }
+        host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, maskCurrent_);
+    }
+    host_.SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
+}
