@@ -1,10 +1,10 @@
 // The map engine through its public API: UpdateMap plus RenderMapFrame of a
 // 256 × 256 map with four layers, animated tiles, 200 walking persons and a
 // colour mask, drawn by the real headless driver; and loading that map.
-#include "bench/BenchDriver.h"
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/MapEngineState.h"
+#include "mapengine/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -151,7 +151,7 @@ struct MapWorld {
     std::string error;
 
     MapWorld() {
-        if (!LoadBenchDriver(error))
+        if (!LoadHeadlessDriver(error))
             return;
         WritePersonSprites(host);
         host.Write("maps/bench.rmp", BenchMap().Build());

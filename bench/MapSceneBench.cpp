@@ -7,10 +7,10 @@
 // through MapEngineState::RenderMap and the headless driver, in bands as in
 // the engine and, for comparison, layer by layer; pixman draws the list of
 // blits and masks the layer-by-layer frame makes.
-#include "bench/BenchDriver.h"
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/MapEngineState.h"
+#include "mapengine/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -169,9 +169,9 @@ std::unique_ptr<PixmanPicture> PixmanCopy(Image source) {
         p.green = static_cast<uint8_t>((p.green * p.alpha + 127) / 255);
         p.blue = static_cast<uint8_t>((p.blue * p.alpha + 127) / 255);
     }
-    picture->image.reset(pixman_image_create_bits(
-        opaque ? PIXMAN_x8b8g8r8 : PIXMAN_a8b8g8r8, w, h,
-        reinterpret_cast<uint32_t*>(picture->pixels.data()), w * 4));
+    picture->image.reset(
+        pixman_image_create_bits(opaque ? PIXMAN_x8b8g8r8 : PIXMAN_a8b8g8r8, w, h,
+                                 reinterpret_cast<uint32_t*>(picture->pixels.data()), w * 4));
     return picture;
 }
 
@@ -183,7 +183,7 @@ struct SceneWorld {
     std::string error;
 
     SceneWorld() {
-        if (!LoadBenchDriver(error))
+        if (!LoadHeadlessDriver(error))
             return;
         WriteBallSprites(host);
         host.Write("maps/scene.rmp", SceneMap().Build());
@@ -231,23 +231,15 @@ SceneWorld& World() {
     return world;
 }
 
-std::vector<RGBA> ScreenPixels(Size size) {
-    std::vector<RGBA> pixels(static_cast<size_t>(size.width) * size.height);
-    ImageHandle grab(video::GrabImage(0, 0, size.width, size.height));
-    if (const RGBA* p = video::LockImage(grab.get()))
-        std::memcpy(pixels.data(), p, pixels.size() * sizeof(RGBA));
-    return pixels;
-}
-
 // The banded frame must give the bytes of the layer-by-layer one.
-bool BandsAgree(SceneWorld& world, Size size) {
+bool BandsAgree(SceneWorld& world) {
     world.host.bands = false;
     world.engine->RenderMap();
-    std::vector<RGBA> layers = ScreenPixels(size);
+    std::vector<RGBA> layers = ScreenPixels();
     world.host.bands = true;
     video::ApplyColorMask(RGBA{255, 0, 255, 255});
     world.engine->RenderMap();
-    return ScreenPixels(size) == layers;
+    return ScreenPixels() == layers;
 }
 
 void BenchOurs(benchmark::State& state, Size size, bool bands) {
@@ -257,7 +249,7 @@ void BenchOurs(benchmark::State& state, Size size, bool bands) {
         return;
     }
     world.Prepare(size);
-    if (!BandsAgree(world, size)) {
+    if (!BandsAgree(world)) {
         std::fprintf(stderr, "banded and layer-by-layer frames differ at %dx%d\n", size.width,
                      size.height);
         std::exit(1);

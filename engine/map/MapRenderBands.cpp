@@ -14,7 +14,7 @@ namespace {
 
 // A band of this many bytes of screen, with the tile and sprite images it
 // reads, stays in a core's second-level cache.
-constexpr int BandBytes = 128 * 1024;
+constexpr int BandBytes = 256 * 1024;
 
 struct Rect {
     int left = 0;
