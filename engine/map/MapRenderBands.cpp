@@ -68,6 +68,24 @@ void MapEngineState::RenderInBands() {
     auto cellX = [&](int column) { return (column - cameraColumn) * tw - ox + hw; };
     auto cellY = [&](int row) { return (row - cameraRow) * th - oy + hh; };
 
+    // Per tile of the tileset, looked up for every cell: its image and
+    // whether it is blank (drawn as nothing, as are tiles outside the
+    // tileset) or opaque.
+    struct TileLook {
+        Image image;
+        bool blank;
+        bool opaque;
+    };
+    std::vector<TileLook> tiles(static_cast<size_t>(tileset.TileCount()));
+    for (int t = 0; t < tileset.TileCount(); ++t)
+        tiles[static_cast<size_t>(t)] =
+            TileLook{map_.TileImage(t), map_.IsTileBlank(t), map_.IsTileOpaque(t)};
+    auto look = [&](int32_t tile) -> const TileLook* {
+        return static_cast<uint32_t>(tile) < tiles.size() && !tiles[static_cast<size_t>(tile)].blank
+                   ? &tiles[static_cast<size_t>(tile)]
+                   : nullptr;
+    };
+
     // Bands are whole rows of cells, so that no tile is cut by a band.
     const int64_t rowBytes = static_cast<int64_t>(width) * th * 4;
     const int rowsPerBand = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
@@ -87,25 +105,38 @@ void MapEngineState::RenderInBands() {
         const int bandHeight = band.bottom - band.top;
         const Rect bandClip = Intersect(band, clip);
 
+        // Calls `draw(row, column, tile)` for the band's cells that lie on
+        // the layer and are not blank, row by row.
+        auto eachCell = [&](const MapLayer& layer, auto&& draw) {
+            const int top = std::max(firstRow, 0), bottom = std::min(lastRow, layer.height - 1);
+            const int left = std::max(cells.firstColumn, 0);
+            const int right = std::min(cells.lastColumn, layer.width - 1);
+            for (int row = top; row <= bottom; ++row) {
+                const int32_t* cell = &layer.cells[static_cast<size_t>(row) * layer.width];
+                for (int column = left; column <= right; ++column)
+                    if (const TileLook* tile = look(cell[column]))
+                        draw(row, column, *tile);
+            }
+        };
+        auto lowest = [&](int row, int column) -> int& {
+            return lowestDrawn[static_cast<size_t>(row - firstRow) * columns +
+                               (column - cells.firstColumn)];
+        };
+
+        std::fill(lowestDrawn.begin(), lowestDrawn.end(), -1);
+        for (int layer = 0; layer < layerCount; ++layer)
+            if (map_.Layer(layer).IsVisible())
+                eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile) {
+                    if (tile.opaque)
+                        lowest(row, column) = layer;
+                });
+        // Opaque tiles inside the clip that replace every pixel of the band
+        // leave no black to show.
         bool covered = !IsEmpty(bandClip) && bandClip.left == band.left &&
                        bandClip.top == band.top && bandClip.right == band.right &&
                        bandClip.bottom == band.bottom;
-        std::fill(lowestDrawn.begin(), lowestDrawn.end(), -1);
-        for (int layer = 0; layer < layerCount; ++layer) {
-            const MapLayer& cellsOf = map_.Layer(layer);
-            if (!cellsOf.IsVisible())
-                continue;
-            for (int row = firstRow; row <= lastRow; ++row)
-                for (int column = cells.firstColumn; column <= cells.lastColumn; ++column)
-                    if (cellsOf.Contains(column, row) &&
-                        map_.IsTileOpaque(cellsOf.Cell(column, row)))
-                        lowestDrawn[static_cast<size_t>(row - firstRow) * columns +
-                                    (column - cells.firstColumn)] = layer;
-        }
         for (int i = 0; covered && i < (lastRow - firstRow + 1) * columns; ++i)
             covered = lowestDrawn[static_cast<size_t>(i)] >= 0;
-        // Opaque tiles inside the clip replace every pixel of the band: the
-        // black beneath them would never show.
         if (!covered)
             host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
 
@@ -113,22 +144,11 @@ void MapEngineState::RenderInBands() {
             host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
                                        bandClip.bottom - bandClip.top);
             for (int layer = 0; layer < layerCount; ++layer) {
-                const MapLayer& cellsOf = map_.Layer(layer);
-                if (cellsOf.IsVisible()) {
-                    for (int row = firstRow; row <= lastRow; ++row) {
-                        const int* lowest =
-                            &lowestDrawn[static_cast<size_t>(row - firstRow) * columns];
-                        for (int column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-                            if (layer < lowest[column - cells.firstColumn] ||
-                                !cellsOf.Contains(column, row))
-                                continue;
-                            int tile = cellsOf.Cell(column, row);
-                            if (map_.IsTileBlank(tile))
-                                continue;
-                            host_.BlitImage(map_.TileImage(tile), cellX(column), cellY(row));
-                        }
-                    }
-                }
+                if (map_.Layer(layer).IsVisible())
+                    eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile) {
+                        if (layer >= lowest(row, column))
+                            host_.BlitImage(tile.image, cellX(column), cellY(row));
+                    });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
                     int top = entry.y - entry.hy;
                     if (top < bandClip.bottom && top + entry.height > bandClip.top)

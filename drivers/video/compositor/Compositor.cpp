@@ -131,7 +131,8 @@ void Compositor::BlitImage(const VideoImage& image, int x, int y) {
             return;
         }
         if (runs.shape == ImageShape::Mixed && !runs.chunks.empty()) {
-            kernels_->blendChunks(block, runs.chunks.data(), runs.chunksPerRow);
+            kernels_->blendChunks(block, runs.chunks.data(), runs.chunksPerRow,
+                                  runs.prepared.empty() ? nullptr : runs.prepared.data());
             return;
         }
     }
@@ -153,8 +154,11 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
     case ImageShape::Mixed:
         // Whole rows go chunk by chunk; clipped columns need the runs.
         if (span.width == image.width && !runs.chunks.empty())
-            kernels_->blendChunks(block, runs.chunks.data() + span.sourceY * runs.chunksPerRow,
-                                  runs.chunksPerRow);
+            kernels_->blendChunks(
+                block, runs.chunks.data() + span.sourceY * runs.chunksPerRow, runs.chunksPerRow,
+                runs.prepared.empty()
+                    ? nullptr
+                    : runs.prepared.data() + span.sourceY * runs.chunksPerRow * PreparedWords);
         else
             kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
                                 span.sourceX);
@@ -218,8 +222,32 @@ void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {
     }
 }
 
+// Images up to this many pixels (tiles, sprites, glyphs) get their blends
+// prepared; the prepared words take four times the pixels' memory.
+constexpr int MaxPreparedPixels = 64 * 64;
+
 void ClassifyImage(VideoImage& image) {
-    ClassifyPixels(image.pixels.data(), image.width, image.height, image.runs);
+    PixelRuns& runs = image.runs;
+    ClassifyPixels(image.pixels.data(), image.width, image.height, runs);
+    const PixelKernels& kernels = BestPixelKernels();
+    if (runs.shape != ImageShape::Mixed || !kernels.prepareBlend ||
+        image.width * image.height > MaxPreparedPixels)
+        return;
+    try {
+        runs.prepared.assign(runs.chunks.size() * PreparedWords, 0);
+    } catch (const std::bad_alloc&) {
+        runs.prepared.clear();
+        return;
+    }
+    // Whole chunks of blended pixels only; the others never read theirs.
+    for (int y = 0; y < image.height; ++y)
+        for (int chunk = 0; chunk < image.width / ChunkPixels; ++chunk) {
+            size_t index = static_cast<size_t>(y) * runs.chunksPerRow + chunk;
+            if (runs.chunks[index] == ChunkKind::Blend)
+                kernels.prepareBlend(
+                    &image.pixels[static_cast<size_t>(y) * image.width + chunk * ChunkPixels],
+                    &runs.prepared[index * PreparedWords]);
+        }
 }
 
 VideoImage* NewImage(int width, int height, const RGBA* pixels) {
