@@ -36,6 +36,7 @@ struct LoadedDriver {
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
     ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
@@ -81,6 +82,7 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
     Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
+    Resolve(l, "BlitImages", d.blitImages);
     return all;
 }
 
@@ -243,6 +245,19 @@ void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->blitImage(image, x, y);
+}
+
+void BlitImages(const ImageBlit* blits, int count) {
+    LoadedDriver* d = Driver();
+    if (!d || !blits)
+        return;
+    if (d->blitImages) {
+        d->blitImages(blits, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (blits[i].image)
+            d->blitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {

@@ -43,6 +43,8 @@ Image CreateImage(int width, int height, const RGBA* pixels);
 Image GrabImage(int x, int y, int width, int height);
 void DestroyImage(Image image);
 void BlitImage(Image image, int x, int y);
+// BlitImage of each entry in order; one call into drivers that take lists.
+void BlitImages(const ImageBlit* blits, int count);
 int GetImageWidth(Image image);
 int GetImageHeight(Image image);
 RGBA* LockImage(Image image);

@@ -88,6 +88,9 @@ int GameMapHost::ScreenHeight() {
 void GameMapHost::BlitImage(Image image, int x, int y) {
     video::BlitImage(image, x, y);
 }
+void GameMapHost::BlitImages(const ImageBlit* blits, int count) {
+    video::BlitImages(blits, count);
+}
 void GameMapHost::ApplyColorMask(RGBA color) {
     video::ApplyColorMask(color);
 }

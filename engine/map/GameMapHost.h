@@ -35,6 +35,7 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
     void BlitImage(Image image, int x, int y) override;
+    void BlitImages(const ImageBlit* blits, int count) override;
     void ApplyColorMask(RGBA color) override;
     bool CanMaskRectangles() override;
     void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;

@@ -43,6 +43,11 @@ public:
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     virtual void BlitImage(Image image, int x, int y) = 0;
+    // BlitImage of each entry in order.
+    virtual void BlitImages(const ImageBlit* blits, int count) {
+        for (int i = 0; i < count; ++i)
+            BlitImage(blits[i].image, blits[i].x, blits[i].y);
+    }
     virtual void ApplyColorMask(RGBA color) = 0;
     // Drawing the map in screen bands needs the clipping rectangle and a
     // colour mask over a rectangle (cut to the screen only, like

@@ -68,30 +68,37 @@ void MapEngineState::RenderInBands() {
     auto cellX = [&](int column) { return (column - cameraColumn) * tw - ox + hw; };
     auto cellY = [&](int row) { return (row - cameraRow) * th - oy + hh; };
 
-    // Per tile of the tileset, looked up for every cell: its image and
-    // whether it is blank (drawn as nothing, as are tiles outside the
-    // tileset) or opaque.
+    // Per tile of the tileset, looked up for every cell: its image, whether
+    // it is drawn at all and whether it is opaque. Tiles outside the tileset
+    // read the last entry, which is drawn as nothing.
     struct TileLook {
         Image image;
-        bool blank;
+        bool drawn;
         bool opaque;
     };
-    std::vector<TileLook> tiles(static_cast<size_t>(tileset.TileCount()));
-    for (int t = 0; t < tileset.TileCount(); ++t)
-        tiles[static_cast<size_t>(t)] =
-            TileLook{map_.TileImage(t), map_.IsTileBlank(t), map_.IsTileOpaque(t)};
-    auto look = [&](int32_t tile) -> const TileLook* {
-        return static_cast<uint32_t>(tile) < tiles.size() && !tiles[static_cast<size_t>(tile)].blank
-                   ? &tiles[static_cast<size_t>(tile)]
-                   : nullptr;
+    const uint32_t tileCount = static_cast<uint32_t>(tileset.TileCount());
+    std::vector<TileLook> tiles(tileCount + 1, TileLook{nullptr, false, false});
+    for (uint32_t t = 0; t < tileCount; ++t) {
+        int tile = static_cast<int>(t);
+        tiles[t] = TileLook{map_.TileImage(tile), !map_.IsTileBlank(tile), map_.IsTileOpaque(tile)};
+    }
+    auto look = [&](int32_t tile) -> const TileLook& {
+        uint32_t index = static_cast<uint32_t>(tile);
+        return tiles[index < tileCount ? index : tileCount];
     };
 
     // Bands are whole rows of cells, so that no tile is cut by a band.
     const int64_t rowBytes = static_cast<int64_t>(width) * th * 4;
     const int rowsPerBand = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
+    const size_t bandCells = static_cast<size_t>(columns) * rowsPerBand;
     // Per cell of a band: the highest visible layer whose tile there is
     // opaque, or -1; layers below it are not drawn there.
-    std::vector<int> lowestDrawn(static_cast<size_t>(columns) * rowsPerBand);
+    std::vector<int> lowestDrawn(bandCells);
+    // A band's blits in drawing order, sent to the driver in one call.
+    size_t spriteCount = 0;
+    for (const auto& list : sprites)
+        spriteCount += list.size();
+    std::vector<ImageBlit> blits(bandCells * static_cast<size_t>(layerCount) + spriteCount);
 
     for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
         const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
@@ -105,30 +112,30 @@ void MapEngineState::RenderInBands() {
         const int bandHeight = band.bottom - band.top;
         const Rect bandClip = Intersect(band, clip);
 
-        // Calls `draw(row, column, tile)` for the band's cells that lie on
-        // the layer and are not blank, row by row.
-        auto eachCell = [&](const MapLayer& layer, auto&& draw) {
+        // Calls `visit(row, column, tile, lowest)` for the band's cells that
+        // lie on the layer, row by row; `lowest` is the cell's lowestDrawn.
+        auto eachCell = [&](const MapLayer& layer, auto&& visit) {
             const int top = std::max(firstRow, 0), bottom = std::min(lastRow, layer.height - 1);
             const int left = std::max(cells.firstColumn, 0);
             const int right = std::min(cells.lastColumn, layer.width - 1);
+            if (left > right)
+                return;
             for (int row = top; row <= bottom; ++row) {
                 const int32_t* cell = &layer.cells[static_cast<size_t>(row) * layer.width];
+                int* lowest = lowestDrawn.data() + static_cast<size_t>(row - firstRow) * columns +
+                              (left - cells.firstColumn);
                 for (int column = left; column <= right; ++column)
-                    if (const TileLook* tile = look(cell[column]))
-                        draw(row, column, *tile);
+                    visit(row, column, look(cell[column]), lowest[column - left]);
             }
         };
-        auto lowest = [&](int row, int column) -> int& {
-            return lowestDrawn[static_cast<size_t>(row - firstRow) * columns +
-                               (column - cells.firstColumn)];
-        };
 
+        // Selections without branches: the kinds of neighbouring cells
+        // follow no pattern a branch predictor could learn.
         std::fill(lowestDrawn.begin(), lowestDrawn.end(), -1);
         for (int layer = 0; layer < layerCount; ++layer)
             if (map_.Layer(layer).IsVisible())
-                eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile) {
-                    if (tile.opaque)
-                        lowest(row, column) = layer;
+                eachCell(map_.Layer(layer), [&](int, int, const TileLook& tile, int& lowest) {
+                    lowest = tile.opaque ? layer : lowest;
                 });
         // Opaque tiles inside the clip that replace every pixel of the band
         // leave no black to show.
@@ -141,20 +148,23 @@ void MapEngineState::RenderInBands() {
             host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
 
         if (!IsEmpty(bandClip)) {
-            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
-                                       bandClip.bottom - bandClip.top);
+            size_t count = 0;
             for (int layer = 0; layer < layerCount; ++layer) {
                 if (map_.Layer(layer).IsVisible())
-                    eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile) {
-                        if (layer >= lowest(row, column))
-                            host_.BlitImage(tile.image, cellX(column), cellY(row));
-                    });
+                    eachCell(map_.Layer(layer),
+                             [&](int row, int column, const TileLook& tile, int& lowest) {
+                                 blits[count] = ImageBlit{tile.image, cellX(column), cellY(row)};
+                                 count += tile.drawn && layer >= lowest;
+                             });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
                     int top = entry.y - entry.hy;
                     if (top < bandClip.bottom && top + entry.height > bandClip.top)
-                        host_.BlitImage(entry.image, entry.x - entry.hx, top);
+                        blits[count++] = ImageBlit{entry.image, entry.x - entry.hx, top};
                 }
             }
+            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
+                                       bandClip.bottom - bandClip.top);
+            host_.BlitImages(blits.data(), static_cast<int>(count));
         }
         host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, maskCurrent_);
     }

@@ -38,6 +38,7 @@ public:
     int ScreenWidth() override { return ::ScreenWidth(); }
     int ScreenHeight() override { return ::ScreenHeight(); }
     void BlitImage(Image image, int x, int y) override { video::BlitImage(image, x, y); }
+    void BlitImages(const ImageBlit* blits, int count) override { video::BlitImages(blits, count); }
     void ApplyColorMask(RGBA color) override { video::ApplyColorMask(color); }
     bool CanMaskRectangles() override { return bands && video::CanMaskRectangles(); }
     void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override {

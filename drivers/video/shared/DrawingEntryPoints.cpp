@@ -52,6 +52,15 @@ void BlitImage(Image image, int x, int y) {
         DriverScreen().BlitImage(*image, x, y);
 }
 
+void BlitImages(const ImageBlit* blits, int count) {
+    if (!blits)
+        return;
+    Compositor& screen = DriverScreen();
+    for (int i = 0; i < count; ++i)
+        if (blits[i].image)
+            screen.BlitImage(*blits[i].image, blits[i].x, blits[i].y);
+}
+
 int GetImageWidth(Image image) {
     return image ? image->width : 0;
 }
