@@ -88,6 +88,7 @@ private:
     std::unique_ptr<Font> font_;
     std::unique_ptr<WindowStyle> windowStyle_;
     bool exitRequested_ = false;
+    bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the

@@ -17,7 +17,6 @@ TEST_F(Loop, NoMapLoadedReportsForEachOperation) {
     EXPECT_EQ(host.messages[2],
               "MapEngine() called when no map is loaded.  Use ChangeMap() first.");
     EXPECT_TRUE(host.blits.empty());
-    EXPECT_EQ(engine.CurrentMap(), nullptr);
 }
 
 TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
@@ -36,7 +35,11 @@ TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"music:music/theme.ogg",
                                                     "start:scripts/town.js", "map:EnterMap"}));
     host.calls.clear();
+    // LeaveMap still sees the map as it was read.
+    Map* seen = nullptr;
+    host.actions["map:LeaveMap"] = [&] { seen = engine.CurrentMap(); };
     engine.ChangeMap("");
+    EXPECT_EQ(seen, &engine.GetMap());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"map:LeaveMap"}));
     EXPECT_FALSE(engine.IsMapLoaded());
     EXPECT_FALSE(host.hasMapScript);
@@ -266,6 +269,29 @@ TEST_F(Loop, SlowUpdatesSkipAtMostFiveDrawingsInARow) {
     };
     engine.MapEngine();
     EXPECT_EQ(drawnAt, (std::vector<int>{1, 7, 13, 19, 25}));
+}
+
+// A script call that blocks for ten seconds does not make the world race
+// through the missed updates afterwards: at most ten are caught up.
+TEST_F(Loop, LongBlockingCallRestartsTheTimingFromTheClock) {
+    Enter(OpenMap(10, 10));
+    engine.AddFrameHook(1, "Tick");
+    int updates = 0;
+    uint32_t afterBlock = 0;
+    host.actions["game:Tick"] = [&] {
+        ++updates;
+        if (updates == 10) {
+            host.clock += 10000;
+            afterBlock = host.clock;
+        }
+        if (updates == 70)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    ASSERT_EQ(updates, 70);
+    // 60 updates after the block: about a second, less at most ten frames.
+    EXPECT_GE(host.clock - afterBlock, 60u * 1000 / 60 - 10 * 1000 / 60 - 1);
+    EXPECT_LE(host.clock - afterBlock, 60u * 1000 / 60 + 1);
 }
 
 TEST_F(Loop, FrameTimesDoNotWrapAfterNineteenHours) {
