@@ -217,6 +217,40 @@ TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     EXPECT_EQ(host.CallCount("game:OnEnter"), 0);
 }
 
+// The names given to bindings, hooks, triggers and touch doodads are
+// checked against their scripts, each with what it was given to.
+TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
+    engine.BindKey(29, "OnA");
+    engine.BindKey(200, "OnNoKey");
+    engine.AddFrameHook(3, "Every3");
+    EXPECT_EQ(host.checks, (std::vector<std::string>{"game:OnA (bound to KEY_A)",
+                                                     "game:OnNoKey (bound to key 200)",
+                                                     "game:Every3 (frame hook)"}));
+
+    WriteSpriteset(host, "d.rss", SpritesetBase{});
+    MapPlan plan = OpenMap(4, 4);
+    plan.script = "town.js";
+    plan.AddTrigger(0, 0, 0, "Step");
+    plan.AddDoodad(16, 16, 0, "d.rss", "Touch", false, 1);
+    plan.AddDoodad(32, 16, 0, "d.rss", "NeverRun", false, 0);
+    host.mapScripts.insert("scripts/town.js");
+    host.checks.clear();
+    host.actions["map:EnterMap"] = [&] {
+        EXPECT_TRUE(host.checks.empty()); // EnterMap may still define them
+    };
+    Enter(plan, "town.rmp");
+    EXPECT_EQ(host.checks, (std::vector<std::string>{"map:Step (trigger in maps/town.rmp)",
+                                                     "map:Touch (doodad in maps/town.rmp)"}));
+
+    // An EnterMap that moves on to another map leaves the first one unchecked.
+    MapPlan other = OpenMap(4, 4);
+    host.Write("maps/other.rmp", other.Build());
+    host.actions["map:EnterMap"] = [&] { engine.ChangeMap("other.rmp"); };
+    host.checks.clear();
+    engine.ChangeMap("town.rmp");
+    EXPECT_TRUE(host.checks.empty());
+}
+
 TEST_F(Loop, KeyBindingsRunWhileTheKeyIsDown) {
     Enter(OpenMap(10, 10));
     engine.BindKey(67, "OnEnter");
