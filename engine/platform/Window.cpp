@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
+#include "platform/Gamepads.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -153,7 +155,16 @@ bool TakePendingMessage(Message& message) {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event event;
+    std::vector<Message> keys;
     while (SDL_PollEvent(&event)) {
+        if (GamepadEventToMessages(event, keys)) {
+            if (keys.empty())
+                continue;
+            // A controller event may stand for two keys: the rest wait in line.
+            message = keys.front();
+            queue.injected.insert(queue.injected.end(), keys.begin() + 1, keys.end());
+            return true;
+        }
         if (ToMessage(event, message))
             return true;
     }
