@@ -31,6 +31,7 @@ bool KeyMessage(const SDL_KeyboardEvent& key, Message& message) {
     if (virtualKey == 0)
         return false;
     message.code = virtualKey;
+    message.repeat = key.repeat != 0;
     if (key.type == SDL_KEYUP) {
         message.type = MessageType::KeyUp;
         return true;

@@ -17,6 +17,8 @@ struct EngineConfig {
     int musicVolume = 255;     // [Audio] MusicVolume
     bool joystick = false;     // [Input] Joystick
     bool gamepad = true;       // [Input] Gamepad: game controllers act as keys
+    // Not a setting: where start-up found the video drivers (the layout decides).
+    std::string driverDirectory = "system/video";
 };
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.
