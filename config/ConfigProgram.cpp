@@ -1,9 +1,9 @@
 // config.exe: writes engine.ini beside itself, which is where the engine
 // program looks for it (installed as talvex-config: the player's
-// $XDG_CONFIG_HOME/talvex/engine.ini, which the installed engine reads). Every setting starts at its default and Driver at
-// the first driver in system/video/ (software.so when it is there). On a
-// terminal it asks for each value; otherwise, or with --defaults, it writes
-// the defaults at once.
+// $XDG_CONFIG_HOME/talvex/engine.ini, which the installed engine reads).
+// Every setting starts at its default and Driver at the first driver found
+// (software.so when it is there). On a terminal it asks for each value;
+// otherwise, or with --defaults, it writes the defaults at once.
 #include "platform/Process.h"
 #include "startup/EnginePaths.h"
 #include "startup/EngineSettings.h"
