@@ -15,6 +15,8 @@ namespace {
 // A band of this many bytes of screen, with the tile and sprite images it
 // reads, stays in a core's second-level cache.
 constexpr int BandBytes = 256 * 1024;
+// Blits sent to the driver in one call, beyond one layer's cells of a band.
+constexpr size_t BlitBatch = 4096;
 
 struct Rect {
     int left = 0;
@@ -94,11 +96,10 @@ void MapEngineState::RenderInBands() {
     // Per cell of a band: the highest visible layer whose tile there is
     // opaque, or -1; layers below it are not drawn there.
     std::vector<int> lowestDrawn(bandCells);
-    // A band's blits in drawing order, sent to the driver in one call.
-    size_t spriteCount = 0;
-    for (const auto& list : sprites)
-        spriteCount += list.size();
-    std::vector<ImageBlit> blits(bandCells * static_cast<size_t>(layerCount) + spriteCount);
+    // A band's blits in drawing order, sent to the driver in one call, or
+    // in a few when a band has very many (tiny tiles, many layers). One
+    // layer's cells always fit.
+    std::vector<ImageBlit> blits(bandCells + BlitBatch);
 
     for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
         const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
@@ -148,8 +149,16 @@ void MapEngineState::RenderInBands() {
             host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
 
         if (!IsEmpty(bandClip)) {
+            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
+                                       bandClip.bottom - bandClip.top);
             size_t count = 0;
+            auto flush = [&] {
+                host_.BlitImages(blits.data(), static_cast<int>(count));
+                count = 0;
+            };
             for (int layer = 0; layer < layerCount; ++layer) {
+                if (count + bandCells > blits.size())
+                    flush();
                 if (map_.Layer(layer).IsVisible())
                     eachCell(map_.Layer(layer),
                              [&](int row, int column, const TileLook& tile, int& lowest) {
@@ -158,13 +167,14 @@ void MapEngineState::RenderInBands() {
                              });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
                     int top = entry.y - entry.hy;
-                    if (top < bandClip.bottom && top + entry.height > bandClip.top)
-                        blits[count++] = ImageBlit{entry.image, entry.x - entry.hx, top};
+                    if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
+                        continue;
+                    if (count == blits.size())
+                        flush();
+                    blits[count++] = ImageBlit{entry.image, entry.x - entry.hx, top};
                 }
             }
-            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
-                                       bandClip.bottom - bandClip.top);
-            host_.BlitImages(blits.data(), static_cast<int>(count));
+            flush();
         }
         host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, maskCurrent_);
     }

@@ -94,16 +94,21 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
     WriteSoftSpriteset(host, "large.rss", 48, 40, random);
     for (int sceneIndex = 0; sceneIndex < 60; ++sceneIndex) {
         SCOPED_TRACE("scene " + std::to_string(sceneIndex));
-        const auto& tileSize = tileSizes[sceneIndex % 5];
+        // The first scenes have tiny tiles on many layers: a band then has
+        // more blits than one call to the driver takes.
+        const bool dense = sceneIndex < 2;
+        const int denseTiles[2] = {4, 4};
+        const int* tileSize = dense ? denseTiles : tileSizes[sceneIndex % 5];
         fixture::MapPlan plan;
         plan.tileset = RandomTiles(random, tileSize[0], tileSize[1]);
-        int layers = in(1, 5);
+        int layers = dense ? 5 : in(1, 5);
         for (int l = 0; l < layers; ++l) {
-            fixture::LayerPlan& layer = plan.AddLayer(in(3, 60), in(3, 50), 0);
+            fixture::LayerPlan& layer =
+                plan.AddLayer(dense ? 200 : in(3, 60), dense ? 150 : in(3, 50), 0);
             // Some layers wholly opaque (whole bands are then covered),
             // others mostly empty.
             const int shares[] = {0, 30, 90, 100, 100};
-            int opaqueShare = shares[in(0, 4)];
+            int opaqueShare = dense ? 0 : shares[in(0, 4)];
             for (unsigned& cell : layer.cells)
                 cell = static_cast<unsigned>(in(0, 99) < opaqueShare ? 4 * in(1, 2) : in(0, 13));
         }
@@ -117,7 +122,7 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
         std::string name = "scene" + std::to_string(sceneIndex) + ".rmp";
         host.Write("maps/" + name, plan.Build());
 
-        const auto& screen = screens[in(0, 4)];
+        const auto& screen = screens[dense ? 3 : in(0, 4)];
         // Masks of alpha 0 and 255 take paths of their own.
         int alphaKind = in(0, 3);
         RGBA mask{static_cast<uint8_t>(in(0, 255)), static_cast<uint8_t>(in(0, 255)),
