@@ -27,14 +27,18 @@ MapTileData TileVariants::Made(const MapTileData& source, const TileLook& look) 
         }
     if (look.opacity >= 1 && look.tint.Plain())
         return out;
+    // A tint multiplies each colour channel by the tint's; the tint's alpha
+    // and the layer's opacity scale the alpha.
+    const double red = look.tint.red / 255.0, green = look.tint.green / 255.0,
+                 blue = look.tint.blue / 255.0;
+    const double alpha = look.tint.alpha / 255.0 * look.opacity;
     auto scale = [](uint8_t value, double factor) {
         return static_cast<uint8_t>(std::lround(value * factor));
     };
-    const double alpha = look.opacity * look.tint.alpha / 255.0;
     for (RGBA& p : out.pixels) {
-        p.red = scale(p.red, look.tint.red / 255.0);
-        p.green = scale(p.green, look.tint.green / 255.0);
-        p.blue = scale(p.blue, look.tint.blue / 255.0);
+        p.red = scale(p.red, red);
+        p.green = scale(p.green, green);
+        p.blue = scale(p.blue, blue);
         p.alpha = scale(p.alpha, alpha);
     }
     return out;
