@@ -1,5 +1,7 @@
 #include "TiledData.h"
 
+#include "common/TextNumbers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -7,16 +9,6 @@
 #include <zlib.h>
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 uint8_t Multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
