@@ -176,9 +176,15 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
             }
             map.layers.push_back(std::move(out));
         }
-        for (const PlacedTileset& p : placed)
+        for (const PlacedTileset& p : placed) {
             if (p.offset < 0)
                 warnings.push_back(p.refusal + "; no cell shows its tiles, so it is left out");
+            else if (p.used && (p.tiled->offsetX != 0 || p.tiled->offsetY != 0))
+                warnings.push_back("tileset '" + p.tiled->name + "' draws its tiles " +
+                                   std::to_string(p.tiled->offsetX) + "," +
+                                   std::to_string(p.tiled->offsetY) +
+                                   " pixels away from their cells; the offset is left out");
+        }
         if (!objects.haveStart)
             warnings.push_back("no start point; the party starts at 0,0 on layer 0");
         return true;

@@ -160,6 +160,10 @@ void Tileset(const json& t, const std::string& file, TiledTileset& tileset) {
     tileset.columns = Int(t, "columns");
     tileset.margin = Int(t, "margin");
     tileset.spacing = Int(t, "spacing");
+    if (t.contains("tileoffset") && t["tileoffset"].is_object()) {
+        tileset.offsetX = Int(t["tileoffset"], "x");
+        tileset.offsetY = Int(t["tileoffset"], "y");
+    }
     // Tiled 1.2 and later list the tiles; older files key them by id, with
     // their properties in "tileproperties".
     auto tiles = t.find("tiles");

@@ -40,6 +40,7 @@ struct TiledTileset {
     std::string transparentColor; // "rrggbb", or empty
     int tileWidth = 0, tileHeight = 0;
     int tileCount = 0, columns = 0, margin = 0, spacing = 0;
+    int offsetX = 0, offsetY = 0; // where Tiled draws the tiles, against their cells
     std::vector<TiledTile> tiles;
 };
 

@@ -109,6 +109,8 @@ void Tileset(const pugi::xml_node& t, const std::string& file, TiledTileset& til
     tileset.columns = Int(t, "columns");
     tileset.margin = Int(t, "margin");
     tileset.spacing = Int(t, "spacing");
+    tileset.offsetX = Int(t.child("tileoffset"), "x");
+    tileset.offsetY = Int(t.child("tileoffset"), "y");
     for (pugi::xml_node entry : t.children("tile")) {
         TiledTile tile;
         tile.id = Int(entry, "id");

@@ -162,6 +162,29 @@ TEST(MapimportBaking, TilesetsOfTheMapsTileSizeAreMerged) {
     }
 }
 
+TEST(MapimportBaking, OffsetsAreLeftOutWithAWarning) {
+    std::string dir = ScratchDir("map-offsets");
+    WriteTilesetImage(dir);
+    const std::vector<std::pair<void (*)(json&), std::string>> cases = {
+        {[](json& m) { m["layers"][0]["offsetx"] = 3; },
+         "layer 'ground' is drawn 3,0 pixels away from its place; the offset is left out"},
+        {[](json& m) {
+             m["tilesets"][0]["tileoffset"] = json{{"x", 0}, {"y", -4}};
+         },
+         "tileset 'town' draws its tiles 0,-4 pixels away from their cells; the offset is left "
+         "out"},
+    };
+    for (const auto& [change, warning] : cases) {
+        SCOPED_TRACE(warning);
+        json tiled = TiledJsonMap();
+        change(tiled);
+        Map map;
+        std::string err;
+        ASSERT_TRUE(ImportAndRead(dir, tiled, map, err)) << err;
+        EXPECT_NE(err.find("warning: " + warning + "\n"), std::string::npos) << err;
+    }
+}
+
 // Tiled 1.0 and 1.1 wrote properties as objects of name: value with their
 // types beside them, and a tileset's tiles keyed by id.
 json OldForm(json map) {
