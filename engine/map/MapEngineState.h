@@ -41,6 +41,7 @@ struct FrameHook {
     std::string name;
     int32_t interval = 0;
     int32_t counter = 0;
+    uint64_t addedInPass = 0; // a hook added during a pass waits for the next one
 };
 
 class MapEngineState {
@@ -138,6 +139,7 @@ private:
     std::vector<Doodad> doodads_;
     int currentDoodad_ = -1;
     std::vector<FrameHook> hooks_;
+    uint64_t hookPass_ = 0;
     std::map<int, std::string> bindings_;
     bool onTrigger_ = false;
     bool showFrameRate_ = false;
