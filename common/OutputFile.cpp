@@ -1,8 +1,31 @@
 #include "common/OutputFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable. A folder that cannot be opened or
+// synced still holds the new file, so this is not a failure of the save.
+void SyncFolder(const std::string& folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
 
 OutputFile::~OutputFile() {
     Discard();
@@ -11,50 +34,71 @@ OutputFile::~OutputFile() {
 bool OutputFile::Open(const std::string& path) {
     Discard();
     path_ = path;
+    error_ = 0;
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
-    if (fd < 0)
+    if (fd < 0) {
+        Fail(errno);
         return false;
+    }
     temporaryPath_ = name.data();
     file_.reset(fdopen(fd, "wb"));
     if (!file_) {
+        Fail(errno);
         close(fd);
         Discard();
         return false;
     }
-    failed_ = false;
     return true;
 }
 
+void OutputFile::Fail(int errorNumber) {
+    if (error_ == 0)
+        error_ = errorNumber != 0 ? errorNumber : EIO;
+}
+
 bool OutputFile::Write(const void* data, size_t size) {
-    if (!file_ || failed_)
+    if (!file_ || error_)
         return false;
+    errno = 0;
     if (size && std::fwrite(data, 1, size, file_.get()) != size)
-        failed_ = true;
-    return !failed_;
+        Fail(errno);
+    return error_ == 0;
 }
 
 bool OutputFile::Commit() {
-    if (!file_ || failed_) {
+    if (!file_) {
+        Fail(EBADF);
         Discard();
         return false;
     }
     std::FILE* file = file_.release();
-    bool ok = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    errno = 0;
+    if (std::ferror(file))
+        Fail(errno);
+    if (!error_ && std::fflush(file) != 0)
+        Fail(errno);
+    if (!error_ && fsync(fileno(file)) != 0)
+        Fail(errno);
     // mkstemp makes the file readable by its owner only; give it the usual
     // permissions of a new file.
     mode_t mask = umask(0);
     umask(mask);
-    ok = fchmod(fileno(file), 0666 & ~mask) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) {
-        temporaryPath_.clear();
-        return true;
+    if (!error_ && fchmod(fileno(file), 0666 & ~mask) != 0)
+        Fail(errno);
+    if (std::fclose(file) != 0)
+        Fail(errno);
+    if (!error_ && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        Fail(errno);
+    if (error_) {
+        Discard();
+        return false;
     }
-    Discard();
-    return false;
+    temporaryPath_.clear();
+    SyncFolder(FolderOf(path_));
+    return true;
 }
 
 void OutputFile::Discard() {
@@ -68,23 +112,4 @@ void OutputFile::Discard() {
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     OutputFile out;
     return out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit();
-}
-
-bool WriteThroughTemporary(const std::string& path,
-                           const std::function<bool(const std::string&)>& write) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    std::string temporary = name.data();
-    if (ok && write(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
 }

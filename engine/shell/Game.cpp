@@ -15,10 +15,9 @@
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,22 +48,6 @@ void RemoveStaleTemporaries(const std::string& target) {
             std::remove((folder + "/" + entryName).c_str());
     }
     closedir(dir);
-}
-
-// New files get the usual permissions (mkstemp makes them private).
-void GiveUsualPermissions(int fd) {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-}
-
-bool SyncPath(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
 }
 
 // The part of a save path below save/, when writing there keeps the file
@@ -252,19 +235,11 @@ void Game::CloseFile(std::unique_ptr<SaveFile> file) {
         CreateDirectory(folder);
         std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
         RemoveStaleTemporaries(target);
-        std::string temporary = target + ".tmp-XXXXXX";
-        int fd = mkstemp(&temporary[0]);
-        if (fd >= 0) {
-            GiveUsualPermissions(fd);
-            close(fd);
-            // Written in full and on disk before it takes the old file's
-            // place, so a crash leaves either the old or the new save.
-            if (Save(file->document, temporary) && SyncPath(temporary) &&
-                std::rename(temporary.c_str(), target.c_str()) == 0)
-                SyncPath(DirectoryOf(target));
-            else
-                std::remove(temporary.c_str());
-        }
+        // Written in full and on disk before it takes the old file's place,
+        // so a crash or a full disk leaves the old save as it was.
+        int error = 0;
+        if (!Save(file->document, target, error))
+            std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
     }
     Clear(file->document);
 }

@@ -3,6 +3,7 @@
 #include "../shell/PackageWriter.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
+#include "support/FullFileSystem.h"
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,35 @@ TEST_F(SaveFileTest, SavesGetTheUsualPermissionsAndSweepTheirCrashLeftovers) {
     ASSERT_EQ(stat((root_ / "save" / "slot.sav").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"other.sav.tmp-a1B2c3", "slot.sav"}));
+}
+
+TEST_F(SaveFileTest, AFullDiskKeepsTheOldSaveAndSaysSoOnce) {
+    FullFileSystem disk((root_ / "save").string());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    std::string old = "gold=5\n";
+    for (int i = 0; i < 100; ++i)
+        old += "line" + std::to_string(i) + "=the old save's text\n";
+    std::ofstream(root_ / "save" / "slot1.sav") << old;
+
+    Game game(paths_);
+    auto file = game.OpenFile("slot1.sav");
+    for (int i = 0; i < 1000; ++i)
+        SetString(file->document, "", "key" + std::to_string(i), std::string(10, 'n'));
+    disk.Fill();
+    ::testing::internal::CaptureStderr();
+    game.CloseFile(std::move(file));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Could not save 'slot1.sav': No space left on device\n");
+    EXPECT_EQ(Read(root_ / "save" / "slot1.sav"), old);
+    EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"filler", "slot1.sav"}));
+
+    // With room again the same save goes through.
+    disk.Empty();
+    file = game.OpenFile("slot1.sav");
+    SetInt(file->document, "", "gold", 6);
+    game.CloseFile(std::move(file));
+    EXPECT_NE(Read(root_ / "save" / "slot1.sav").find("gold=6\n"), std::string::npos);
 }
 
 TEST_F(SaveFileTest, ReadsFromThePackageAndWritesToTheDirectory) {
