@@ -119,8 +119,12 @@ private:
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;
-    bool TileBlocks(int px, int py, int layer) const;
-    bool DoodadBlocks(int px, int py) const;
+    // Map pixels, both corners included.
+    struct PixelArea {
+        int64_t left, top, right, bottom;
+    };
+    bool TilesBlockArea(const PixelArea& area, int layer) const;
+    bool DoodadsBlockArea(const PixelArea& area) const;
     void RunCommand(Person& person, int32_t command);
     void RunExits();
     void RunTriggers();

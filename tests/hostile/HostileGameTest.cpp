@@ -57,11 +57,15 @@ Outcome RunTree(const HostileTree& tree) {
 }
 
 // Writes every tree first (no file is being written while a run starts),
-// then runs the games four at a time.
-std::vector<Outcome> RunGames(const std::vector<Game>& games) {
+// then runs the games four at a time. `keys`, when given, replaces the
+// played keys (Enter now and then).
+std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string& keys = "") {
     std::vector<std::unique_ptr<HostileTree>> trees;
-    for (size_t i = 0; i < games.size(); ++i)
+    for (size_t i = 0; i < games.size(); ++i) {
         trees.push_back(MakeTree(TestName() + "-" + std::to_string(i), games[i]));
+        if (!keys.empty())
+            trees.back()->WriteTreeFile("keys.txt", keys);
+    }
     std::vector<Outcome> outcomes(games.size());
     for (size_t first = 0; first < games.size(); first += 4) {
         std::vector<std::future<Outcome>> running;
@@ -406,6 +410,29 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
          ""},
     };
     std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, SpritesetsWithHugeBaseRectanglesStillWalk) {
+    // The party walks, so every frame asks whether its base is obstructed:
+    // a base far larger than the map must cost no more than the map.
+    std::string keys = "100 down RIGHT\n1500 up RIGHT\n1600 down UP\n2500 up UP\n"
+                       "3000 press ESCAPE\n";
+    for (int time = 3500; time < 600000; time += 100)
+        keys += std::to_string(time) + " press ENTER\n";
+    std::vector<Game> games;
+    for (int side : {4095, 8191, 65535}) {
+        std::string body = "ClearParty(); AddPartyCharacter('huge.rss'); ChangeMap('ok.rmp');\n"
+                           "AddFrameHook(1, 'Count'); MapEngine();\n"
+                           "ExitMessage(frames > 150 ? 'walked on' : 'walked ' + frames);";
+        games.push_back({"base of " + std::to_string(side) + " pixels",
+                         body,
+                         {{"maps/ok.rmp", MapFile("huge.rss")},
+                          {"spritesets/huge.rss", SpritesetFile(side, side)}},
+                         "walked on",
+                         "var frames = 0;\nfunction Count() { ++frames; }\n"});
+    }
+    std::vector<Outcome> outcomes = RunGames(games, keys);
     ExpectSurvived(games, outcomes);
 }
 
