@@ -220,6 +220,7 @@ WindowStyle& Game::GetWindowStyle() {
 std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
     auto file = std::make_unique<SaveFile>();
     file->path = "save/" + name;
+    openFiles_.Add(*file);
     LoadFromStream(file->document, files_.OpenScriptFile(file->path),
                    static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
@@ -228,20 +229,33 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
 void Game::CloseFile(std::unique_ptr<SaveFile> file) {
     if (!file)
         return;
-    std::string name;
-    if (SaveNameOf(file->path, name)) {
-        // An existing save/ or save file of another case is written over.
-        std::string folder = GameFiles::ResolveDiskPath("save");
-        CreateDirectory(folder);
-        std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
-        RemoveStaleTemporaries(target);
-        // Written in full and on disk before it takes the old file's place,
-        // so a crash or a full disk leaves the old save as it was.
-        int error = 0;
-        if (!Save(file->document, target, error))
-            std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
-    }
+    WriteSave(*file);
     Clear(file->document);
+}
+
+void Game::SaveWrittenFiles() {
+    for (SaveFile* file : openFiles_.Files()) {
+        if (file->written) {
+            WriteSave(*file);
+            file->written = false; // saved: the collector need not save it again
+        }
+    }
+}
+
+void Game::WriteSave(const SaveFile& file) {
+    std::string name;
+    if (!SaveNameOf(file.path, name))
+        return;
+    // An existing save/ or save file of another case is written over.
+    std::string folder = GameFiles::ResolveDiskPath("save");
+    CreateDirectory(folder);
+    std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
+    RemoveStaleTemporaries(target);
+    // Written in full and on disk before it takes the old file's place, so
+    // a crash or a full disk leaves the old save as it was.
+    int error = 0;
+    if (!Save(file.document, target, error))
+        std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
 MenuResources Game::GetMenuResources() {

@@ -4,18 +4,31 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Process.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
+#include "script/ScriptHost.h"
 #include "startup/EngineConfig.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
+#include "startup/ini/IniFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 namespace {
 
 const char* const Title = "Talvex";
+
+// [Script] HeapLimit: the script heap's limit in MiB, kept between 16 MiB
+// and 4095 MiB (the script engine takes a 32-bit byte count).
+void ApplyScriptHeapLimit(const std::string& path) {
+    int mebibytes = 1024;
+    ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
+    mebibytes = std::max(16, std::min(4095, mebibytes));
+    SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
+}
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
@@ -75,9 +88,12 @@ int RunEngine(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // The configuration lives beside the program, whatever the current directory.
+    // A termination signal now ends the engine as closing the window does.
+    WatchTerminationSignals();
     EngineConfig config;
     if (!ReadConfiguration(config, ProgramDirectory() + "/engine.ini"))
         return 0;
+    ApplyScriptHeapLimit(ProgramDirectory() + "/engine.ini");
 
     const char* failure = nullptr;
     if (!StartSubsystems(config, failure)) {
