@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +16,18 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Makes the rename itself durable. A folder that cannot be opened or
-// synced still holds the new file, so this is not a failure of the save.
-void SyncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Six characters that make a fresh name, as mkstemp would pick them.
+std::string RandomSuffix(std::mt19937& random) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += Letters[random() % (sizeof Letters - 1)];
+    return suffix;
 }
 
 } // namespace
@@ -32,18 +37,40 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Open(const std::string& path) {
+    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) {
+        Discard();
+        error_ = errno;
+        return false;
+    }
+    return Open(folder.Get(), NameOf(path));
+}
+
+bool OutputFile::Open(int folder, const std::string& name) {
     Discard();
-    path_ = path;
     error_ = 0;
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    folder_ = FileDescriptor(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!folder_.Valid()) {
+        Fail(errno);
+        return false;
+    }
+    name_ = name;
+    // The usual permissions of a new file: 0666 less the umask.
+    std::mt19937 random(std::random_device{}());
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string candidate = name + ".tmp-" + RandomSuffix(random);
+        fd = openat(folder_.Get(), candidate.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            temporaryName_ = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         Fail(errno);
         return false;
     }
-    temporaryPath_ = name.data();
     file_.reset(fdopen(fd, "wb"));
     if (!file_) {
         Fail(errno);
@@ -82,31 +109,28 @@ bool OutputFile::Commit() {
         Fail(errno);
     if (!error_ && fsync(fileno(file)) != 0)
         Fail(errno);
-    // mkstemp makes the file readable by its owner only; give it the usual
-    // permissions of a new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    if (!error_ && fchmod(fileno(file), 0666 & ~mask) != 0)
-        Fail(errno);
     if (std::fclose(file) != 0)
         Fail(errno);
-    if (!error_ && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+    if (!error_ &&
+        renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name_.c_str()) != 0)
         Fail(errno);
     if (error_) {
         Discard();
         return false;
     }
-    temporaryPath_.clear();
-    SyncFolder(FolderOf(path_));
+    temporaryName_.clear();
+    // Makes the rename itself durable; the new file is in place either way.
+    fsync(folder_.Get());
+    folder_.Reset();
     return true;
 }
 
 void OutputFile::Discard() {
     file_.reset();
-    if (!temporaryPath_.empty()) {
-        std::remove(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    if (!temporaryName_.empty() && folder_.Valid())
+        unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    temporaryName_.clear();
+    folder_.Reset();
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {

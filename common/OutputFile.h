@@ -6,6 +6,7 @@
 // failure removes the temporary file and leaves an earlier file at the
 // target untouched. Every file the engine and the tools write goes through
 // here.
+#include "common/FileDescriptor.h"
 #include "common/FileHandle.h"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ public:
     // Creates the temporary file; false when the target's directory does not
     // take new files.
     bool Open(const std::string& path);
+    // The same for the entry `name` of the open folder `folder`: the folder
+    // is not looked up again by path, and a symbolic link at `name` is
+    // replaced, never written through.
+    bool Open(int folder, const std::string& name);
     // For writers that need a stream; a write error on it fails Commit.
     std::FILE* Stream() { return file_.get(); }
     bool Write(const void* data, size_t size);
@@ -35,8 +40,9 @@ private:
     void Fail(int errorNumber);
     void Discard();
 
-    std::string path_;
-    std::string temporaryPath_;
+    FileDescriptor folder_;
+    std::string name_;
+    std::string temporaryName_;
     FilePtr file_;
     int error_ = 0;
 };

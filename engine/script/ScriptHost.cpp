@@ -343,7 +343,7 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
         JSAutoRealm realm(cx, global);
         if (stream) {
             EngineServices* services = CallState().services;
-            uint32_t size = services ? services->Files().GameFileSize(path) : 0;
+            uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
             options.setFileAndLine(path.c_str(), 0);

@@ -12,12 +12,16 @@
 #include "platform/Clock.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "shell/GameFolder.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,25 +33,27 @@ std::string BaseName(std::string path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// Temporaries that a save interrupted by a crash left beside `target`.
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::string folder = DirectoryOf(target);
-    const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".tmp-";
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+// Temporaries that a save interrupted by a crash left beside `name` in
+// `folder`.
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            close(copy);
         return;
+    }
+    std::vector<std::string> stale;
     while (dirent* entry = readdir(dir)) {
         const std::string entryName = entry->d_name;
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
-            std::remove((folder + "/" + entryName).c_str());
+            stale.push_back(entryName);
     }
     closedir(dir);
+    for (const std::string& entryName : stale)
+        unlinkat(folder, entryName.c_str(), 0);
 }
 
 // The part of a save path below save/, when writing there keeps the file
@@ -246,15 +252,26 @@ void Game::WriteSave(const SaveFile& file) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
-    // An existing save/ or save file of another case is written over.
-    std::string folder = GameFiles::ResolveDiskPath("save");
-    CreateDirectory(folder);
-    std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
-    RemoveStaleTemporaries(target);
+    // The save folder (made when missing) and the folders of the name, each
+    // found inside the game's folder; an existing save/ or save file of
+    // another case is written over.
+    size_t slash = name.find_last_of("/\\");
+    std::string folderPath = slash == std::string::npos ? "save" : "save/" + name.substr(0, slash);
+    std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
+    FileDescriptor saveFolder = OpenFolderInsideGameFolder("save", true);
+    FileDescriptor folder =
+        saveFolder.Valid() ? OpenFolderInsideGameFolder(folderPath, false) : FileDescriptor();
+    if (!folder.Valid() || fileName.empty()) {
+        std::fprintf(stderr, "Could not save '%s': its folder is not inside the game's folder\n",
+                     name.c_str());
+        return;
+    }
+    fileName = EntryNameInFolder(folder.Get(), fileName);
+    RemoveStaleTemporaries(folder.Get(), fileName);
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
     int error = 0;
-    if (!Save(file.document, target, error))
+    if (!Save(file.document, folder.Get(), fileName, error))
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 

@@ -156,6 +156,30 @@ TEST_F(SaveFileTest, NeverWritesOutsideTheSaveFolder) {
     EXPECT_NE(Read(root_ / "save" / "slots" / "one.sav").find("ok=1"), std::string::npos);
 }
 
+TEST_F(SaveFileTest, SavesNeverWriteThroughLinks) {
+    fs::create_directories(root_ / "outside");
+    std::ofstream(root_ / "outside" / "victim.txt") << "untouched";
+    fs::create_directories(root_ / "game" / "save");
+    ASSERT_TRUE(EnterDirectory((root_ / "game").string()));
+    fs::create_directory_symlink(root_ / "outside", root_ / "game" / "save" / "leak");
+    fs::create_symlink(root_ / "outside" / "victim.txt", root_ / "game" / "save" / "slot.sav");
+    Game game(paths_);
+    for (const char* name : {"leak/dropped.txt", "leak/victim.txt", "slot.sav"}) {
+        auto file = game.OpenFile(name);
+        EXPECT_EQ(Value(*file, "untouched"), "<missing>") << name;
+        SetInt(file->document, "", "gold", 1);
+        ::testing::internal::CaptureStderr();
+        game.CloseFile(std::move(file));
+        ::testing::internal::GetCapturedStderr();
+    }
+    LeaveDirectory();
+    EXPECT_EQ(Read(root_ / "outside" / "victim.txt"), "untouched");
+    EXPECT_FALSE(fs::exists(root_ / "outside" / "dropped.txt"));
+    // The link named like the save was replaced by the save itself.
+    EXPECT_FALSE(fs::is_symlink(root_ / "game" / "save" / "slot.sav"));
+    EXPECT_NE(Read(root_ / "game" / "save" / "slot.sav").find("gold=1"), std::string::npos);
+}
+
 TEST_F(SaveFileTest, ExitMessagesLastOneWins) {
     Game game(paths_);
     EXPECT_FALSE(game.IsExitRequested());

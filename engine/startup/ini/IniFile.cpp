@@ -167,17 +167,43 @@ bool Save(const IniFile& doc, const std::string& path) {
     return Save(doc, path, ignored);
 }
 
-bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
+namespace {
+
+std::string DocumentText(const IniFile& doc) {
     std::string text;
     if (const IniSection* nameless = FindSection(doc, ""))
         AppendSection(text, *nameless);
     for (const IniSection& section : doc.sections)
         if (!section.name.empty())
             AppendSection(text, section);
-    OutputFile out;
-    bool saved = out.Open(path) && out.Write(text.data(), text.size()) && out.Commit();
+    return text;
+}
+
+bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
+    std::string text = DocumentText(doc);
+    bool saved = out.Write(text.data(), text.size()) && out.Commit();
     errorNumber = saved ? 0 : out.Error();
     return saved;
+}
+
+} // namespace
+
+bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
+    OutputFile out;
+    if (!out.Open(path)) {
+        errorNumber = out.Error();
+        return false;
+    }
+    return WriteAndCommit(out, doc, errorNumber);
+}
+
+bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber) {
+    OutputFile out;
+    if (!out.Open(folder, name)) {
+        errorNumber = out.Error();
+        return false;
+    }
+    return WriteAndCommit(out, doc, errorNumber);
 }
 
 void Clear(IniFile& doc) {

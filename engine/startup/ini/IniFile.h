@@ -29,6 +29,8 @@ bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
 // (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);
 bool Save(const IniFile& doc, const std::string& path, int& errorNumber);
+// The same for the entry `name` of the open folder `folder`.
+bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber);
 void Clear(IniFile& doc);
 
 bool GetString(const IniFile& doc, const std::string& section, const std::string& key,
