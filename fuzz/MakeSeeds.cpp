@@ -278,16 +278,44 @@ void PackageSeed() {
 }
 
 void TstSeeds() {
-    for (unsigned type : {2u, 4u}) {
+    // RGB (2), palette (4) and its other palette form (6); whole and cut
+    // short; the colour key (0, 1, 2) and palette index 255, both transparent.
+    for (unsigned type : {2u, 4u, 6u}) {
         Bytes bytes;
         Le16(bytes, 20);
-        Le16(bytes, 2);
+        Le16(bytes, 3);
         Le16(bytes, type);
         size_t pixel = type == 2 ? 3 : 1;
-        for (size_t i = 0; i < 2 * 256 * pixel; ++i)
+        for (size_t i = 0; i < 3 * 256 * pixel; ++i)
             bytes.push_back(static_cast<uint8_t>(i * 7));
+        if (type == 2)
+            bytes.insert(bytes.begin() + 6, {0, 1, 2});
+        else
+            bytes[6] = 255;
         Put("tst", "type" + std::to_string(type) + ".tst", bytes);
+        bytes.resize(6 + 300 * pixel);
+        Put("tst", "type" + std::to_string(type) + "-cut.tst", bytes);
     }
+    Bytes wrongVersion;
+    Le16(wrongVersion, 19);
+    Le16(wrongVersion, 1);
+    Le16(wrongVersion, 2);
+    Put("tst", "version19.tst", wrongVersion);
+    Bytes wrongType;
+    Le16(wrongType, 20);
+    Le16(wrongType, 1);
+    Le16(wrongType, 3);
+    Put("tst", "type3.tst", wrongType);
+}
+
+void PlaybackSeeds() {
+    Put("playback", "keys.txt",
+        "# a comment\n\n100 press ENTER\n200 press UP 500\n300 down KEY_LEFT\n"
+        "310 up left\n400 press VK96\n500 press f10\n600 mouse 10 20\n"
+        "610 mousedown LEFT\n620 mouseup 2\n630 mousedown middle\n4294967295 press A 20\n"
+        "700 close\n");
+    Put("playback", "bad.txt", "100 press NOSUCHKEY\n");
+    Put("playback", "crlf.txt", "100 down A\r\n100 up A\r\n  50\tpress\t0\r\n");
 }
 
 void VspSeeds() {
@@ -361,6 +389,7 @@ int main(int argc, char** argv) {
     FlicSeed();
     PackageSeed();
     TstSeeds();
+    PlaybackSeeds();
     VspSeeds();
     TiledSeeds();
     if (failed)
