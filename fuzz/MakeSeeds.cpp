@@ -336,6 +336,40 @@ void VspSeeds() {
     }
 }
 
+// A map and its external tilesets in one input, separated by "~~~~" lines,
+// in the order the map names them.
+void TiledImportSeeds() {
+    const std::string tsj = R"({"type":"tileset","name":"a","image":"a.png","imagewidth":8,
+"imageheight":4,"tilewidth":4,"tileheight":4,"tilecount":2,"columns":2,
+"tiles":[{"id":0,"properties":[{"name":"obstruct","type":"bool","value":true}]},
+ {"id":1,"animation":[{"tileid":0,"duration":100},{"tileid":1,"duration":50}]}]})";
+    const std::string tsx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="b" tilewidth="4" tileheight="4" tilecount="2" columns="2">
+ <image source="../pics/b.png" trans="ff00ff" width="8" height="4"/>
+ <tile id="1"><objectgroup><object id="1" x="0" y="0" width="2" height="4"/></objectgroup></tile>
+</tileset>)";
+    const std::string json = R"({"type":"map","orientation":"orthogonal","infinite":false,
+"width":2,"height":2,"tilewidth":4,"tileheight":4,"tilesets":[{"firstgid":1,"source":"SOURCE"}],
+"layers":[{"type":"tilelayer","name":"g","width":2,"height":2,"data":[1,2,2,1]},
+ {"type":"objectgroup","name":"o","objects":[{"id":1,"type":"trigger","x":0,"y":0,"width":4,
+  "height":4,"properties":[{"name":"function","value":"Step"}]}]}]})";
+    const std::string tmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="2" height="2" tilewidth="4" tileheight="4" infinite="0">
+ <tileset firstgid="1" source="SOURCE"/>
+ <layer id="1" name="g" width="2" height="2"><data encoding="csv">1,2,
+2,1</data></layer>
+ <layer id="2" name="z" width="2" height="2"><data encoding="base64" compression="zlib">eJxjYmBgYIRiJiAGAABMAAc=</data></layer>
+</map>)";
+    auto with = [](std::string map, const std::string& source) {
+        map.replace(map.find("SOURCE"), 6, source);
+        return map;
+    };
+    Put("tiled_import", "json-tsj.txt", with(json, "../tilesets/a.tsj") + "\n~~~~\n" + tsj);
+    Put("tiled_import", "json-tsx.txt", with(json, "b.tsx") + "\n~~~~\n" + tsx);
+    Put("tiled_import", "tmx-tsx.txt", with(tmx, "sets/b.tsx") + "\n~~~~\n" + tsx);
+    Put("tiled_import", "tmx-tsj.txt", with(tmx, "a.tsj") + "\n~~~~\n" + tsj);
+}
+
 void TiledSeeds() {
     Put("tiled_json", "map.tmj", R"({"type":"map","orientation":"orthogonal","infinite":false,
 "width":2,"height":2,"tilewidth":4,"tileheight":4,
@@ -392,6 +426,7 @@ int main(int argc, char** argv) {
     PlaybackSeeds();
     VspSeeds();
     TiledSeeds();
+    TiledImportSeeds();
     if (failed)
         std::fprintf(stderr, "fuzz_seeds: could not write every seed\n");
     return failed ? 1 : 0;
