@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include "platform/Gamepads.h"
 #include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,7 @@ bool KeyMessage(const SDL_KeyboardEvent& key, Message& message) {
     if (virtualKey == 0)
         return false;
     message.code = virtualKey;
+    message.repeat = key.repeat != 0;
     if (key.type == SDL_KEYUP) {
         message.type = MessageType::KeyUp;
         return true;
@@ -160,7 +163,16 @@ bool TakePendingMessage(Message& message) {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event event;
+    std::vector<Message> keys;
     while (SDL_PollEvent(&event)) {
+        if (GamepadEventToMessages(event, keys)) {
+            if (keys.empty())
+                continue;
+            // A controller event may stand for two keys: the rest wait in line.
+            message = keys.front();
+            queue.injected.insert(queue.injected.end(), keys.begin() + 1, keys.end());
+            return true;
+        }
         if (ToMessage(event, message))
             return true;
     }

@@ -13,6 +13,7 @@
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
+#include "startup/EnginePaths.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
@@ -24,14 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The last component of a directory name: the package is named after it.
-std::string BaseName(std::string path) {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Temporaries that a save interrupted by a crash left beside `name` in
 // `folder`.
@@ -66,6 +59,18 @@ bool SaveNameOf(const std::string& path, std::string& name) {
     return !name.empty() && GameFiles::StaysInside(name);
 }
 
+// The folder a game's saves are written to: its own save/ whenever that can
+// be written, else one of its own below `saveRoot` (when there is one).
+std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& game) {
+    const std::string own = GameFiles::ResolveDiskPath("save");
+    struct stat info;
+    const bool ownExists = stat(own.c_str(), &info) == 0;
+    const bool writable = access(ownExists ? own.c_str() : ".", W_OK) == 0;
+    if (writable || saveRoot.empty())
+        return std::string();
+    return saveRoot + "/" + game;
+}
+
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths)
@@ -81,10 +86,11 @@ Game::~Game() {
 
 void Game::Run(const std::string& directory) {
     EnterDirectory(directory);
+    saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
     // A game without a script context fails to load its script, which
     // reports itself as the exit message.
     InitScripting(this);
-    files_.OpenPackage(BaseName(directory) + ".tpk");
+    files_.OpenPackage(GameFolderName(directory) + ".tpk");
     if (LoadGame()) {
         if (!exitRequested_)
             CallGame();
@@ -178,6 +184,7 @@ void Game::ExitGame() {
 void Game::ExitWithMessage(const std::string& text) {
     exitMessage_ = text;
     exitRequested_ = true;
+    exitByEscape_ = false;
 }
 
 bool Game::IsExitRequested() {
@@ -227,6 +234,22 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
     auto file = std::make_unique<SaveFile>();
     file->path = "save/" + name;
     openFiles_.Add(*file);
+    // Saves written elsewhere are read from there; the game's own save/ (or
+    // package) still gives the ones it came with.
+    std::string elsewhere;
+    if (!saveFolder_.empty() && SaveNameOf(file->path, elsewhere)) {
+        FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor saved =
+            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : FileDescriptor();
+        struct stat info;
+        if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
+            if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
+                saved.Release();
+                LoadFromStream(file->document, std::move(stream), static_cast<long>(info.st_size));
+                return file;
+            }
+        }
+    }
     LoadFromStream(file->document, files_.OpenScriptFile(file->path),
                    static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
@@ -252,17 +275,25 @@ void Game::WriteSave(const SaveFile& file) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
-    // The save folder (made when missing) and the folders of the name, each
-    // found inside the game's folder; an existing save/ or save file of
-    // another case is written over.
+    // The save folder and the folders of the name: the game's save/ (made
+    // when missing) found inside the game's folder, or the folder the engine
+    // chose elsewhere; the name's folders are found inside it, and an
+    // existing save/ or save file of another case is written over.
     size_t slash = name.find_last_of("/\\");
-    std::string folderPath = slash == std::string::npos ? "save" : "save/" + name.substr(0, slash);
+    std::string subfolders = slash == std::string::npos ? "" : name.substr(0, slash);
     std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
-    FileDescriptor saveFolder = OpenFolderInsideGameFolder("save", true);
-    FileDescriptor folder =
-        saveFolder.Valid() ? OpenFolderInsideGameFolder(folderPath, false) : FileDescriptor();
+    FileDescriptor saveFolder;
+    if (saveFolder_.empty()) {
+        saveFolder = OpenFolderInsideGameFolder("save", true);
+    } else {
+        CreateFolders(saveFolder_);
+        saveFolder = FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    FileDescriptor folder = saveFolder.Valid()
+                                ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
+                                : FileDescriptor();
     if (!folder.Valid() || fileName.empty()) {
-        std::fprintf(stderr, "Could not save '%s': its folder is not inside the game's folder\n",
+        std::fprintf(stderr, "Could not save '%s': its folder is not inside the save folder\n",
                      name.c_str());
         return;
     }

@@ -40,12 +40,12 @@ bool ReadLinkAt(int folder, const std::string& name, std::string& target) {
 
 enum class Goal { File, Folder };
 
-// Walks `path` from the current directory. The folders entered so far are
+// Walks `path` from the folder `root`. The folders entered so far are
 // kept open, so ".." goes back to the folder the walk came from, never
 // above the first.
-FileDescriptor Walk(const std::string& path, Goal goal, bool createMissing) {
+FileDescriptor Walk(int root, const std::string& path, Goal goal, bool createMissing) {
     std::vector<FileDescriptor> folders;
-    folders.emplace_back(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folders.emplace_back(openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folders.back().Valid())
         return FileDescriptor();
     std::deque<std::string> pending = Components(path);
@@ -111,11 +111,19 @@ struct DirCloser {
 } // namespace
 
 FileDescriptor OpenInsideGameFolder(const std::string& path) {
-    return Walk(path, Goal::File, false);
+    return Walk(AT_FDCWD, path, Goal::File, false);
 }
 
 FileDescriptor OpenFolderInsideGameFolder(const std::string& path, bool createMissing) {
-    return Walk(path, Goal::Folder, createMissing);
+    return Walk(AT_FDCWD, path, Goal::Folder, createMissing);
+}
+
+FileDescriptor OpenInsideFolder(int root, const std::string& path) {
+    return Walk(root, path, Goal::File, false);
+}
+
+FileDescriptor OpenFolderInsideFolder(int root, const std::string& path, bool createMissing) {
+    return Walk(root, path, Goal::Folder, createMissing);
 }
 
 std::string EntryNameInFolder(int folder, const std::string& name) {
