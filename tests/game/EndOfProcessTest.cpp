@@ -54,15 +54,20 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
         {"endless loop, HUP", "HUP", "var n = 0; while (true) n = (n + 1) % 7;"},
         {"waiting for keys, TERM", "TERM", "while (true) GetKey();"},
     };
+    // Every tree is made before any run starts: a run forked while the
+    // engine is being copied would inherit the copy's open file and fail to
+    // start it ("Text file busy").
     std::vector<std::unique_ptr<EngineTree>> trees;
-    std::vector<std::future<EngineRun>> runs;
     for (const Case& c : cases) {
         trees.push_back(
             std::make_unique<EngineTree>(TestName() + "-" + std::to_string(trees.size())));
         trees.back()->WriteGame("saver", SavingGame(c.rest));
         trees.back()->WriteFile("keys.txt", "");
-        EngineTree* tree = trees.back().get();
-        std::string signal = c.signal;
+    }
+    std::vector<std::future<EngineRun>> runs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EngineTree* tree = trees[i].get();
+        std::string signal = cases[i].signal;
         runs.push_back(std::async(std::launch::async, [tree, signal] {
             return tree->RunUntilSignal("-game saver", signal, 3);
         }));
