@@ -7,10 +7,12 @@
 #include "HostileRun.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,13 +60,16 @@ Outcome RunTree(const HostileTree& tree) {
 
 // Writes every tree first (no file is being written while a run starts),
 // then runs the games four at a time. `keys`, when given, replaces the
-// played keys (Enter now and then).
-std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string& keys = "") {
+// played keys (Enter now and then); `prepare` may add to each tree.
+std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string& keys = "",
+                              const std::function<void(HostileTree&)>& prepare = nullptr) {
     std::vector<std::unique_ptr<HostileTree>> trees;
     for (size_t i = 0; i < games.size(); ++i) {
         trees.push_back(MakeTree(TestName() + "-" + std::to_string(i), games[i]));
         if (!keys.empty())
             trees.back()->WriteTreeFile("keys.txt", keys);
+        if (prepare)
+            prepare(*trees.back());
     }
     std::vector<Outcome> outcomes(games.size());
     for (size_t first = 0; first < games.size(); first += 4) {
@@ -410,6 +415,41 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
          ""},
     };
     std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, LinksOutOfTheGameAndSpecialFilesOpenNothing) {
+    // Links to the trap's folder from save/ and images/, a link to the trap
+    // itself as a font, and a FIFO as a save file.
+    auto prepare = [](HostileTree& tree) {
+        const std::string game = tree.Root() + "/games/game/";
+        const std::string outside = tree.AbsoluteTrap().substr(0, tree.AbsoluteTrap().rfind('/'));
+        std::filesystem::create_directory_symlink(outside, game + "save/leak");
+        std::filesystem::create_directory_symlink("../../..", game + "images/up");
+        std::filesystem::create_symlink(tree.AbsoluteTrap(), game + "fonts/trap.rfn");
+        mkfifo((game + "save/pipe.sav").c_str(), 0600);
+    };
+    std::vector<Game> games = {
+        {"save written through a linked folder",
+         "var f = OpenFile('leak/dropped.txt'); f.write('k', 1); f = null;\n"
+         "var g = OpenFile('leak/outside.dat'); g.write('k', 2);\n"
+         "ExitMessage('read ' + OpenFile('leak/outside.dat').read('k', 'nothing'));",
+         {},
+         "read nothing",
+         ""},
+        {"image through a link climbing out",
+         "LoadImage('up/outside.dat');",
+         {},
+         "Could not load image",
+         ""},
+        {"font linked to a file outside", "SetFont('trap.rfn');", {}, "Could not load font", ""},
+        {"FIFO as a save file",
+         "ExitMessage('pipe ' + OpenFile('pipe.sav').read('k', 'skipped'));",
+         {},
+         "pipe skipped",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games, "", prepare);
     ExpectSurvived(games, outcomes);
 }
 
