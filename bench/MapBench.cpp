@@ -205,7 +205,7 @@ void BenchLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         Map map;
-        if (!map.Load(world.host.OpenFile("maps/bench.rmp"))) {
+        if (!map.Load(world.host.OpenFile("maps/bench.rmp"), world.host)) {
             state.SkipWithError("Map::Load failed");
             break;
         }

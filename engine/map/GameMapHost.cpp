@@ -172,3 +172,6 @@ uint32_t GameMapHost::Milliseconds() {
 void GameMapHost::WaitSlice() {
     ::WaitSlice(1);
 }
+ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+    return ImageHandle(video::CreateImage(width, height, pixels));
+}

@@ -59,6 +59,7 @@ public:
     int GetQueuedKey() override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
+    ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);

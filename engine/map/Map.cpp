@@ -103,10 +103,10 @@ bool ReadLayer(FormatReader& reader, MapLayer& layer) {
 
 } // namespace
 
-bool Map::Load(FilePtr file) {
+bool Map::Load(FilePtr file, ImageMaker& images) {
     if (!Read(std::move(file)))
         return false;
-    MakeTileImages();
+    MakeTileImages(images);
     return true;
 }
 
@@ -208,11 +208,11 @@ bool Map::ReadContent(std::FILE* file) {
     return tileset_.Load(file);
 }
 
-void Map::MakeTileImages() {
+void Map::MakeTileImages(ImageMaker& images) {
     tileImages_.clear();
     for (int i = 0; i < tileset_.TileCount(); ++i) {
         const Tile& tile = tileset_.TileAt(i);
-        tileImages_.emplace_back(video::CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
+        tileImages_.push_back(images.CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
 #include "graphics/VideoDriver.h"
+#include "map/ImageMaker.h"
 #include "map/MapEntity.h"
 
 #include <cstdint>
@@ -41,8 +42,8 @@ public:
     Map& operator=(Map&&) = default;
 
     // Reads the map (closing the file in every case) and makes its tile
-    // images. A refused file leaves an empty map.
-    bool Load(FilePtr file);
+    // images with `images`. A refused file leaves an empty map.
+    bool Load(FilePtr file, ImageMaker& images);
     // The same without tile images, for code that never draws.
     bool Read(FilePtr file);
 
@@ -108,7 +109,7 @@ private:
     };
 
     bool ReadContent(std::FILE* file);
-    void MakeTileImages();
+    void MakeTileImages(ImageMaker& images);
     void MakeAnimation();
     // Puts a cell on its layer's stepped list when its tile is animated and
     // it is not there yet. Inline, like CellTile, so the per-cell loops make

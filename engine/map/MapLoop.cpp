@@ -50,7 +50,7 @@ constexpr uint64_t MaxTrailingUnits = 10 * FrameUnits;
 
 } // namespace
 
-MapEngineState::MapEngineState(MapEngineHost& host) : host_(host) {}
+MapEngineState::MapEngineState(MapEngineHost& host) : host_(host), cache_(host) {}
 
 MapEngineState::~MapEngineState() {
     ReleasePersons();
@@ -117,7 +117,7 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (name.empty())
         return;
 
-    if (!map_.Load(host_.OpenFile("maps/" + name))) {
+    if (!map_.Load(host_.OpenFile("maps/" + name), host_)) {
         host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name));
         return;
     }
