@@ -37,10 +37,15 @@ TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* p
 // WindowToScreen turns a mouse position in the window into screen pixels.
 // ReadWindowPixels copies what the window shows into `pixels` when
 // `capacity` (in pixels) is enough, and gives the size either way.
+// RepaintWindow shows the last presented frame again (the window system
+// lost the window's contents). NeedsDisplay is true for a driver that shows
+// a window and so is of no use without a display.
 TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
 TALVEX_VIDEO_EXPORT void ToggleFullscreen();
 TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
 TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
+TALVEX_VIDEO_EXPORT void RepaintWindow();
+TALVEX_VIDEO_EXPORT bool NeedsDisplay();
 }
 
 // Function-pointer types of the entry points, for the engine's loader.
@@ -64,3 +69,5 @@ using SetVideoDriverOptionsFn = void (*)(int, int);
 using ToggleFullscreenFn = void (*)();
 using WindowToScreenFn = void (*)(int*, int*);
 using ReadWindowPixelsFn = bool (*)(RGBA*, int, int*, int*);
+using RepaintWindowFn = void (*)();
+using NeedsDisplayFn = bool (*)();

@@ -35,6 +35,8 @@ struct LoadedDriver {
     ToggleFullscreenFn toggleFullscreen = nullptr;
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
+    RepaintWindowFn repaintWindow = nullptr;
+    NeedsDisplayFn needsDisplay = nullptr;
 };
 
 struct VideoState {
@@ -79,6 +81,8 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    Resolve(l, "RepaintWindow", d.repaintWindow);
+    Resolve(l, "NeedsDisplay", d.needsDisplay);
     return all;
 }
 
@@ -169,6 +173,17 @@ void ToggleVideoFullscreen() {
     LoadedDriver* driver = Driver();
     if (driver && driver->toggleFullscreen)
         driver->toggleFullscreen();
+}
+
+void RepaintVideoWindow() {
+    LoadedDriver* driver = Driver();
+    if (driver && driver->repaintWindow)
+        driver->repaintWindow();
+}
+
+bool VideoDriverNeedsDisplay() {
+    LoadedDriver* driver = Driver();
+    return driver && driver->needsDisplay && driver->needsDisplay();
 }
 
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {

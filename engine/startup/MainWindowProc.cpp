@@ -24,7 +24,8 @@ namespace {
 void MainWindowProc(const Message& message) {
     switch (message.type) {
     case MessageType::Paint:
-        break; // the driver presents the picture
+        RepaintVideoWindow();
+        break;
     case MessageType::KeyDown:
         OnKeyDown(message.code);
         break;
