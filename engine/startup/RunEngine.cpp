@@ -17,6 +17,11 @@ namespace {
 
 const char* const Title = "Talvex";
 
+// A windowed driver without a display would run unseen for ever.
+const char* const NoDisplay =
+    "no display: the windowed video driver needs one (DISPLAY is not set or cannot be "
+    "opened); to run without a display, set Driver=headless.so in [Video] of engine.ini";
+
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
 bool ReadConfiguration(EngineConfig& config, const std::string& path) {
@@ -37,8 +42,10 @@ bool ReadConfiguration(EngineConfig& config, const std::string& path) {
 }
 
 // Creates the window and starts video, audio and input in that order; on a
-// failure releases what started, in reverse, and names the failure.
-bool StartSubsystems(const EngineConfig& config, const char*& failure) {
+// failure releases what started, in reverse, names the failure and gives
+// the exit code.
+bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exitCode) {
+    exitCode = 0;
     if (!InitWindowSystem()) {
         failure = "Error: Could not register the window class";
         return false;
@@ -51,6 +58,13 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
     if (!LoadVideoDriver(MainWindow(), config)) {
         DestroyMainWindow();
         failure = "Error: Could not initialize video subsystem";
+        return false;
+    }
+    if (VideoDriverNeedsDisplay() && !HasDisplay()) {
+        UnloadVideoDriver();
+        DestroyMainWindow();
+        failure = NoDisplay;
+        exitCode = 1;
         return false;
     }
     if (!InitAudio(MainWindow(), config)) {
@@ -80,9 +94,10 @@ int RunEngine(int argc, char** argv) {
         return 0;
 
     const char* failure = nullptr;
-    if (!StartSubsystems(config, failure)) {
+    int exitCode = 0;
+    if (!StartSubsystems(config, failure, exitCode)) {
         ShowMessageBox(Title, failure);
-        return 0;
+        return exitCode;
     }
 
     DispatchPendingMessages();

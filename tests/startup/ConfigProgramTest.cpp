@@ -28,11 +28,11 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
     ASSERT_EQ(RunConfig(tree, ""), 0);
     EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
 
-    // The engine starts with what it wrote and reaches the launcher, whose
-    // intro picture this tree lacks.
+    // The engine starts with what it wrote and loads the windowed driver,
+    // which has no display here.
     EngineRun run = tree.Run();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+    EXPECT_EQ(run.standardError.rfind("no display: ", 0), 0u) << run.standardError;
 }
 
 TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {

@@ -7,6 +7,9 @@
 
 namespace {
 
+const char* const NoDisplay =
+    "no display: the windowed video driver needs one (DISPLAY is not set or cannot be opened); "
+    "to run without a display, set Driver=headless.so in [Video] of engine.ini";
 const char* const NotFound = "Talvex configuration not found.\nTalvex will now run config.exe\n";
 
 // A stand-in config.exe: a shell script that runs in the engine's current
@@ -133,13 +136,15 @@ TEST(StartupPaths, DriversThatCannotStart) {
     }
 }
 
-TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
+TEST(StartupPaths, WindowedDriverWithoutDisplaySaysHowToRunHeadless) {
     RunTree tree("software-offscreen");
     tree.WriteEngineIni("software.so");
-    // Start-up reaches the launcher, whose intro picture this tree lacks.
-    EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+    // No display at all, and SDL's stand-ins named outright.
+    for (const char* environment : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+        EngineRun run = tree.Run(environment);
+        EXPECT_EQ(run.exitCode, 1) << environment;
+        EXPECT_EQ(run.standardError, std::string(NoDisplay) + "\n") << environment;
+    }
 }
 
 TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
