@@ -1,6 +1,7 @@
 #include "startup/CommandLine.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -34,4 +35,46 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
         }
     }
     return arguments;
+}
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-game") == 0) {
+            ++i; // a game's directory, whatever its name
+            continue;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string EngineUsage(const std::string& iniPath, const std::string& driverFolder) {
+    return "Usage: engine [-game DIRECTORY]\n"
+           "\n"
+           "Without options the engine shows its intro and a menu of the games in games/\n"
+           "(below the current directory). -game DIRECTORY starts the game in\n"
+           "games/DIRECTORY at once and ends the engine when it ends.\n"
+           "\n"
+           "Settings: " +
+           iniPath +
+           "\n"
+           "  (beside the program; when it names no video driver, ./config.exe is run\n"
+           "  to write it)\n"
+           "Video drivers: " +
+           driverFolder +
+           "\n"
+           "  (system/video/ in the current directory; [Video] Driver names the file:\n"
+           "  software.so shows a window, headless.so needs no display)\n"
+           "\n"
+           "Environment:\n"
+           "  TALVEX_CAPTURE_DIR=DIR    headless.so writes every presented frame to DIR\n"
+           "                            as frame-000001.png, ...\n"
+           "  TALVEX_CAPTURE_EVERY=N    only every Nth frame is written\n"
+           "  TALVEX_CLOCK=virtual      a clock that starts at 0 and moves only when the\n"
+           "                            engine waits or presents, so runs repeat exactly\n"
+           "  TALVEX_INPUT=FILE         plays key and mouse events from FILE, each at its\n"
+           "                            time in milliseconds from the engine's start\n"
+           "  TALVEX_MESSAGE_BOX=0      message boxes go to standard error only\n"
+           "  SDL_AUDIODRIVER, SDL_RENDER_DRIVER, SDL_VIDEODRIVER are SDL's own.\n";
 }

@@ -8,3 +8,10 @@
 // quote (or the end of the text) without the quotes; a quote inside an
 // argument is an ordinary character. There is no escape character.
 std::vector<std::string> SplitCommandLine(const std::string& text);
+
+// True when the arguments ask for the usage (--help or -h anywhere but as
+// the directory after -game).
+bool AsksForHelp(int argc, char** argv);
+// The engine's usage: its option, its environment variables, and where it
+// looks for engine.ini (`iniPath`) and the video drivers (`driverFolder`).
+std::string EngineUsage(const std::string& iniPath, const std::string& driverFolder);

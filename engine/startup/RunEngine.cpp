@@ -5,13 +5,16 @@
 #include "input/Input.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -86,11 +89,20 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exit
 } // namespace
 
 int RunEngine(int argc, char** argv) {
+    // The configuration lives beside the program, whatever the current directory.
+    const std::string iniPath = ProgramDirectory() + "/engine.ini";
+    if (AsksForHelp(argc, argv)) {
+        std::error_code error;
+        std::filesystem::path here = std::filesystem::current_path(error);
+        std::fputs(EngineUsage(iniPath, (here / "system" / "video").string() + "/").c_str(),
+                   stdout);
+        return 0;
+    }
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // The configuration lives beside the program, whatever the current directory.
     EngineConfig config;
-    if (!ReadConfiguration(config, ProgramDirectory() + "/engine.ini"))
+    if (!ReadConfiguration(config, iniPath))
         return 0;
 
     const char* failure = nullptr;

@@ -2,7 +2,12 @@
 #include "startup/RunTree.h"
 
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <zlib.h>
 
 namespace {
@@ -50,7 +55,41 @@ void WriteMessageGame(RunTree& tree, const std::string& directory) {
     tree.Write("keys.txt", "50 press ENTER\n");
 }
 
+// Every TALVEX_ variable the engine and its drivers read.
+std::set<std::string> EnvironmentVariablesRead() {
+    std::set<std::string> names;
+    const std::regex read("getenv\\(\"(TALVEX_[A-Z_]+)\"\\)");
+    for (const char* folder : {"engine", "drivers"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(TALVEX_SOURCE_DIR) + "/" + folder)) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator m(source.begin(), source.end(), read), end; m != end; ++m)
+                names.insert((*m)[1]);
+        }
+    return names;
+}
+
 } // namespace
+
+TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
+    RunTree tree("help");
+    // No engine.ini: help must not go looking for the configuration.
+    EngineRun run = tree.Run("", "", "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    const std::string& usage = run.standardOutput;
+    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find(tree.Path("engine.ini")), std::string::npos) << usage;
+    EXPECT_NE(usage.find(tree.Path("system/video/")), std::string::npos) << usage;
+    const std::set<std::string> variables = EnvironmentVariablesRead();
+    EXPECT_GE(variables.size(), 1u);
+    for (const std::string& name : variables)
+        EXPECT_NE(usage.find(name), std::string::npos) << name << " is read but not in the usage";
+    EXPECT_FALSE(tree.Exists("engine.ini"));
+}
 
 TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
     RunTree tree("no-config");
