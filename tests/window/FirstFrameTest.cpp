@@ -225,7 +225,9 @@ public:
         xscreen::WindowId window = display_->FindViewableWindow("Talvex");
         xscreen::WindowPicture shown;
         if (!window || !display_->ReadWindow(window, shown)) {
-            last_ = "no window is shown";
+            // A window partly off the screen cannot be read either.
+            last_ = window ? "the window cannot be read (partly off the screen?)"
+                           : "no window is shown";
             matches_ = 0;
             return false;
         }
@@ -298,7 +300,7 @@ std::vector<Case> Cases() {
 // server) and reports every case that went wrong.
 void RunCases(bool windowManager) {
     const std::vector<Case> cases = Cases();
-    const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 8);
+    const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 6);
     for (size_t first = 0; first < cases.size(); first += batch) {
         std::vector<std::unique_ptr<Run>> runs;
         for (size_t i = first; i < std::min(cases.size(), first + batch); ++i)
@@ -306,7 +308,7 @@ void RunCases(bool windowManager) {
                                                  std::string(windowManager ? "wm-" : "bare-") +
                                                      std::to_string(i)));
         // A generous bound for slow machines; a right picture ends the wait early.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
             bool all = true;
             for (auto& run : runs)
