@@ -197,3 +197,30 @@ TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
     EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
     EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
 }
+
+TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
+    RunTree tree("no-sound-card");
+    RunTree::Shell("mkdir -p '" + tree.Path("games/quiet/scripts") + "'");
+    tree.Write("games/quiet/game.inf", "script=main.js\n");
+    tree.Write("games/quiet/scripts/main.js", "function game() {}\n");
+    // An empty ALSA configuration knows no card, whatever the machine has.
+    tree.Write("alsa.conf", "");
+    const std::string noCard = "ALSA_CONFIG_PATH='" + tree.Path("alsa.conf") + "' ";
+    struct Case {
+        const char* output;
+        const char* environment;
+    };
+    const Case cases[] = {
+        {"2", ""},                     // ALSA directly
+        {"1", "SDL_AUDIODRIVER=alsa"}, // SDL's choice, which is ALSA
+    };
+    for (const Case& c : cases) {
+        tree.WriteEngineIni("headless.so", std::string("[Audio]\nOutputDriver=") + c.output + "\n");
+        EngineRun run = tree.Run(noCard + c.environment, "", "-game quiet");
+        EXPECT_EQ(run.exitCode, 0) << c.output;
+        const std::string& errors = run.standardError;
+        EXPECT_EQ(errors.rfind("no sound output: ", 0), 0u) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+        EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    }
+}
