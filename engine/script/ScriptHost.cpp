@@ -15,6 +15,7 @@
 #include <js/GlobalObject.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
+#include <js/PropertyDescriptor.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
@@ -152,10 +153,13 @@ bool OnInterrupt(JSContext* cx) {
     return true;
 }
 
+// Scripts count their lines as a text editor shows them.
+constexpr unsigned FirstLine = 1;
+
 bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& fileName,
               JS::MutableHandleValue result) {
     JS::CompileOptions options(cx);
-    options.setFileAndLine(fileName.c_str(), 0);
+    options.setFileAndLine(fileName.c_str(), FirstLine);
     JS::SourceText<char16_t> source;
     if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
         return false;
@@ -309,7 +313,7 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
             uint32_t size = services ? services->Files().GameFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
-            options.setFileAndLine(path.c_str(), 0);
+            options.setFileAndLine(path.c_str(), FirstLine);
             JS::SourceText<char16_t> source;
             JS::RootedScript script(cx);
             if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
@@ -359,6 +363,26 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     return true;
 }
 
+bool HasFunction(ScriptHost& host, const std::string& name) {
+    JSContext* cx = TheRuntime().cx;
+    if (!cx || !host.environment)
+        return true;
+    JS::RootedObject global(cx, host.environment->global);
+    JSAutoRealm realm(cx, global);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    JS::RootedObject holder(cx);
+    if (!JS_GetPropertyDescriptor(cx, global, name.c_str(), &descriptor, &holder)) {
+        JS_ClearPendingException(cx);
+        return true;
+    }
+    if (descriptor.isNothing())
+        return false;
+    const JS::PropertyDescriptor& found = *descriptor;
+    return !found.hasValue() || !found.value().isUndefined();
+}
+
+// A native's report names the script line that called it, so the author
+// can find the call; without a script running, file and line stay empty.
 void ReportScriptError(ScriptHost& host, const std::string& text) {
     host.stop = true;
     host.errorMessage = text;
@@ -366,6 +390,13 @@ void ReportScriptError(ScriptHost& host, const std::string& text) {
     host.errorLine = 0;
     host.errorSource.clear();
     host.errorTokenOffset = 0;
+    JSContext* cx = TheRuntime().cx;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (cx && JS::DescribeScriptedCaller(cx, &file, &line)) {
+        host.errorFile = file.get() ? file.get() : "";
+        host.errorLine = static_cast<int>(line);
+    }
 }
 
 std::string FormatScriptError(const ScriptHost& host) {

@@ -67,6 +67,11 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);
+// Whether CallFunction(host, name) would find something to call: the global
+// has a property `name` that is not undefined. Runs no script code (a
+// getter counts as present). True for a host without an environment, which
+// has nothing to check against.
+bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);

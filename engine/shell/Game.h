@@ -87,7 +87,11 @@ private:
     ImageHandle downArrow_;
     std::unique_ptr<Font> font_;
     std::unique_ptr<WindowStyle> windowStyle_;
+    // Where saves are written when the game's own folder cannot be; empty:
+    // its save/ folder.
+    std::string saveFolder_;
     bool exitRequested_ = false;
+    bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the

@@ -1,6 +1,8 @@
 #pragma once
 // The hand-over from start-up to the game launcher.
 
+struct EnginePaths;
+
 // Runs the launcher with the program's arguments and returns when the
-// player leaves it.
-void RunLauncher(int argc, char** argv);
+// player leaves it. `paths` names the game folders and the save folder.
+void RunLauncher(int argc, char** argv, const EnginePaths& paths);

@@ -1,5 +1,6 @@
 #include "startup/MainWindowProc.h"
 
+#include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/VirtualKeys.h"
@@ -27,6 +28,9 @@ void MainWindowProc(const Message& message) {
         RepaintVideoWindow();
         break;
     case MessageType::KeyDown:
+        // The picture is taken once per press, and the key reaches the game too.
+        if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())
+            TakeScreenshot();
         OnKeyDown(message.code);
         break;
     case MessageType::KeyUp:

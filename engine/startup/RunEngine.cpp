@@ -1,12 +1,14 @@
 #include "startup/RunEngine.h"
 
 #include "audio/Audio.h"
+#include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
+#include "startup/EnginePaths.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -27,21 +30,30 @@ const char* const NoDisplay =
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
-bool ReadConfiguration(EngineConfig& config, const std::string& path) {
-    ReadEngineConfig(config, path);
+bool ReadConfiguration(EngineConfig& config, const EnginePaths& paths) {
+    ReadEngineConfig(config, ConfigFileToRead(paths));
     if (!config.driver.empty())
         return true;
     ShowMessageBox(Title, "Talvex configuration not found.\nTalvex will now run config.exe");
-    if (!RunProgramAndWait("config.exe")) {
+    if (!RunProgramAndWait(paths.configProgram)) {
         ShowMessageBox(Title, "Could not run config.exe");
         return false;
     }
-    ReadEngineConfig(config, path);
+    ReadEngineConfig(config, ConfigFileToRead(paths));
     if (config.driver.empty()) {
         ShowMessageBox(Title, "Could not load configuration");
         return false;
     }
     return true;
+}
+
+// An installed engine works in its shared data folder, as a run tree's
+// engine works in the run tree, and keeps the player's games folder ready.
+void EnterInstalledLayout(const EnginePaths& paths) {
+    if (!paths.dataDirectory.empty() && chdir(paths.dataDirectory.c_str()) != 0)
+        std::fprintf(stderr, "cannot enter %s\n", paths.dataDirectory.c_str());
+    if (paths.installed && !paths.gameFolders.empty())
+        CreateFolders(paths.gameFolders.front());
 }
 
 // Creates the window and starts video, audio and input in that order; on a
@@ -89,21 +101,26 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exit
 } // namespace
 
 int RunEngine(int argc, char** argv) {
-    // The configuration lives beside the program, whatever the current directory.
-    const std::string iniPath = ProgramDirectory() + "/engine.ini";
+    // The configuration lives beside the program, whatever the current
+    // directory (or, installed, in the player's configuration folder).
+    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
     if (AsksForHelp(argc, argv)) {
         std::error_code error;
-        std::filesystem::path here = std::filesystem::current_path(error);
-        std::fputs(EngineUsage(iniPath, (here / "system" / "video").string() + "/").c_str(),
-                   stdout);
+        std::string here = std::filesystem::current_path(error).string();
+        std::fputs(
+            EngineUsage(paths, paths.dataDirectory.empty() ? here : paths.dataDirectory).c_str(),
+            stdout);
         return 0;
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    EnterInstalledLayout(paths);
     EngineConfig config;
-    if (!ReadConfiguration(config, iniPath))
+    if (!ReadConfiguration(config, paths))
         return 0;
+    config.driverDirectory = paths.driverDirectory;
+    ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
     const char* failure = nullptr;
     int exitCode = 0;
@@ -113,7 +130,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv);
+    RunLauncher(argc, argv, paths);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

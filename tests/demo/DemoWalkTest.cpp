@@ -4,6 +4,7 @@
 // must be on screen, with the art taken from the game's sources.
 #include "demo/DemoRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,16 +151,27 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
         if (Brightness(walk.frames[i].picture) < Brightness(walk.frames[darkest].picture))
             darkest = i;
     EXPECT_LT(Brightness(walk.frames[darkest].picture), lit * 0.05);
-    int darkening = 0, brightening = 0;
-    for (size_t i = darkest;
-         i > 0 && Brightness(walk.frames[i - 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
-         --i)
-        ++darkening;
-    for (size_t i = darkest;
-         i + 1 < walk.frames.size() &&
-         Brightness(walk.frames[i + 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
-         ++i)
-        ++brightening;
+    // The fade out ends and the fade in starts at nearly black; either may
+    // be the darkest frame (it depends on the time of day at the exit).
+    auto darkeningTo = [&](size_t end) {
+        int steps = 0;
+        for (size_t i = end; i > 0 && Brightness(walk.frames[i - 1].picture) >
+                                          Brightness(walk.frames[i].picture) + 0.5;
+             --i)
+            ++steps;
+        return steps;
+    };
+    auto brighteningFrom = [&](size_t start) {
+        int steps = 0;
+        for (size_t i = start;
+             i + 1 < walk.frames.size() &&
+             Brightness(walk.frames[i + 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
+             ++i)
+            ++steps;
+        return steps;
+    };
+    int darkening = std::max(darkeningTo(darkest), darkest > 0 ? darkeningTo(darkest - 1) : 0);
+    int brightening = std::max(brighteningFrom(darkest), brighteningFrom(darkest + 1));
     EXPECT_GE(darkening, 10) << "fade out";
     EXPECT_GE(brightening, 10) << "fade in";
     const Surface& runeTalk = walk.frames[dialogues[3].first].picture;
