@@ -200,17 +200,23 @@ public:
             environment.Set("SDL_RENDER_DRIVER", "software");
         else
             environment.Unset("SDL_RENDER_DRIVER");
-        if (windowManager) {
+        if (windowManager)
             windowManager_ = std::make_unique<ChildProcess>(
                 root_.string(), std::vector<std::string>{"openbox", "--sm-disable"}, environment,
                 (root_ / "openbox.txt").string());
-            if (!WaitFor([&] { return display_->HasWindowManager(); })) {
-                failure_ = "openbox did not start: " + ReadText(root_ / "openbox.txt");
-                return;
-            }
+        environment_ = environment;
+    }
+
+    // Starts the engine, once the window manager (if any) shows windows.
+    void Start() {
+        if (!failure_.empty())
+            return;
+        if (windowManager_ && !WaitFor([&] { return display_->WindowManagerShowsWindows(); })) {
+            failure_ = "openbox did not start: " + ReadText(root_ / "openbox.txt");
+            return;
         }
         engine_ = std::make_unique<ChildProcess>(
-            root_.string(), std::vector<std::string>{"./engine", "-game", "once"}, environment,
+            root_.string(), std::vector<std::string>{"./engine", "-game", "once"}, environment_,
             (root_ / "output.txt").string());
     }
 
@@ -218,7 +224,7 @@ public:
     bool Look() {
         if (!failure_.empty() || done_)
             return true;
-        if (!engine_->Running()) {
+        if (!engine_ || !engine_->Running()) {
             failure_ = "the engine ended: " + ReadText(root_ / "output.txt");
             return true;
         }
@@ -227,7 +233,8 @@ public:
         if (!window || !display_->ReadWindow(window, shown)) {
             // A window partly off the screen cannot be read either.
             last_ = window ? "the window cannot be read (partly off the screen?)"
-                           : "no window is shown";
+                           : "no window is shown; windows titled Talvex:" +
+                                 display_->DescribeWindows("Talvex");
             matches_ = 0;
             return false;
         }
@@ -269,6 +276,7 @@ private:
     std::unique_ptr<xscreen::Connection> display_;
     fs::path root_;
     std::unique_ptr<ChildProcess> windowManager_;
+    ChildEnvironment environment_;
     std::unique_ptr<ChildProcess> engine_;
     std::string failure_;
     std::string last_;
@@ -307,6 +315,9 @@ void RunCases(bool windowManager) {
             runs.push_back(std::make_unique<Run>(cases[i], windowManager,
                                                  std::string(windowManager ? "wm-" : "bare-") +
                                                      std::to_string(i)));
+        // The window managers start side by side; each engine once its own is ready.
+        for (auto& run : runs)
+            run->Start();
         // A generous bound for slow machines; a right picture ends the wait early.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace xscreen {
 
@@ -41,6 +42,29 @@ Window FindBelow(Display* display, Window parent, const std::string& title) {
     if (children)
         XFree(children);
     return found;
+}
+
+void DescribeBelow(Display* display, Window parent, const std::string& title, std::string& text) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (WindowName(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &a)) {
+            const char* state = a.map_state == IsViewable     ? "viewable"
+                                : a.map_state == IsUnviewable ? "unviewable"
+                                                              : "unmapped";
+            text += " [" + std::to_string(a.width) + "x" + std::to_string(a.height) + "+" +
+                    std::to_string(a.x) + "+" + std::to_string(a.y) + " " + state + "]";
+        }
+        DescribeBelow(display, children[i], title, text);
+    }
+    if (children)
+        XFree(children);
 }
 
 bool LongsProperty(Display* display, Window window, const char* name, std::vector<long>& values) {
@@ -94,13 +118,34 @@ int Connection::ScreenHeight() const {
     return DisplayHeight(display_, DefaultScreen(display_));
 }
 
-bool Connection::HasWindowManager() const {
+bool Connection::WindowManagerShowsWindows() const {
     std::vector<long> values;
-    return LongsProperty(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", values);
+    if (!LongsProperty(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", values))
+        return false;
+    Window probe =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(display_, probe);
+    bool shown = false;
+    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+        XWindowAttributes attributes;
+        shown = XGetWindowAttributes(display_, probe, &attributes) &&
+                attributes.map_state == IsViewable;
+        if (!shown)
+            usleep(20000);
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return shown;
 }
 
 WindowId Connection::FindViewableWindow(const std::string& title) const {
     return FindBelow(display_, DefaultRootWindow(display_), title);
+}
+
+std::string Connection::DescribeWindows(const std::string& title) const {
+    std::string text;
+    DescribeBelow(display_, DefaultRootWindow(display_), title, text);
+    return text.empty() ? " none" : text;
 }
 
 bool Connection::ReadWindow(WindowId window, WindowPicture& picture) const {

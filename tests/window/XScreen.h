@@ -39,10 +39,15 @@ public:
 
     int ScreenWidth() const;
     int ScreenHeight() const;
-    // True once a window manager has announced itself on the root window.
-    bool HasWindowManager() const;
+    // True once a window manager has announced itself on the root window
+    // and shows a new window: it announces itself before it handles
+    // requests, and may drop the ones that come before it does.
+    bool WindowManagerShowsWindows() const;
     // The first viewable window titled `title`; 0 when there is none yet.
     WindowId FindViewableWindow(const std::string& title) const;
+    // Every window titled `title`, viewable or not, with its state and
+    // place: what a failure message shows when none is viewable.
+    std::string DescribeWindows(const std::string& title) const;
     // The window's pixels as the server has them; false if it cannot be read.
     bool ReadWindow(WindowId window, WindowPicture& picture) const;
     // The frame the window manager announced for `window`; all 0 without one.
