@@ -1,11 +1,55 @@
 #include "TiledData.h"
 
+#include "common/TextNumbers.h"
+
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <zlib.h>
+
+namespace {
+
+uint8_t Multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+} // namespace
+
+bool CombineLook(const LayerLook& parent, bool visible, double opacity, const std::string& tint,
+                 double offsetX, double offsetY, LayerLook& out) {
+    out = parent;
+    out.visible = parent.visible && visible;
+    out.opacity = parent.opacity * std::min(1.0, std::max(0.0, opacity));
+    out.offsetX += offsetX;
+    out.offsetY += offsetY;
+    if (tint.empty())
+        return true;
+    std::string digits = tint[0] == '#' ? tint.substr(1) : tint;
+    if (digits.size() != 6 && digits.size() != 8)
+        return false;
+    uint8_t bytes[4] = {255, 255, 255, 255};
+    size_t first = digits.size() == 8 ? 0 : 1;
+    for (size_t i = 0; i < digits.size() / 2; ++i) {
+        int high = HexDigit(digits[2 * i]), low = HexDigit(digits[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[first + i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    out.tint.alpha = Multiply(out.tint.alpha, bytes[0]);
+    out.tint.red = Multiply(out.tint.red, bytes[1]);
+    out.tint.green = Multiply(out.tint.green, bytes[2]);
+    out.tint.blue = Multiply(out.tint.blue, bytes[3]);
+    return true;
+}
+
+void ApplyLook(const LayerLook& look, TiledLayer& layer) {
+    layer.visible = look.visible;
+    layer.opacity = look.opacity;
+    layer.tint = look.tint;
+    layer.offsetX = look.offsetX;
+    layer.offsetY = look.offsetY;
+}
 
 bool LayerSizeAllowed(long long width, long long height, std::string& error) {
     if (width < 0 || height < 0 || width > 65535 || height > 65535) {
@@ -144,19 +188,49 @@ bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_
     return true;
 }
 
-std::string ResolvePath(const std::string& file, const std::string& relative) {
-    std::filesystem::path path(relative);
-    if (path.is_absolute())
-        return relative;
-    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+std::string NormalisePath(const std::string& path) {
+    bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "/" : "") + parts[i];
+    return out.empty() ? "." : out;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::string ResolvePath(const std::string& file, const std::string& relative) {
+    if (!relative.empty() && relative[0] == '/')
+        return NormalisePath(relative);
+    size_t slash = file.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    return NormalisePath(directory + relative);
+}
+
+bool ReadTextFile(TiledFiles& files, const std::string& path, std::string& text) {
+    FilePtr file = files.Open(path);
+    if (!file)
         return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    text.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        text.append(buffer, got);
+    return !std::ferror(file.get());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A Tiled map as read from either of its file forms (JSON or TMX), holding
 // only what the .rmp format can use. Group layers are flattened.
+#include "TiledImport.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct TiledProperty {
@@ -37,6 +40,7 @@ struct TiledTileset {
     std::string transparentColor; // "rrggbb", or empty
     int tileWidth = 0, tileHeight = 0;
     int tileCount = 0, columns = 0, margin = 0, spacing = 0;
+    int offsetX = 0, offsetY = 0; // where Tiled draws the tiles, against their cells
     std::vector<TiledTile> tiles;
 };
 
@@ -50,11 +54,25 @@ struct TiledObject {
     TiledProperties properties;
 };
 
+// A layer's tint: each channel of what the layer shows is multiplied by it.
+struct TiledTint {
+    uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    bool operator<(const TiledTint& o) const {
+        return std::tie(red, green, blue, alpha) < std::tie(o.red, o.green, o.blue, o.alpha);
+    }
+    bool Plain() const { return red == 255 && green == 255 && blue == 255 && alpha == 255; }
+};
+
 struct TiledLayer {
     enum Type { Tiles, Objects, Other };
     Type type = Other;
     std::string name;
     bool visible = true;
+    // Opacity, tint and offset already combined with those of the groups
+    // the layer sits in.
+    double opacity = 1;
+    TiledTint tint;
+    double offsetX = 0, offsetY = 0;
     int width = 0, height = 0;
     std::vector<uint32_t> gids;
     std::vector<TiledObject> objects;
@@ -70,11 +88,15 @@ struct TiledMap {
     std::vector<TiledLayer> layers;
 };
 
-// Reading, by the file's form; false with `error` set.
-bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error);
+// Reading, by the file's form; false with `error` set. Every file goes
+// through `files`.
+bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
 // An external tileset: TSX when the name ends in ".tsx", JSON otherwise.
-bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-bool ReadExternalTileset(const std::string& path, TiledTileset& tileset, std::string& error);
+bool ReadTsxTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                    std::string& error);
+bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                     std::string& error);
+bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                         std::string& error);
