@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <zlib.h>
@@ -58,7 +57,7 @@ void WriteMessageGame(RunTree& tree, const std::string& directory) {
 // Every TALVEX_ variable the engine and its drivers read.
 std::set<std::string> EnvironmentVariablesRead() {
     std::set<std::string> names;
-    const std::regex read("getenv\\(\"(TALVEX_[A-Z_]+)\"\\)");
+    const std::string read = "getenv(\"";
     for (const char* folder : {"engine", "drivers"})
         for (const auto& entry : std::filesystem::recursive_directory_iterator(
                  std::string(TALVEX_SOURCE_DIR) + "/" + folder)) {
@@ -66,8 +65,14 @@ std::set<std::string> EnvironmentVariablesRead() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string source = text.str();
-            for (std::sregex_iterator m(source.begin(), source.end(), read), end; m != end; ++m)
-                names.insert((*m)[1]);
+            for (size_t at = source.find(read); at != std::string::npos;
+                 at = source.find(read, at + 1)) {
+                size_t start = at + read.size();
+                size_t end = source.find('"', start);
+                std::string name = source.substr(start, end - start);
+                if (end != std::string::npos && name.rfind("TALVEX_", 0) == 0)
+                    names.insert(name);
+            }
         }
     return names;
 }
