@@ -57,4 +57,8 @@ public:
     // Not a slot: the spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
     virtual SpritesetCache* Spritesets() { return nullptr; }
+    // Not a slot: writes every open save file that a script wrote to, for an
+    // end of the process that cannot wait for the collector (window closed,
+    // Alt+F4, a termination signal).
+    virtual void SaveWrittenFiles() {}
 };

@@ -5,14 +5,18 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Process.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
+#include "script/ScriptHost.h"
 #include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
 #include "startup/EnginePaths.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
+#include "startup/ini/IniFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +31,14 @@ const char* const Title = "Talvex";
 const char* const NoDisplay =
     "no display: the windowed video driver needs one (DISPLAY is not set or cannot be "
     "opened); to run without a display, set Driver=headless.so in [Video] of engine.ini";
+// [Script] HeapLimit: the script heap's limit in MiB, kept between 16 MiB
+// and 4095 MiB (the script engine takes a 32-bit byte count).
+void ApplyScriptHeapLimit(const std::string& path) {
+    int mebibytes = 1024;
+    ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
+    mebibytes = std::max(16, std::min(4095, mebibytes));
+    SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
+}
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
@@ -115,10 +127,14 @@ int RunEngine(int argc, char** argv) {
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // A termination signal now ends the engine as closing the window does.
+    WatchTerminationSignals();
+
     EnterInstalledLayout(paths);
     EngineConfig config;
     if (!ReadConfiguration(config, paths))
         return 0;
+    ApplyScriptHeapLimit(ConfigFileToRead(paths));
     config.driverDirectory = paths.driverDirectory;
     ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
