@@ -121,6 +121,12 @@ bool GameMapHost::AreKeysLeft() {
 int GameMapHost::GetQueuedKey() {
     return ::GetQueuedKey();
 }
+uint32_t GameMapHost::KeyDownCount(int key) {
+    return ::KeyDownCount(key);
+}
+bool GameMapHost::TakeQueuedKey(int key) {
+    return ::TakeQueuedKey(key);
+}
 uint32_t GameMapHost::Milliseconds() {
     return GetMilliseconds();
 }

@@ -44,6 +44,8 @@ public:
     bool IsKeyPressed(int key) override;
     bool AreKeysLeft() override;
     int GetQueuedKey() override;
+    uint32_t KeyDownCount(int key) override;
+    bool TakeQueuedKey(int key) override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
 

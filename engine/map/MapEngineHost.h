@@ -13,6 +13,9 @@
 // Engine key codes the map engine reacts to.
 constexpr int KeyEscape = 1;
 constexpr int KeyF1 = 2;
+constexpr int KeyF5 = 6;
+constexpr int KeySpace = 58;
+constexpr int KeyEnter = 67;
 constexpr int KeyUp = 74;
 constexpr int KeyRight = 75;
 constexpr int KeyDown = 76;
@@ -55,6 +58,18 @@ public:
     virtual bool IsKeyPressed(int key) = 0;
     virtual bool AreKeysLeft() = 0;
     virtual int GetQueuedKey() = 0;
+    // Key-down events of `key` since input started: a press is seen even
+    // when the key is up again before the next look.
+    virtual uint32_t KeyDownCount(int key) {
+        (void)key;
+        return 0;
+    }
+    // Takes the oldest `key` from the key queue, leaving the others in
+    // order; false when none is waiting.
+    virtual bool TakeQueuedKey(int key) {
+        (void)key;
+        return false;
+    }
 
     virtual uint32_t Milliseconds() = 0;
     // Waits about a millisecond between clock reads.

@@ -6,6 +6,7 @@
 // owns one and forwards its map-engine services to it.
 #include "map/Map.h"
 #include "map/MapEngineHost.h"
+#include "map/PersonView.h"
 #include "map/Sprites.h"
 #include "map/SpritesetCache.h"
 
@@ -72,6 +73,14 @@ public:
     void QueueCommand(const std::string& name, int command, bool immediate);
     void ClearCommandQueue(const std::string& name);
 
+    // Extensions (MapQueries.cpp): teleporting the party, persons by index
+    // in map order, the camera. Out-of-range requests change nothing.
+    void SetPartyPosition(int x, int y, int layer);
+    int PersonCount() const { return static_cast<int>(persons_.size()); }
+    bool GetPerson(int index, PersonView& person) const;
+    void SetCameraPosition(int x, int y);
+    void FollowParty(bool on);
+
     // Parts of an update and a frame.
     void LoadPersons();
     void LoadDoodads();
@@ -84,6 +93,10 @@ public:
     void CheckDoodadTouch();
     void UpdateColorMask();
     void RenderMapFrame();
+    // Talking (MapTalk.cpp): StartTalkKeys when MapEngine starts, TalkOnKey
+    // in every frame after the party moved.
+    void StartTalkKeys();
+    void TalkOnKey();
 
     // Drawing arithmetic.
     ScreenPoint GetCamera() const;
@@ -125,6 +138,8 @@ private:
     void RunTriggers();
     void MovePartyTrail();
     void DrawLayerTiles(int layer);
+    int TalkKeyPressed();
+    bool IsCellAhead(const MapEntity& entity) const;
 
     MapEngineHost& host_;
     Map map_;
@@ -142,6 +157,7 @@ private:
     bool onTrigger_ = false;
     bool showFrameRate_ = false;
     bool f1WasDown_ = false;
+    uint32_t talkKeyDowns_[2] = {0, 0}; // Enter, Space
     RGBA maskStart_{};
     RGBA maskCurrent_{};
     RGBA maskTarget_{};

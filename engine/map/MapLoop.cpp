@@ -222,6 +222,7 @@ void MapEngineState::MapEngine() {
     showFrameRate_ = false;
     f1WasDown_ = false;
     host_.SetExitRequested(false);
+    StartTalkKeys();
     WideClock clock(host_);
     uint64_t target = clock.Units();
     int skipped = 0;
@@ -280,6 +281,7 @@ void MapEngineState::MapEngine() {
             cameraX = partyX;
             cameraY = partyY;
         }
+        TalkOnKey();
         // A binding may change the bindings; run the ones there were.
         std::map<int, std::string> bindings = bindings_;
         for (const auto& [key, name] : bindings) {

@@ -188,7 +188,8 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
 
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
-        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global)) {
+        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
+        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;

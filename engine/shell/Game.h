@@ -54,6 +54,15 @@ public:
     void SetPersonMode(const std::string& name, int mode) override;
     void QueueCommand(const std::string& name, int command, bool immediate) override;
     void ClearCommandQueue(const std::string& name) override;
+    // Map engine extensions (GameMapSlots.cpp).
+    int GetPartyX() override;
+    int GetPartyY() override;
+    int GetPartyLayer() override;
+    void SetPartyPosition(int x, int y, int layer) override;
+    int GetPersonCount() override;
+    bool GetPerson(int index, PersonView& person) override;
+    void SetCameraPosition(int x, int y) override;
+    void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
