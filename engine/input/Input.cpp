@@ -172,7 +172,6 @@ void ClearQueuedKeys() {
 }
 
 uint32_t KeyDownCount(int code) {
-    PumpMessages();
     const int virtualKey = KeyCodeTable(code);
     return virtualKey != 0 ? input.downs[virtualKey] : 0;
 }

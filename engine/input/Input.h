@@ -24,7 +24,8 @@ bool AreKeysLeft();
 int GetQueuedKey();
 void ClearQueuedKeys();
 // Key-down events of the engine key `code` since input started (wrapping),
-// so a press between two looks is not missed.
+// so a press between two looks is not missed. Reads what the last message
+// dispatch delivered; it dispatches nothing itself.
 uint32_t KeyDownCount(int code);
 // Takes the oldest queued key with the engine code `code`, leaving the rest
 // in order; false when none is queued.

@@ -11,9 +11,9 @@
 #include "shell/GameFiles.h"
 
 GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                         std::function<void(bool)> setExitRequested)
+                         std::function<void(bool)> setExitRequested, bool developmentMode)
     : services_(services), gameScript_(std::move(gameScript)),
-      setExitRequested_(std::move(setExitRequested)) {}
+      setExitRequested_(std::move(setExitRequested)), developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
 
@@ -32,6 +32,10 @@ void GameMapHost::SetExitRequested(bool requested) {
 // Names in maps come from game data, so they must stay inside the game.
 FilePtr GameMapHost::OpenFile(const std::string& path) {
     return services_.Files().OpenScriptFile(path);
+}
+
+std::string GameMapHost::FileStamp(const std::string& path) {
+    return services_.Files().FileStamp(path);
 }
 
 long GameMapHost::FileSize(const std::string& path) {

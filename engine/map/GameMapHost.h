@@ -18,7 +18,7 @@ public:
     // `gameScript` gives the game's script host (none while it does not
     // exist); `setExitRequested` sets and clears the game's exit flag.
     GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                std::function<void(bool)> setExitRequested);
+                std::function<void(bool)> setExitRequested, bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
@@ -48,6 +48,8 @@ public:
     bool TakeQueuedKey(int key) override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
+    bool IsDevelopmentMode() override { return developmentMode_; }
+    std::string FileStamp(const std::string& path) override;
 
 private:
     EngineServices& services_;
@@ -56,4 +58,5 @@ private:
     std::unique_ptr<ScriptHost> mapScript_;
     std::vector<std::unique_ptr<ScriptHost>> retired_;
     int mapCallDepth_ = 0;
+    bool developmentMode_ = false;
 };

@@ -71,6 +71,15 @@ public:
         return false;
     }
 
+    // Development mode: maps whose files change while they run are read
+    // again. FileStamp changes whenever the file at `path` changes; empty
+    // for a file that is not on disk (or not watched).
+    virtual bool IsDevelopmentMode() { return false; }
+    virtual std::string FileStamp(const std::string& path) {
+        (void)path;
+        return {};
+    }
+
     virtual uint32_t Milliseconds() = 0;
     // Waits about a millisecond between clock reads.
     virtual void WaitSlice() = 0;

@@ -97,6 +97,10 @@ public:
     // in every frame after the party moved.
     void StartTalkKeys();
     void TalkOnKey();
+    // Development mode (MapReload.cpp): the files the map was read from, and
+    // reading it again in place at the start of an update when they changed.
+    void WatchMapSources(const std::string& name);
+    void ReloadChangedMap();
 
     // Drawing arithmetic.
     ScreenPoint GetCamera() const;
@@ -158,6 +162,10 @@ private:
     bool showFrameRate_ = false;
     bool f1WasDown_ = false;
     uint32_t talkKeyDowns_[2] = {0, 0}; // Enter, Space
+    std::string mapName_;               // as ChangeMap was given it
+    std::vector<std::string> mapSources_;
+    std::string mapSourcesStamp_;
+    bool reloadingInPlace_ = false;
     RGBA maskStart_{};
     RGBA maskCurrent_{};
     RGBA maskTarget_{};

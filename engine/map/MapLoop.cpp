@@ -108,17 +108,20 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (name.empty())
         return;
 
+    std::string playingMusic = map_.musicName;
     if (!map_.Load(host_.OpenFile("maps/" + name))) {
         host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name));
         return;
     }
+    WatchMapSources(name);
     if (!map_.IsValidLayer(map_.startLayer))
         host_.ExitWithMessage("Map has invalid start layer");
     PlaceParty();
     cameraX = map_.startX;
     cameraY = map_.startY;
     cameraFollowsParty = true;
-    host_.PlayMusic("music/" + map_.musicName);
+    if (!reloadingInPlace_ || map_.musicName != playingMusic)
+        host_.PlayMusic("music/" + map_.musicName);
     if (host_.IsExitRequested())
         return;
 
@@ -189,6 +192,9 @@ void MapEngineState::UpdateMap() {
             "UpdateEngine() called when no map is loaded. Use ChangeMap() first.");
         return;
     }
+    ReloadChangedMap();
+    if (!mapLoaded_)
+        return;
     // Hooks may add or remove hooks while they run.
     for (size_t i = 0; i < hooks_.size(); ++i) {
         FrameHook& hook = hooks_[i];

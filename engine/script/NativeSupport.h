@@ -42,6 +42,7 @@ class GameFiles;
 // environment, so a realm never leads to a host that is gone.
 struct NativeCallState {
     EngineServices* services = nullptr;
+    bool stoppingScripts = false; // see SetScriptsStopping
     JS::Realm* lastRealm = nullptr;
     ScriptHost* lastHost = nullptr;
 };
@@ -90,8 +91,10 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
     return ReportMissingArgs(cx, args, count, name);
 }
 // The negation of the host's stop flag: what a global native returns.
+// While the game ends every script (SetScriptsStopping) it is false too, so
+// the script ends at the native without an error.
 inline bool Finish(JSContext* cx) {
-    return !HostOf(cx).stop;
+    return !HostOf(cx).stop && !CallState().stoppingScripts;
 }
 
 // Conversions: an object or null gives 0 / false / the empty text; any other

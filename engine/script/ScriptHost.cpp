@@ -142,8 +142,13 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
     CaptureReport(host, Utf8ToLatin1(builder.toStringResult().c_str()), builder.report());
 }
 
-// Collects garbage on every 257th call for the host that is running.
+// Collects garbage on every 257th call for the host that is running, and
+// ends every running script at once when the game asks for it (returning
+// false terminates the script without an exception it could catch).
 bool OnInterrupt(JSContext* cx) {
+    EngineServices* services = CallState().services;
+    if (services && services->ShouldStopScripts())
+        return false;
     ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
     if (host && host->branchCounter++ >= 256) {
         host->branchCounter = 0;
@@ -358,6 +363,10 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     if (host.stop && services)
         services->ExitWithMessage(FormatScriptError(host));
     return true;
+}
+
+void SetScriptsStopping(bool stopping) {
+    CallState().stoppingScripts = stopping;
 }
 
 void ReportScriptError(ScriptHost& host, const std::string& text) {

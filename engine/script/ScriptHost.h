@@ -67,6 +67,10 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);
+// While set, every native returns false (the calling script ends without an
+// error it could catch) and running scripts are ended at their next
+// interrupt: the development mode's reload.
+void SetScriptsStopping(bool stopping);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);

@@ -58,6 +58,9 @@ public:
     // Not a slot: the spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
     virtual SpritesetCache* Spritesets() { return nullptr; }
+    // Not a slot: true while every running script is to end at once (the
+    // development mode's reload); the script host's interrupt asks it.
+    virtual bool ShouldStopScripts() { return false; }
 
     // Not slots: extensions of the map engine (where the party and the
     // persons stand, teleporting the party, the camera). The defaults stand

@@ -79,9 +79,9 @@ bool SaveNameOf(const std::string& path, std::string& name) {
 
 } // namespace
 
-Game::Game(const SystemPaths& systemPaths)
+Game::Game(const SystemPaths& systemPaths, bool developmentMode)
     : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
-      windowStyle_(std::make_unique<WindowStyle>()) {
+      windowStyle_(std::make_unique<WindowStyle>()), developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -91,19 +91,31 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    EnterDirectory(directory);
-    // A game without a script context fails to load its script, which
-    // reports itself as the exit message.
-    InitScripting(this);
-    files_.OpenPackage(BaseName(directory) + ".tpk");
-    if (LoadGame()) {
-        if (!exitRequested_)
-            CallGame();
-        EndGame();
+    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    for (;;) {
+        EnterDirectory(directory);
+        // A game without a script context fails to load its script, which
+        // reports itself as the exit message.
+        InitScripting(this);
+        files_.OpenPackage(BaseName(directory) + ".tpk");
+        if (LoadGame()) {
+            if (!exitRequested_)
+                CallGame();
+            // F5 pressed as the game came to its end counts too; the end
+            // itself (LeaveMap among it) runs in full.
+            PollReloadKey();
+            stoppingScripts_ = false;
+            SetScriptsStopping(false);
+            EndGame();
+        }
+        FinishScripting();
+        LeaveDirectory();
+        if (!reloadRequested_)
+            ShowExitMessage();
+        if (!reloadRequested_)
+            return;
+        StartAgain();
     }
-    FinishScripting();
-    LeaveDirectory();
-    ShowExitMessage();
 }
 
 bool Game::LoadGame() {
@@ -178,6 +190,8 @@ void Game::ShowExitMessage() {
             WaitSlice(1);
         }
         exitRequested_ = false;
+        // F5 on the exit message (a script error, say) reloads the game.
+        PollReloadKey();
     }
     WaitForNoKeyPressed();
 }
@@ -192,6 +206,7 @@ void Game::ExitWithMessage(const std::string& text) {
 }
 
 bool Game::IsExitRequested() {
+    PollReloadKey();
     return exitRequested_;
 }
 
@@ -276,5 +291,11 @@ MenuResources Game::GetMenuResources() {
     resources.arrow = arrow_.get();
     resources.upArrow = upArrow_.get();
     resources.downArrow = downArrow_.get();
+    if (developmentMode_) {
+        resources.abandoned = [this] {
+            PollReloadKey();
+            return stoppingScripts_;
+        };
+    }
     return resources;
 }

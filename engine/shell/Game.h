@@ -19,7 +19,9 @@ class MapEngineState;
 
 class Game : public EngineServices {
 public:
-    explicit Game(const SystemPaths& systemPaths);
+    // In development mode F5 reloads the game from its files and starts it
+    // again, and maps whose files change while they run are read again.
+    explicit Game(const SystemPaths& systemPaths, bool developmentMode = false);
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -73,6 +75,7 @@ public:
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
     SpritesetCache* Spritesets() override;
+    bool ShouldStopScripts() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 
@@ -82,6 +85,9 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
+    // Development mode (GameReload.cpp).
+    void PollReloadKey();
+    void StartAgain();
 
     // Map-engine state (GameMapSlots.cpp).
     void ResetMapEngineState();
@@ -103,4 +109,11 @@ private:
     // map, party, persons, hooks, bindings, camera and colour mask.
     std::unique_ptr<GameMapHost> mapHost_;
     std::unique_ptr<MapEngineState> mapEngine_;
+    // Development mode: F5's key-down count when last looked at, whether a
+    // reload is due, and whether running scripts are being ended for it.
+    static constexpr int ReloadKey = 6; // KEY_F5
+    bool developmentMode_ = false;
+    uint32_t reloadKeyDowns_ = 0;
+    bool reloadRequested_ = false;
+    bool stoppingScripts_ = false;
 };

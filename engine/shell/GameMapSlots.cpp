@@ -7,7 +7,7 @@ void Game::ResetMapEngineState() {
     mapEngine_.reset();
     mapHost_ = std::make_unique<GameMapHost>(
         *this, [this] { return host_.get(); },
-        [this](bool requested) { exitRequested_ = requested; });
+        [this](bool requested) { exitRequested_ = requested; }, developmentMode_);
     mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
 

@@ -30,7 +30,17 @@ bool FindGameArgument(int argc, char** argv, std::string& directory) {
     return false;
 }
 
-Launcher::Launcher() {
+bool HasDevelopmentArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-game") == 0)
+            ++i;
+        else if (std::strcmp(argv[i], "-dev") == 0)
+            return true;
+    }
+    return false;
+}
+
+Launcher::Launcher(bool developmentMode) : developmentMode_(developmentMode) {
     EnterDirectory("system");
     introImage_ = ReadSystemSetting("IntroImage");
     introSound_ = ReadSystemSetting("IntroSound");
@@ -63,13 +73,14 @@ void Launcher::Run(int argc, char** argv) {
 
 void Launcher::RunGame(const std::string& directory) {
     {
-        Game game(paths_);
+        Game game(paths_, developmentMode_);
         game.Run(directory);
     }
     ClearQueuedKeys();
 }
 
-void RunLauncher(int argc, char** argv) {
-    auto launcher = std::make_unique<Launcher>();
+void RunLauncher(int argc, char** argv, bool developmentMode) {
+    auto launcher =
+        std::make_unique<Launcher>(developmentMode || HasDevelopmentArgument(argc, argv));
     launcher->Run(argc, argv);
 }

@@ -10,8 +10,9 @@
 
 class Launcher {
 public:
-    // Reads system/system.ini and makes the full system paths.
-    Launcher();
+    // Reads system/system.ini and makes the full system paths. Games run in
+    // development mode when `developmentMode` is set.
+    explicit Launcher(bool developmentMode = false);
     void Run(int argc, char** argv);
     // Runs the game in `directory` (relative to games/), then empties the
     // key queue.
@@ -30,7 +31,11 @@ private:
     std::string introImage_;
     std::string introSound_;
     MenuResources systemResources_;
+    bool developmentMode_ = false;
 };
 
 // The name that follows the first "-game" among argv[0] to argv[argc - 2].
 bool FindGameArgument(int argc, char** argv, std::string& directory);
+// Whether "-dev" is among argv[1] to argv[argc - 1] (and not the name
+// after -game).
+bool HasDevelopmentArgument(int argc, char** argv);

@@ -39,6 +39,8 @@ const EngineSetting Settings[] = {
            "sound effect volume, 0 to 255"),
     Number("Audio", "MusicVolume", &EngineConfig::musicVolume, 255, "music volume, 0 to 255"),
     Flag("Input", "Joystick", &EngineConfig::joystick, false, "1: use the first joystick"),
+    Flag("Game", "Dev", &EngineConfig::developmentMode, false,
+         "1: development mode (F5 reloads the game, changed maps reload while they run)"),
 };
 
 } // namespace

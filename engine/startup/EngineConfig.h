@@ -15,6 +15,7 @@ struct EngineConfig {
     int soundVolume = 255;   // [Audio] SoundVolume
     int musicVolume = 255;   // [Audio] MusicVolume
     bool joystick = false;   // [Input] Joystick
+    bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.

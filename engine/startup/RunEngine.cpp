@@ -86,7 +86,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv);
+    RunLauncher(argc, argv, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();
