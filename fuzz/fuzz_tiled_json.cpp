@@ -1,14 +1,8 @@
-// The Tiled importer's .json reader (external tilesets it names are read
-// too, relative to the scratch file).
-#include "FuzzFiles.h"
-#include "tools/mapimport/TiledModel.h"
+// The Tiled importer with a .json map: its reader and the conversion (every
+// tileset image it names is the same small picture).
+#include "FuzzTiledFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = ScratchFile(data, size, ".json");
-    if (path.empty())
-        return 0;
-    TiledMap map;
-    std::string error;
-    ReadTiledJson(path, map, error);
+    FuzzTiledImport("maps/map.json", data, size);
     return 0;
 }

@@ -1,14 +1,8 @@
-// The Tiled importer's .tmx reader (external tilesets it names are read
-// too, relative to the scratch file).
-#include "FuzzFiles.h"
-#include "tools/mapimport/TiledModel.h"
+// The Tiled importer with a .tmx map: its reader and the conversion (every
+// tileset image it names is the same small picture).
+#include "FuzzTiledFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = ScratchFile(data, size, ".tmx");
-    if (path.empty())
-        return 0;
-    TiledMap map;
-    std::string error;
-    ReadTiledXml(path, map, error);
+    FuzzTiledImport("maps/map.tmx", data, size);
     return 0;
 }

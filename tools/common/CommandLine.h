@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers shared by the authoring tools: strict number parsing, option
 // values and the one-line error format "tool: file: what".
-#include <cerrno>
+#include "common/TextNumbers.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,18 +23,8 @@ inline int UsageError(const char* tool, const std::string& what) {
     return ExitUsage;
 }
 
-// A whole decimal integer within [min, max], nothing else.
-inline bool ParseInt(const std::string& text, long min, long max, long& value) {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max)
-        return false;
-    value = v;
-    return true;
-}
+using ::ParseHexColor;
+using ::ParseInt;
 
 // "12,3,4" into numbers within [min, max].
 inline bool ParseIntList(const std::string& text, long min, long max, std::vector<long>& values) {
@@ -61,29 +51,6 @@ inline bool ParseSize(const std::string& text, long min, long max, long& width, 
         return false;
     return ParseInt(text.substr(0, x), min, max, width) &&
            ParseInt(text.substr(x + 1), min, max, height);
-}
-
-// Six hexadecimal digits RRGGBB.
-inline bool ParseHexColor(const std::string& text, unsigned& red, unsigned& green, unsigned& blue) {
-    std::string digits = text.size() == 7 && text[0] == '#' ? text.substr(1) : text;
-    if (digits.size() != 6)
-        return false;
-    unsigned value[6];
-    for (int i = 0; i < 6; ++i) {
-        char c = digits[i];
-        if (c >= '0' && c <= '9')
-            value[i] = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            value[i] = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            value[i] = c - 'A' + 10;
-        else
-            return false;
-    }
-    red = value[0] * 16 + value[1];
-    green = value[2] * 16 + value[3];
-    blue = value[4] * 16 + value[5];
-    return true;
 }
 
 // Walks argv: options with values and plain arguments.

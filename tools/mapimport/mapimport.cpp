@@ -1,9 +1,7 @@
 // mapimport: converts a Tiled map (JSON or TMX) into an .rmp map with its
 // tileset embedded.
-#include "MapConvert.h"
-#include "TiledModel.h"
-#include "common/MapWriter.h"
 #include "common/OutputFile.h"
+#include "common/tiled/TiledImport.h"
 #include "tools/common/CommandLine.h"
 
 #include <cstdio>
@@ -69,16 +67,12 @@ int main(int argc, char** argv) {
     const std::string& input = plain[0];
     const std::string& output = plain[1];
 
-    TiledMap tiled;
-    std::string error;
-    if (!ReadTiledMap(input, tiled, error))
-        return tool::Fail(Tool, input, error);
-    MapData map;
-    std::vector<std::string> warnings;
-    if (!ConvertTiledMap(tiled, map, warnings, error))
-        return tool::Fail(Tool, input, error);
+    DiskTiledFiles files;
+    TiledImportOptions options;
     std::vector<uint8_t> bytes;
-    if (!EncodeMap(map, bytes, error))
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!ImportTiledMap(input, files, options, bytes, warnings, error))
         return tool::Fail(Tool, input, error);
     if (!quiet)
         for (const std::string& warning : warnings)

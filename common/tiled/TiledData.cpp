@@ -1,10 +1,8 @@
 #include "TiledData.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <zlib.h>
 
 bool LayerSizeAllowed(long long width, long long height, std::string& error) {
@@ -144,19 +142,49 @@ bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_
     return true;
 }
 
-std::string ResolvePath(const std::string& file, const std::string& relative) {
-    std::filesystem::path path(relative);
-    if (path.is_absolute())
-        return relative;
-    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+std::string NormalisePath(const std::string& path) {
+    bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "/" : "") + parts[i];
+    return out.empty() ? "." : out;
 }
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::string ResolvePath(const std::string& file, const std::string& relative) {
+    if (!relative.empty() && relative[0] == '/')
+        return NormalisePath(relative);
+    size_t slash = file.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    return NormalisePath(directory + relative);
+}
+
+bool ReadTextFile(TiledFiles& files, const std::string& path, std::string& text) {
+    FilePtr file = files.Open(path);
+    if (!file)
         return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    text.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        text.append(buffer, got);
+    return !std::ferror(file.get());
 }

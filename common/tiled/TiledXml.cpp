@@ -124,8 +124,12 @@ void Tileset(const pugi::xml_node& t, const std::string& file, TiledTileset& til
     }
 }
 
-pugi::xml_node Load(pugi::xml_document& document, const std::string& path, const char* root) {
-    pugi::xml_parse_result result = document.load_file(path.c_str());
+pugi::xml_node Load(TiledFiles& files, pugi::xml_document& document, const std::string& path,
+                    const char* root) {
+    std::string text;
+    if (!ReadTextFile(files, path, text))
+        throw XmlError{"cannot be read"};
+    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result)
         throw XmlError{std::string("is not readable XML: ") + result.description()};
     pugi::xml_node node = document.child(root);
@@ -205,10 +209,11 @@ void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map, int depth
 
 } // namespace
 
-bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error) {
+bool ReadTsxTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                    std::string& error) {
     try {
         pugi::xml_document document;
-        Tileset(Load(document, path, "tileset"), path, tileset);
+        Tileset(Load(files, document, path, "tileset"), path, tileset);
         return true;
     } catch (const XmlError& e) {
         error = e.what;
@@ -216,10 +221,10 @@ bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string&
     return false;
 }
 
-bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error) {
+bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
     try {
         pugi::xml_document document;
-        pugi::xml_node root = Load(document, path, "map");
+        pugi::xml_node root = Load(files, document, path, "map");
         map.file = path;
         map.orientation = root.attribute("orientation").value();
         map.infinite = root.attribute("infinite").as_int(0) != 0;
@@ -234,7 +239,7 @@ bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error) {
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
                 std::string why;
-                if (!ReadExternalTileset(tilesetPath, tileset, why))
+                if (!ReadExternalTileset(files, tilesetPath, tileset, why))
                     throw XmlError{"tileset " + tilesetPath + " " + why};
             } else {
                 Tileset(t, path, tileset);

@@ -2,7 +2,7 @@
 
 #include "common/FileHandle.h"
 #include "common/Surface.h"
-#include "tools/common/CommandLine.h"
+#include "common/TextNumbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,7 +48,7 @@ int NumberProperty(const TiledProperties& properties, const std::string& name, l
     if (!p || p->value.empty())
         return fallback;
     long value = 0;
-    if (tool::ParseInt(p->value, 0, max, value))
+    if (ParseInt(p->value, 0, max, value))
         return static_cast<int>(value);
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == p->value)
@@ -67,8 +67,8 @@ std::string ObjectWhere(const TiledLayer& layer, const TiledObject& object) {
 }
 
 // The cut of the tileset image into tiles, with animation and obstruction.
-void BuildTileset(const TiledMap& tiled, const TiledTileset& ts, MapTilesetData& out,
-                  std::vector<int>& firstFrameOf) {
+void BuildTileset(TiledFiles& files, const TiledMap& tiled, const TiledTileset& ts,
+                  MapTilesetData& out, std::vector<int>& firstFrameOf) {
     std::string where = "tileset '" + ts.name + "'";
     if (!ts.hasImage)
         throw ConvertError{where + " is a collection of images; only a tileset cut from one "
@@ -82,7 +82,7 @@ void BuildTileset(const TiledMap& tiled, const TiledTileset& ts, MapTilesetData&
         ts.tileHeight > MaxSurfaceSide || ts.margin < 0 || ts.spacing < 0)
         throw ConvertError{where + " has an impossible tile size, margin or spacing"};
 
-    FilePtr file(std::fopen(ts.imagePath.c_str(), "rb"));
+    FilePtr file = files.Open(ts.imagePath);
     if (!file)
         throw ConvertError{where + ": image " + ts.imagePath + " cannot be opened"};
     Surface image;
@@ -92,7 +92,7 @@ void BuildTileset(const TiledMap& tiled, const TiledTileset& ts, MapTilesetData&
     file.reset();
     unsigned keyRed = 0, keyGreen = 0, keyBlue = 0;
     bool keyed = !ts.transparentColor.empty() &&
-                 tool::ParseHexColor(ts.transparentColor, keyRed, keyGreen, keyBlue);
+                 ParseHexColor(ts.transparentColor, keyRed, keyGreen, keyBlue);
 
     long long stepX = ts.tileWidth + ts.spacing, stepY = ts.tileHeight + ts.spacing;
     int columns = ts.columns > 0
@@ -266,8 +266,9 @@ void Objects(const TiledLayer& layer, int tileLayer, MapData& map, bool& haveSta
 
 } // namespace
 
-bool ConvertTiledMap(const TiledMap& tiled, MapData& map, std::vector<std::string>& warnings,
-                     std::string& error) {
+bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImportOptions& options,
+                     MapData& map, std::vector<std::string>& warnings, std::string& error) {
+    (void)options;
     try {
         if (tiled.orientation != "orthogonal")
             throw ConvertError{"the map is " + tiled.orientation +
@@ -279,7 +280,7 @@ bool ConvertTiledMap(const TiledMap& tiled, MapData& map, std::vector<std::strin
                                " tilesets; exactly one fits the map format"};
         const TiledTileset& ts = tiled.tilesets[0];
         std::vector<int> firstFrameOf;
-        BuildTileset(tiled, ts, map.tileset, firstFrameOf);
+        BuildTileset(files, tiled, ts, map.tileset, firstFrameOf);
         const int tileCount = static_cast<int>(map.tileset.tiles.size());
         int emptyTile = -1; // a transparent tile added for empty cells when needed
 

@@ -10,8 +10,9 @@
 
 // False with `error` saying what the format cannot hold and where.
 // `warnings` collects what was left out.
-bool ConvertTiledMap(const TiledMap& tiled, MapData& map, std::vector<std::string>& warnings,
-                     std::string& error);
+// Tileset images are read through `files`.
+bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImportOptions& options,
+                     MapData& map, std::vector<std::string>& warnings, std::string& error);
 
 // Milliseconds to map updates at 60 a second.
 inline int MillisecondsToUpdates(long long milliseconds) {

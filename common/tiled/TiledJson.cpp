@@ -154,9 +154,9 @@ void Tileset(const json& t, const std::string& file, TiledTileset& tileset) {
     }
 }
 
-json Parse(const std::string& path) {
+json Parse(TiledFiles& files, const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text))
+    if (!ReadTextFile(files, path, text))
         throw JsonError{"cannot be read"};
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
@@ -222,9 +222,10 @@ void Layers(const json& list, bool visible, const std::string& file, TiledMap& m
 
 } // namespace
 
-bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error) {
+bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                     std::string& error) {
     try {
-        Tileset(Parse(path), path, tileset);
+        Tileset(Parse(files, path), path, tileset);
         return true;
     } catch (const JsonError& e) {
         error = e.what;
@@ -234,9 +235,9 @@ bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string
     return false;
 }
 
-bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
+bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
     try {
-        json document = Parse(path);
+        json document = Parse(files, path);
         map.file = path;
         map.orientation = Text(document, "orientation");
         map.infinite = Bool(document, "infinite", false);
@@ -251,7 +252,7 @@ bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
                 std::string why;
-                if (!ReadExternalTileset(tilesetPath, tileset, why))
+                if (!ReadExternalTileset(files, tilesetPath, tileset, why))
                     throw JsonError{"tileset " + tilesetPath + " " + why};
             } else {
                 Tileset(t, path, tileset);
@@ -269,19 +270,34 @@ bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error) {
     return false;
 }
 
-bool ReadExternalTileset(const std::string& path, TiledTileset& tileset, std::string& error) {
-    bool xml = path.size() >= 4 && path.compare(path.size() - 4, 4, ".tsx") == 0;
-    return xml ? ReadTsxTileset(path, tileset, error) : ReadJsonTileset(path, tileset, error);
+namespace {
+
+bool EndsWith(const std::string& text, const char* ending) {
+    size_t length = std::char_traits<char>::length(ending);
+    return text.size() >= length && text.compare(text.size() - length, length, ending) == 0;
 }
 
-bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error) {
+} // namespace
+
+bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                         std::string& error) {
+    return EndsWith(path, ".tsx") ? ReadTsxTileset(files, path, tileset, error)
+                                  : ReadJsonTileset(files, path, tileset, error);
+}
+
+bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
+    if (EndsWith(path, ".tmx"))
+        return ReadTiledXml(files, path, map, error);
+    if (EndsWith(path, ".tmj") || EndsWith(path, ".json"))
+        return ReadTiledJson(files, path, map, error);
+    // Any other name: XML starts with '<', JSON with '{'.
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (!ReadTextFile(files, path, text)) {
         error = "cannot be read";
         return false;
     }
     size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     if (first != std::string::npos && text[first] == '<')
-        return ReadTiledXml(path, map, error);
-    return ReadTiledJson(path, map, error);
+        return ReadTiledXml(files, path, map, error);
+    return ReadTiledJson(files, path, map, error);
 }

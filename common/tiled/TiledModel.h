@@ -1,6 +1,8 @@
 #pragma once
 // A Tiled map as read from either of its file forms (JSON or TMX), holding
 // only what the .rmp format can use. Group layers are flattened.
+#include "TiledImport.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,11 +72,15 @@ struct TiledMap {
     std::vector<TiledLayer> layers;
 };
 
-// Reading, by the file's form; false with `error` set.
-bool ReadTiledJson(const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledXml(const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledMap(const std::string& path, TiledMap& map, std::string& error);
+// Reading, by the file's form; false with `error` set. Every file goes
+// through `files`.
+bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
+bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
 // An external tileset: TSX when the name ends in ".tsx", JSON otherwise.
-bool ReadTsxTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-bool ReadJsonTileset(const std::string& path, TiledTileset& tileset, std::string& error);
-bool ReadExternalTileset(const std::string& path, TiledTileset& tileset, std::string& error);
+bool ReadTsxTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                    std::string& error);
+bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                     std::string& error);
+bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
+                         std::string& error);
