@@ -250,6 +250,7 @@ void Objects(const TiledLayer& layer, int tileLayer, MapData& map, bool& haveSta
             e.spriteset = require("spriteset");
             e.movement =
                 NumberProperty(p, "movement", 255, {"none", "random", "repeated"}, 0, where);
+            e.function = TextProperty(p, "talk");
         } else if (kind == "trigger") {
             e.kind = MapEntityData::Trigger;
             e.function = require("function");
