@@ -9,6 +9,9 @@
 #include "script/ScriptHost.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/GameTiledFiles.h"
+
+#include <cstdio>
 
 GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
                          std::function<void(bool)> setExitRequested, bool developmentMode)
@@ -36,6 +39,22 @@ FilePtr GameMapHost::OpenFile(const std::string& path) {
 
 std::string GameMapHost::FileStamp(const std::string& path) {
     return services_.Files().FileStamp(path);
+}
+
+// Warnings (objects left out, say) matter to the map's author, who works in
+// development mode; players are not shown them.
+bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                                 std::vector<std::string>& sources, std::string& error) {
+    GameTiledFiles files(services_.Files());
+    std::vector<std::string> warnings;
+    bool imported = ::ImportTiledMap(path, files, TiledImportOptions(), rmp, warnings, error);
+    sources = std::move(files.asked);
+    if (developmentMode_) {
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
+        std::fflush(stderr);
+    }
+    return imported;
 }
 
 long GameMapHost::FileSize(const std::string& path) {

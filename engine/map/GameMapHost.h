@@ -50,6 +50,8 @@ public:
     void WaitSlice() override;
     bool IsDevelopmentMode() override { return developmentMode_; }
     std::string FileStamp(const std::string& path) override;
+    bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                        std::vector<std::string>& sources, std::string& error) override;
 
 private:
     EngineServices& services_;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Engine key codes the map engine reacts to.
 constexpr int KeyEscape = 1;
@@ -78,6 +79,16 @@ public:
     virtual std::string FileStamp(const std::string& path) {
         (void)path;
         return {};
+    }
+
+    // Converts the Tiled map at `path` ("maps/town.tmj") into the bytes of
+    // an .rmp map, as mapimport would write it; `sources` gets every file
+    // it read. False with the converter's `error`.
+    virtual bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                                std::vector<std::string>& sources, std::string& error) {
+        (void)path, (void)rmp, (void)sources;
+        error = "Tiled maps are not read here";
+        return false;
     }
 
     virtual uint32_t Milliseconds() = 0;

@@ -97,9 +97,13 @@ public:
     // in every frame after the party moved.
     void StartTalkKeys();
     void TalkOnKey();
-    // Development mode (MapReload.cpp): the files the map was read from, and
-    // reading it again in place at the start of an update when they changed.
-    void WatchMapSources(const std::string& name);
+    // Map files (MapSources.cpp): reading an .rmp or a Tiled map into `map`
+    // (with tile images when `images`), `sources` getting the files read;
+    // and in development mode the watch over the current map's files, which
+    // reads it again in place at the start of an update when they changed.
+    bool ReadMapFile(const std::string& name, Map& map, bool images,
+                     std::vector<std::string>& sources, std::string& error);
+    void WatchMapSources(const std::string& name, const std::vector<std::string>& sources);
     void ReloadChangedMap();
 
     // Drawing arithmetic.

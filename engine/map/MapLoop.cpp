@@ -109,11 +109,15 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         return;
 
     std::string playingMusic = map_.musicName;
-    if (!map_.Load(host_.OpenFile("maps/" + name))) {
-        host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name));
+    std::vector<std::string> sources;
+    std::string error;
+    if (!ReadMapFile(name, map_, true, sources, error)) {
+        // A Tiled map's converter says why.
+        host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name) +
+                              (error.empty() ? "" : ": " + error));
         return;
     }
-    WatchMapSources(name);
+    WatchMapSources(name, sources);
     if (!map_.IsValidLayer(map_.startLayer))
         host_.ExitWithMessage("Map has invalid start layer");
     PlaceParty();

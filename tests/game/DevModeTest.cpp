@@ -5,6 +5,7 @@
 // logs a line, then spins (without letting the virtual clock move) until
 // the test writes save/go.
 #include "EngineRun.h"
+#include "common/PngWriter.h"
 #include "common/Spriteset.h"
 #include "map/MapFixture.h"
 
@@ -70,6 +71,30 @@ fixture::Bytes LiveMap(unsigned cornerTile, unsigned personX) {
     plan.tileset = fixture::PlainTiles(2);
     plan.AddPerson(personX, 60, 0, "walker", "square.rss");
     return plan.Build();
+}
+
+// The same map made in Tiled (JSON), its tiles in maps/tiles.png.
+std::string LiveTiledMap(unsigned cornerTile, unsigned personX) {
+    std::string cells;
+    for (int i = 0; i < 300; ++i)
+        cells += (i ? "," : "") + std::to_string(i == 0 ? cornerTile + 1 : 1);
+    auto object = [](int id, const std::string& kind, unsigned x, unsigned y,
+                     const std::string& properties) {
+        return "{\"id\":" + std::to_string(id) + ",\"name\":\"walker\",\"type\":\"" + kind +
+               "\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+               ",\"point\":true,\"properties\":[" + properties + "]}";
+    };
+    return "{\"orientation\":\"orthogonal\",\"width\":20,\"height\":15,\"tilewidth\":16,"
+           "\"tileheight\":16,\"properties\":[{\"name\":\"script\",\"type\":\"string\","
+           "\"value\":\"live.js\"}],\"tilesets\":[{\"firstgid\":1,\"name\":\"t\",\"image\":"
+           "\"tiles.png\",\"imagewidth\":32,\"imageheight\":16,\"tilewidth\":16,"
+           "\"tileheight\":16,\"tilecount\":2,\"columns\":2}],\"layers\":[{\"type\":"
+           "\"tilelayer\",\"name\":\"ground\",\"width\":20,\"height\":15,\"data\":[" +
+           cells + "]},{\"type\":\"objectgroup\",\"name\":\"things\",\"objects\":[" +
+           object(1, "start", 100, 100, "") + "," +
+           object(2, "person", personX, 60,
+                  "{\"name\":\"spriteset\",\"type\":\"string\",\"value\":\"square.rss\"}") +
+           "]}]}";
 }
 
 void WriteSquare(EngineTree& tree, const std::string& path) {
@@ -149,14 +174,21 @@ TEST(DevMode, AChangedMapIsReadAgainInPlace) {
     struct Case {
         const char* what;
         std::string arguments;
-        std::string newMap;
+        std::string map; // its name in maps/
+        std::string oldMap, newMap;
         std::string expected;
+        size_t enters; // how often EnterMap ran
     };
+    const std::string rmp0 = Text(LiveMap(0, 40)), rmp1 = Text(LiveMap(1, 90));
     std::vector<Case> cases = {
-        {"changed", "-game play -dev", Text(LiveMap(1, 90)), "after 1 90 40 50\n"},
-        {"broken", "-game play -dev", "not a map",
-         "maps/live.rmp changed but cannot be read; the map runs on unchanged\n"},
-        {"off", "-game play", Text(LiveMap(1, 90)), "after 0 40 40 50\n"},
+        {"changed", "-game play -dev", "live.rmp", rmp0, rmp1, "after 1 90 40 50\n", 2},
+        {"broken", "-game play -dev", "live.rmp", rmp0, "not a map",
+         "maps/live.rmp changed but cannot be read; the map runs on unchanged\n"
+         "scripts/main.js:9: after 0 40 40 50\n",
+         1},
+        {"off", "-game play", "live.rmp", rmp0, rmp1, "after 0 40 40 50\n", 1},
+        {"Tiled map changed", "-game play -dev", "live.tmj", LiveTiledMap(0, 40),
+         LiveTiledMap(1, 90), "after 1 90 40 50\n", 2},
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
@@ -164,22 +196,26 @@ TEST(DevMode, AChangedMapIsReadAgainInPlace) {
                        {{"game.inf", "script=main.js\n"},
                         {"scripts/main.js", "function game() {\n"
                                             "  AddPartyCharacter('square.rss');\n"
-                                            "  ChangeMap('live.rmp');\n"
-                                            "  SetPartyPosition(40, 50);\n"
-                                            "  UpdateMap();\n"
-                                            "  console.log('ready');\n" +
+                                            "  ChangeMap('" +
+                                                c.map +
+                                                "');\n"
+                                                "  SetPartyPosition(40, 50);\n"
+                                                "  UpdateMap();\n"
+                                                "  console.log('ready');\n" +
                                                 WaitForGo +
                                                 "  UpdateMap();\n"
                                                 "  console.log('after', GetTile(0, 0, 0), "
                                                 "GetPersonX(0), GetPartyX(), GetPartyY());\n"
                                                 "}\n"},
                         {"scripts/live.js", "function EnterMap() { console.log('enter'); }\n"},
-                        {"maps/live.rmp", Text(LiveMap(0, 40))}});
+                        {"maps/" + c.map, c.oldMap}});
         WriteSquare(tree, "games/play/spritesets/square.rss");
+        std::vector<RGBA> tiles(32 * 16, RGBA{0, 0, 0, 255});
+        ASSERT_TRUE(WritePng(tree.Root() + "/games/play/maps/tiles.png", 32, 16, tiles));
         std::string log = RunWatching(tree, c.arguments, [&](const std::string& line) {
             if (line.find("ready") == std::string::npos)
                 return;
-            Replace(tree, "games/play/maps/live.rmp", c.newMap);
+            Replace(tree, "games/play/maps/" + c.map, c.newMap);
             tree.WriteFile("games/play/save/go", "go=1\n");
         });
         SCOPED_TRACE(c.what);
@@ -187,7 +223,7 @@ TEST(DevMode, AChangedMapIsReadAgainInPlace) {
         size_t enters = 0;
         for (size_t at = log.find("enter"); at != std::string::npos; at = log.find("enter", at + 1))
             ++enters;
-        EXPECT_EQ(enters, c.what == std::string("changed") ? 2u : 1u) << log;
+        EXPECT_EQ(enters, c.enters) << log;
     }
 }
 
