@@ -79,9 +79,10 @@ void MapEngineState::TalkOnKey() {
                     doodad = static_cast<int>(d);
         }
     }
-    if (!person && doodad < 0)
+    // A press that a script has already read from the queue (the page turn
+    // of a dialogue a trigger opened) was that script's.
+    if ((!person && doodad < 0) || !host_.TakeQueuedKey(key))
         return;
-    host_.TakeQueuedKey(key);
     if (person) {
         // The person turns to the party while it talks.
         person->direction = (partyDirection + 4) % 8;
