@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 30
 FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n > 1 ? n / 2 : 1 )))
 
-.PHONY: all deps configure build run test bench bench-build test-sanitize fuzz clean
+.PHONY: all deps configure build run test bench bench-build test-sanitize fuzz install deb clean
 
 all: build
 
@@ -49,6 +49,16 @@ fuzz: deps
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_FUZZ=ON -DTALVEX_SANITIZE=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target talvex_fuzz
 	fuzz/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Installs the engine as Linux software below PREFIX (staged below DESTDIR
+# when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same files below /usr: $(BUILD)/talvex_*.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-fuzz

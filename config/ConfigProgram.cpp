@@ -1,9 +1,11 @@
 // config.exe: writes engine.ini beside itself, which is where the engine
-// program looks for it. Every setting starts at its default and Driver at
-// the first driver in system/video/ (software.so when it is there). On a
-// terminal it asks for each value; otherwise, or with --defaults, it writes
-// the defaults at once.
+// program looks for it (installed as talvex-config: the player's
+// $XDG_CONFIG_HOME/talvex/engine.ini, which the installed engine reads).
+// Every setting starts at its default and Driver at the first driver found
+// (software.so when it is there). On a terminal it asks for each value;
+// otherwise, or with --defaults, it writes the defaults at once.
 #include "platform/Process.h"
+#include "startup/EnginePaths.h"
 #include "startup/EngineSettings.h"
 #include "startup/ini/IniFile.h"
 
@@ -91,7 +93,10 @@ bool WriteSettings(const EngineConfig& config, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string directory = ProgramDirectory();
-    const std::string iniPath = directory + "/engine.ini";
+    const EnginePaths paths = FindEnginePaths(directory);
+    const std::string iniPath = paths.configFile;
+    const std::string driverDirectory =
+        paths.installed ? paths.driverDirectory : directory + "/system/video";
     bool defaultsOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -107,12 +112,14 @@ int main(int argc, char** argv) {
     }
 
     EngineConfig config = DefaultEngineConfig();
-    std::vector<std::string> drivers = FindDrivers(directory + "/system/video");
+    std::vector<std::string> drivers = FindDrivers(driverDirectory);
     if (!drivers.empty())
         config.driver = drivers.front();
     if (!defaultsOnly && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
         AskForSettings(config, drivers);
 
+    if (paths.installed)
+        CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
     if (!WriteSettings(config, iniPath)) {
         std::fprintf(stderr, "config.exe: could not write %s\n", iniPath.c_str());
         return 1;

@@ -95,7 +95,8 @@ bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config) {
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;
-    if (config.driver.empty() || !driver.library.Open("system/video/" + config.driver) ||
+    if (config.driver.empty() ||
+        !driver.library.Open(config.driverDirectory + "/" + config.driver) ||
         !ResolveEntryPoints(driver)) {
         ForgetDriver();
         return false;

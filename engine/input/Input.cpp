@@ -6,6 +6,7 @@
 #include "input/Joystick.h"
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"
+#include "platform/Gamepads.h"
 #include "platform/InputPlayback.h"
 #include "platform/Window.h"
 #include "startup/EngineConfig.h"
@@ -44,11 +45,11 @@ void PumpMessages() {
 
 } // namespace
 
-bool InitInput(PlatformWindow* window, const EngineConfig& config) {
-    input = InputState{};
-    input.window = window;
-    if (!StartInputPlaybackFromEnvironment())
-        return false;
+namespace {
+
+// The first joystick as arrow keys, when engine.ini asks for it; false
+// (after telling the player) when it cannot be used.
+bool OpenConfiguredJoystick(const EngineConfig& config) {
     if (!config.joystick)
         return true;
     switch (OpenJoystick()) {
@@ -67,7 +68,22 @@ bool InitInput(PlatformWindow* window, const EngineConfig& config) {
     return false;
 }
 
+} // namespace
+
+bool InitInput(PlatformWindow* window, const EngineConfig& config) {
+    input = InputState{};
+    input.window = window;
+    if (!StartInputPlaybackFromEnvironment() || !OpenConfiguredJoystick(config))
+        return false;
+    // Controllers that cannot start are no reason to stop the engine: the
+    // keyboard still works.
+    if (config.gamepad)
+        StartGamepads();
+    return true;
+}
+
 bool CloseInput() {
+    StopGamepads();
     CloseJoystick();
     StopInputPlayback();
     input.joystickEnabled = false;

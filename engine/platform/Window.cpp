@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
+#include "platform/Gamepads.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,7 @@ bool KeyMessage(const SDL_KeyboardEvent& key, Message& message) {
     if (virtualKey == 0)
         return false;
     message.code = virtualKey;
+    message.repeat = key.repeat != 0;
     if (key.type == SDL_KEYUP) {
         message.type = MessageType::KeyUp;
         return true;
@@ -153,7 +156,16 @@ bool TakePendingMessage(Message& message) {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event event;
+    std::vector<Message> keys;
     while (SDL_PollEvent(&event)) {
+        if (GamepadEventToMessages(event, keys)) {
+            if (keys.empty())
+                continue;
+            // A controller event may stand for two keys: the rest wait in line.
+            message = keys.front();
+            queue.injected.insert(queue.injected.end(), keys.begin() + 1, keys.end());
+            return true;
+        }
         if (ToMessage(event, message))
             return true;
     }

@@ -25,6 +25,7 @@ struct Message {
     int code = 0;
     int x = 0;
     int y = 0;
+    bool repeat = false; // a key-down the keyboard's auto-repeat sent
 };
 
 // Owns the SDL window. It is created hidden; a driver that draws into it

@@ -53,6 +53,13 @@ std::string MakeFullPath(const std::string& name) {
     return CurrentDirectory() + "/" + name;
 }
 
+std::string GameFolderName(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 DirectoryListing ListDirectories(const std::string& pattern) {
     DirectoryListing listing;
     std::unique_ptr<DIR, DirCloser> dir(opendir("."));

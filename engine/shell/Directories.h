@@ -13,6 +13,9 @@ bool LeaveDirectory();
 bool CreateDirectory(const std::string& path);
 // The current directory, a slash, then `name`.
 std::string MakeFullPath(const std::string& name);
+// The last component of a directory name ("games/demo/" gives "demo"): the
+// name a game's package, saves and screenshots go by.
+std::string GameFolderName(std::string path);
 
 // Subdirectories of the current directory that match a shell wildcard and
 // do not start with a full stop, in the order the file system gives them.

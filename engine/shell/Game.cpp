@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "startup/EnginePaths.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
@@ -21,14 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The last component of a directory name: the package is named after it.
-std::string BaseName(std::string path) {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string DirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -77,6 +70,18 @@ bool SaveNameOf(const std::string& path, std::string& name) {
     return !name.empty() && GameFiles::StaysInside(name);
 }
 
+// The folder a game's saves are written to: its own save/ whenever that can
+// be written, else one of its own below `saveRoot` (when there is one).
+std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& game) {
+    const std::string own = GameFiles::ResolveDiskPath("save");
+    struct stat info;
+    const bool ownExists = stat(own.c_str(), &info) == 0;
+    const bool writable = access(ownExists ? own.c_str() : ".", W_OK) == 0;
+    if (writable || saveRoot.empty())
+        return std::string();
+    return saveRoot + "/" + game;
+}
+
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths, bool developmentMode)
@@ -94,10 +99,11 @@ void Game::Run(const std::string& directory) {
     reloadKeyDowns_ = KeyDownCount(ReloadKey);
     for (;;) {
         EnterDirectory(directory);
+        saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
         // A game without a script context fails to load its script, which
         // reports itself as the exit message.
         InitScripting(this);
-        files_.OpenPackage(BaseName(directory) + ".tpk");
+        files_.OpenPackage(GameFolderName(directory) + ".tpk");
         if (LoadGame()) {
             if (!exitRequested_)
                 CallGame();
@@ -252,6 +258,17 @@ WindowStyle& Game::GetWindowStyle() {
 std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
     auto file = std::make_unique<SaveFile>();
     file->path = "save/" + name;
+    // Saves written elsewhere are read from there; the game's own save/ (or
+    // package) still gives the ones it came with.
+    std::string elsewhere;
+    if (!saveFolder_.empty() && SaveNameOf(file->path, elsewhere)) {
+        elsewhere = GameFiles::ResolveDiskPath(saveFolder_ + "/" + elsewhere);
+        if (FilePtr saved = files_.OpenGameFile(elsewhere)) {
+            LoadFromStream(file->document, std::move(saved),
+                           static_cast<long>(files_.GameFileSize(elsewhere)));
+            return file;
+        }
+    }
     LoadFromStream(file->document, files_.OpenScriptFile(file->path),
                    static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
@@ -263,8 +280,8 @@ void Game::CloseFile(std::unique_ptr<SaveFile> file) {
     std::string name;
     if (SaveNameOf(file->path, name)) {
         // An existing save/ or save file of another case is written over.
-        std::string folder = GameFiles::ResolveDiskPath("save");
-        CreateDirectory(folder);
+        std::string folder = saveFolder_.empty() ? GameFiles::ResolveDiskPath("save") : saveFolder_;
+        CreateFolders(folder);
         std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
         RemoveStaleTemporaries(target);
         std::string temporary = target + ".tmp-XXXXXX";

@@ -102,6 +102,9 @@ private:
     ImageHandle downArrow_;
     std::unique_ptr<Font> font_;
     std::unique_ptr<WindowStyle> windowStyle_;
+    // Where saves are written when the game's own folder cannot be; empty:
+    // its save/ folder.
+    std::string saveFolder_;
     bool exitRequested_ = false;
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 const char* const BannerTitle = "Talvex";
 const char* const BannerVersion = "v0.1";
@@ -135,18 +136,39 @@ std::vector<GameEntry> ListGames() {
     return games;
 }
 
+std::vector<GameEntry> ListGamesIn(const std::vector<std::string>& folders) {
+    std::vector<GameEntry> games;
+    std::set<std::string> seen;
+    for (const std::string& folder : folders) {
+        if (!EnterDirectory(folder)) {
+            LeaveDirectory();
+            continue;
+        }
+        for (GameEntry& entry : ListGames()) {
+            if (!seen.insert(entry.directory).second)
+                continue;
+            entry.directory = MakeFullPath(entry.directory);
+            games.push_back(std::move(entry));
+        }
+        LeaveDirectory();
+    }
+    SortGames(games);
+    return games;
+}
+
 void SortGames(std::vector<GameEntry>& games) {
     std::stable_sort(games.begin(), games.end(), [](const GameEntry& a, const GameEntry& b) {
         return CompareNoCase(a.name, b.name) < 0;
     });
 }
 
-std::string SelectGame(const GameFiles& files, const SystemPaths& paths) {
+std::string SelectGame(const GameFiles& files, const SystemPaths& paths,
+                       const std::vector<std::string>& folders) {
     SystemResources resources;
     LoadSystemResources(resources, files, paths);
 
     std::string selection;
-    std::vector<GameEntry> games = ListGames();
+    std::vector<GameEntry> games = ListGamesIn(folders);
     if (games.empty()) {
         ShowNoGames(*resources.font);
     } else {

@@ -24,12 +24,16 @@ void ShowIntro(const GameFiles& files, const std::string& imageName, const std::
 // The games in the current directory, sorted by display name without regard
 // to case. Directories without a game.inf or with an empty name are left out.
 std::vector<GameEntry> ListGames();
+// The games of every folder, their directories as full paths, sorted; a
+// folder name that an earlier folder holds already is left out.
+std::vector<GameEntry> ListGamesIn(const std::vector<std::string>& folders);
 void SortGames(std::vector<GameEntry>& games);
 
-// One selection pass, run in games/: the directory of the chosen game, or
-// the empty text when the player cancelled or there is no game. Ends the
-// program when a system resource cannot be loaded.
-std::string SelectGame(const GameFiles& files, const SystemPaths& paths);
+// One selection pass over the games of `folders`: the full path of the
+// chosen game, or the empty text when the player cancelled or there is no
+// game. Ends the program when a system resource cannot be loaded.
+std::string SelectGame(const GameFiles& files, const SystemPaths& paths,
+                       const std::vector<std::string>& folders);
 
 // The banner's texts.
 extern const char* const BannerTitle;

@@ -1,14 +1,17 @@
 #include "shell/Launcher.h"
 
+#include "graphics/Screenshot.h"
 #include "input/Input.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "shell/GameSelection.h"
+#include "startup/EnginePaths.h"
 #include "startup/Launch.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,7 +43,21 @@ bool HasDevelopmentArgument(int argc, char** argv) {
     return false;
 }
 
-Launcher::Launcher(bool developmentMode) : developmentMode_(developmentMode) {
+std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name) {
+    for (const std::string& folder : folders) {
+        struct stat info;
+        if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return folder;
+    }
+    return folders.empty() ? std::string("games") : folders.front();
+}
+
+Launcher::Launcher(const std::vector<std::string>& gameFolders, const std::string& saveRoot,
+                   bool developmentMode)
+    : developmentMode_(developmentMode) {
+    for (const std::string& folder : gameFolders)
+        gameFolders_.push_back(!folder.empty() && folder[0] == '/' ? folder : MakeFullPath(folder));
+    paths_.saveRoot = saveRoot;
     EnterDirectory("system");
     introImage_ = ReadSystemSetting("IntroImage");
     introSound_ = ReadSystemSetting("IntroSound");
@@ -55,15 +72,15 @@ Launcher::Launcher(bool developmentMode) : developmentMode_(developmentMode) {
 void Launcher::Run(int argc, char** argv) {
     std::string directory;
     if (FindGameArgument(argc, argv, directory)) {
-        EnterDirectory("games");
+        EnterDirectory(FolderHoldingGame(gameFolders_, directory));
         RunGame(directory);
         LeaveDirectory();
         return;
     }
     ShowIntro(files_, introImage_, introSound_);
-    EnterDirectory("games");
+    EnterDirectory(FolderHoldingGame(gameFolders_, "."));
     for (;;) {
-        directory = SelectGame(files_, paths_);
+        directory = SelectGame(files_, paths_, gameFolders_);
         if (directory.empty())
             break;
         RunGame(directory);
@@ -73,14 +90,15 @@ void Launcher::Run(int argc, char** argv) {
 
 void Launcher::RunGame(const std::string& directory) {
     {
+        ScreenshotGameName name(GameFolderName(directory));
         Game game(paths_, developmentMode_);
         game.Run(directory);
     }
     ClearQueuedKeys();
 }
 
-void RunLauncher(int argc, char** argv, bool developmentMode) {
-    auto launcher =
-        std::make_unique<Launcher>(developmentMode || HasDevelopmentArgument(argc, argv));
+void RunLauncher(int argc, char** argv, const EnginePaths& paths, bool developmentMode) {
+    auto launcher = std::make_unique<Launcher>(
+        paths.gameFolders, paths.saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
     launcher->Run(argc, argv);
 }

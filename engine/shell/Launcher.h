@@ -7,18 +7,24 @@
 #include "shell/SystemPaths.h"
 
 #include <string>
+#include <vector>
 
 class Launcher {
 public:
-    // Reads system/system.ini and makes the full system paths. Games run in
+    // Reads system/system.ini and makes the full system paths. Games are
+    // looked for in `gameFolders` (relative ones from the current directory),
+    // the first folder holding a name winning; `saveRoot` is where games whose
+    // own folder cannot be written save (empty: nowhere else). Games run in
     // development mode when `developmentMode` is set.
-    explicit Launcher(bool developmentMode = false);
+    explicit Launcher(const std::vector<std::string>& gameFolders = {"games"},
+                      const std::string& saveRoot = "", bool developmentMode = false);
     void Run(int argc, char** argv);
     // Runs the game in `directory` (relative to games/), then empties the
     // key queue.
     void RunGame(const std::string& directory);
 
     const SystemPaths& Paths() const { return paths_; }
+    const std::vector<std::string>& GameFolders() const { return gameFolders_; }
     const std::string& IntroImageName() const { return introImage_; }
     const std::string& IntroSoundName() const { return introSound_; }
     GameFiles& Files() { return files_; }
@@ -28,6 +34,7 @@ public:
 private:
     GameFiles files_; // never opens a package
     SystemPaths paths_;
+    std::vector<std::string> gameFolders_; // full paths
     std::string introImage_;
     std::string introSound_;
     MenuResources systemResources_;
@@ -39,3 +46,6 @@ bool FindGameArgument(int argc, char** argv, std::string& directory);
 // Whether "-dev" is among argv[1] to argv[argc - 1] (and not the name
 // after -game).
 bool HasDevelopmentArgument(int argc, char** argv);
+// The first of `folders` that holds a folder `name`; the first folder when
+// none does (the game then fails to load there, as it always did).
+std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name);

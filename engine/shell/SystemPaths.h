@@ -9,4 +9,7 @@ struct SystemPaths {
     std::string arrow;
     std::string upArrow;
     std::string downArrow;
+    // Where games whose own folder cannot be written keep their saves, one
+    // folder per game below it; empty: saves stay in the game's save/ only.
+    std::string saveRoot;
 };

@@ -31,6 +31,8 @@ const EngineSetting Settings[] = {
            "window pixels per screen pixel (0: the largest that fits the desktop)"),
     Flag("Video", "Fullscreen", &EngineConfig::fullscreen, false,
          "1: full screen, picture scaled by a whole number and centred"),
+    Flag("Video", "ScreenshotKey", &EngineConfig::screenshotKey, true,
+         "1: F12 writes the screen to screenshots/ as PNG, 0: F12 is only a key"),
     Number("Audio", "OutputDriver", &EngineConfig::outputDriver, 1, "sound output selection"),
     Number("Audio", "Mixer", &EngineConfig::mixer, 0, "sound mixer selection"),
     Number("Audio", "BitRate", &EngineConfig::bitRate, 22050, "mixing rate in samples per second"),
@@ -39,6 +41,9 @@ const EngineSetting Settings[] = {
            "sound effect volume, 0 to 255"),
     Number("Audio", "MusicVolume", &EngineConfig::musicVolume, 255, "music volume, 0 to 255"),
     Flag("Input", "Joystick", &EngineConfig::joystick, false, "1: use the first joystick"),
+    Flag("Input", "Gamepad", &EngineConfig::gamepad, true,
+         "1: game controllers act as keys (d-pad and left stick arrows, A and Start Enter, "
+         "B Escape, X Space, Y Shift)"),
     Flag("Game", "Dev", &EngineConfig::developmentMode, false,
          "1: development mode (F5 reloads the game, changed maps reload while they run)"),
 };

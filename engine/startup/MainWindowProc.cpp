@@ -1,5 +1,6 @@
 #include "startup/MainWindowProc.h"
 
+#include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/VirtualKeys.h"
@@ -26,6 +27,9 @@ void MainWindowProc(const Message& message) {
     case MessageType::Paint:
         break; // the driver presents the picture
     case MessageType::KeyDown:
+        // The picture is taken once per press, and the key reaches the game too.
+        if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())
+            TakeScreenshot();
         OnKeyDown(message.code);
         break;
     case MessageType::KeyUp:

@@ -1,17 +1,21 @@
 #include "startup/RunEngine.h"
 
 #include "audio/Audio.h"
+#include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "startup/EngineConfig.h"
+#include "startup/EnginePaths.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -19,21 +23,30 @@ const char* const Title = "Talvex";
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
-bool ReadConfiguration(EngineConfig& config, const std::string& path) {
-    ReadEngineConfig(config, path);
+bool ReadConfiguration(EngineConfig& config, const EnginePaths& paths) {
+    ReadEngineConfig(config, ConfigFileToRead(paths));
     if (!config.driver.empty())
         return true;
     ShowMessageBox(Title, "Talvex configuration not found.\nTalvex will now run config.exe");
-    if (!RunProgramAndWait("config.exe")) {
+    if (!RunProgramAndWait(paths.configProgram)) {
         ShowMessageBox(Title, "Could not run config.exe");
         return false;
     }
-    ReadEngineConfig(config, path);
+    ReadEngineConfig(config, ConfigFileToRead(paths));
     if (config.driver.empty()) {
         ShowMessageBox(Title, "Could not load configuration");
         return false;
     }
     return true;
+}
+
+// An installed engine works in its shared data folder, as a run tree's
+// engine works in the run tree, and keeps the player's games folder ready.
+void EnterInstalledLayout(const EnginePaths& paths) {
+    if (!paths.dataDirectory.empty() && chdir(paths.dataDirectory.c_str()) != 0)
+        std::fprintf(stderr, "cannot enter %s\n", paths.dataDirectory.c_str());
+    if (paths.installed && !paths.gameFolders.empty())
+        CreateFolders(paths.gameFolders.front());
 }
 
 // Creates the window and starts video, audio and input in that order; on a
@@ -74,10 +87,15 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
 int RunEngine(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // The configuration lives beside the program, whatever the current directory.
+    // The configuration lives beside the program, whatever the current
+    // directory (or, installed, in the player's configuration folder).
+    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
+    EnterInstalledLayout(paths);
     EngineConfig config;
-    if (!ReadConfiguration(config, ProgramDirectory() + "/engine.ini"))
+    if (!ReadConfiguration(config, paths))
         return 0;
+    config.driverDirectory = paths.driverDirectory;
+    ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
     const char* failure = nullptr;
     if (!StartSubsystems(config, failure)) {
@@ -86,7 +104,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv, config.developmentMode);
+    RunLauncher(argc, argv, paths, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

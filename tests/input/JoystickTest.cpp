@@ -44,6 +44,7 @@ protected:
         ASSERT_NE(stick_, nullptr);
         EngineConfig config;
         config.joystick = true;
+        config.gamepad = false; // the joystick alone, which never queues keys
         ASSERT_TRUE(InitInput(nullptr, config));
     }
     void TearDown() override {
@@ -107,6 +108,7 @@ TEST(JoystickStartUp, NoDeviceFailsWithItsMessage) {
 TEST(JoystickStartUp, SwitchedOffTouchesNoJoystick) {
     EngineConfig config;
     config.joystick = false;
+    config.gamepad = false; // controllers would start the joystick subsystem
     ASSERT_TRUE(InitInput(nullptr, config));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
     CloseInput();

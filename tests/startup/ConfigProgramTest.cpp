@@ -16,9 +16,9 @@ int RunConfig(RunTree& tree, const std::string& arguments) {
 
 std::string IniWithDriver(const std::string& driver) {
     return "[Video]\nDriver=" + driver +
-           "\nDefaultWidth=320\nDefaultHeight=240\nScale=0\nFullscreen=0\n\n"
+           "\nDefaultWidth=320\nDefaultHeight=240\nScale=0\nFullscreen=0\nScreenshotKey=1\n\n"
            "[Audio]\nOutputDriver=1\nMixer=0\nBitRate=22050\nStereo=1\nSoundVolume=255\n"
-           "MusicVolume=255\n\n[Input]\nJoystick=0\n\n[Game]\nDev=0\n\n";
+           "MusicVolume=255\n\n[Input]\nJoystick=0\nGamepad=1\n\n[Game]\nDev=0\n\n";
 }
 
 } // namespace
@@ -53,7 +53,8 @@ TEST(ConfigProgram, HelpAndUnknownOptions) {
     ASSERT_EQ(RunConfig(tree, "--help"), 0);
     EXPECT_FALSE(tree.Exists("engine.ini"));
     std::string help = tree.Read("config-out.txt");
-    for (const char* key : {"Driver", "DefaultWidth", "Scale", "Fullscreen", "BitRate", "Joystick"})
+    for (const char* key : {"Driver", "DefaultWidth", "Scale", "Fullscreen", "ScreenshotKey",
+                            "BitRate", "Joystick", "Gamepad"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
     EXPECT_EQ(RunConfig(tree, "--bogus"), 2);
     EXPECT_FALSE(tree.Exists("engine.ini"));

@@ -1,0 +1,204 @@
+// Game controllers as keys, through an SDL virtual controller and the same
+// message pump, queue and snapshot the keyboard uses.
+#include "input/Input.h"
+#include "platform/Window.h"
+#include "startup/EngineConfig.h"
+#include "startup/Messages.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int KeyEscape = 1;
+constexpr int KeyShift = 55;
+constexpr int KeySpace = 58;
+constexpr int KeyEnter = 67;
+constexpr int KeyUp = 74;
+constexpr int KeyRight = 75;
+constexpr int KeyDown = 76;
+constexpr int KeyLeft = 77;
+
+// A virtual controller: SDL maps its buttons and axes in the order of
+// SDL_GameControllerButton and SDL_GameControllerAxis.
+class VirtualController {
+public:
+    VirtualController() {
+        device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (device_ >= 0)
+            stick_ = SDL_JoystickOpen(device_);
+    }
+    ~VirtualController() { Unplug(); }
+    bool Ready() const { return stick_ != nullptr; }
+    void Button(int button, bool down) {
+        SDL_JoystickSetVirtualButton(stick_, button, down ? 1 : 0);
+    }
+    void Axis(int axis, int value) {
+        SDL_JoystickSetVirtualAxis(stick_, axis, static_cast<Sint16>(value));
+    }
+    void Unplug() {
+        if (stick_)
+            SDL_JoystickClose(stick_);
+        stick_ = nullptr;
+        if (device_ >= 0)
+            SDL_JoystickDetachVirtual(device_);
+        device_ = -1;
+    }
+
+private:
+    int device_ = -1;
+    SDL_Joystick* stick_ = nullptr;
+};
+
+class GamepadTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { CloseInput(); }
+
+    void Start(bool gamepad) {
+        ASSERT_TRUE(InitWindowSystem());
+        EngineConfig config;
+        config.gamepad = gamepad;
+        ASSERT_TRUE(InitInput(nullptr, config));
+        Settle();
+        ClearQueuedKeys();
+    }
+    // Lets SDL deliver what the controller did, then takes the snapshot.
+    static void Settle() {
+        for (int i = 0; i < 16; ++i)
+            DispatchPendingMessages();
+        RefreshInput();
+    }
+    static std::vector<int> QueuedKeys() {
+        std::vector<int> keys;
+        while (AreKeysLeft())
+            keys.push_back(GetQueuedKey());
+        return keys;
+    }
+};
+
+TEST_F(GamepadTest, ButtonsActAsTheirKeys) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+    Settle();
+    struct Case {
+        SDL_GameControllerButton button;
+        int key; // 0: no key
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyEnter},          {SDL_CONTROLLER_BUTTON_B, KeyEscape},
+        {SDL_CONTROLLER_BUTTON_X, KeySpace},          {SDL_CONTROLLER_BUTTON_Y, KeyShift},
+        {SDL_CONTROLLER_BUTTON_START, KeyEnter},      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight}, {SDL_CONTROLLER_BUTTON_BACK, 0},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+    };
+    for (const Case& c : cases) {
+        pad.Button(c.button, true);
+        Settle();
+        if (c.key != 0) {
+            EXPECT_TRUE(IsKeyPressed(c.key)) << "button " << c.button;
+            EXPECT_EQ(QueuedKeys(), std::vector<int>{c.key}) << "button " << c.button;
+        } else {
+            EXPECT_FALSE(IsAnyKeyPressed()) << "button " << c.button;
+            EXPECT_FALSE(AreKeysLeft()) << "button " << c.button;
+        }
+        pad.Button(c.button, false);
+        Settle();
+        EXPECT_FALSE(IsAnyKeyPressed()) << "button " << c.button << " released";
+        EXPECT_FALSE(AreKeysLeft());
+    }
+}
+
+TEST_F(GamepadTest, LeftStickActsAsArrowsWithTheJoystickDeadZone) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+    Settle();
+    struct Case {
+        int x, y;
+        std::vector<int> pressed;
+        std::vector<int> queued;
+    } cases[] = {
+        {-20000, 0, {KeyLeft}, {KeyLeft}},
+        {20000, 0, {KeyRight}, {KeyRight}}, // thrown across: left up, right down
+        {8191, -8192, {}, {}},              // inside the dead zone
+        {0, -32768, {KeyUp}, {KeyUp}},
+        {32767, 32767, {KeyRight, KeyDown}, {KeyRight, KeyDown}},
+        {32767, 0, {KeyRight}, {}},
+        {0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, c.x);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, c.y);
+        Settle();
+        for (int key : {KeyUp, KeyRight, KeyDown, KeyLeft}) {
+            bool expected = std::find(c.pressed.begin(), c.pressed.end(), key) != c.pressed.end();
+            EXPECT_EQ(IsKeyPressed(key), expected) << c.x << "," << c.y << " key " << key;
+        }
+        EXPECT_EQ(QueuedKeys(), c.queued) << c.x << "," << c.y;
+    }
+    // The right stick and the triggers are no keys.
+    pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    Settle();
+    EXPECT_FALSE(IsAnyKeyPressed());
+    EXPECT_FALSE(AreKeysLeft());
+}
+
+TEST_F(GamepadTest, KeyHeldByTwoInputsIsUpOnlyWhenBothLetGo) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+    Settle();
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Settle();
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyLeft});
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Settle();
+    EXPECT_TRUE(IsKeyPressed(KeyLeft));
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Settle();
+    EXPECT_FALSE(IsKeyPressed(KeyLeft));
+}
+
+TEST_F(GamepadTest, ControllersComeAndGoWhileTheEngineRuns) {
+    VirtualController first;
+    ASSERT_TRUE(first.Ready()) << SDL_GetError();
+    Settle();
+    first.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Settle();
+    EXPECT_TRUE(IsKeyPressed(KeyEnter));
+    // Unplugged while held: the key does not stay down.
+    first.Unplug();
+    Settle();
+    EXPECT_FALSE(IsKeyPressed(KeyEnter));
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyEnter});
+
+    VirtualController second;
+    ASSERT_TRUE(second.Ready()) << SDL_GetError();
+    Settle();
+    second.Button(SDL_CONTROLLER_BUTTON_B, true);
+    Settle();
+    EXPECT_TRUE(IsKeyPressed(KeyEscape));
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyEscape});
+}
+
+TEST_F(GamepadTest, SwitchedOffControllersAreNoKeys) {
+    CloseInput();
+    Start(false);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    VirtualController pad;
+    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
+    Settle();
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Settle();
+    EXPECT_FALSE(IsAnyKeyPressed());
+    EXPECT_FALSE(AreKeysLeft());
+    pad.Unplug();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Game folders beyond the run tree's games/ (system/game-folders.txt), and
+// the screenshot key, through the real engine.
+#include "RunTree.h"
+#include "common/FileHandle.h"
+#include "common/Surface.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace runtree;
+
+namespace {
+
+// A game that counts its runs in save/runs and then ends.
+const char* CountingGame = R"(
+function game() {
+    var f = OpenFile("runs");
+    f.write("count", f.read("count", 0) + 1);
+}
+)";
+
+int RunCount(const fs::path& game) {
+    std::string text = ReadText(game / "save" / "runs");
+    auto at = text.find("count=");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
+}
+
+void AddGameAt(const fs::path& folder, const std::string& name, const std::string& script,
+               const std::string& extraInf = "") {
+    WriteText(folder / "game.inf", "name=" + name + "\nscript=main.js\n" + extraInf);
+    WriteText(folder / "scripts" / "main.js", script);
+}
+
+} // namespace
+
+TEST(GameFolders, ListedFolderJoinsTheMenuAndTheRunTreeWinsANameClash) {
+    RunTree tree("extra-folder");
+    tree.AddGame("first", "Zebra Quest", CountingGame);
+    const fs::path authors = tree.Root() / "authors";
+    AddGameAt(authors / "second", "apple tale", CountingGame);
+    AddGameAt(authors / "first", "Shadowed", CountingGame); // hidden by games/first
+    WriteText(tree.Root() / "system" / "game-folders.txt",
+              "# comment\n\nauthors\n" + (tree.Root() / "missing").string() + "\n");
+    // The menu: "apple tale", "Zebra Quest". Enter runs apple tale; Down and
+    // Enter Zebra Quest (Shadowed, if listed, would be second); Escape ends.
+    RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n"
+                             "6000 press DOWN\n6100 press ENTER\n9000 press ESCAPE\n");
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(1, RunCount(authors / "second"));
+    EXPECT_EQ(1, RunCount(tree.Game("first")));
+    EXPECT_EQ(0, RunCount(authors / "first"));
+
+    // -game finds a game in the listed folder, and the run tree's first.
+    EXPECT_EQ(0, tree.Run("", "-game second").exitCode);
+    EXPECT_EQ(2, RunCount(authors / "second"));
+    EXPECT_EQ(0, tree.Run("", "-game first").exitCode);
+    EXPECT_EQ(2, RunCount(tree.Game("first")));
+    EXPECT_EQ(0, RunCount(authors / "first"));
+}
+
+TEST(Screenshots, F12WritesTheGamesPixelsAndStillReachesTheGame) {
+    // The game fills its 200 × 100 screen with one colour and records the
+    // key it gets.
+    const char* script = R"(
+function game() {
+    ClearScreen();
+    ApplyColorMask({red: 10, green: 200, blue: 30, alpha: 255});
+    FlipScreen();
+    var key = GetKey();
+    var f = OpenFile("key");
+    f.write("key", key);
+}
+)";
+    struct Case {
+        const char* setting;
+        bool written;
+    } cases[] = {{"", true}, {"ScreenshotKey=1\n", true}, {"ScreenshotKey=0\n", false}};
+    for (const Case& c : cases) {
+        RunTree tree("screenshot");
+        tree.AddGame("shot", "Shot", script);
+        WriteText(tree.Game("shot") / "game.inf",
+                  "name=Shot\nscript=main.js\nscreen_width=200\nscreen_height=100\n");
+        WriteText(tree.Root() / "engine.ini", std::string("[Video]\nDriver=headless.so\n"
+                                                          "DefaultWidth=320\nDefaultHeight=240\n") +
+                                                  c.setting);
+        RunResult run = tree.Run("500 press F12\n", "-game shot");
+        EXPECT_EQ(0, run.exitCode) << run.err;
+        EXPECT_NE(std::string::npos, ReadText(tree.Game("shot") / "save" / "key").find("key=13"))
+            << c.setting;
+
+        const fs::path folder = tree.Root() / "screenshots";
+        if (!c.written) {
+            EXPECT_FALSE(fs::exists(folder)) << c.setting;
+            EXPECT_EQ("", run.err);
+            continue;
+        }
+        std::vector<fs::path> shots;
+        for (const auto& entry : fs::directory_iterator(folder))
+            shots.push_back(entry.path());
+        ASSERT_EQ(1u, shots.size()) << c.setting;
+        const std::string name = shots[0].filename().string();
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(shot-\d{8}-\d{6}\.png)"))) << name;
+        EXPECT_EQ("screenshot written to " + shots[0].string() + "\n", run.err);
+        Surface picture;
+        FilePtr file(std::fopen(shots[0].c_str(), "rb"));
+        ASSERT_TRUE(file && picture.Load(file.get()));
+        ASSERT_EQ(200, picture.Width());
+        ASSERT_EQ(100, picture.Height());
+        for (int y : {0, 50, 99})
+            for (int x : {0, 100, 199})
+                EXPECT_EQ((RGBA{10, 200, 30, 255}), picture.At(x, y)) << x << "," << y;
+    }
+}
