@@ -2,18 +2,6 @@
 // persons by index, and a camera that scripts may hold still.
 #include "map/MapEngineState.h"
 
-namespace {
-
-struct Step {
-    int dx;
-    int dy;
-};
-// One move in each direction, north first, clockwise.
-constexpr Step DirectionSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                                    {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-
-} // namespace
-
 // The followers come along: they line up behind the leader as if it had
 // just walked straight to (x, y) in the direction it faces, so member k
 // stands 16 × k moves behind it.
@@ -31,7 +19,7 @@ void MapEngineState::SetPartyPosition(int x, int y, int layer) {
     partyY = y;
     partyLayer = layer;
     int direction = partyDirection >= 0 && partyDirection < 8 ? partyDirection : 0;
-    const Step& step = DirectionSteps[direction];
+    const DirectionStep& step = DirectionSteps[direction];
     for (size_t i = 0; i < trail_.size(); ++i) {
         int back = static_cast<int>(i);
         trail_[i] = TrailEntry{partyDirection, x - step.dx * back, y - step.dy * back, layer};

@@ -6,14 +6,6 @@
 
 namespace {
 
-struct Step {
-    int dx;
-    int dy;
-};
-// The cell ahead in each direction, north first, clockwise.
-constexpr Step CellSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                               {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-
 constexpr int TalkKeys[2] = {KeyEnter, KeySpace};
 
 // Rounds toward minus infinity, so cells left of and above the map are
@@ -52,7 +44,7 @@ bool MapEngineState::IsCellAhead(const MapEntity& entity) const {
     if (tw <= 0 || th <= 0 || entity.layer != partyLayer || partyDirection < 0 ||
         partyDirection >= 8)
         return false;
-    const Step& step = CellSteps[partyDirection];
+    const DirectionStep& step = DirectionSteps[partyDirection];
     return CellOf(entity.x, tw) == CellOf(partyX, tw) + step.dx &&
            CellOf(entity.y, th) == CellOf(partyY, th) + step.dy;
 }

@@ -57,31 +57,25 @@ bool ReadPerson(JSContext* cx, JS::CallArgs& args, const char* name, PersonView&
     return true;
 }
 
+// GetPersonX, GetPersonY and GetPersonDirection: one number of the person.
+template <int PersonView::*Field>
+bool PersonNumber(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PersonView person;
+    if (!ReadPerson(cx, args, name, person))
+        return false;
+    args.rval().setInt32(person.*Field);
+    return Finish(cx);
+}
+
 bool GetPersonX(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PersonView person;
-    if (!ReadPerson(cx, args, "GetPersonX", person))
-        return false;
-    args.rval().setInt32(person.x);
-    return Finish(cx);
+    return PersonNumber<&PersonView::x>(cx, argc, vp, "GetPersonX");
 }
-
 bool GetPersonY(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PersonView person;
-    if (!ReadPerson(cx, args, "GetPersonY", person))
-        return false;
-    args.rval().setInt32(person.y);
-    return Finish(cx);
+    return PersonNumber<&PersonView::y>(cx, argc, vp, "GetPersonY");
 }
-
 bool GetPersonDirection(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PersonView person;
-    if (!ReadPerson(cx, args, "GetPersonDirection", person))
-        return false;
-    args.rval().setInt32(person.direction);
-    return Finish(cx);
+    return PersonNumber<&PersonView::direction>(cx, argc, vp, "GetPersonDirection");
 }
 
 bool GetPersonName(JSContext* cx, unsigned argc, JS::Value* vp) {

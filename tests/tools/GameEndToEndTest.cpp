@@ -73,6 +73,26 @@ json TownMap() {
                                              {"data", hidden}}})}};
 }
 
+// The four tiles of TownMap in a row: blue, red, yellow, green.
+void SaveTiles(const std::string& path) {
+    Picture tiles(64, 16);
+    const RGBA colours[4] = {Blue, Red, Yellow, Green};
+    for (int t = 0; t < 4; ++t)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                tiles.At(t * 16 + x, y) = colours[t];
+    SavePng(path, tiles);
+}
+
+// A sheet of one 16 x 16 frame for each of four rows; magenta is transparent.
+void SaveHeroSheet(const std::string& path) {
+    Picture sheet(16, 64, RGBA{255, 0, 255, 255});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 2; x < 14; ++x)
+            sheet.At(x, y) = White;
+    SavePng(path, sheet);
+}
+
 Picture ExpectedFrame(int updates) {
     Picture picture(320, 240);
     RGBA animated = (updates / 6) % 2 ? Yellow : Red;
@@ -106,21 +126,10 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     std::string sources = ScratchDir("game-sources");
     std::string game = tree.Path("games/town");
 
-    Picture tiles(64, 16);
-    const RGBA colours[4] = {Blue, Red, Yellow, Green};
-    for (int t = 0; t < 4; ++t)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                tiles.At(t * 16 + x, y) = colours[t];
-    SavePng(sources + "/tiles.png", tiles);
+    SaveTiles(sources + "/tiles.png");
     std::string text = TownMap().dump();
     WriteBytes(sources + "/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
-    // a sheet of one 16 x 16 frame for each of four rows; magenta is transparent
-    Picture sheet(16, 64, RGBA{255, 0, 255, 255});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 2; x < 14; ++x)
-            sheet.At(x, y) = White;
-    SavePng(sources + "/hero.png", sheet);
+    SaveHeroSheet(sources + "/hero.png");
 
     WriteBytes(game + "/game.inf", {});
     tree.Write("games/town/game.inf", "name=Town\nscript=game.js\n");
@@ -161,25 +170,15 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
 // the game's folder as a game that loads its Tiled map itself keeps them.
 void WriteTiledGame(RunTree& tree, const std::string& game, const std::string& map) {
     RunTree::Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
-    Picture tiles(64, 16);
-    const RGBA colours[4] = {Blue, Red, Yellow, Green};
-    for (int t = 0; t < 4; ++t)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                tiles.At(t * 16 + x, y) = colours[t];
-    SavePng(game + "/maps/tiles.png", tiles);
+    SaveTiles(game + "/maps/tiles.png");
     std::string text = TownMap().dump();
     WriteBytes(game + "/maps/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
     json broken = TownMap();
     broken["tilesets"][0] = json{{"firstgid", 1}, {"source", "gone.tsj"}};
     text = broken.dump();
     WriteBytes(game + "/maps/broken.tmj", std::vector<uint8_t>(text.begin(), text.end()));
-    Picture sheet(16, 64, RGBA{255, 0, 255, 255});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 2; x < 14; ++x)
-            sheet.At(x, y) = White;
     std::string sheetPath = ScratchDir("tiled-hero") + "/hero.png";
-    SavePng(sheetPath, sheet);
+    SaveHeroSheet(sheetPath);
     ToolResult r = RunTool("spriteimport", {"--frame", "16x16", "--transparent", "FF00FF",
                                             sheetPath, game + "/spritesets/hero.rss"});
     ASSERT_EQ(r.status, 0) << r.err;
