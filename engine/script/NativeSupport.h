@@ -118,6 +118,10 @@ bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text)
 JSString* NewLatin1String(JSContext* cx, const std::string& text);
 std::string ToLatin1(JSContext* cx, JSString* text);
 
+// The number the script engine gives the first line of every script file and
+// evaluated text (error reports count lines from it).
+constexpr unsigned FirstScriptLine = 0;
+
 // Evaluates `source` (UTF-8 when valid, else Latin-1) on the host's global,
 // with `fileName` and first line 0 for error reports. On failure the error
 // stays pending for the caller's caller; the host captures it as usual.

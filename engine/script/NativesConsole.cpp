@@ -12,10 +12,6 @@
 
 namespace {
 
-// Script lines count from this number in the names the host compiles with;
-// the log shows the line a text editor shows.
-constexpr unsigned FirstCompiledLine = 0;
-
 std::string Utf8Of(JSContext* cx, JSString* text) {
     JS::RootedString rooted(cx, text);
     JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, rooted);
@@ -37,7 +33,8 @@ bool TextOf(JSContext* cx, JS::HandleValue value, std::string& text) {
     return true;
 }
 
-// "scripts/town.js:12: " for the innermost script frame.
+// "scripts/town.js:12: " for the innermost script frame, with the line a
+// text editor shows (the first is 1).
 std::string CallerPrefix(JSContext* cx) {
     JS::AutoFilename file;
     unsigned line = 0;
@@ -47,7 +44,7 @@ std::string CallerPrefix(JSContext* cx) {
     // Linked files are compiled under their bare name.
     if (name.compare(0, 8, "scripts/") != 0)
         name = "scripts/" + name;
-    return name + ":" + std::to_string(line + 1 - FirstCompiledLine) + ": ";
+    return name + ":" + std::to_string(line + 1 - FirstScriptLine) + ": ";
 }
 
 bool Write(JSContext* cx, unsigned argc, JS::Value* vp, const char* level) {

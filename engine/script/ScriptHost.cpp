@@ -160,7 +160,7 @@ bool OnInterrupt(JSContext* cx) {
 bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& fileName,
               JS::MutableHandleValue result) {
     JS::CompileOptions options(cx);
-    options.setFileAndLine(fileName.c_str(), 0);
+    options.setFileAndLine(fileName.c_str(), FirstScriptLine);
     JS::SourceText<char16_t> source;
     if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
         return false;
@@ -315,7 +315,7 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
             uint32_t size = services ? services->Files().GameFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
-            options.setFileAndLine(path.c_str(), 0);
+            options.setFileAndLine(path.c_str(), FirstScriptLine);
             JS::SourceText<char16_t> source;
             JS::RootedScript script(cx);
             if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
