@@ -87,12 +87,16 @@ const JSFunctionSpec ConsoleMethods[] = {
 // Writable and configurable like the standard globals, and not enumerable:
 // `var console = ...`, `function console()` and `let console` all replace it.
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject console(cx, JS_NewPlainObject(cx));
     if (!console || !JS_DefineFunctions(cx, console, ConsoleMethods))
         return false;
     return JS_DefineProperty(cx, global, "console", console, 0);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
