@@ -56,6 +56,7 @@ WindowStyle::~WindowStyle() = default;
 bool WindowStyle::Load(FilePtr file) {
     for (ImageHandle& image : images_)
         image.reset();
+    loaded_ = false;
     if (!file)
         return false;
     std::vector<uint8_t> header;
@@ -85,7 +86,10 @@ bool WindowStyle::Load(FilePtr file) {
     file.reset();
     pieces_ = std::move(pieces);
 
+    // A piece without pixels gets no image: there is nothing to draw of it.
     for (int i = 0; i < PieceCount; ++i) {
+        if (pieces_[i].Width() == 0 || pieces_[i].Height() == 0)
+            continue;
         images_[i].reset(
             video::CreateImage(pieces_[i].Width(), pieces_[i].Height(), pieces_[i].Pixels()));
         if (!images_[i]) {
@@ -94,12 +98,13 @@ bool WindowStyle::Load(FilePtr file) {
             return false;
         }
     }
+    loaded_ = true;
     return true;
 }
 
 void WindowStyle::Draw(int x, int y, int width, int height) {
     // Never loaded, or the last load failed: there is nothing to draw with.
-    if (!images_[Background])
+    if (!loaded_)
         return;
     int clipX, clipY, clipWidth, clipHeight;
     video::GetClippingRectangle(&clipX, &clipY, &clipWidth, &clipHeight);
@@ -114,7 +119,7 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
         const Surface& surface = pieces_[piece];
         const long long tw = surface.Width();
         const long long th = surface.Height();
-        if ((across && tw <= 0) || (down && th <= 0))
+        if (!images_[piece] || (across && tw <= 0) || (down && th <= 0))
             return;
         video::SetClippingRectangle(Clamp(ax), Clamp(ay), Clamp(aw), Clamp(ah));
         long long firstI = 0, lastI = 0, firstJ = 0, lastJ = 0;

@@ -34,5 +34,6 @@ public:
 
 private:
     std::array<Surface, PieceCount> pieces_;
-    std::array<ImageHandle, PieceCount> images_;
+    std::array<ImageHandle, PieceCount> images_; // none for a piece without pixels
+    bool loaded_ = false;
 };

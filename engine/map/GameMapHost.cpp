@@ -14,9 +14,11 @@
 #include <cstdio>
 
 GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                         std::function<void(bool)> setExitRequested, bool developmentMode)
+                         std::function<void(bool)> setExitRequested,
+                         std::function<bool()> gameEnding, bool developmentMode)
     : services_(services), gameScript_(std::move(gameScript)),
-      setExitRequested_(std::move(setExitRequested)), developmentMode_(developmentMode) {}
+      setExitRequested_(std::move(setExitRequested)), gameEnding_(std::move(gameEnding)),
+      developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
 
@@ -30,6 +32,10 @@ bool GameMapHost::IsExitRequested() {
 
 void GameMapHost::SetExitRequested(bool requested) {
     setExitRequested_(requested);
+}
+
+bool GameMapHost::IsGameEnding() {
+    return gameEnding_ ? gameEnding_() : services_.IsExitRequested();
 }
 
 // Names in maps come from game data, so they must stay inside the game.
@@ -64,6 +70,29 @@ long GameMapHost::FileSize(const std::string& path) {
 void GameMapHost::CallGameFunction(const std::string& name) {
     if (ScriptHost* host = gameScript_())
         CallFunction(*host, name);
+}
+
+void GameMapHost::CheckGameFunction(const std::string& name, const std::string& use) {
+    if (ScriptHost* host = gameScript_())
+        CheckFunction(*host, name, use);
+}
+
+void GameMapHost::CheckMapFunction(const std::string& name, const std::string& use) {
+    if (mapScript_)
+        CheckFunction(*mapScript_, name, use);
+}
+
+// A misspelled name would otherwise do nothing, silently.
+void GameMapHost::CheckFunction(ScriptHost& script, const std::string& name,
+                                const std::string& use) {
+    if (name.empty() || HasFunction(script, name))
+        return;
+    const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
+    if (!warned_.insert(path + '\n' + name).second)
+        return;
+    std::fprintf(stderr, "warning: %s has no function '%s' (%s)\n", path.c_str(), name.c_str(),
+                 use.c_str());
+    std::fflush(stderr);
 }
 
 bool GameMapHost::StartMapScript(const std::string& path) {

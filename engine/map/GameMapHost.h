@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class EngineServices;
@@ -16,17 +18,23 @@ class ScriptHost;
 class GameMapHost : public MapEngineHost {
 public:
     // `gameScript` gives the game's script host (none while it does not
-    // exist); `setExitRequested` sets and clears the game's exit flag.
+    // exist); `setExitRequested` sets and clears the game's exit flag;
+    // `gameEnding` tells whether the game is ending (without it, any exit
+    // request counts).
     GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                std::function<void(bool)> setExitRequested, bool developmentMode = false);
+                std::function<void(bool)> setExitRequested,
+                std::function<bool()> gameEnding = nullptr, bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
     bool IsExitRequested() override;
     void SetExitRequested(bool requested) override;
+    bool IsGameEnding() override;
     FilePtr OpenFile(const std::string& path) override;
     long FileSize(const std::string& path) override;
     void CallGameFunction(const std::string& name) override;
+    void CheckGameFunction(const std::string& name, const std::string& use) override;
+    void CheckMapFunction(const std::string& name, const std::string& use) override;
     bool StartMapScript(const std::string& path) override;
     bool HasMapScript() override { return mapScript_ != nullptr; }
     void CallMapFunction(const std::string& name) override;
@@ -54,11 +62,15 @@ public:
                         std::vector<std::string>& sources, std::string& error) override;
 
 private:
+    void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
+
     EngineServices& services_;
     std::function<ScriptHost*()> gameScript_;
     std::function<void(bool)> setExitRequested_;
+    std::function<bool()> gameEnding_;
     std::unique_ptr<ScriptHost> mapScript_;
     std::vector<std::unique_ptr<ScriptHost>> retired_;
     int mapCallDepth_ = 0;
+    std::set<std::string> warned_; // script path and function name
     bool developmentMode_ = false;
 };

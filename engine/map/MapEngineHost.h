@@ -28,13 +28,23 @@ public:
 
     virtual void ExitWithMessage(const std::string& text) = 0;
     virtual bool IsExitRequested() = 0;
+    // The map engine clears the flag when MapEngine starts and sets it on
+    // Escape.
     virtual void SetExitRequested(bool requested) = 0;
+    // Whether the game is ending: the flag is set, and not only by Escape
+    // in MapEngine (which ends the loop but not the game).
+    virtual bool IsGameEnding() = 0;
 
     // Files named by game data ("maps/...", "spritesets/...").
     virtual FilePtr OpenFile(const std::string& path) = 0;
     virtual long FileSize(const std::string& path) = 0;
 
     virtual void CallGameFunction(const std::string& name) = 0;
+    // Warns once per script and name when the game script (or the map
+    // script) has no function `name`; `use` says what the name was given to.
+    // A missing function is still ignored when the time comes to call it.
+    virtual void CheckGameFunction(const std::string& name, const std::string& use) = 0;
+    virtual void CheckMapFunction(const std::string& name, const std::string& use) = 0;
     // Makes the map script and runs `path`; false (and no map script) when
     // it could not be loaded.
     virtual bool StartMapScript(const std::string& path) = 0;

@@ -58,8 +58,9 @@ public:
     void UpdateMap();
     void RenderMap();
     void ChangeMap(const std::string& name);
-    // nullptr while no map is loaded.
-    Map* CurrentMap() { return mapLoaded_ ? &map_ : nullptr; }
+    // The map as last read, loaded or not: LeaveMap and the end of the
+    // game still work on the map being left.
+    Map* CurrentMap() { return &map_; }
     void BindKey(int key, const std::string& name);
     void UnbindKey(int key);
     void SetColorMask(RGBA color, int milliseconds);
@@ -136,6 +137,7 @@ public:
 
 private:
     void ChangeMapOnce(const std::string& name);
+    void CheckEntityFunctions(const std::string& path);
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;

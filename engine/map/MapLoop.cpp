@@ -1,5 +1,6 @@
 // Entering maps, one map update, and the loop that runs a map at 60
 // updates a second.
+#include "input/KeyCodes.h"
 #include "map/MapEngineState.h"
 
 #include <cstdio>
@@ -42,6 +43,10 @@ private:
 constexpr uint64_t FrameUnits = 1000;
 constexpr int MaxNestedMapChanges = 16;
 constexpr int MaxSkippedFrames = 5;
+// How far the update target may trail the clock. A script call that blocked
+// for longer (a dialogue held open) restarts the timing from the clock
+// instead of racing through every missed update.
+constexpr uint64_t MaxTrailingUnits = 10 * FrameUnits;
 
 } // namespace
 
@@ -55,6 +60,7 @@ MapEngineState::~MapEngineState() {
 
 void MapEngineState::AddFrameHook(int interval, const std::string& name) {
     hooks_.push_back(FrameHook{name, interval, 0});
+    host_.CheckGameFunction(name, "frame hook");
 }
 
 void MapEngineState::RemoveFrameHook(const std::string& name) {
@@ -68,6 +74,9 @@ void MapEngineState::RemoveFrameHook(const std::string& name) {
 
 void MapEngineState::BindKey(int key, const std::string& name) {
     bindings_[key] = name;
+    const char* keyName = KeyName(key);
+    host_.CheckGameFunction(name, keyName ? std::string("bound to KEY_") + keyName
+                                          : "bound to key " + std::to_string(key));
 }
 
 void MapEngineState::UnbindKey(int key) {
@@ -126,7 +135,9 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     cameraFollowsParty = true;
     if (!reloadingInPlace_ || map_.musicName != playingMusic)
         host_.PlayMusic("music/" + map_.musicName);
-    if (host_.IsExitRequested())
+    // An Escape that ended MapEngine does not stop a later change; an error
+    // reported so far, or a game that is ending, does.
+    if (host_.IsGameEnding())
         return;
 
     LoadPersons();
@@ -141,11 +152,30 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
             Filled("Error: Could not load script '%s' in map '%s'", map_.scriptName, name));
         return;
     }
-    if (host_.IsExitRequested())
+    if (host_.IsGameEnding())
         return;
     // Counted as loaded before EnterMap runs, so EnterMap can use the map.
     mapLoaded_ = true;
     host_.CallMapFunction("EnterMap");
+    if (generation == mapGeneration_)
+        CheckEntityFunctions("maps/" + name);
+}
+
+// The functions the map's triggers and doodads name, once the map script
+// (and EnterMap) have defined what they define. Doodads that never run
+// their function are left alone; talk doodads (activation 0) run theirs.
+void MapEngineState::CheckEntityFunctions(const std::string& path) {
+    for (int i = 0; i < map_.EntityCount(); ++i) {
+        const MapEntity& entity = map_.Entity(i);
+        if (entity.kind == EntityKind::Trigger) {
+            host_.CheckMapFunction(static_cast<const TriggerEntity&>(entity).function,
+                                   "trigger in " + path);
+        } else if (entity.kind == EntityKind::Doodad) {
+            const auto& doodad = static_cast<const DoodadEntity&>(entity);
+            if (doodad.activation == 1 || doodad.activation == 0)
+                host_.CheckMapFunction(doodad.function, "doodad in " + path);
+        }
+    }
 }
 
 bool MapEngineState::PartyStandsOn(const MapEntity& entity) const {
@@ -243,6 +273,8 @@ void MapEngineState::MapEngine() {
     while (!host_.IsExitRequested()) {
         uint64_t now = clock.Units();
         target += FrameUnits;
+        if (now > target + MaxTrailingUnits)
+            target = now;
         bool late = now >= target;
         if (!showFrameRate_) {
             if (late && skipped < MaxSkippedFrames) {

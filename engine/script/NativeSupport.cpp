@@ -2,6 +2,8 @@
 
 #include "script/ScriptText.h"
 
+#include <cmath>
+#include <cstdint>
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <vector>
@@ -13,15 +15,23 @@ bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const 
     return false;
 }
 
+// Rounds to the nearest integer, halves upwards (2.5 gives 3, -2.5 gives
+// -2), so a centring x / 2 lands where the author expects. NaN and numbers
+// whose rounding leaves the 32-bit range have no integer and read as 0.
 int ConvertArgInt(JSContext* cx, JS::HandleValue value) {
     if (value.isObject() || value.isNull())
         return 0;
-    int32_t number = 0;
-    if (!JS::ToInt32(cx, value, &number)) {
+    double number = 0;
+    if (!JS::ToNumber(cx, value, &number)) {
         JS_ClearPendingException(cx);
         return 0;
     }
-    return number;
+    if (std::isnan(number))
+        return 0;
+    double rounded = std::floor(number + 0.5);
+    if (rounded < INT32_MIN || rounded > INT32_MAX)
+        return 0;
+    return static_cast<int>(rounded);
 }
 
 double ArgDouble(JSContext* cx, JS::HandleValue value) {

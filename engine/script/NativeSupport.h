@@ -99,7 +99,8 @@ inline bool Finish(JSContext* cx) {
 
 // Conversions: an object or null gives 0 / false / the empty text; any other
 // value goes through the script engine's conversion (0 / false / empty when
-// that fails).
+// that fails). Numbers round to the nearest integer, halves upwards; NaN and
+// numbers outside the 32-bit range give 0.
 int ConvertArgInt(JSContext* cx, JS::HandleValue value);
 inline int ArgInt(JSContext* cx, JS::HandleValue value) {
     if (value.isInt32())
@@ -119,11 +120,11 @@ JSString* NewLatin1String(JSContext* cx, const std::string& text);
 std::string ToLatin1(JSContext* cx, JSString* text);
 
 // The number the script engine gives the first line of every script file and
-// evaluated text (error reports count lines from it).
-constexpr unsigned FirstScriptLine = 0;
+// evaluated text: scripts count their lines as a text editor shows them.
+constexpr unsigned FirstScriptLine = 1;
 
 // Evaluates `source` (UTF-8 when valid, else Latin-1) on the host's global,
-// with `fileName` and first line 0 for error reports. On failure the error
+// with `fileName` and first line 1 for error reports. On failure the error
 // stays pending for the caller's caller; the host captures it as usual.
 bool EvaluateScriptText(JSContext* cx, const std::string& fileName, const std::string& source,
                         JS::MutableHandleValue result);

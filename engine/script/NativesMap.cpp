@@ -37,8 +37,9 @@ bool ChangeMap(JSContext* cx, unsigned argc, JS::Value* vp) {
     return Finish(cx);
 }
 
-// Tiles and layers read 0 and change nothing outside the map, or while no
-// map is loaded.
+// Tiles and layers work on the map as last read, whether or not it counts
+// as loaded (LeaveMap edits the map being left); they read 0 and change
+// nothing outside its layers, and before any map there are none.
 bool GetTile(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!RequireArgs(cx, args, 3, "GetTile"))

@@ -7,12 +7,14 @@
 namespace {
 
 // Plays anim/<name> until a key is pressed. A file that cannot be played
-// ends the game with a message, but the script goes on.
+// ends the game with a message, but the script goes on; the result is true
+// either way.
 bool PlayAnimation(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!RequireArgs(cx, args, 1, "PlayAnimation"))
         return false;
     Services().PlayAnimation(ArgString(cx, args[0]));
+    args.rval().setBoolean(true);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <js/GlobalObject.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
+#include <js/PropertyDescriptor.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
@@ -369,6 +370,26 @@ void SetScriptsStopping(bool stopping) {
     CallState().stoppingScripts = stopping;
 }
 
+bool HasFunction(ScriptHost& host, const std::string& name) {
+    JSContext* cx = TheRuntime().cx;
+    if (!cx || !host.environment)
+        return true;
+    JS::RootedObject global(cx, host.environment->global);
+    JSAutoRealm realm(cx, global);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    JS::RootedObject holder(cx);
+    if (!JS_GetPropertyDescriptor(cx, global, name.c_str(), &descriptor, &holder)) {
+        JS_ClearPendingException(cx);
+        return true;
+    }
+    if (descriptor.isNothing())
+        return false;
+    const JS::PropertyDescriptor& found = *descriptor;
+    return !found.hasValue() || !found.value().isUndefined();
+}
+
+// A native's report names the script line that called it, so the author
+// can find the call; without a script running, file and line stay empty.
 void ReportScriptError(ScriptHost& host, const std::string& text) {
     host.stop = true;
     host.errorMessage = text;
@@ -376,6 +397,13 @@ void ReportScriptError(ScriptHost& host, const std::string& text) {
     host.errorLine = 0;
     host.errorSource.clear();
     host.errorTokenOffset = 0;
+    JSContext* cx = TheRuntime().cx;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (cx && JS::DescribeScriptedCaller(cx, &file, &line)) {
+        host.errorFile = file.get() ? file.get() : "";
+        host.errorLine = static_cast<int>(line);
+    }
 }
 
 std::string FormatScriptError(const ScriptHost& host) {

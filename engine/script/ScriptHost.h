@@ -71,6 +71,11 @@ bool CallFunction(ScriptHost& host, const std::string& name);
 // error it could catch) and running scripts are ended at their next
 // interrupt: the development mode's reload.
 void SetScriptsStopping(bool stopping);
+// Whether CallFunction(host, name) would find something to call: the global
+// has a property `name` that is not undefined. Runs no script code (a
+// getter counts as present). True for a host without an environment, which
+// has nothing to check against.
+bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);

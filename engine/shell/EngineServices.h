@@ -37,7 +37,7 @@ public:
     virtual void UpdateMap() = 0;                                              // 12
     virtual void RenderMap() = 0;                                              // 13
     virtual void ChangeMap(const std::string& name) = 0;                       // 14
-    virtual Map* CurrentMap() = 0;                                             // 15 (null: no map)
+    virtual Map* CurrentMap() = 0;                                             // 15 (loaded or not)
     virtual void BindKey(int key, const std::string& name) = 0;                // 16
     virtual void UnbindKey(int key) = 0;                                       // 17
     virtual void SetColorMask(RGBA color, int milliseconds) = 0;               // 18

@@ -209,6 +209,7 @@ void Game::ExitGame() {
 void Game::ExitWithMessage(const std::string& text) {
     exitMessage_ = text;
     exitRequested_ = true;
+    exitByEscape_ = false;
 }
 
 bool Game::IsExitRequested() {

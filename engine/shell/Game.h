@@ -106,6 +106,7 @@ private:
     // its save/ folder.
     std::string saveFolder_;
     bool exitRequested_ = false;
+    bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
     std::unique_ptr<ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the

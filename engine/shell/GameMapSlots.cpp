@@ -5,9 +5,15 @@
 
 void Game::ResetMapEngineState() {
     mapEngine_.reset();
+    // The map engine sets the flag only on Escape, which ends MapEngine but
+    // not the game: a ChangeMap after it still loads its map.
     mapHost_ = std::make_unique<GameMapHost>(
         *this, [this] { return host_.get(); },
-        [this](bool requested) { exitRequested_ = requested; }, developmentMode_);
+        [this](bool requested) {
+            exitByEscape_ = requested && !exitRequested_;
+            exitRequested_ = requested;
+        },
+        [this] { return exitRequested_ && !exitByEscape_; }, developmentMode_);
     mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
 

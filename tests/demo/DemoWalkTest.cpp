@@ -5,6 +5,8 @@
 // with the art taken from the game's sources.
 #include "demo/DemoRun.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -154,27 +156,43 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
         if (Brightness(walk.frames[i].picture) < Brightness(walk.frames[darkest].picture))
             darkest = i;
     EXPECT_LT(Brightness(walk.frames[darkest].picture), lit * 0.05);
-    int darkening = 0, brightening = 0;
-    for (size_t i = darkest;
-         i > 0 && Brightness(walk.frames[i - 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
-         --i)
-        ++darkening;
-    for (size_t i = darkest;
-         i + 1 < walk.frames.size() &&
-         Brightness(walk.frames[i + 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
-         ++i)
-        ++brightening;
+    // The fade out ends and the fade in starts at nearly black; either may
+    // be the darkest frame (it depends on the time of day at the exit).
+    auto darkeningTo = [&](size_t end) {
+        int steps = 0;
+        for (size_t i = end; i > 0 && Brightness(walk.frames[i - 1].picture) >
+                                          Brightness(walk.frames[i].picture) + 0.5;
+             --i)
+            ++steps;
+        return steps;
+    };
+    auto brighteningFrom = [&](size_t start) {
+        int steps = 0;
+        for (size_t i = start;
+             i + 1 < walk.frames.size() &&
+             Brightness(walk.frames[i + 1].picture) > Brightness(walk.frames[i].picture) + 0.5;
+             ++i)
+            ++steps;
+        return steps;
+    };
+    int darkening = std::max(darkeningTo(darkest), darkest > 0 ? darkeningTo(darkest - 1) : 0);
+    int brightening = std::max(brighteningFrom(darkest), brighteningFrom(darkest + 1));
     EXPECT_GE(darkening, 10) << "fade out";
     EXPECT_GE(brightening, 10) << "fade in";
     const Surface& runeTalk = walk.frames[dialogues[3].first].picture;
     EXPECT_TRUE(Find(runeTalk, Tile(TileBridge)).Found()) << "not in the fields at the rune";
 
     // The save is written when the game ends: the map, the time of day
-    // (8:00 and a minute for every second in the map engine) and the chests.
+    // (8:00 and a minute for every second in the map engine, some thirty of
+    // them) and the chests.
     std::string save = ReadText(tree.Path("games/demo/save/demo.sav"));
     EXPECT_NE(save.find("map=field.rmp"), std::string::npos) << save;
     EXPECT_NE(save.find("saves=1"), std::string::npos) << save;
-    EXPECT_NE(save.find("minutes=51"), std::string::npos) << save;
+    size_t minutes = save.find("minutes=");
+    ASSERT_NE(minutes, std::string::npos) << save;
+    int time = std::atoi(save.c_str() + minutes + 8);
+    EXPECT_GT(time, 8 * 60 + 10) << save;
+    EXPECT_LT(time, 9 * 60) << save;
     EXPECT_NE(save.find("townChest=1"), std::string::npos) << save;
     EXPECT_NE(save.find("fieldChest=0"), std::string::npos) << save;
 

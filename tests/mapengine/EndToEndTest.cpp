@@ -386,3 +386,118 @@ TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
     EXPECT_EQ(log.find("box", box + 20), std::string::npos) << log;
     EXPECT_EQ(log.find("mute"), std::string::npos) << log;
 }
+
+namespace {
+
+// How often `text` occurs in `haystack`.
+int Occurrences(const std::string& haystack, const std::string& text) {
+    int count = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos;
+         at = haystack.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// Key presses that dismiss the exit message, after `before`.
+std::string DismissingInput(const std::string& before = "") {
+    return before + "1000 press ENTER\n2000 press ENTER\n";
+}
+
+// A 4 × 2 map of one layer with tile 1 in cell (1, 0), run by town.js.
+MapPlan TownMap() {
+    MapPlan plan;
+    plan.AddLayer(4, 2);
+    plan.layers[0].cells[1] = 1;
+    plan.script = "town.js";
+    plan.tileset = TwoColours();
+    return plan;
+}
+
+} // namespace
+
+// LeaveMap edits and reads the map it leaves, whether a ChangeMap or the
+// end of the game leaves it; fractional tile numbers round to the nearest.
+TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
+    const char* games[] = {
+        "function game() { ChangeMap('town.rmp'); }\n",
+        "function game() { ChangeMap('town.rmp'); ChangeMap(''); }\n",
+    };
+    for (const char* game : games) {
+        SCOPED_TRACE(game);
+        WriteGame(game);
+        tree_.Write(
+            Game("scripts/town.js"),
+            "function LeaveMap() {\n"
+            "  SetTile(2, 0, 0, 6.5);\n"
+            "  SetLayerVisible(0, false);\n"
+            "  ExitMessage('left with tiles ' + GetTile(1, 0, 0) + ' ' + GetTile(2, 0, 0) +\n"
+            "              ', layer shown ' + IsLayerVisible(0));\n"
+            "}\n");
+        WriteMap("town.rmp", TownMap());
+        tree_.Write("input.txt", DismissingInput());
+        EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.standardError.find("left with tiles 1 7, layer shown 0"), std::string::npos)
+            << run.standardError;
+    }
+}
+
+// Escape ends MapEngine; a game that then enters a map again can play it.
+TEST_F(EndToEnd, ChangeMapAfterEscapeLoadsTheMap) {
+    WriteGame("var back = false;\n"
+              "function Back() { if (back) ExitMessage('back in the map'); }\n"
+              "function game() {\n"
+              "  ChangeMap('town.rmp');\n"
+              "  AddFrameHook(1, 'Back');\n"
+              "  MapEngine();\n"
+              "  back = true;\n"
+              "  ChangeMap('town.rmp');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(Game("scripts/town.js"), "function EnterMap() {}\n");
+    WriteMap("town.rmp", TownMap());
+    tree_.Write("input.txt", DismissingInput("300 press ESCAPE 50\n"));
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.standardError.find("back in the map"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("no map is loaded"), std::string::npos) << run.standardError;
+}
+
+// Every misspelled name given to a binding, a hook, a trigger or a doodad
+// is named once on standard error; names that exist, and names used
+// twice, give no more lines. The game plays on as before.
+TEST_F(EndToEnd, MisspelledFunctionNamesAreWarnedOnce) {
+    WriteGame("function ShowMenu() {}\n"
+              "function Tick() {}\n"
+              "function game() {\n"
+              "  BindKey(KEY_M, 'ShowMneu');\n"
+              "  BindKey(KEY_N, 'ShowMneu');\n"
+              "  BindKey(KEY_ENTER, 'ShowMenu');\n"
+              "  AddFrameHook(1, 'Tcik');\n"
+              "  AddFrameHook(2, 'Tick');\n"
+              "  ChangeMap('town.rmp');\n"
+              "  ChangeMap('town.rmp');\n"
+              "  ExitMessage('played on');\n"
+              "}\n");
+    tree_.Write(Game("scripts/town.js"), "function Step() {}\nfunction Touch() {}\n");
+    MapPlan plan = TownMap();
+    plan.AddTrigger(16, 16, 0, "Step");
+    plan.AddTrigger(32, 16, 0, "Stpe");
+    plan.AddDoodad(48, 16, 0, "barrel.rss", "Touch", false, 1);
+    plan.AddDoodad(48, 16, 0, "barrel.rss", "Tuoch", false, 1);
+    WriteMap("town.rmp", plan);
+    WriteSquare(tree_.Path(Game("spritesets/barrel.rss")), Red);
+    tree_.Write("input.txt", DismissingInput());
+
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string& errors = run.standardError;
+    for (const char* warning :
+         {"warning: scripts/game.js has no function 'ShowMneu' (bound to KEY_M)\n",
+          "warning: scripts/game.js has no function 'Tcik' (frame hook)\n",
+          "warning: scripts/town.js has no function 'Stpe' (trigger in maps/town.rmp)\n",
+          "warning: scripts/town.js has no function 'Tuoch' (doodad in maps/town.rmp)\n"})
+        EXPECT_EQ(Occurrences(errors, warning), 1) << warning << errors;
+    EXPECT_EQ(Occurrences(errors, "warning:"), 4) << errors;
+    EXPECT_NE(errors.find("played on"), std::string::npos) << errors;
+}

@@ -27,7 +27,8 @@ public:
     bool exitRequested = false;
     std::vector<std::string> calls; // "game:Name", "map:Name", "music:path", "fade-out:ms"...
     std::map<std::string, std::function<void()>> actions; // run when "game:X"/"map:X" is called
-    std::set<std::string> mapScripts;                     // scripts that load
+    std::vector<std::string> checks;  // names given to bindings, hooks, triggers, doodads
+    std::set<std::string> mapScripts; // scripts that load
     bool hasMapScript = false;
     std::set<int> keys;
     std::vector<int> queuedKeys;
@@ -51,11 +52,18 @@ public:
     }
     bool IsExitRequested() override { return exitRequested; }
     void SetExitRequested(bool requested) override { exitRequested = requested; }
+    bool IsGameEnding() override { return exitRequested; }
     FilePtr OpenFile(const std::string& path) override {
         return FilePtr(std::fopen((root + "/" + path).c_str(), "rb"));
     }
     long FileSize(const std::string&) override { return 0; }
     void CallGameFunction(const std::string& name) override { Call("game:" + name); }
+    void CheckGameFunction(const std::string& name, const std::string& use) override {
+        checks.push_back("game:" + name + " (" + use + ")");
+    }
+    void CheckMapFunction(const std::string& name, const std::string& use) override {
+        checks.push_back("map:" + name + " (" + use + ")");
+    }
     bool StartMapScript(const std::string& path) override {
         calls.push_back("start:" + path);
         hasMapScript = mapScripts.count(path) != 0;

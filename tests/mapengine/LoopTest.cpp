@@ -17,7 +17,6 @@ TEST_F(Loop, NoMapLoadedReportsForEachOperation) {
     EXPECT_EQ(host.messages[2],
               "MapEngine() called when no map is loaded.  Use ChangeMap() first.");
     EXPECT_TRUE(host.blits.empty());
-    EXPECT_EQ(engine.CurrentMap(), nullptr);
 }
 
 TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
@@ -36,7 +35,11 @@ TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"music:music/theme.ogg",
                                                     "start:scripts/town.js", "map:EnterMap"}));
     host.calls.clear();
+    // LeaveMap still sees the map as it was read.
+    Map* seen = nullptr;
+    host.actions["map:LeaveMap"] = [&] { seen = engine.CurrentMap(); };
     engine.ChangeMap("");
+    EXPECT_EQ(seen, &engine.GetMap());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"map:LeaveMap"}));
     EXPECT_FALSE(engine.IsMapLoaded());
     EXPECT_FALSE(host.hasMapScript);
@@ -214,6 +217,42 @@ TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     EXPECT_EQ(host.CallCount("game:OnEnter"), 0);
 }
 
+// The names given to bindings, hooks, triggers and touch and talk doodads
+// are checked against their scripts, each with what it was given to.
+TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
+    engine.BindKey(29, "OnA");
+    engine.BindKey(200, "OnNoKey");
+    engine.AddFrameHook(3, "Every3");
+    EXPECT_EQ(host.checks, (std::vector<std::string>{"game:OnA (bound to KEY_A)",
+                                                     "game:OnNoKey (bound to key 200)",
+                                                     "game:Every3 (frame hook)"}));
+
+    WriteSpriteset(host, "d.rss", SpritesetBase{});
+    MapPlan plan = OpenMap(4, 4);
+    plan.script = "town.js";
+    plan.AddTrigger(0, 0, 0, "Step");
+    plan.AddDoodad(16, 16, 0, "d.rss", "Touch", false, 1);
+    plan.AddDoodad(48, 16, 0, "d.rss", "Talk", false, 0);
+    plan.AddDoodad(32, 16, 0, "d.rss", "NeverRun", false, 2);
+    host.mapScripts.insert("scripts/town.js");
+    host.checks.clear();
+    host.actions["map:EnterMap"] = [&] {
+        EXPECT_TRUE(host.checks.empty()); // EnterMap may still define them
+    };
+    Enter(plan, "town.rmp");
+    EXPECT_EQ(host.checks, (std::vector<std::string>{"map:Step (trigger in maps/town.rmp)",
+                                                     "map:Touch (doodad in maps/town.rmp)",
+                                                     "map:Talk (doodad in maps/town.rmp)"}));
+
+    // An EnterMap that moves on to another map leaves the first one unchecked.
+    MapPlan other = OpenMap(4, 4);
+    host.Write("maps/other.rmp", other.Build());
+    host.actions["map:EnterMap"] = [&] { engine.ChangeMap("other.rmp"); };
+    host.checks.clear();
+    engine.ChangeMap("town.rmp");
+    EXPECT_TRUE(host.checks.empty());
+}
+
 TEST_F(Loop, KeyBindingsRunWhileTheKeyIsDown) {
     Enter(OpenMap(10, 10));
     engine.BindKey(67, "OnEnter");
@@ -266,6 +305,29 @@ TEST_F(Loop, SlowUpdatesSkipAtMostFiveDrawingsInARow) {
     };
     engine.MapEngine();
     EXPECT_EQ(drawnAt, (std::vector<int>{1, 7, 13, 19, 25}));
+}
+
+// A script call that blocks for ten seconds does not make the world race
+// through the missed updates afterwards: at most ten are caught up.
+TEST_F(Loop, LongBlockingCallRestartsTheTimingFromTheClock) {
+    Enter(OpenMap(10, 10));
+    engine.AddFrameHook(1, "Tick");
+    int updates = 0;
+    uint32_t afterBlock = 0;
+    host.actions["game:Tick"] = [&] {
+        ++updates;
+        if (updates == 10) {
+            host.clock += 10000;
+            afterBlock = host.clock;
+        }
+        if (updates == 70)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    ASSERT_EQ(updates, 70);
+    // 60 updates after the block: about a second, less at most ten frames.
+    EXPECT_GE(host.clock - afterBlock, 60u * 1000 / 60 - 10 * 1000 / 60 - 1);
+    EXPECT_LE(host.clock - afterBlock, 60u * 1000 / 60 + 1);
 }
 
 TEST_F(Loop, FrameTimesDoNotWrapAfterNineteenHours) {

@@ -128,7 +128,7 @@ TEST_F(ScreenNatives, ColourArguments) {
         {"Color(255, 0, 0)", Px(255, 0, 0)},
         {"{red: 300, green: 1, blue: 2, alpha: 255}", Px(44, 1, 2)},
         {"{red: null, green: {}, blue: 7, alpha: 255}", Px(0, 0, 7)},
-        {"{red: '255', green: '0x10', blue: 2.9, alpha: 255}", Px(255, 16, 2)},
+        {"{red: '255', green: '0x10', blue: 2.9, alpha: 255}", Px(255, 16, 3)}, // rounds
         {"DarkGrey", Px(51, 51, 51)},
     };
     for (const auto& [value, expected] : cases) {

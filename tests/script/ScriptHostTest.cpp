@@ -69,16 +69,17 @@ TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
         << services_.exitMessage;
 }
 
-TEST_F(ScriptHostTest, SyntaxErrorOnFirstLineIsLineZero) {
+// Lines count as a text editor shows them: the first line is 1.
+TEST_F(ScriptHostTest, SyntaxErrorOnFirstLineIsLineOne) {
     ScriptHost host;
     EXPECT_TRUE(Run(host, "bad.js", "var x = ;\nvar y = 2;\n"));
     EXPECT_TRUE(host.stop);
     EXPECT_EQ(host.errorFile, "scripts/bad.js");
-    EXPECT_EQ(host.errorLine, 0);
+    EXPECT_EQ(host.errorLine, 1);
     EXPECT_EQ(host.errorSource, "var x = ;");
     EXPECT_EQ(host.errorTokenOffset, 8);
     EXPECT_EQ(services_.exitMessage, FormatScriptError(host));
-    EXPECT_EQ(services_.exitMessage.rfind("Script error in 'scripts/bad.js', line: 0\n\n", 0), 0u)
+    EXPECT_EQ(services_.exitMessage.rfind("Script error in 'scripts/bad.js', line: 1\n\n", 0), 0u)
         << services_.exitMessage;
     EXPECT_EQ(HostGlobal(host), nullptr);
 }
@@ -87,18 +88,27 @@ TEST_F(ScriptHostTest, FirstRuntimeErrorIsCapturedAndFormatted) {
     ScriptHost host;
     EXPECT_TRUE(Run(host, "main.js", "var a = 1;\n\nfunction game() {\n  undefinedThing();\n}\n"));
     EXPECT_TRUE(CallFunction(host, "game"));
-    EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 3\n\n"
+    EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 4\n\n"
                                        "ReferenceError: undefinedThing is not defined\n\n");
     EXPECT_EQ(services_.exitMessage, FormatScriptError(host));
 }
 
 TEST_F(ScriptHostTest, NativeErrorsOverwriteAndStopTheScript) {
     ScriptHost host;
-    // The argument-count failure stops the script; the line after it never runs.
+    // The argument-count failure stops the script; the line after it never
+    // runs. The report names the calling script's file and line.
     EXPECT_TRUE(Run(host, "main.js", "var reached = false;\nExitMessage();\nreached = true;\n"));
     EXPECT_TRUE(host.stop);
-    EXPECT_EQ(FormatScriptError(host),
-              "Script error in '', line: 0\n\nExitMessage called with less than 1 parameters\n\n");
+    EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 2\n\n"
+                                       "ExitMessage called with less than 1 parameters\n\n");
+
+    // A native called from a linked file names that file.
+    Write("scripts/linked.js", "function broken() {\n\n  GetTile(1);\n}\n");
+    ScriptHost linking;
+    EXPECT_TRUE(Run(linking, "linking.js", "Link('linked.js');\nbroken();\n"));
+    EXPECT_EQ(linking.errorFile, "linked.js");
+    EXPECT_EQ(linking.errorLine, 3);
+    EXPECT_EQ(linking.errorMessage, "GetTile called with less than 3 parameters");
 
     // A captured error stays first against the script engine's later reports...
     ScriptHost second;
@@ -278,6 +288,41 @@ TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
     EXPECT_EQ(color("Color(255, 0, 0)"), (RGBA{255, 0, 0, 255}));
     EXPECT_EQ(color("({red: 1, green: 2, blue: 3, alpha: 256})"), (RGBA{1, 2, 3, 0}));
     EXPECT_EQ(color("({red: 300, blue: null})"), (RGBA{44, 0, 0, 0}));
+    // Components round to the nearest integer before their low 8 bits are
+    // kept; NaN and numbers out of the 32-bit range read as 0.
+    EXPECT_EQ(color("({red: 127.5, green: 255.5, blue: NaN, alpha: 1e12 + 7})"),
+              (RGBA{128, 0, 0, 0}));
+
+    // Numbers round to the nearest integer, halves upwards.
+    struct Case {
+        const char* expression;
+        int expected;
+    };
+    const Case numbers[] = {
+        {"'42'", 42},
+        {"2.6", 3},
+        {"2.5", 3},
+        {"2.4", 2},
+        {"-2.5", -2},
+        {"-2.6", -3},
+        {"'7.5'", 8},
+        {"true", 1},
+        {"NaN", 0},
+        {"undefined", 0},
+        {"'seven'", 0},
+        {"Infinity", 0},
+        {"-Infinity", 0},
+        {"4294967298", 0},
+        {"-4294967298", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647.6", 0},
+    };
+    for (const Case& number : numbers) {
+        JS::RootedValue v(cx);
+        ASSERT_TRUE(EvaluateScriptText(cx, "", number.expression, &v));
+        EXPECT_EQ(ArgInt(cx, v), number.expected) << number.expression;
+    }
 
     JS::RootedValue v(cx);
     auto value = [&](const char* expression) {
@@ -287,10 +332,7 @@ TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
     EXPECT_EQ(ArgInt(cx, v), 0);
     EXPECT_EQ(ArgString(cx, v), "");
     EXPECT_FALSE(ArgBool(cx, v));
-    value("'42'");
-    EXPECT_EQ(ArgInt(cx, v), 42);
     value("7.5");
-    EXPECT_EQ(ArgInt(cx, v), 7);
     EXPECT_DOUBLE_EQ(ArgDouble(cx, v), 7.5);
     EXPECT_EQ(ArgString(cx, v), "7.5");
     EXPECT_TRUE(ArgBool(cx, v));

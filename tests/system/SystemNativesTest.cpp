@@ -111,7 +111,8 @@ TEST_F(SystemNatives, TooFewArgumentsEndTheScriptWithTheMessage) {
         ScriptHost host;
         Run(host, std::string("var after = 0;\n") + c.call + ";\nafter = 1;\n");
         EXPECT_EQ(services_.exitMessage,
-                  std::string("Script error in '', line: 0\n\n") + c.message + "\n\n");
+                  std::string("Script error in 'scripts/main.js', line: 2\n\n") + c.message +
+                      "\n\n");
         EXPECT_TRUE(host.stop);
     }
 }

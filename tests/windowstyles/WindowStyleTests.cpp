@@ -156,6 +156,53 @@ TEST_F(WindowStyleDrawing, HugeWindowsOnlyTileWhatCanBeSeen) {
     EXPECT_EQ(ColorAt(40, 10), Piece(WindowStyle::Background));
 }
 
+// A piece with no pixels loads and is simply not drawn; the rest of the
+// window is drawn as usual.
+TEST_F(WindowStyleDrawing, EmptyPiecesLoadAndAreNotDrawn) {
+    struct Case {
+        const char* what;
+        int piece;
+        PieceSize size;
+        int x, y; // a pixel the piece would cover
+    };
+    const Case cases[] = {
+        {"top edge without width", WindowStyle::Top, {0, 4}, 20, 18},
+        {"top edge without height", WindowStyle::Top, {4, 0}, 20, 18},
+        {"left edge without height", WindowStyle::Left, {4, 0}, 18, 20},
+        {"right edge without width", WindowStyle::Right, {0, 4}, 40, 20},
+        {"background without pixels", WindowStyle::Background, {0, 0}, 25, 25},
+        {"corner without pixels", WindowStyle::LowerRight, {0, 0}, 41, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.Fill(OpaqueBlack);
+        std::vector<PieceSize> sizes(9, PieceSize{4, 4});
+        sizes[c.piece] = c.size;
+        WindowStyle style;
+        ASSERT_TRUE(style.Load(FileWith(StyleV2(sizes))));
+        style.Draw(20, 20, 20, 20);
+        EXPECT_EQ(ColorAt(c.x, c.y), Show(OpaqueBlack));
+        const struct {
+            int piece, x, y;
+        } others[] = {{WindowStyle::UpperLeft, 17, 17},
+                      {WindowStyle::Bottom, 25, 41},
+                      {WindowStyle::Background, 30, 30}};
+        for (const auto& other : others) {
+            if (other.piece != c.piece) {
+                EXPECT_EQ(ColorAt(other.x, other.y), Piece(other.piece)) << other.piece;
+            }
+        }
+    }
+
+    // A version-1 style with edge size 0 has nine empty pieces.
+    screen.Fill(OpaqueBlack);
+    WindowStyle empty;
+    ASSERT_TRUE(empty.Load(FileWith(StyleV1(0))));
+    empty.Draw(20, 20, 20, 20);
+    for (RGBA p : screen.Pixels())
+        ASSERT_EQ(Show(p), Show(OpaqueBlack));
+}
+
 TEST(WindowStyleLoad, RefusesSizesTheFileCannotHold) {
     Bytes out{'.', 'r', 'w', 's'};
     Put16(out, 2);
