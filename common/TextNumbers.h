@@ -18,6 +18,17 @@ inline bool ParseInt(const std::string& text, long min, long max, long& value) {
     return true;
 }
 
+// The value of a hexadecimal digit, -1 for any other character.
+inline int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Six hexadecimal digits RRGGBB, with or without a leading '#'.
 inline bool ParseHexColor(const std::string& text, unsigned& red, unsigned& green, unsigned& blue) {
     std::string digits = text.size() == 7 && text[0] == '#' ? text.substr(1) : text;
@@ -25,15 +36,10 @@ inline bool ParseHexColor(const std::string& text, unsigned& red, unsigned& gree
         return false;
     unsigned value[6];
     for (int i = 0; i < 6; ++i) {
-        char c = digits[i];
-        if (c >= '0' && c <= '9')
-            value[i] = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            value[i] = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            value[i] = c - 'A' + 10;
-        else
+        int digit = HexDigit(digits[i]);
+        if (digit < 0)
             return false;
+        value[i] = static_cast<unsigned>(digit);
     }
     red = value[0] * 16 + value[1];
     green = value[2] * 16 + value[3];

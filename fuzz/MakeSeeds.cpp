@@ -122,6 +122,53 @@ void Images() {
     pcx24[66] = 2;
     pcx24.insert(pcx24.end(), {10, 20, 30, 40, 50, 60});
     Put("surface", "rgb24.pcx", pcx24);
+    // 4-bit RLE4 BMP: a run, end of line, a delta, an absolute run, end of bitmap.
+    Bytes rle4 = {'B', 'M'};
+    Le32(rle4, 0);
+    Le32(rle4, 0);
+    Le32(rle4, 14 + 40 + 4 * 3);
+    Le32(rle4, 40);
+    Le32(rle4, 5);
+    Le32(rle4, 2);
+    Le16(rle4, 1);
+    Le16(rle4, 4);
+    Le32(rle4, 2);
+    for (int i = 0; i < 5; ++i)
+        Le32(rle4, i == 3 ? 3 : 0);
+    rle4.insert(rle4.end(), {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});
+    rle4.insert(rle4.end(), {3, 0x12, 0, 0, 0, 2, 1, 0, 0, 3, 0x21, 0x20, 0, 1});
+    Put("surface", "rle4.bmp", rle4);
+    // 32-bit BI_BITFIELDS BMP with an alpha mask (a 56-byte header).
+    Bytes fields = {'B', 'M'};
+    Le32(fields, 0);
+    Le32(fields, 0);
+    Le32(fields, 14 + 56);
+    Le32(fields, 56);
+    Le32(fields, 2);
+    Le32(fields, 1);
+    Le16(fields, 1);
+    Le16(fields, 32);
+    Le32(fields, 3);
+    for (int i = 0; i < 5; ++i)
+        Le32(fields, 0);
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        Le32(fields, mask);
+    fields.insert(fields.end(), {1, 2, 3, 128, 4, 5, 6, 255});
+    Put("surface", "alpha32.bmp", fields);
+    // 16-colour PCX: four planes of one bit, the palette in the header.
+    Bytes ega(128, 0);
+    ega[0] = 10;
+    ega[1] = 5;
+    ega[2] = 1;
+    ega[3] = 1;
+    for (int i = 0; i < 48; ++i)
+        ega[16 + i] = static_cast<uint8_t>(i * 5);
+    ega[8] = 9;  // xmax: 10 pixels
+    ega[10] = 1; // ymax
+    ega[65] = 4;
+    ega[66] = 2;
+    ega.insert(ega.end(), {0xC2, 0xA5, 0x0F, 0xF0, 0xC2, 0x00, 0xFF, 0x80, 0xC8, 0x55});
+    Put("surface", "ega16.pcx", ega);
 }
 
 void FontSeeds() {

@@ -1,6 +1,9 @@
-// Windows and OS/2 bitmaps: 1, 8, 24 and 32 bits uncompressed, and RLE8.
-// The data after the file header is read into memory, so every field is
-// checked against what the file really holds before pixels are allocated.
+// Windows and OS/2 bitmaps as paint programs write them: 1, 4 and 8 bits
+// with a palette, 16, 24 and 32 bits, uncompressed, RLE8, RLE4 and
+// BI_BITFIELDS (with an alpha mask when the header has one), bottom-up or
+// top-down. The data after the file header is read into memory, so every
+// field is checked against what the file really holds before pixels are
+// allocated.
 #include "common/Surface.h"
 #include "common/image/ByteSource.h"
 #include "common/image/ImageReaders.h"
@@ -10,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+constexpr uint32_t Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3;
 
 struct Palette {
     std::vector<RGBA> entries;
@@ -34,43 +39,85 @@ bool ReadPalette(ByteCursor& in, int64_t count, size_t size, Palette& palette) {
     return in.Skip(static_cast<size_t>(count - kept) * size);
 }
 
-bool ReadUncompressed(ByteCursor& in, int width, int height, int bitsPerPixel, int64_t fileSize,
-                      int64_t dataOffset, const Palette& palette, Surface& surface) {
-    int64_t rowBytes;
-    int64_t padding = 0;
-    if (bitsPerPixel == 1) {
-        rowBytes = ((static_cast<int64_t>(width) + 31) / 32) * 4;
-    } else {
-        rowBytes = static_cast<int64_t>(bitsPerPixel / 8) * width;
-        padding = std::max<int64_t>(0, (fileSize - dataOffset) / height - rowBytes);
-    }
-    // The last row's padding may be missing; its pixels may not.
-    int64_t needed = (height - 1) * (rowBytes + padding) + rowBytes;
-    if (needed > static_cast<int64_t>(in.Remaining()) || !surface.Reset(width, height))
-        return false;
+// One channel of a BI_BITFIELDS pixel: where its bits sit and how many.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
 
-    for (int y = height - 1; y >= 0; --y) {
-        const uint8_t* row = in.Take(static_cast<size_t>(rowBytes));
+    explicit Channel(uint32_t m = 0) : mask(m) {
+        if (!mask)
+            return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        while (bits < 32 - shift && ((mask >> (shift + bits)) & 1))
+            ++bits;
+    }
+    // Widened to 8 bits by repeating the channel's bits (5-bit 0b10011 is
+    // 0b10011100), as other readers do; the top 8 bits of a wider channel.
+    // `absent` when the mask is empty.
+    uint8_t Get(uint32_t pixel, uint8_t absent) const {
+        if (!mask)
+            return absent;
+        uint32_t value = (pixel >> shift) & ((bits >= 32 ? 0 : (1u << bits)) - 1);
+        if (bits >= 8)
+            return static_cast<uint8_t>(value >> (bits - 8));
+        uint32_t wide = 0;
+        for (int filled = 0; filled < 8; filled += bits)
+            wide = (wide << bits) | value;
+        int total = ((8 + bits - 1) / bits) * bits;
+        return static_cast<uint8_t>(wide >> (total - 8));
+    }
+};
+
+struct Masks {
+    Channel red, green, blue, alpha;
+};
+
+struct Layout {
+    int width = 0, height = 0; // height positive; `topDown` tells the row order
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    size_t rowBytes = 0; // each row padded to four bytes
+};
+
+RGBA PackedPixel(const uint8_t* row, int x, int bits, const Palette& palette, const Masks& masks) {
+    switch (bits) {
+    case 1:
+        return palette[(row[x / 8] >> (7 - x % 8)) & 1];
+    case 4:
+        return palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+    case 8:
+        return palette[row[x]];
+    case 16: {
+        uint32_t v = LoadU16(row + 2 * x);
+        return RGBA{masks.red.Get(v, 0), masks.green.Get(v, 0), masks.blue.Get(v, 0),
+                    masks.alpha.Get(v, 255)};
+    }
+    case 24:
+        return RGBA{row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255};
+    default: {
+        uint32_t v = LoadU32(row + 4 * x);
+        return RGBA{masks.red.Get(v, 0), masks.green.Get(v, 0), masks.blue.Get(v, 0),
+                    masks.alpha.Get(v, 255)};
+    }
+    }
+}
+
+bool ReadRows(ByteCursor& in, const Layout& l, const Palette& palette, const Masks& masks,
+              Surface& surface) {
+    // The last row's padding may be missing; its pixels may not.
+    uint64_t used = (static_cast<uint64_t>(l.width) * l.bitsPerPixel + 7) / 8;
+    uint64_t needed = static_cast<uint64_t>(l.height - 1) * l.rowBytes + used;
+    if (needed > in.Remaining() || !surface.Reset(l.width, l.height))
+        return false;
+    for (int i = 0; i < l.height; ++i) {
+        const uint8_t* row = in.Take(i + 1 < l.height ? l.rowBytes : used);
         if (!row)
             return false;
-        RGBA* out = &surface.At(0, y);
-        for (int x = 0; x < width; ++x) {
-            switch (bitsPerPixel) {
-            case 1:
-                out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? OpaqueWhite : OpaqueBlack;
-                break;
-            case 8:
-                out[x] = palette[row[x]];
-                break;
-            case 24:
-                out[x] = RGBA{row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 255};
-                break;
-            default:
-                out[x] = RGBA{row[x * 4 + 2], row[x * 4 + 1], row[x * 4], 255};
-                break;
-            }
-        }
-        in.Skip(std::min<size_t>(static_cast<size_t>(padding), in.Remaining()));
+        RGBA* out = &surface.At(0, l.topDown ? i : l.height - 1 - i);
+        for (int x = 0; x < l.width; ++x)
+            out[x] = PackedPixel(row, x, l.bitsPerPixel, palette, masks);
     }
     return true;
 }
@@ -83,47 +130,60 @@ bool RleSizePossible(int width, int height, size_t dataBytes) {
     return pixels <= (uint64_t{1} << 20) || pixels <= static_cast<uint64_t>(dataBytes) * 256;
 }
 
-bool ReadRle8(ByteCursor& in, const Palette& palette, Surface& surface) {
-    if (!RleSizePossible(surface.Width(), surface.Height(), in.Remaining()))
-        return false;
-    const uint64_t total = static_cast<uint64_t>(surface.Width()) * surface.Height();
-    RGBA* pixels = surface.Pixels();
-    uint64_t p = 0;
+// RLE8 and RLE4, rows bottom first. Writers code a row up to its padded
+// width; pixels past the picture's width are dropped, and a run that goes
+// on past the padded width continues on the next row. End of line moves to
+// the start of the next row, delta moves right and up. Codes that would
+// leave the last row fail; the picture is complete at end of bitmap, after
+// the last row, or when the data ends once the last row is written.
+bool ReadRle(ByteCursor& in, const Layout& l, bool fourBit, const Palette& palette,
+             Surface& surface) {
+    const int64_t stride = fourBit ? 2 * static_cast<int64_t>(l.rowBytes) : l.rowBytes;
+    int64_t x = 0, y = 0;
     // Pixels that the codes never reach stay transparent black.
-    while (p < total) {
+    auto put = [&](uint8_t index) {
+        if (x >= stride)
+            x = 0, ++y;
+        if (y >= l.height)
+            return false;
+        if (x < l.width)
+            surface.At(static_cast<int>(x), l.height - 1 - static_cast<int>(y)) = palette[index];
+        ++x;
+        return true;
+    };
+    while (y < l.height) {
         uint8_t n, c;
         if (!in.ReadU8(n) || !in.ReadU8(c))
-            return false;
+            return y == l.height - 1 && x >= l.width;
         if (n > 0) {
-            if (p + n > total)
-                return false;
-            std::fill_n(pixels + p, n, palette[c]);
-            p += n;
+            for (int i = 0; i < n; ++i)
+                if (!put(fourBit ? (i % 2 ? c & 15 : c >> 4) : c))
+                    return false;
         } else if (c == 0) {
-            // End of line: the position runs on.
+            x = 0, ++y;
         } else if (c == 1) {
             break;
         } else if (c == 2) {
             uint8_t dx, dy;
             if (!in.ReadU8(dx) || !in.ReadU8(dy))
                 return false;
-            p += dx + static_cast<uint64_t>(dy) * surface.Width();
-            if (p > total)
+            x += dx, y += dy;
+            if (x > stride || y >= l.height)
                 return false;
         } else {
-            if (p + c > total)
-                return false;
-            const uint8_t* indices = in.Take(c);
+            size_t bytes = fourBit ? (c + 1) / 2 : c;
+            const uint8_t* indices = in.Take(bytes);
             if (!indices)
                 return false;
             for (int i = 0; i < c; ++i)
-                pixels[p + i] = palette[indices[i]];
-            p += c;
-            if (c % 2 == 1)
+                if (!put(fourBit ? (i % 2 ? indices[i / 2] & 15 : indices[i / 2] >> 4)
+                                 : indices[i]))
+                    return false;
+            // Absolute runs end on a two-byte boundary.
+            if (bytes % 2 == 1)
                 in.Skip(std::min<size_t>(1, in.Remaining()));
         }
     }
-    surface.FlipVertically();
     return true;
 }
 
@@ -135,7 +195,6 @@ bool ReadBmp(std::FILE* file, Surface& surface) {
         return false;
     if (header[0] != 'B' || header[1] != 'M')
         return false;
-    const int64_t fileSize = LoadU32(header + 2);
     const int64_t dataOffset = LoadU32(header + 10);
 
     // Offsets below count from the end of the file header.
@@ -146,46 +205,102 @@ bool ReadBmp(std::FILE* file, Surface& surface) {
         return false;
 
     int64_t width, height;
-    int bitsPerPixel;
-    uint32_t compression = 0;
-    Palette palette;
-    const int64_t paletteBytes = dataOffset - headerSize - 14;
+    int bits;
+    uint32_t compression = Uncompressed;
+    uint32_t colorsUsed = 0;
+    uint32_t maskWords[4] = {0, 0, 0, 0}; // red, green, blue, alpha
+    size_t paletteEntry = 4;
     if (headerSize >= 40) {
         int32_t w, h;
-        uint16_t planes, bits;
-        if (!in.ReadI32(w) || !in.ReadI32(h) || !in.ReadU16(planes) || !in.ReadU16(bits) ||
-            !in.ReadU32(compression) || !in.Skip(headerSize - 20))
+        uint16_t planes, bitCount;
+        uint32_t imageSize, xDensity, yDensity;
+        if (!in.ReadI32(w) || !in.ReadI32(h) || !in.ReadU16(planes) || !in.ReadU16(bitCount) ||
+            !in.ReadU32(compression) || !in.ReadU32(imageSize) || !in.ReadU32(xDensity) ||
+            !in.ReadU32(yDensity) || !in.ReadU32(colorsUsed))
             return false;
         width = w;
         height = h;
-        bitsPerPixel = bits;
-        if (!ReadPalette(in, paletteBytes / 4, 4, palette))
+        bits = bitCount;
+        // Masks sit in the header from its 52-byte form on (alpha from 56),
+        // or right after a 40-byte header.
+        size_t masks = headerSize >= 56 ? 4 : headerSize >= 52 ? 3 : 0;
+        if (!in.Seek(40))
+            return false;
+        if (compression == BitFields && masks == 0) {
+            if (!in.Seek(headerSize))
+                return false;
+            masks = 3;
+        }
+        for (size_t i = 0; i < masks; ++i)
+            if (!in.ReadU32(maskWords[i]))
+                return false;
+        if (!in.Seek(std::max<size_t>(in.Position(), headerSize)))
             return false;
     } else {
-        uint16_t w, h, planes, bits;
-        if (!in.ReadU16(w) || !in.ReadU16(h) || !in.ReadU16(planes) || !in.ReadU16(bits))
+        uint16_t w, h, planes, bitCount;
+        if (!in.ReadU16(w) || !in.ReadU16(h) || !in.ReadU16(planes) || !in.ReadU16(bitCount) ||
+            !in.Seek(headerSize))
             return false;
         width = w;
         height = h;
-        bitsPerPixel = bits;
-        if (!in.Seek(headerSize) || !ReadPalette(in, paletteBytes / 3, 3, palette))
-            return false;
+        bits = bitCount;
+        paletteEntry = 3;
     }
 
-    // Rows are stored bottom-up; top-down bitmaps (negative height) are not read.
+    Layout l;
+    l.topDown = height < 0;
+    if (l.topDown)
+        height = -height;
     if (width <= 0 || height <= 0 || width > MaxSurfaceSide || height > MaxSurfaceSide)
         return false;
-    if (compression == 0) {
-        if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+    l.width = static_cast<int>(width);
+    l.height = static_cast<int>(height);
+    l.bitsPerPixel = bits;
+    l.rowBytes = static_cast<size_t>((static_cast<int64_t>(width) * bits + 31) / 32 * 4);
+
+    // The palette: as many entries as the header says (all that the depth
+    // can index when it says 0), never more than fit before the pixel data.
+    Palette palette;
+    if (bits <= 8) {
+        int64_t count = colorsUsed ? colorsUsed : int64_t{1} << bits;
+        int64_t room = (dataOffset - 14 - static_cast<int64_t>(in.Position())) /
+                       static_cast<int64_t>(paletteEntry);
+        if (!ReadPalette(in, std::min(count, room), paletteEntry, palette))
             return false;
-        return ReadUncompressed(in, static_cast<int>(width), static_cast<int>(height), bitsPerPixel,
-                                fileSize, dataOffset, palette, surface);
     }
-    if (compression == 1) {
-        if (!RleSizePossible(static_cast<int>(width), static_cast<int>(height), in.Remaining()) ||
-            !surface.Reset(static_cast<int>(width), static_cast<int>(height)))
+    // Pixel data starts at the offset the file header gives when that lies
+    // past what was read; otherwise right here.
+    if (dataOffset - 14 > static_cast<int64_t>(in.Position()) &&
+        dataOffset - 14 <= static_cast<int64_t>(data.size()))
+        in.Seek(static_cast<size_t>(dataOffset - 14));
+
+    Masks masks;
+    if (compression == BitFields) {
+        if (bits != 16 && bits != 32)
             return false;
-        return ReadRle8(in, palette, surface);
+        masks = Masks{Channel(maskWords[0]), Channel(maskWords[1]), Channel(maskWords[2]),
+                      Channel(maskWords[3])};
+    } else if (bits == 16) {
+        masks = Masks{Channel(0x7C00), Channel(0x03E0), Channel(0x001F), Channel()};
+    } else if (bits == 32) {
+        // The fourth byte of a plain 32-bit pixel is unused: opaque.
+        masks = Masks{Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF), Channel()};
+    }
+    // A one-bit picture without a palette is black and white.
+    if (bits == 1 && palette.entries.empty())
+        palette.entries = {OpaqueBlack, OpaqueWhite};
+
+    if (compression == Uncompressed || compression == BitFields) {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            return false;
+        return ReadRows(in, l, palette, masks, surface);
+    }
+    if ((compression == Rle8 && bits == 8) || (compression == Rle4 && bits == 4)) {
+        // Run-length pictures are always stored bottom-up.
+        if (l.topDown || !RleSizePossible(l.width, l.height, in.Remaining()) ||
+            !surface.Reset(l.width, l.height))
+            return false;
+        return ReadRle(in, l, compression == Rle4, palette, surface);
     }
     return false;
 }

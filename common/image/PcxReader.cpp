@@ -1,6 +1,8 @@
-// PCX pictures with one plane (256-colour palette at the end) or three
-// planes (red, green, blue). No identification byte is checked, so this
-// reader also sees every file that is neither PNG nor BMP.
+// PCX pictures: one plane of 8 bits (256-colour palette at the end), three
+// planes of 8 bits (red, green, blue), and the header-palette forms: one
+// plane of 1 bit (two colours) and four planes of 1 bit (16 colours). No
+// identification byte is checked, so this reader also sees every file
+// that is neither PNG nor BMP.
 #include "common/Surface.h"
 #include "common/image/ByteSource.h"
 #include "common/image/ImageReaders.h"
@@ -45,11 +47,16 @@ bool ReadPcx(std::FILE* file, Surface& surface) {
     const int width = LoadU16(header + 8) - LoadU16(header + 4) + 1;
     const int height = LoadU16(header + 10) - LoadU16(header + 6) + 1;
     const int planes = header[65];
+    const int bitsPerPixel = header[3];
     const size_t bytesPerLine = LoadU16(header + 66);
     if (width <= 0 || height <= 0 || width > MaxSurfaceSide || height > MaxSurfaceSide)
         return false;
+    // One bit a pixel per plane: the colour index gathers a bit from each
+    // plane, the colours come from the 16-entry palette in the header.
+    const bool bitPlanes = bitsPerPixel == 1 && (planes == 1 || planes == 4);
     // A row must fit in its plane's part of the line.
-    if (static_cast<size_t>(width) > bytesPerLine)
+    const size_t rowBytes = bitPlanes ? (static_cast<size_t>(width) + 7) / 8 : width;
+    if (rowBytes > bytesPerLine)
         return false;
 
     std::vector<uint8_t> data = ReadToEnd(file);
@@ -57,7 +64,7 @@ bool ReadPcx(std::FILE* file, Surface& surface) {
     // Even at the best compression (63 bytes per two-byte run) the lines
     // must fit in what is left of the file. Plane counts that are not
     // decoded count as one plane.
-    const bool decoded = planes == 1 || planes == 3;
+    const bool decoded = bitPlanes || planes == 1 || planes == 3;
     const size_t lineBytes = static_cast<size_t>(decoded ? planes : 1) * bytesPerLine;
     const uint64_t leastLine = 2 * ((lineBytes + MaxRun - 1) / MaxRun);
     if (leastLine * height > data.size())
@@ -67,7 +74,24 @@ bool ReadPcx(std::FILE* file, Surface& surface) {
 
     // Bytes the file did not provide leave their pixels transparent black.
     std::vector<uint8_t> line(lineBytes);
-    if (planes == 1) {
+    if (bitPlanes) {
+        RGBA palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = RGBA{header[16 + 3 * i], header[17 + 3 * i], header[18 + 3 * i], 255};
+        for (int y = 0; y < height; ++y) {
+            size_t filled = DecodeLine(in, line);
+            RGBA* out = &surface.At(0, y);
+            for (int x = 0; x < width; ++x) {
+                size_t byte = static_cast<size_t>(x) / 8;
+                if ((planes - 1) * bytesPerLine + byte >= filled)
+                    break;
+                int index = 0;
+                for (int plane = 0; plane < planes; ++plane)
+                    index |= ((line[plane * bytesPerLine + byte] >> (7 - x % 8)) & 1) << plane;
+                out[x] = palette[index];
+            }
+        }
+    } else if (planes == 1) {
         std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
         std::vector<int> rowFilled(height);
         for (int y = 0; y < height; ++y) {

@@ -1,6 +1,6 @@
-// PNG pictures through libpng. Errors inside libpng come back through its
-// longjmp into Decode, which then reports failure; nothing here ends the
-// program. Only objects owned by the caller's frame live across setjmp.
+// PNG pictures through libpng, every colour type and depth as RGBA. Errors inside libpng come back
+// through its longjmp into Decode, which then reports failure; nothing here ends the program. Only
+// objects owned by the caller's frame live across setjmp.
 #include "common/Surface.h"
 #include "common/image/ImageReaders.h"
 
@@ -59,11 +59,14 @@ bool Decode(PngState& state, std::FILE* file, long remaining) {
     if (remaining >= 0 &&
         storedRow * height > static_cast<uint64_t>(remaining) * MaxInflateRatio + 65536)
         return false;
-    // What png_read_png does with STRIP_16 | PACKING | PACKSWAP, with the
-    // size check above before the rows are allocated.
+    // Every form arrives as 8-bit RGBA: palettes and grey below 8 bits
+    // expanded (grey scaled to 0-255), tRNS applied as alpha (palette alpha
+    // or the colour key of grey and RGB pictures), 16-bit samples cut to
+    // their high byte. The size check above comes before rows are allocated.
+    png_set_expand(state.png);
     png_set_strip_16(state.png);
-    png_set_packing(state.png);
-    png_set_packswap(state.png);
+    png_set_gray_to_rgb(state.png);
+    png_set_add_alpha(state.png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(state.png);
     png_read_update_info(state.png, state.info);
 
@@ -104,46 +107,17 @@ bool ReadPng(std::FILE* file, Surface& surface) {
 
     int width = static_cast<int>(png_get_image_width(state.png, state.info));
     int height = static_cast<int>(png_get_image_height(state.png, state.info));
-    int channels = png_get_channels(state.png, state.info);
-    if (png_get_bit_depth(state.png, state.info) != 8 || channels < 1 || channels > 4)
+    if (png_get_bit_depth(state.png, state.info) != 8 ||
+        png_get_channels(state.png, state.info) != 4 ||
+        png_get_rowbytes(state.png, state.info) < static_cast<size_t>(width) * 4)
         return false;
-    if (png_get_rowbytes(state.png, state.info) < static_cast<size_t>(width) * channels)
-        return false;
-    png_colorp palette = nullptr;
-    int paletteSize = 0;
-    if (!png_get_PLTE(state.png, state.info, &palette, &paletteSize))
-        palette = nullptr;
     if (!surface.Reset(width, height))
         return false;
-
-    // A palette index past the palette's end has no colour: it reads as black.
-    auto gray = [&](png_byte value, png_byte alpha) {
-        if (!palette)
-            return RGBA{value, value, value, alpha};
-        if (value >= paletteSize)
-            return RGBA{0, 0, 0, alpha};
-        return RGBA{palette[value].red, palette[value].green, palette[value].blue, alpha};
-    };
     for (int y = 0; y < height; ++y) {
-        const png_byte* row = state.rows[y];
+        const png_byte* p = state.rows[y];
         RGBA* out = &surface.At(0, y);
-        for (int x = 0; x < width; ++x) {
-            const png_byte* p = row + static_cast<size_t>(x) * channels;
-            switch (channels) {
-            case 4:
-                out[x] = RGBA{p[0], p[1], p[2], p[3]};
-                break;
-            case 3:
-                out[x] = RGBA{p[0], p[1], p[2], 255};
-                break;
-            case 2:
-                out[x] = gray(p[0], p[1]);
-                break;
-            default:
-                out[x] = gray(p[0], 255);
-                break;
-            }
-        }
+        for (int x = 0; x < width; ++x, p += 4)
+            out[x] = RGBA{p[0], p[1], p[2], p[3]};
     }
     return true;
 }

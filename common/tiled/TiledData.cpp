@@ -1,9 +1,55 @@
 #include "TiledData.h"
 
+#include "common/TextNumbers.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <zlib.h>
+
+namespace {
+
+uint8_t Multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+} // namespace
+
+bool CombineLook(const LayerLook& parent, bool visible, double opacity, const std::string& tint,
+                 double offsetX, double offsetY, LayerLook& out) {
+    out = parent;
+    out.visible = parent.visible && visible;
+    out.opacity = parent.opacity * std::min(1.0, std::max(0.0, opacity));
+    out.offsetX += offsetX;
+    out.offsetY += offsetY;
+    if (tint.empty())
+        return true;
+    std::string digits = tint[0] == '#' ? tint.substr(1) : tint;
+    if (digits.size() != 6 && digits.size() != 8)
+        return false;
+    uint8_t bytes[4] = {255, 255, 255, 255};
+    size_t first = digits.size() == 8 ? 0 : 1;
+    for (size_t i = 0; i < digits.size() / 2; ++i) {
+        int high = HexDigit(digits[2 * i]), low = HexDigit(digits[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[first + i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    out.tint.alpha = Multiply(out.tint.alpha, bytes[0]);
+    out.tint.red = Multiply(out.tint.red, bytes[1]);
+    out.tint.green = Multiply(out.tint.green, bytes[2]);
+    out.tint.blue = Multiply(out.tint.blue, bytes[3]);
+    return true;
+}
+
+void ApplyLook(const LayerLook& look, TiledLayer& layer) {
+    layer.visible = look.visible;
+    layer.opacity = look.opacity;
+    layer.tint = look.tint;
+    layer.offsetX = look.offsetX;
+    layer.offsetY = look.offsetY;
+}
 
 bool LayerSizeAllowed(long long width, long long height, std::string& error) {
     if (width < 0 || height < 0 || width > 65535 || height > 65535) {

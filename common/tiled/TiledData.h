@@ -3,6 +3,7 @@
 // base64, zlib or gzip), file paths and the limits checked before
 // anything is allocated.
 #include "TiledImport.h"
+#include "TiledModel.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,20 @@
 constexpr long long MaxLayerCells = 1LL << 24;
 // Group layers nested deeper than this are refused.
 constexpr int MaxGroupDepth = 64;
+
+// What a group passes on to the layers inside it.
+struct LayerLook {
+    bool visible = true;
+    double opacity = 1;
+    TiledTint tint;
+    double offsetX = 0, offsetY = 0;
+};
+// `parent` combined with a layer's own visibility, opacity, tint colour
+// ("#rrggbb" or "#aarrggbb", empty for none) and offset; false when the
+// tint colour is not one.
+bool CombineLook(const LayerLook& parent, bool visible, double opacity, const std::string& tint,
+                 double offsetX, double offsetY, LayerLook& out);
+void ApplyLook(const LayerLook& look, TiledLayer& layer);
 
 bool LayerSizeAllowed(long long width, long long height, std::string& error);
 bool DecodeBase64Gids(const std::string& text, const std::string& compression, size_t expected,

@@ -2,6 +2,7 @@
 // external tileset may also be a TSX file.
 #include "TiledData.h"
 #include "TiledModel.h"
+#include "common/TextNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,22 +68,44 @@ const json& Array(const json& object, const char* key) {
     return *it;
 }
 
-TiledProperties Properties(const json& object) {
+std::string ValueText(const json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return value.get<bool>() ? "true" : "false";
+    if (value.is_number_integer())
+        return std::to_string(value.get<long long>());
+    if (value.is_number())
+        return std::to_string(value.get<double>());
+    return std::string();
+}
+
+// Tiled 1.2 and later write a list of {name, type, value}; older files an
+// object of name: value with the types in a second object beside it.
+TiledProperties Properties(const json& object, const char* key = "properties",
+                           const char* typesKey = "propertytypes") {
     TiledProperties properties;
-    for (const json& p : Array(object, "properties")) {
+    auto it = object.find(key);
+    if (it != object.end() && it->is_object()) {
+        const json& types = object.contains(typesKey) && object[typesKey].is_object()
+                                ? object[typesKey]
+                                : json::object();
+        for (auto entry = it->begin(); entry != it->end(); ++entry) {
+            TiledProperty property;
+            property.type = Text(types, entry.key().c_str());
+            if (property.type.empty())
+                property.type = "string";
+            property.value = ValueText(entry.value());
+            properties[entry.key()] = property;
+        }
+        return properties;
+    }
+    for (const json& p : Array(object, key)) {
         TiledProperty property;
         property.type = Text(p, "type");
         if (property.type.empty())
             property.type = "string";
-        const json& value = p.contains("value") ? p["value"] : json();
-        if (value.is_string())
-            property.value = value.get<std::string>();
-        else if (value.is_boolean())
-            property.value = value.get<bool>() ? "true" : "false";
-        else if (value.is_number_integer())
-            property.value = std::to_string(value.get<long long>());
-        else if (value.is_number())
-            property.value = std::to_string(value.get<double>());
+        property.value = ValueText(p.contains("value") ? p["value"] : json());
         properties[Text(p, "name")] = property;
     }
     return properties;
@@ -137,9 +160,32 @@ void Tileset(const json& t, const std::string& file, TiledTileset& tileset) {
     tileset.columns = Int(t, "columns");
     tileset.margin = Int(t, "margin");
     tileset.spacing = Int(t, "spacing");
-    for (const json& entry : Array(t, "tiles")) {
+    if (t.contains("tileoffset") && t["tileoffset"].is_object()) {
+        tileset.offsetX = Int(t["tileoffset"], "x");
+        tileset.offsetY = Int(t["tileoffset"], "y");
+    }
+    // Tiled 1.2 and later list the tiles; older files key them by id, with
+    // their properties in "tileproperties".
+    auto tiles = t.find("tiles");
+    std::vector<std::pair<int, const json*>> entries;
+    if (tiles != t.end() && tiles->is_object()) {
+        for (auto entry = tiles->begin(); entry != tiles->end(); ++entry) {
+            long id = 0;
+            if (!ParseInt(entry.key(), 0, 2147483647, id) || !entry.value().is_object())
+                throw JsonError{"'tiles' holds an entry '" + entry.key() + "' that is not a tile"};
+            entries.emplace_back(static_cast<int>(id), &entry.value());
+        }
+    } else {
+        for (const json& entry : Array(t, "tiles")) {
+            if (!entry.is_object())
+                throw JsonError{"'tiles' holds an entry that is not a tile"};
+            entries.emplace_back(Int(entry, "id"), &entry);
+        }
+    }
+    for (const auto& [id, entryPointer] : entries) {
+        const json& entry = *entryPointer;
         TiledTile tile;
-        tile.id = Int(entry, "id");
+        tile.id = id;
         tile.properties = Properties(entry);
         for (const json& frame : Array(entry, "animation"))
             tile.animation.push_back(TiledFrame{Int(frame, "tileid"), Int(frame, "duration")});
@@ -151,6 +197,31 @@ void Tileset(const json& t, const std::string& file, TiledTileset& tileset) {
                         TiledRect{shape.x, shape.y, shape.width, shape.height});
             }
         tileset.tiles.push_back(std::move(tile));
+    }
+    auto old = t.find("tileproperties");
+    if (old != t.end() && old->is_object()) {
+        const json& types = t.contains("tilepropertytypes") && t["tilepropertytypes"].is_object()
+                                ? t["tilepropertytypes"]
+                                : json::object();
+        for (auto entry = old->begin(); entry != old->end(); ++entry) {
+            long id = 0;
+            if (!ParseInt(entry.key(), 0, 2147483647, id))
+                throw JsonError{"'tileproperties' holds an entry '" + entry.key() +
+                                "' that is not a tile"};
+            json holder{{"properties", entry.value()},
+                        {"propertytypes",
+                         types.contains(entry.key()) ? types[entry.key()] : json::object()}};
+            TiledProperties properties = Properties(holder);
+            auto same = std::find_if(tileset.tiles.begin(), tileset.tiles.end(),
+                                     [&](const TiledTile& tile) { return tile.id == id; });
+            if (same == tileset.tiles.end()) {
+                tileset.tiles.emplace_back();
+                same = tileset.tiles.end() - 1;
+                same->id = static_cast<int>(id);
+            }
+            for (auto& [name, property] : properties)
+                same->properties[name] = property;
+        }
     }
 }
 
@@ -164,7 +235,8 @@ json Parse(TiledFiles& files, const std::string& path) {
     return document;
 }
 
-void Layers(const json& list, bool visible, const std::string& file, TiledMap& map, int depth = 0) {
+void Layers(const json& list, const LayerLook& parent, const std::string& file, TiledMap& map,
+            int depth = 0) {
     if (depth > MaxGroupDepth)
         throw JsonError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
                         " deep"};
@@ -172,14 +244,18 @@ void Layers(const json& list, bool visible, const std::string& file, TiledMap& m
         if (!l.is_object())
             throw JsonError{"a layer is not an object"};
         std::string type = Text(l, "type");
-        bool shown = visible && Bool(l, "visible", true);
+        LayerLook look;
+        double opacity = l.contains("opacity") ? Number(l, "opacity") : 1.0;
+        if (!CombineLook(parent, Bool(l, "visible", true), opacity, Text(l, "tintcolor"),
+                         Number(l, "offsetx"), Number(l, "offsety"), look))
+            throw JsonError{"layer '" + Text(l, "name") + "' has a tint colour that is not one"};
         if (type == "group") {
-            Layers(Array(l, "layers"), shown, file, map, depth + 1);
+            Layers(Array(l, "layers"), look, file, map, depth + 1);
             continue;
         }
         TiledLayer layer;
         layer.name = Text(l, "name");
-        layer.visible = shown;
+        ApplyLook(look, layer);
         if (type == "tilelayer") {
             layer.type = TiledLayer::Tiles;
             if (l.contains("chunks"))
@@ -260,7 +336,7 @@ bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, st
             tileset.firstGid = Int(t, "firstgid", 1);
             map.tilesets.push_back(std::move(tileset));
         }
-        Layers(Array(document, "layers"), true, path, map);
+        Layers(Array(document, "layers"), LayerLook(), path, map);
         return true;
     } catch (const JsonError& e) {
         error = e.what;

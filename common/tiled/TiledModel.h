@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct TiledProperty {
@@ -39,6 +40,7 @@ struct TiledTileset {
     std::string transparentColor; // "rrggbb", or empty
     int tileWidth = 0, tileHeight = 0;
     int tileCount = 0, columns = 0, margin = 0, spacing = 0;
+    int offsetX = 0, offsetY = 0; // where Tiled draws the tiles, against their cells
     std::vector<TiledTile> tiles;
 };
 
@@ -52,11 +54,25 @@ struct TiledObject {
     TiledProperties properties;
 };
 
+// A layer's tint: each channel of what the layer shows is multiplied by it.
+struct TiledTint {
+    uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+    bool operator<(const TiledTint& o) const {
+        return std::tie(red, green, blue, alpha) < std::tie(o.red, o.green, o.blue, o.alpha);
+    }
+    bool Plain() const { return red == 255 && green == 255 && blue == 255 && alpha == 255; }
+};
+
 struct TiledLayer {
     enum Type { Tiles, Objects, Other };
     Type type = Other;
     std::string name;
     bool visible = true;
+    // Opacity, tint and offset already combined with those of the groups
+    // the layer sits in.
+    double opacity = 1;
+    TiledTint tint;
+    double offsetX = 0, offsetY = 0;
     int width = 0, height = 0;
     std::vector<uint32_t> gids;
     std::vector<TiledObject> objects;

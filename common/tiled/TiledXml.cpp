@@ -109,6 +109,8 @@ void Tileset(const pugi::xml_node& t, const std::string& file, TiledTileset& til
     tileset.columns = Int(t, "columns");
     tileset.margin = Int(t, "margin");
     tileset.spacing = Int(t, "spacing");
+    tileset.offsetX = Int(t.child("tileoffset"), "x");
+    tileset.offsetY = Int(t.child("tileoffset"), "y");
     for (pugi::xml_node entry : t.children("tile")) {
         TiledTile tile;
         tile.id = Int(entry, "id");
@@ -177,7 +179,7 @@ void LayerData(const pugi::xml_node& l, TiledLayer& layer) {
         throw XmlError{"layer '" + layer.name + "' " + why};
 }
 
-void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map, int depth = 0) {
+void Layers(const pugi::xml_node& parent, const LayerLook& look, TiledMap& map, int depth = 0) {
     if (depth > MaxGroupDepth)
         throw XmlError{"group layers are nested more than " + std::to_string(MaxGroupDepth) +
                        " deep"};
@@ -185,14 +187,20 @@ void Layers(const pugi::xml_node& parent, bool visible, TiledMap& map, int depth
         std::string type = l.name();
         if (type != "layer" && type != "objectgroup" && type != "group" && type != "imagelayer")
             continue;
-        bool shown = visible && l.attribute("visible").as_int(1) != 0;
+        LayerLook inner;
+        double opacity = l.attribute("opacity") ? Number(l, "opacity") : 1.0;
+        if (!CombineLook(look, l.attribute("visible").as_int(1) != 0, opacity,
+                         l.attribute("tintcolor").value(), Number(l, "offsetx"),
+                         Number(l, "offsety"), inner))
+            throw XmlError{std::string("layer '") + l.attribute("name").value() +
+                           "' has a tint colour that is not one"};
         if (type == "group") {
-            Layers(l, shown, map, depth + 1);
+            Layers(l, inner, map, depth + 1);
             continue;
         }
         TiledLayer layer;
         layer.name = l.attribute("name").value();
-        layer.visible = shown;
+        ApplyLook(inner, layer);
         if (type == "layer") {
             layer.type = TiledLayer::Tiles;
             layer.width = Int(l, "width");
@@ -247,7 +255,7 @@ bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std
             tileset.firstGid = Int(t, "firstgid", 1);
             map.tilesets.push_back(std::move(tileset));
         }
-        Layers(root, true, map);
+        Layers(root, LayerLook(), map);
         return true;
     } catch (const XmlError& e) {
         error = e.what;

@@ -28,7 +28,7 @@ TEST(PngReader, SixteenBitRgbArrivesAsEightBitOpaque) {
     EXPECT_EQ(s.At(1, 0), Px(0xFF, 0x00, 0x80));
 }
 
-TEST(PngReader, PaletteWithTransparencyLoadsOpaque) {
+TEST(PngReader, PaletteTransparencyBecomesAlpha) {
     PngPlan plan;
     plan.width = 3;
     plan.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -38,9 +38,10 @@ TEST(PngReader, PaletteWithTransparencyLoadsOpaque) {
     Surface s;
     ASSERT_TRUE(LoadBytes(MakePng(plan), s));
     EXPECT_EQ(s.Width(), 3);
+    // Entries past the tRNS list stay opaque.
     EXPECT_EQ(s.At(0, 0), Px(70, 80, 90));
-    EXPECT_EQ(s.At(1, 0), Px(10, 20, 30));
-    EXPECT_EQ(s.At(2, 0), Px(40, 50, 60));
+    EXPECT_EQ(s.At(1, 0), Px(10, 20, 30, 0));
+    EXPECT_EQ(s.At(2, 0), Px(40, 50, 60, 128));
 }
 
 TEST(PngReader, IndexPastThePaletteIsBlack) {
@@ -57,7 +58,7 @@ TEST(PngReader, IndexPastThePaletteIsBlack) {
     EXPECT_EQ(s.At(1, 0), OpaqueBlack);
 }
 
-TEST(PngReader, TwoBitGrayKeepsRawValues) {
+TEST(PngReader, GrayBelowEightBitsIsScaled) {
     PngPlan plan;
     plan.width = 4;
     plan.colorType = PNG_COLOR_TYPE_GRAY;
@@ -66,7 +67,7 @@ TEST(PngReader, TwoBitGrayKeepsRawValues) {
     Surface s;
     ASSERT_TRUE(LoadBytes(MakePng(plan), s));
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(s.At(x, 0), Px(x, x, x)) << x;
+        EXPECT_EQ(s.At(x, 0), Px(85 * x, 85 * x, 85 * x)) << x;
 }
 
 TEST(PngReader, GrayAlphaAndRgbaKeepAlpha) {
@@ -212,15 +213,55 @@ TEST(BmpReader, BadHeadersAreRefused) {
     const std::vector<Bytes> bad = {
         truncatedHeader,
         truncatedData,
-        MakeBmp(2, -2, 32, 0, {}, Bytes(16, 7)),        // top-down
+        MakeBmp(4, -2, 8, 1, {}, {4, 0, 0, 1}),         // top-down run-length
         MakeBmp(20000, 1, 32, 0, {}, Bytes(16, 7)),     // wider than allowed
         MakeBmp(16000, 16000, 24, 0, {}, Bytes(16, 7)), // data cannot be in the file
         MakeBmp(16000, 16000, 8, 1, {}, {0, 1}),        // RLE8 far beyond its data
-        MakeBmp(2, 2, 16, 0, {}, Bytes(16, 7)),         // unsupported bit count
-        MakeBmp(2, 2, 32, 3, {}, Bytes(16, 7)),         // unsupported compression
+        MakeBmp(2, 2, 2, 0, {}, Bytes(16, 7)),          // unsupported bit count
+        MakeBmp(2, 2, 24, 3, {}, Bytes(16, 7)),         // bit fields need 16 or 32 bits
+        MakeBmp(2, 2, 8, 2, {}, Bytes(16, 7)),          // RLE4 needs 4 bits
+        MakeBmp(2, 2, 32, 4, {}, Bytes(16, 7)),         // JPEG inside
     };
     for (size_t i = 0; i < bad.size(); ++i)
         EXPECT_FALSE(ReadBmp(FileWith(bad[i]).get(), s)) << i;
+}
+
+TEST(BmpReader, TopDownRowsAndSixteenBits) {
+    // 2 x 2, 16 bits RGB555, top row first: rows of two pixels, no padding.
+    Bytes data;
+    for (unsigned v : {0x7C00u, 0x03E0u, 0x001Fu, 0x4210u})
+        PutU16(data, v);
+    Surface s;
+    ASSERT_TRUE(LoadBytes(MakeBmp(2, -2, 16, 0, {}, data), s));
+    EXPECT_EQ(s.At(0, 0), Px(255, 0, 0));
+    EXPECT_EQ(s.At(1, 0), Px(0, 255, 0));
+    EXPECT_EQ(s.At(0, 1), Px(0, 0, 255));
+    EXPECT_EQ(s.At(1, 1), Px(132, 132, 132)); // 10000 widened by repeating its bits
+}
+
+TEST(BmpReader, Rle4RunsAbsoluteDeltaAndEndOfLine) {
+    const std::vector<RGBA> palette = {Px(0, 0, 0), Px(10, 0, 0), Px(20, 0, 0), Px(30, 0, 0)};
+    // 5 x 3. Bottom row: a run of three alternating 1 and 2, end of line.
+    // Middle row: an absolute run of five (3 bytes and a pad byte), end of
+    // line. Top row: a delta of four right, one pixel 3, end of bitmap.
+    Bytes data = {3, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0xEE, 0, 0, 0, 2, 4, 0, 1, 0x30, 0, 1};
+    Surface s;
+    ASSERT_TRUE(LoadBytes(MakeBmp(5, 3, 4, 2, palette, data), s));
+    const RGBA none{};
+    const std::vector<RGBA> expected = {
+        none,       none,       none,       none,       palette[3], // top
+        palette[3], palette[1], palette[2], palette[3], palette[1], // middle
+        palette[1], palette[2], palette[1], none,       none};      // bottom
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(s.At(i % 5, i / 5), expected[i]) << i;
+}
+
+TEST(BmpReader, OneBitUsesItsPalette) {
+    Bytes data = {0b01000000, 0, 0, 0};
+    Surface s;
+    ASSERT_TRUE(LoadBytes(MakeBmp(2, 1, 1, 0, {Px(1, 2, 3), Px(4, 5, 6)}, data), s));
+    EXPECT_EQ(s.At(0, 0), Px(1, 2, 3));
+    EXPECT_EQ(s.At(1, 0), Px(4, 5, 6));
 }
 
 TEST(BmpReader, Os2CoreHeader) {

@@ -2,7 +2,11 @@
 #include "common/FileHandle.h"
 #include "graphics/Font.h"
 
+#include <filesystem>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,171 @@ TEST(Fontimport, MonochromeOutlineShadowAndPreview) {
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
+// What FreeType itself draws for a character: the ink's total coverage,
+// its width in columns, and the advance in whole pixels.
+struct Reference {
+    bool blank = false; // a control character the font lacks
+    long long ink = 0;
+    int inkColumns = 0;
+    int advance = 0;
+};
+
+std::vector<Reference> FreeTypeReference(const std::string& path, int size) {
+    std::vector<Reference> out(256);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, size) != 0) {
+        FT_Done_FreeType(library);
+        return {};
+    }
+    for (int code = 0; code < 256; ++code) {
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index == 0 && (code < 32 || (code >= 127 && code < 160))) {
+            out[code].blank = true;
+            continue;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+            continue;
+        const FT_Bitmap& b = face->glyph->bitmap;
+        int first = static_cast<int>(b.width), last = -1;
+        for (unsigned y = 0; y < b.rows; ++y)
+            for (unsigned x = 0; x < b.width; ++x) {
+                unsigned value = b.buffer[y * b.pitch + x] * 255 / (b.num_grays - 1);
+                out[code].ink += value;
+                if (value) {
+                    first = std::min(first, static_cast<int>(x));
+                    last = std::max(last, static_cast<int>(x));
+                }
+            }
+        out[code].inkColumns = last - first + 1;
+        out[code].advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return out;
+}
+
+long long AlphaSum(const RfnGlyph& g) {
+    long long sum = 0;
+    for (size_t i = 3; i < g.rgba.size(); i += 4)
+        sum += g.rgba[i];
+    return sum;
+}
+
+// The count a warning of the tool reports, 0 when it printed none.
+int WarningCount(const std::string& err, const std::string& what) {
+    std::smatch match;
+    if (!std::regex_search(err, match, std::regex("warning: ([0-9]+) glyphs " + what)))
+        return 0;
+    return std::stoi(match[1]);
+}
+
+TEST(Fontimport, EveryGlyphWholeAndEveryAdvanceKept) {
+    std::vector<std::string> fonts;
+    for (const char* dir : {"/usr/share/fonts/opentype/urw-base35"})
+        if (std::filesystem::is_directory(dir))
+            for (const auto& entry : std::filesystem::directory_iterator(dir))
+                if (entry.path().extension() == ".otf")
+                    fonts.push_back(entry.path().string());
+    const std::string mono = "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf";
+    if (fonts.empty() || !std::filesystem::exists(mono))
+        GTEST_SKIP() << "fonts-urw-base35 or fonts-liberation is not installed";
+    std::sort(fonts.begin(), fonts.end());
+    struct Case {
+        std::string font;
+        int size;
+    };
+    std::vector<Case> cases = {{mono, 9}, {mono, 14}, {DejaVu, 14}};
+    for (const std::string& font : fonts)
+        for (int size : {9, 14, 24})
+            cases.push_back({font, size});
+    std::string dir = ScratchDir("font-ink");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font + " at " + std::to_string(c.size));
+        std::vector<Reference> reference = FreeTypeReference(c.font, c.size);
+        ASSERT_EQ(reference.size(), 256u);
+        ToolResult r =
+            RunTool("fontimport", {"--size", std::to_string(c.size), c.font, dir + "/f.rfn"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(WarningCount(r.err, "lost rows"), 0) << r.err;
+        std::vector<RfnGlyph> glyphs;
+        ASSERT_TRUE(ParseRfn(ReadBytes(dir + "/f.rfn"), glyphs));
+        int wider = 0;
+        for (int code = 0; code < 256; ++code) {
+            const Reference& ref = reference[code];
+            if (ref.blank)
+                continue;
+            // As wide as the advance; all the ink when it fits in that width.
+            EXPECT_EQ(glyphs[code].width, std::max(1, ref.advance)) << code;
+            if (ref.inkColumns > std::max(1, ref.advance)) {
+                ++wider;
+            } else {
+                EXPECT_EQ(AlphaSum(glyphs[code]), ref.ink) << code;
+            }
+        }
+        EXPECT_EQ(WarningCount(r.err, "have ink wider"), wider) << r.err;
+        if (c.font == mono) {
+            for (int code = 33; code < 256; ++code)
+                if (!reference[code].blank) {
+                    EXPECT_EQ(glyphs[code].width, glyphs[' '].width) << code;
+                }
+        }
+    }
+}
+
+TEST(Fontimport, DefaultSizeFitsTheTextBoxLineAndAFixedHeightCountsCutGlyphs) {
+    std::string dir = ScratchDir("font-default");
+    const std::string sans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    for (const std::string& font : {DejaVu, sans}) {
+        SCOPED_TRACE(font);
+        if (!std::filesystem::exists(font))
+            continue;
+        ASSERT_EQ(RunTool("fontimport", {font, dir + "/default.rfn"}).status, 0);
+        // The largest size whose glyphs are at most 12 pixels tall.
+        int fitting = 0;
+        for (int size = 1; size <= 16; ++size) {
+            ASSERT_EQ(
+                RunTool("fontimport", {"--size", std::to_string(size), font, dir + "/sized.rfn"})
+                    .status,
+                0);
+            std::vector<RfnGlyph> glyphs;
+            ASSERT_TRUE(ParseRfn(ReadBytes(dir + "/sized.rfn"), glyphs));
+            if (glyphs['A'].height <= 12)
+                fitting = size;
+        }
+        ASSERT_GT(fitting, 0);
+        ASSERT_EQ(
+            RunTool("fontimport", {"--size", std::to_string(fitting), font, dir + "/fitting.rfn"})
+                .status,
+            0);
+        EXPECT_EQ(ReadBytes(dir + "/default.rfn"), ReadBytes(dir + "/fitting.rfn"));
+    }
+
+    // A height below the ink: the glyphs that lost rows are counted.
+    ToolResult r = RunTool("fontimport", {"--size", "14", "--height", "10", sans, dir + "/h.rfn"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<RfnGlyph> glyphs;
+    ASSERT_TRUE(ParseRfn(ReadBytes(dir + "/h.rfn"), glyphs));
+    EXPECT_EQ(glyphs['A'].height, 10);
+    std::vector<Reference> reference = FreeTypeReference(sans, 14);
+    // Glyphs with less ink than FreeType drew: all of them lost rows, except
+    // that those wider than their advance may have lost columns only.
+    int narrowCut = 0, anyCut = 0;
+    for (int code = 0; code < 256; ++code) {
+        if (reference[code].blank || AlphaSum(glyphs[code]) >= reference[code].ink)
+            continue;
+        ++anyCut;
+        narrowCut += reference[code].inkColumns <= reference[code].advance;
+    }
+    EXPECT_GE(narrowCut, 25); // at least the accented capitals
+    int reported = WarningCount(r.err, "lost rows of ink outside the 10-pixel height");
+    EXPECT_GE(reported, narrowCut) << r.err;
+    EXPECT_LE(reported, anyCut) << r.err;
+}
+
 TEST(Fontimport, Refusals) {
     std::string dir = ScratchDir("font-refusals");
     WriteBytes(dir + "/fake.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
@@ -128,7 +297,9 @@ TEST(Fontimport, Refusals) {
 
     r = RunTool("fontimport", {DejaVu, dir + "/missing/out.rfn"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "fontimport: " + dir + "/missing/out.rfn: cannot be written\n");
+    EXPECT_NE(r.err.find("fontimport: " + dir + "/missing/out.rfn: cannot be written\n"),
+              std::string::npos)
+        << r.err;
 
     EXPECT_EQ(RunTool("fontimport", {DejaVu}).status, 2);
     EXPECT_EQ(RunTool("fontimport", {"--size", "0", DejaVu, dir + "/x.rfn"}).status, 2);

@@ -15,8 +15,8 @@ std::vector<uint8_t> Import(const std::string& input, const std::string& output)
     ToolResult r = RunTool("mapimport", {input, output});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "mapimport: " + input +
-                         ": warning: object 6 in layer 'things' of class "
-                         "'note' left out\n");
+                         ": warning: object 6 in layer 'things' at 1,1 of class "
+                         "'note'; left out\n");
     return ReadBytes(output);
 }
 
@@ -50,30 +50,29 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
         const char* name;
         void (*change)(json&);
         std::string message;
+        // An object that cannot be written: refused with --strict, otherwise
+        // left out with the message as a warning and the map written.
+        bool object = false;
     };
     const std::vector<Case> cases = {
-        {"two-tilesets", [](json& m) { m["tilesets"].push_back(m["tilesets"][0]); },
-         "the map uses 2 tilesets; exactly one fits the map format"},
-        {"flipped", [](json& m) { m["layers"][0]["data"][5] = 0x80000002u; },
-         "layer 'ground' column 1 row 1 holds a flipped or turned tile; the format has no "
-         "flipping"},
         {"foreign-tile", [](json& m) { m["layers"][0]["data"][11] = 9; },
          "layer 'ground' column 3 row 2 holds tile 9, which is not in the tileset"},
         {"isometric", [](json& m) { m["orientation"] = "isometric"; },
          "the map is isometric; only orthogonal maps can be imported"},
         {"far-object", [](json& m) { m["layers"][1]["objects"][2]["x"] = 70000; },
-         "object 3 in layer 'things' lies at x 70004, outside 0 to 65535"},
+         "object 3 in layer 'things' at 70000,16 lies at x 70004, outside 0 to 65535", true},
         {"two-starts",
          [](json& m) {
              json start = m["layers"][1]["objects"][4];
              start["id"] = 9;
              m["layers"][1]["objects"].push_back(start);
          },
-         "object 9 in layer 'things' is a second start point (the first is object 5 in layer "
-         "'things')"},
+         "object 9 in layer 'things' at 4,12 is a second start point (the first is object 5 in "
+         "layer 'things' at 4,12)",
+         true},
         {"exit-without-destination",
          [](json& m) { m["layers"][1]["objects"][0]["properties"] = json::array(); },
-         "object 1 in layer 'things': an exit needs the property 'destination'"},
+         "object 1 in layer 'things' at 8,0: an exit needs the property 'destination'", true},
         {"broken-chain",
          [](json& m) {
              m["tilesets"][0]["tiles"][3]["animation"] = json::array(
@@ -82,7 +81,7 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
          "tileset 'town' tile 3: animation frame 0 (tile 2) does not form a chain with the "
          "animation of tile 1: a tile can be followed by only one tile"},
         {"objects-first", [](json& m) { std::swap(m["layers"][0], m["layers"][1]); },
-         "object 1 in layer 'things': layer 'things' has no tile layer below it"},
+         "object 1 in layer 'things' at 8,0: layer 'things' has no tile layer below it", true},
         {"many-layers",
          [](json& m) {
              for (int i = 0; i < 255; ++i)
@@ -97,8 +96,9 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
          "group layers are nested more than 64 deep"},
         {"bad-direction",
          [](json& m) { m["layers"][1]["objects"][4]["properties"][0]["value"] = "up"; },
-         "object 5 in layer 'things': property 'direction' is 'up', not a number from 0 to 7, "
-         "north, northeast, east, southeast, south, southwest, west, northwest"},
+         "object 5 in layer 'things' at 4,12: property 'direction' is 'up', not a number from 0 "
+         "to 7, north, northeast, east, southeast, south, southwest, west, northwest",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,9 +106,20 @@ TEST(Mapimport, RefusesWhatTheFormatCannotHold) {
         c.change(map);
         std::string path = dir + "/" + c.name + ".json";
         WriteText(path, map.dump());
-        ToolResult r = RunTool("mapimport", {path, dir + "/out.rmp"});
+        ToolResult r = RunTool("mapimport", {"--strict", path, dir + "/out.rmp"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");
+        r = RunTool("mapimport", {path, dir + "/out.rmp"});
+        if (c.object) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.err.find("mapimport: " + path + ": warning: " + c.message + "; left out\n"),
+                      std::string::npos)
+                << r.err;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "mapimport: " + path + ": " + c.message + "\n");
+        }
+        std::remove((dir + "/out.rmp").c_str());
     }
     // Damaged layer data in TMX files.
     struct XmlCase {

@@ -36,20 +36,25 @@ int RoundedPixels(FT_Pos value) {
     return static_cast<int>((value + 32) >> 6);
 }
 
-// Draws the glyph in the face's slot into a cell of the line height whose
-// baseline lies `ascent` pixels below its top.
-Coverage CellFromSlot(FT_GlyphSlot slot, int lineHeight, int ascent) {
+// A glyph as FreeType drew it: its ink, where the ink sits against the
+// pen position and baseline, and the advance.
+struct Ink {
+    int advance = 0;
+    int left = 0; // pen to the ink's left edge
+    int top = 0;  // baseline to the ink's top edge, upwards
+    Coverage coverage;
+};
+
+Ink InkFromSlot(FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
-    int left = std::max(0, slot->bitmap_left);
-    Coverage cell;
-    cell.width = std::max(RoundedPixels(slot->advance.x), left + static_cast<int>(bitmap.width));
-    cell.height = lineHeight;
-    cell.values.assign(static_cast<size_t>(cell.width) * cell.height, 0);
-    int top = ascent - slot->bitmap_top;
+    Ink ink;
+    ink.advance = RoundedPixels(slot->advance.x);
+    ink.left = slot->bitmap_left;
+    ink.top = slot->bitmap_top;
+    ink.coverage.width = static_cast<int>(bitmap.width);
+    ink.coverage.height = static_cast<int>(bitmap.rows);
+    ink.coverage.values.assign(static_cast<size_t>(bitmap.width) * bitmap.rows, 0);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        int y = top + static_cast<int>(row);
-        if (y < 0 || y >= cell.height)
-            continue;
         const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         for (unsigned column = 0; column < bitmap.width; ++column) {
             uint8_t value;
@@ -59,9 +64,73 @@ Coverage CellFromSlot(FT_GlyphSlot slot, int lineHeight, int ascent) {
                 value = static_cast<uint8_t>(source[column] * 255 / (bitmap.num_grays - 1));
             else
                 value = 0;
-            cell.values[static_cast<size_t>(y) * cell.width + left + column] = value;
+            ink.coverage.values[static_cast<size_t>(row) * bitmap.width + column] = value;
         }
     }
+    return ink;
+}
+
+// Rows with any coverage, so blank margins of a bitmap do not count as ink.
+void InkRows(const Coverage& c, int& first, int& last) {
+    first = c.height, last = -1;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (c.At(x, y)) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+                break;
+            }
+}
+
+void InkColumns(const Coverage& c, int& first, int& last) {
+    first = c.width, last = -1;
+    for (int x = 0; x < c.width; ++x)
+        for (int y = 0; y < c.height; ++y)
+            if (c.At(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+}
+
+// The cell: as wide as the advance, `height` tall with the baseline
+// `baseline` rows below its top. Ink that fits inside the advance is moved
+// in where it overhangs; wider ink stays as close to its place as it can
+// and is cut. Sets the flags when ink was cut.
+Coverage CellFromInk(const Ink& ink, int height, int baseline, bool& rowsCut, bool& columnsCut) {
+    Coverage cell;
+    cell.width = std::max(1, ink.advance);
+    cell.height = height;
+    cell.values.assign(static_cast<size_t>(cell.width) * cell.height, 0);
+    rowsCut = columnsCut = false;
+    int firstRow, lastRow, firstColumn, lastColumn;
+    InkRows(ink.coverage, firstRow, lastRow);
+    InkColumns(ink.coverage, firstColumn, lastColumn);
+    if (lastRow < 0)
+        return cell;
+    int inkWidth = lastColumn - firstColumn + 1;
+    int left = ink.left + firstColumn; // where the ink's first column would fall
+    if (inkWidth <= cell.width)
+        left = std::min(std::max(left, 0), cell.width - inkWidth);
+    else
+        left = std::min(std::max(left, cell.width - inkWidth), 0);
+    int top = baseline - ink.top;
+    for (int y = firstRow; y <= lastRow; ++y)
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            uint8_t value = ink.coverage.At(x, y);
+            if (!value)
+                continue;
+            int cx = left + x - firstColumn, cy = top + y;
+            if (cy < 0 || cy >= cell.height) {
+                rowsCut = true;
+                continue;
+            }
+            if (cx < 0 || cx >= cell.width) {
+                columnsCut = true;
+                continue;
+            }
+            cell.values[static_cast<size_t>(cy) * cell.width + cx] = value;
+        }
     return cell;
 }
 
@@ -98,10 +167,56 @@ FontGlyph Compose(const Coverage& glyph, const GlyphOptions& options) {
     return out;
 }
 
+struct FaceInk {
+    std::vector<Ink> glyphs;
+    std::vector<bool> blank;        // control characters the font lacks
+    int ascent = 0, descent = 0;    // the font's own line
+    int inkAbove = 0, inkBelow = 0; // rows of ink above and below the baseline
+};
+
+bool InkAtSize(FT_Face face, int size, FT_Int32 flags, FaceInk& out, std::string& error) {
+    if (FT_Set_Pixel_Sizes(face, 0, size) != 0) {
+        error = "the font has no size of " + std::to_string(size) + " pixels";
+        return false;
+    }
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    out.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
+    out.descent = static_cast<int>((-metrics.descender + 63) >> 6);
+    out.inkAbove = out.ascent;
+    out.inkBelow = out.descent;
+    int spaceWidth = 0;
+    if (FT_Load_Char(face, ' ', flags) == 0)
+        spaceWidth = RoundedPixels(face->glyph->advance.x);
+    if (spaceWidth <= 0)
+        spaceWidth = std::max(1, size / 4);
+    out.glyphs.assign(FontGlyphCount, Ink());
+    out.blank.assign(FontGlyphCount, false);
+    for (int code = 0; code < FontGlyphCount; ++code) {
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index == 0 && IsControl(code)) {
+            out.blank[code] = true;
+            out.glyphs[code].advance = spaceWidth;
+            continue;
+        }
+        if (FT_Load_Glyph(face, index, flags) != 0) {
+            error = "character " + std::to_string(code) + " cannot be rendered";
+            return false;
+        }
+        Ink& ink = out.glyphs[code] = InkFromSlot(face->glyph);
+        int first, last;
+        InkRows(ink.coverage, first, last);
+        if (last >= 0) {
+            out.inkAbove = std::max(out.inkAbove, ink.top - first);
+            out.inkBelow = std::max(out.inkBelow, last + 1 - ink.top);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options,
-                        std::vector<FontGlyph>& glyphs, std::string& error) {
+                        std::vector<FontGlyph>& glyphs, GlyphReport& report, std::string& error) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) {
         error = "FreeType could not start";
@@ -114,42 +229,45 @@ bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options
         return false;
     }
     FacePtr face(rawFace);
-    if (FT_Set_Pixel_Sizes(face.get(), 0, options.pixelSize) != 0) {
-        error = "the font has no size of " + std::to_string(options.pixelSize) + " pixels";
-        return false;
-    }
-    const FT_Size_Metrics& metrics = face->size->metrics;
-    int ascent = static_cast<int>((metrics.ascender + 63) >> 6);
-    int descent = static_cast<int>((-metrics.descender + 63) >> 6);
-    int lineHeight = std::max(1, ascent + descent);
-
     FT_Int32 flags = FT_LOAD_RENDER;
     if (options.monochrome)
         flags |= FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
     else
         flags |= FT_LOAD_TARGET_NORMAL;
 
-    int spaceWidth = 0;
-    if (FT_Load_Char(face.get(), ' ', flags) == 0)
-        spaceWidth = RoundedPixels(face->glyph->advance.x);
-    if (spaceWidth <= 0)
-        spaceWidth = std::max(1, options.pixelSize / 4);
+    // The cell holds all the ink of the 256 glyphs, or has the asked height
+    // with the baseline where the font's own line puts it.
+    const int effects = 2 * options.outline + options.shadow;
+    FaceInk ink;
+    int size = options.pixelSize;
+    if (size == 0) {
+        for (size = TextBoxLineStep; size > 1; --size) {
+            if (!InkAtSize(face.get(), size, flags, ink, error))
+                return false;
+            if (ink.inkAbove + ink.inkBelow + effects <= TextBoxLineStep)
+                break;
+        }
+    }
+    if (!InkAtSize(face.get(), size, flags, ink, error))
+        return false;
+    int height = ink.inkAbove + ink.inkBelow;
+    int baseline = ink.inkAbove;
+    if (options.cellHeight > 0) {
+        height = options.cellHeight;
+        int line = std::max(1, ink.ascent + ink.descent);
+        baseline = (ink.ascent * height + line / 2) / line;
+    }
+    height = std::max(1, height);
+    report = GlyphReport();
+    report.pixelSize = size;
+    report.cellHeight = height;
 
     glyphs.assign(FontGlyphCount, FontGlyph());
     for (int code = 0; code < FontGlyphCount; ++code) {
-        FT_UInt index = FT_Get_Char_Index(face.get(), code);
-        Coverage cell;
-        if (index == 0 && IsControl(code)) {
-            cell.width = spaceWidth;
-            cell.height = lineHeight;
-            cell.values.assign(static_cast<size_t>(cell.width) * cell.height, 0);
-        } else {
-            if (FT_Load_Glyph(face.get(), index, flags) != 0) {
-                error = "character " + std::to_string(code) + " cannot be rendered";
-                return false;
-            }
-            cell = CellFromSlot(face->glyph, lineHeight, ascent);
-        }
+        bool rowsCut = false, columnsCut = false;
+        Coverage cell = CellFromInk(ink.glyphs[code], height, baseline, rowsCut, columnsCut);
+        report.rowsLost += rowsCut;
+        report.columnsLost += columnsCut;
         glyphs[code] = Compose(cell, options);
         if (glyphs[code].width > MaxFontGlyphSide || glyphs[code].height > MaxFontGlyphSide) {
             error = "glyphs too large for the font format";

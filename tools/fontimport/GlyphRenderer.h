@@ -1,22 +1,35 @@
 #pragma once
 // Rasterises the 256 Latin-1 characters of a TrueType/OpenType font at one
 // pixel size with FreeType, as white glyphs whose alpha is the coverage,
-// all of the font's line height, optionally with a black outline or shadow.
+// all of one cell height, each as wide as its advance, optionally with a
+// black outline or shadow.
 #include "common/FontWriter.h"
 
 #include <string>
 #include <vector>
 
+// The line step of DrawTextBox, which the default size fits.
+constexpr int TextBoxLineStep = 12;
+
 struct GlyphOptions {
-    int pixelSize = 16;
+    int pixelSize = 0;  // 0: the largest size whose cells fit TextBoxLineStep
+    int cellHeight = 0; // 0: tall enough for all the ink of the 256 glyphs
     int faceIndex = 0;
     bool monochrome = false;
     int outline = 0; // pixels of black around every glyph
     int shadow = 0;  // pixels the black shadow lies right and down
 };
 
+// What the cells made of the glyphs.
+struct GlyphReport {
+    int pixelSize = 0;
+    int cellHeight = 0;  // before outline or shadow
+    int rowsLost = 0;    // glyphs that lost ink rows to a fixed cell height
+    int columnsLost = 0; // glyphs whose ink is wider than their advance
+};
+
 // False with `error` set when the font cannot be read or not be set to the
 // size. Control characters the font lacks are empty and as wide as a space;
 // other missing characters show the font's missing-glyph shape.
 bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options,
-                        std::vector<FontGlyph>& glyphs, std::string& error);
+                        std::vector<FontGlyph>& glyphs, GlyphReport& report, std::string& error);

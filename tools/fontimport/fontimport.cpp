@@ -20,17 +20,23 @@ void PrintHelp() {
         "Usage: fontimport [options] FONTFILE OUTPUT.rfn\n"
         "\n"
         "Rasterises the 256 Latin-1 characters of a TrueType or OpenType font into a .rfn\n"
-        "font (version 2): white glyphs whose alpha is the glyph's coverage, all of the\n"
-        "font's line height. Control characters the font lacks are empty and as wide as a\n"
-        "space.\n"
+        "font (version 2): white glyphs whose alpha is the glyph's coverage, each as wide\n"
+        "as its advance, all of one height that holds the ink of every glyph (accents\n"
+        "included). Control characters the font lacks are empty and as wide as a space.\n"
+        "DrawTextBox steps lines by 12 pixels whatever the font's height, so the default\n"
+        "size is the largest whose glyphs (with outline or shadow) fit 12 pixels.\n"
         "\n"
         "Options:\n"
-        "  --size PIXELS    pixel size (em height) to rasterise at, 1 to 512 (default 16)\n"
+        "  --size PIXELS    pixel size (em height) to rasterise at, 1 to 512 (default: the\n"
+        "                   largest whose glyphs fit DrawTextBox's 12-pixel line)\n"
+        "  --height PIXELS  glyph height, 1 to 1024, baseline where the font's line puts\n"
+        "                   it; ink above or below is cut, with a count of such glyphs\n"
         "  --mono           monochrome glyphs (alpha 0 or 255) instead of antialiased ones\n"
         "  --outline N      a black outline N pixels wide around every glyph (1 to 16)\n"
         "  --shadow N       a black shadow N pixels right and down (1 to 16)\n"
         "  --face INDEX     face number within a font collection (default 0)\n"
         "  --preview FILE   also write a PNG sheet of all 256 glyphs, 16 to a row\n"
+        "  --quiet          do not print warnings\n"
         "  --help           show this text\n");
 }
 
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
     tool::Arguments args(argc, argv);
     GlyphOptions options;
     std::string previewPath;
+    bool quiet = false;
     std::vector<std::string> plain;
     while (!args.Done()) {
         std::string arg = args.Next();
@@ -81,15 +88,22 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
+        } else if (arg == "--quiet") {
+            quiet = true;
         } else if (arg == "--mono") {
             options.monochrome = true;
-        } else if (arg == "--size" || arg == "--outline" || arg == "--shadow" || arg == "--face") {
+        } else if (arg == "--size" || arg == "--height" || arg == "--outline" ||
+                   arg == "--shadow" || arg == "--face") {
             long min = arg == "--face" ? 0 : 1;
-            long max = arg == "--size" ? 512 : arg == "--face" ? 65535 : 16;
+            long max = arg == "--size"     ? 512
+                       : arg == "--height" ? 1024
+                       : arg == "--face"   ? 65535
+                                           : 16;
             if (!args.Value(value) || !tool::ParseInt(value, min, max, number))
                 return tool::UsageError(Tool, arg + " needs a number from " + std::to_string(min) +
                                                   " to " + std::to_string(max));
             int& field = arg == "--size"      ? options.pixelSize
+                         : arg == "--height"  ? options.cellHeight
                          : arg == "--outline" ? options.outline
                          : arg == "--shadow"  ? options.shadow
                                               : options.faceIndex;
@@ -109,9 +123,20 @@ int main(int argc, char** argv) {
         return tool::UsageError(Tool, "--outline and --shadow do not go together");
 
     std::vector<FontGlyph> glyphs;
+    GlyphReport report;
     std::string error;
-    if (!RenderLatin1Glyphs(plain[0], options, glyphs, error))
+    if (!RenderLatin1Glyphs(plain[0], options, glyphs, report, error))
         return tool::Fail(Tool, plain[0], error);
+    if (report.rowsLost > 0 && !quiet)
+        std::fprintf(stderr,
+                     "%s: %s: warning: %d glyphs lost rows of ink outside the %d-pixel "
+                     "height\n",
+                     Tool, plain[0].c_str(), report.rowsLost, report.cellHeight);
+    if (report.columnsLost > 0 && !quiet)
+        std::fprintf(stderr,
+                     "%s: %s: warning: %d glyphs have ink wider than their advance; "
+                     "it was cut\n",
+                     Tool, plain[0].c_str(), report.columnsLost);
     std::vector<uint8_t> bytes;
     if (!EncodeFont(glyphs, 2, bytes))
         return tool::Fail(Tool, plain[1], "glyphs too large for the font format");

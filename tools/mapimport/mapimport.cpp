@@ -16,13 +16,18 @@ void PrintHelp() {
     std::printf(
         "Usage: mapimport [options] MAP.tmj|MAP.json|MAP.tmx OUTPUT.rmp\n"
         "\n"
-        "Converts an orthogonal Tiled map with one image-based tileset into a map file\n"
-        "with the tileset embedded.\n"
+        "Converts an orthogonal Tiled map (TMX or JSON, Tiled 1.0 and later) into a map\n"
+        "file with its tileset embedded.\n"
         "\n"
-        "  Tile layers        become layers, with their names and visibility.\n"
+        "Imported:\n"
+        "  Tile layers        become layers, with their names and visibility (a hidden\n"
+        "                     group hides its layers).\n"
+        "  Tilesets           every tileset of the map's tile size, cut from one image\n"
+        "                     (embedded, .tsx or .tsj), merged into the map's one tileset.\n"
         "  Tile animations    become animation chains (durations in milliseconds).\n"
-        "  Tile collision     rectangles, or a bool tile property 'obstruct' for the whole\n"
-        "                     tile, become the tile's obstruction.\n"
+        "  Tile collision     rectangles (other shapes by their bounding box), or a bool\n"
+        "                     tile property 'obstruct' for the whole tile, become the\n"
+        "                     tile's obstruction.\n"
         "  Object layers      give entities on the tile layer below them, by class:\n"
         "                       exit     destination, fade (ms)\n"
         "                       person   name (or the object's name), spriteset,\n"
@@ -34,12 +39,24 @@ void PrintHelp() {
         "                       start    direction (north ... northwest or 0-7)\n"
         "                     Points stand where they are, shapes at their centre.\n"
         "  Map properties     music, script.\n"
-        "  Empty cells        show a transparent tile added at the end of the tileset.\n"
         "\n"
-        "Refused: several tilesets, flipped tiles, more than 255 tile layers, positions\n"
-        "beyond 65535. Other object classes and image layers are left out with a warning.\n"
+        "Baked into copies of tiles added to the tileset (one per tile and look):\n"
+        "  flipped and turned cells (with their obstruction and every animation frame),\n"
+        "  layer opacity (alpha x opacity, rounded) and tint colour, of groups too.\n"
+        "  Empty cells show a transparent tile added at the end of the tileset.\n"
+        "\n"
+        "Left out with a warning: objects of other classes; objects that cannot be\n"
+        "written (a missing or wrong property, a position beyond 0-65535, a second start\n"
+        "point, no tile layer below); image layers; layer and tileset offsets; tilesets\n"
+        "no cell uses that could not be merged.\n"
+        "\n"
+        "Refused: maps that are not orthogonal or are infinite, a cell showing a tile of an\n"
+        "image-collection tileset or of another tile size, a quarter turn of tiles that\n"
+        "are not square, more than 255 tile layers or 65534 tiles, animations that share a\n"
+        "frame with different successors.\n"
         "\n"
         "Options:\n"
+        "  --strict  refuse objects that cannot be written instead of leaving them out\n"
         "  --quiet   do not print warnings\n"
         "  --help    show this text\n");
 }
@@ -49,6 +66,7 @@ void PrintHelp() {
 int main(int argc, char** argv) {
     tool::Arguments args(argc, argv);
     bool quiet = false;
+    TiledImportOptions options;
     std::vector<std::string> plain;
     while (!args.Done()) {
         std::string arg = args.Next();
@@ -57,6 +75,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--strict") {
+            options.strict = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return tool::UsageError(Tool, "unknown option " + arg);
         } else {
@@ -69,7 +89,6 @@ int main(int argc, char** argv) {
     const std::string& output = plain[1];
 
     DiskTiledFiles files;
-    TiledImportOptions options;
     std::vector<uint8_t> bytes;
     std::vector<std::string> warnings;
     std::string error;

@@ -1,0 +1,8 @@
+#pragma once
+// What the converter throws inside itself when a map cannot be written;
+// ConvertTiledMap turns it into its false result and message.
+#include <string>
+
+struct ConvertError {
+    std::string what;
+};
