@@ -35,6 +35,8 @@ struct LoadedDriver {
     ToggleFullscreenFn toggleFullscreen = nullptr;
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
+    ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
@@ -79,6 +81,8 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
+    Resolve(l, "BlitImages", d.blitImages);
     return all;
 }
 
@@ -211,6 +215,17 @@ void ApplyColorMask(RGBA color) {
         d->applyColorMask(color);
 }
 
+bool CanMaskRectangles() {
+    LoadedDriver* d = Driver();
+    return d && d->applyColorMaskToRectangle;
+}
+
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    LoadedDriver* d = Driver();
+    if (d && d->applyColorMaskToRectangle)
+        d->applyColorMaskToRectangle(x, y, width, height, color);
+}
+
 Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
     return d && pixels ? d->createImage(width, height, pixels) : nullptr;
@@ -231,6 +246,19 @@ void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->blitImage(image, x, y);
+}
+
+void BlitImages(const ImageBlit* blits, int count) {
+    LoadedDriver* d = Driver();
+    if (!d || !blits)
+        return;
+    if (d->blitImages) {
+        d->blitImages(blits, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (blits[i].image)
+            d->blitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {

@@ -35,10 +35,16 @@ void FlipScreen();
 void SetClippingRectangle(int x, int y, int width, int height);
 void GetClippingRectangle(int* x, int* y, int* width, int* height);
 void ApplyColorMask(RGBA color);
+// Whether the driver has the optional ApplyColorMaskToRectangle; without it
+// ApplyColorMaskToRectangle does nothing.
+bool CanMaskRectangles();
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
 Image CreateImage(int width, int height, const RGBA* pixels);
 Image GrabImage(int x, int y, int width, int height);
 void DestroyImage(Image image);
 void BlitImage(Image image, int x, int y);
+// BlitImage of each entry in order; one call into drivers that take lists.
+void BlitImages(const ImageBlit* blits, int count);
 int GetImageWidth(Image image);
 int GetImageHeight(Image image);
 RGBA* LockImage(Image image);

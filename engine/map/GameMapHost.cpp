@@ -140,8 +140,23 @@ int GameMapHost::ScreenHeight() {
 void GameMapHost::BlitImage(Image image, int x, int y) {
     video::BlitImage(image, x, y);
 }
+void GameMapHost::BlitImages(const ImageBlit* blits, int count) {
+    video::BlitImages(blits, count);
+}
 void GameMapHost::ApplyColorMask(RGBA color) {
     video::ApplyColorMask(color);
+}
+bool GameMapHost::CanMaskRectangles() {
+    return video::CanMaskRectangles();
+}
+void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    video::ApplyColorMaskToRectangle(x, y, width, height, color);
+}
+void GameMapHost::GetClippingRectangle(int& x, int& y, int& width, int& height) {
+    video::GetClippingRectangle(&x, &y, &width, &height);
+}
+void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
+    video::SetClippingRectangle(x, y, width, height);
 }
 void GameMapHost::PresentFrame() {
     ::PresentFrame();

@@ -43,7 +43,12 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
     void BlitImage(Image image, int x, int y) override;
+    void BlitImages(const ImageBlit* blits, int count) override;
     void ApplyColorMask(RGBA color) override;
+    bool CanMaskRectangles() override;
+    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
+    void GetClippingRectangle(int& x, int& y, int& width, int& height) override;
+    void SetClippingRectangle(int x, int y, int width, int height) override;
     void PresentFrame() override;
     void FadeOut(int milliseconds) override;
     void FadeIn(int milliseconds) override;

@@ -57,7 +57,22 @@ public:
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     virtual void BlitImage(Image image, int x, int y) = 0;
+    // BlitImage of each entry in order.
+    virtual void BlitImages(const ImageBlit* blits, int count) {
+        for (int i = 0; i < count; ++i)
+            BlitImage(blits[i].image, blits[i].x, blits[i].y);
+    }
     virtual void ApplyColorMask(RGBA color) = 0;
+    // Drawing the map in screen bands needs the clipping rectangle and a
+    // colour mask over a rectangle (cut to the screen only, like
+    // ApplyColorMask). A host that cannot mask a rectangle answers false, and
+    // frames are drawn layer by layer over the whole screen.
+    virtual bool CanMaskRectangles() { return false; }
+    virtual void ApplyColorMaskToRectangle(int, int, int, int, RGBA) {}
+    virtual void GetClippingRectangle(int& x, int& y, int& width, int& height) {
+        x = y = width = height = 0;
+    }
+    virtual void SetClippingRectangle(int, int, int, int) {}
     virtual void PresentFrame() = 0;
     virtual void FadeOut(int milliseconds) = 0;
     virtual void FadeIn(int milliseconds) = 0;

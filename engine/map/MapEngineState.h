@@ -16,13 +16,14 @@
 #include <vector>
 
 // One sprite to draw: its map position on screen, the offset of its base
-// centre and its picture.
+// centre, its picture and the picture's height.
 struct DrawEntry {
     int x = 0;
     int y = 0;
     int hx = 0;
     int hy = 0;
     Image image = nullptr;
+    int height = 0;
 };
 
 struct ScreenPoint {
@@ -42,6 +43,7 @@ struct FrameHook {
     std::string name;
     int32_t interval = 0;
     int32_t counter = 0;
+    uint64_t addedInPass = 0; // a hook added during a pass waits for the next one
 };
 
 class MapEngineState {
@@ -141,8 +143,12 @@ private:
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;
-    bool TileBlocks(int px, int py, int layer) const;
-    bool DoodadBlocks(int px, int py) const;
+    // Map pixels, both corners included.
+    struct PixelArea {
+        int64_t left, top, right, bottom;
+    };
+    bool TilesBlockArea(const PixelArea& area, int layer) const;
+    bool DoodadsBlockArea(const PixelArea& area) const;
     void RunCommand(Person& person, int32_t command);
     void RunExits();
     void RunTriggers();
@@ -150,6 +156,8 @@ private:
     void DrawLayerTiles(int layer);
     int TalkKeyPressed();
     bool IsCellAhead(const MapEntity& entity) const;
+    void RenderLayerByLayer();
+    void RenderInBands();
 
     MapEngineHost& host_;
     Map map_;
@@ -163,6 +171,7 @@ private:
     std::vector<Doodad> doodads_;
     int currentDoodad_ = -1;
     std::vector<FrameHook> hooks_;
+    uint64_t hookPass_ = 0;
     std::map<int, std::string> bindings_;
     bool onTrigger_ = false;
     bool showFrameRate_ = false;

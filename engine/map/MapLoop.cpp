@@ -59,7 +59,7 @@ MapEngineState::~MapEngineState() {
 }
 
 void MapEngineState::AddFrameHook(int interval, const std::string& name) {
-    hooks_.push_back(FrameHook{name, interval, 0});
+    hooks_.push_back(FrameHook{name, interval, 0, hookPass_});
     host_.CheckGameFunction(name, "frame hook");
 }
 
@@ -229,9 +229,13 @@ void MapEngineState::UpdateMap() {
     ReloadChangedMap();
     if (!mapLoaded_)
         return;
-    // Hooks may add or remove hooks while they run.
+    // Hooks may add or remove hooks while they run; one added now first runs
+    // in the next pass, so a hook that adds itself cannot keep a pass going.
+    ++hookPass_;
     for (size_t i = 0; i < hooks_.size(); ++i) {
         FrameHook& hook = hooks_[i];
+        if (hook.addedInPass == hookPass_)
+            continue;
         if (++hook.counter >= hook.interval) {
             hook.counter = 0;
             std::string name = hook.name;

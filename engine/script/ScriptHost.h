@@ -55,9 +55,15 @@ bool InitScripting(EngineServices* services);
 // The same with a heap limit other than the engine's generous default
 // (tests use it to run out of memory quickly).
 bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes);
+// The heap limit of contexts made by InitScripting from now on ([Script]
+// HeapLimit in engine.ini); a script that needs more ends with the script
+// engine's out-of-memory error.
+void SetScriptHeapLimit(uint32_t maxHeapBytes);
 // Destroys the context; hosts still alive lose their environment first.
 bool FinishScripting();
 bool IsScriptingReady();
+// The services of the game whose scripts run; null outside a game.
+EngineServices* RunningGameServices();
 
 // Makes the environment, compiles the script from `stream` (none: the file
 // was not found) under the name `path` and runs it once. False only when

@@ -58,6 +58,10 @@ public:
     // Not a slot: the spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
     virtual SpritesetCache* Spritesets() { return nullptr; }
+    // Not a slot: writes every open save file that a script wrote to, for an
+    // end of the process that cannot wait for the collector (window closed,
+    // Alt+F4, a termination signal).
+    virtual void SaveWrittenFiles() {}
     // Not a slot: true while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }

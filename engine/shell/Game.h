@@ -8,6 +8,7 @@
 #include "graphics/VideoDriver.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/SaveFile.h"
 #include "shell/SystemPaths.h"
 
 #include <memory>
@@ -71,6 +72,7 @@ public:
     // into the game's save/ folder only, atomically.
     std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
     void CloseFile(std::unique_ptr<SaveFile> file) override;
+    void SaveWrittenFiles() override;
     MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
@@ -85,6 +87,7 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
+    void WriteSave(const SaveFile& file);
     // Development mode (GameReload.cpp).
     void PollReloadKey();
     void StartAgain();
@@ -96,6 +99,8 @@ private:
     void DestroyMapEngineState();
 
     GameFiles files_;
+    // Before host_: the script objects that own the files go first.
+    SaveFileRegistry openFiles_;
     const SystemPaths& systemPaths_;
     ImageHandle arrow_;
     ImageHandle upArrow_;

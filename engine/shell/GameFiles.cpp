@@ -1,5 +1,7 @@
 #include "shell/GameFiles.h"
 
+#include "shell/GameFolder.h"
+
 #include <cctype>
 #include <dirent.h>
 #include <memory>
@@ -144,9 +146,29 @@ std::string GameFiles::FileStamp(const std::string& path) const {
 }
 
 FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
-    return StaysInside(path) ? OpenGameFile(path) : nullptr;
+    if (!StaysInside(path))
+        return nullptr;
+    if (packageInUse_) {
+        if (FilePtr member = package_.OpenMember(path))
+            return member;
+    }
+    FileDescriptor file = OpenInsideGameFolder(path);
+    if (!file.Valid())
+        return nullptr;
+    FilePtr stream(fdopen(file.Get(), "rb"));
+    if (stream)
+        file.Release();
+    return stream;
 }
 
 uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
-    return StaysInside(path) ? GameFileSize(path) : 0;
+    if (!StaysInside(path))
+        return 0;
+    if (packageInUse_ && package_.Contains(path))
+        return package_.MemberSize(path);
+    FileDescriptor file = OpenInsideGameFolder(path);
+    struct stat info;
+    if (!file.Valid() || fstat(file.Get(), &info) != 0)
+        return 0;
+    return static_cast<uint32_t>(info.st_size);
 }

@@ -15,7 +15,10 @@
 //  - OpenScriptFile / ScriptFileSize: for every name that comes from a game
 //    (script natives, Link, names stored in maps and other game data). A
 //    path that is absolute, or whose ".." components climb out of the game
-//    directory, opens nothing and has size 0, as a missing file would.
+//    directory, opens nothing and has size 0, as a missing file would. On
+//    disk the name is opened inside the game's folder (the current
+//    directory) by GameFolder.h: no symbolic link may lead out of it, and
+//    only regular files open.
 // A member stream covers exactly the member; its positions count from the
 // member's first byte and it ends at the member's end.
 #include "common/FileHandle.h"

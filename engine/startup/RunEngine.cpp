@@ -5,13 +5,17 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Process.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
+#include "script/ScriptHost.h"
 #include "startup/EngineConfig.h"
 #include "startup/EnginePaths.h"
 #include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
+#include "startup/ini/IniFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +24,15 @@
 namespace {
 
 const char* const Title = "Talvex";
+
+// [Script] HeapLimit: the script heap's limit in MiB, kept between 16 MiB
+// and 4095 MiB (the script engine takes a 32-bit byte count).
+void ApplyScriptHeapLimit(const std::string& path) {
+    int mebibytes = 1024;
+    ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
+    mebibytes = std::max(16, std::min(4095, mebibytes));
+    SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
+}
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
@@ -87,6 +100,8 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
 int RunEngine(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // A termination signal now ends the engine as closing the window does.
+    WatchTerminationSignals();
     // The configuration lives beside the program, whatever the current
     // directory (or, installed, in the player's configuration folder).
     const EnginePaths paths = FindEnginePaths(ProgramDirectory());
@@ -94,6 +109,7 @@ int RunEngine(int argc, char** argv) {
     EngineConfig config;
     if (!ReadConfiguration(config, paths))
         return 0;
+    ApplyScriptHeapLimit(ConfigFileToRead(paths));
     config.driverDirectory = paths.driverDirectory;
     ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 

@@ -125,6 +125,18 @@ TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
     EXPECT_EQ(engine.GetMap().Layer(0).width, 6);
 }
 
+TEST_F(Loop, HooksAddedDuringAPassRunFromTheNextPass) {
+    Enter(OpenMap(4, 4));
+    engine.AddFrameHook(1, "Grow");
+    host.actions["game:Grow"] = [&] { engine.AddFrameHook(1, "Grow"); };
+    for (int pass = 1; pass <= 4; ++pass) {
+        engine.UpdateMap();
+        // Every hook that was there when the pass began ran once, then added one.
+        EXPECT_EQ(host.CallCount("game:Grow"), (1 << pass) - 1);
+        EXPECT_EQ(engine.Hooks().size(), size_t{1} << pass);
+    }
+}
+
 TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
     MapPlan plan = OpenMap(10, 4, 8, 8);
     plan.AddTrigger(40, 8, 0, "First");  // tile (2, 0)
