@@ -82,36 +82,16 @@ void MapEngineState::ReloadChangedMap() {
         return;
     }
 
-    const int32_t direction = partyDirection, x = partyX, y = partyY, layer = partyLayer;
-    const std::vector<PartyMember> members = party_;
-    const std::vector<TrailEntry> trail = trail_;
-    const int32_t camX = cameraX, camY = cameraY;
-    const bool follows = cameraFollowsParty;
+    const MapSprites::PartySnapshot party = sprites_.SnapshotParty();
+    const MapView::Camera camera = view_.CameraSetting();
 
     reloadingInPlace_ = true;
     ChangeMap(mapName_);
     reloadingInPlace_ = false;
-    if (!mapLoaded_ || !map_.IsValidLayer(layer))
+    if (!mapLoaded_ || !map_.IsValidLayer(party.place.layer))
         return;
-    partyDirection = direction;
-    partyX = x;
-    partyY = y;
-    partyLayer = layer;
     // EnterMap may have changed the party; its places are kept only when it
     // did not.
-    if (party_.size() == members.size() && trail_.size() == trail.size()) {
-        for (size_t i = 0; i < party_.size(); ++i) {
-            PartyMember& member = party_[i];
-            member.direction = members[i].direction;
-            member.x = members[i].x;
-            member.y = members[i].y;
-            member.layer = members[i].layer;
-            member.frame = members[i].frame;
-            member.frameCountdown = members[i].frameCountdown;
-        }
-        trail_ = trail;
-    }
-    cameraX = camX;
-    cameraY = camY;
-    cameraFollowsParty = follows;
+    sprites_.RestoreParty(party);
+    view_.SetCamera(camera);
 }

@@ -51,18 +51,22 @@ public:
     Map* CurrentMap() override { return engine.CurrentMap(); }
     void BindKey(int key, const std::string& name) override { engine.BindKey(key, name); }
     void UnbindKey(int key) override { engine.UnbindKey(key); }
-    void SetColorMask(RGBA color, int ms) override { engine.SetColorMask(color, ms); }
-    void SetDoodadFrame(int frame) override { engine.SetDoodadFrame(frame); }
-    void SetDoodadObstructive(bool flag) override { engine.SetDoodadObstructive(flag); }
-    void ClearParty() override { engine.ClearParty(); }
-    void AddPartyCharacter(const std::string& name) override { engine.AddPartyCharacter(name); }
+    void SetColorMask(RGBA color, int ms) override { engine.View().SetColorMask(color, ms); }
+    void SetDoodadFrame(int frame) override { engine.Sprites().SetDoodadFrame(frame); }
+    void SetDoodadObstructive(bool flag) override { engine.Sprites().SetDoodadObstructive(flag); }
+    void ClearParty() override { engine.Sprites().ClearParty(); }
+    void AddPartyCharacter(const std::string& name) override {
+        engine.Sprites().AddPartyCharacter(name);
+    }
     void SetPersonMode(const std::string& name, int mode) override {
-        engine.SetPersonMode(name, mode);
+        engine.Sprites().SetPersonMode(name, mode);
     }
     void QueueCommand(const std::string& name, int command, bool immediate) override {
-        engine.QueueCommand(name, command, immediate);
+        engine.Sprites().QueueCommand(name, command, immediate);
     }
-    void ClearCommandQueue(const std::string& name) override { engine.ClearCommandQueue(name); }
+    void ClearCommandQueue(const std::string& name) override {
+        engine.Sprites().ClearCommandQueue(name);
+    }
     bool PlayAnimation(const std::string&) override { return false; }
     std::unique_ptr<SaveFile> OpenFile(const std::string&) override { return nullptr; }
     void CloseFile(std::unique_ptr<SaveFile>) override {}
