@@ -1,7 +1,8 @@
 #pragma once
 // Everything the map engine asks of the world around it: the game's exit
 // flag and messages, game files, the game and map scripts, music, the screen,
-// input, the clock and driver images. The Game supplies the real one (GameMapHost); tests
+// input, the clock and driver images. It is the map engine's only way out of
+// engine/map. The game supplies the real one (shell/GameMapHost); tests
 // supply their own.
 #include "common/Color.h"
 #include "common/FileHandle.h"

@@ -1,19 +1,22 @@
 // The Game's map-engine operations, forwarded to its map engine.
-#include "map/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "shell/Game.h"
+#include "shell/GameMapHost.h"
 
 void Game::ResetMapEngineState() {
     mapEngine_.reset();
     // The map engine sets the flag only on Escape, which ends MapEngine but
     // not the game: a ChangeMap after it still loads its map.
-    mapHost_ = std::make_unique<GameMapHost>(
-        *this, [this] { return host_.get(); },
-        [this](bool requested) {
-            exitByEscape_ = requested && !exitRequested_;
-            exitRequested_ = requested;
-        },
-        [this] { return exitRequested_ && !exitByEscape_; }, developmentMode_);
+    GameMapLinks links;
+    links.exitWithMessage = [this](const std::string& text) { ExitWithMessage(text); };
+    links.isExitRequested = [this] { return IsExitRequested(); };
+    links.setExitRequested = [this](bool requested) {
+        exitByEscape_ = requested && !exitRequested_;
+        exitRequested_ = requested;
+    };
+    links.gameEnding = [this] { return exitRequested_ && !exitByEscape_; };
+    links.gameScript = [this] { return host_.get(); };
+    mapHost_ = std::make_unique<GameMapHost>(files_, *font_, std::move(links), developmentMode_);
     mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
 

@@ -2,13 +2,14 @@
 // drawn by the headless video driver compared pixel by pixel.
 #include "MapEngineFixture.h"
 #include "engine/startup/EngineConfig.h"
-#include "map/GameMapHost.h"
+#include "graphics/Font.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/GameMapHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,11 +23,16 @@ namespace {
 // a map engine over the real game map host.
 class MapServices : public EngineServices {
 public:
-    MapServices()
-        : mapHost(
-              *this, [this] { return gameScript.get(); },
-              [this](bool requested) { exitRequested = requested; }),
-          engine(mapHost) {}
+    MapServices() : mapHost(files, font, Links()), engine(mapHost) {}
+
+    GameMapLinks Links() {
+        GameMapLinks links;
+        links.exitWithMessage = [this](const std::string& text) { ExitWithMessage(text); };
+        links.isExitRequested = [this] { return exitRequested; };
+        links.setExitRequested = [this](bool requested) { exitRequested = requested; };
+        links.gameScript = [this] { return gameScript.get(); };
+        return links;
+    }
 
     void ExitGame() override { exitRequested = true; }
     void ExitWithMessage(const std::string& text) override {
@@ -74,6 +80,7 @@ public:
     GameFiles& Files() override { return files; }
 
     GameFiles files;
+    Font font;
     bool exitRequested = false;
     std::vector<std::string> messages;
     std::unique_ptr<ScriptHost> gameScript;
