@@ -217,6 +217,31 @@ TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {
     EXPECT_EQ(engine.View().CameraSetting().x, 1);
 }
 
+// A camera a script placed stays while the party walks; following again
+// brings it to the party, and a teleport takes a following camera along.
+TEST_F(Loop, PlacedCameraStaysUntilItFollowsAgain) {
+    Enter(OpenMap(40, 40, 100, 100));
+    engine.View().SetCameraPosition(300, 200);
+    host.keys = {KeyRight};
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 3)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(engine.Sprites().PartyX(), 103);
+    EXPECT_EQ(engine.View().CameraSetting().x, 300);
+    EXPECT_EQ(engine.View().CameraSetting().y, 200);
+    engine.View().FollowParty(true);
+    EXPECT_EQ(engine.View().CameraSetting().x, 103);
+    engine.SetPartyPosition(50, 60, 0);
+    EXPECT_EQ(engine.View().CameraSetting().x, 50);
+    EXPECT_EQ(engine.View().CameraSetting().y, 60);
+    engine.SetPartyPosition(40 * 16, 60, 0); // off the map: nothing moves
+    EXPECT_EQ(engine.Sprites().PartyX(), 50);
+    EXPECT_EQ(engine.View().CameraSetting().x, 50);
+}
+
 TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     Enter(OpenMap(10, 10));
     engine.BindKey(67, "OnEnter");
