@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers the parts of the map engine share.
+#include "common/Spriteset.h"
+
 #include <string>
 
 inline int Abs(int value) {
@@ -25,4 +27,14 @@ inline std::string Filled(const char* format, const std::string& first,
 // left of and above the map are cells too.
 inline int CellOf(int position, int size) {
     return position >= 0 ? position / size : -((-position + size - 1) / size);
+}
+
+// Half the width and height of a spriteset's base rectangle: the hit box
+// around a sprite's position that touching and obstruction use.
+struct HalfSize {
+    int width = 0;
+    int height = 0;
+};
+inline HalfSize BaseHalfSize(const SpritesetBase& base) {
+    return HalfSize{Abs(base.x2 - base.x1) / 2, Abs(base.y2 - base.y1) / 2};
 }

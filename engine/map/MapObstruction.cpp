@@ -66,9 +66,9 @@ bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
     for (const Doodad& doodad : doodads_) {
         if (!doodad.entity->obstructive)
             continue;
-        const SpritesetBase& base = doodad.spriteset->Base();
-        const int64_t hw = Abs(base.x2 - base.x1) / 2;
-        const int64_t hh = Abs(base.y2 - base.y1) / 2;
+        const HalfSize half = BaseHalfSize(doodad.spriteset->Base());
+        const int64_t hw = half.width;
+        const int64_t hh = half.height;
         const int64_t dx = doodad.entity->x;
         const int64_t dy = doodad.entity->y;
         if (dx - hw <= area.right && area.left <= dx + hw && dy - hh <= area.bottom &&

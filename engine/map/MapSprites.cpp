@@ -169,9 +169,9 @@ void MapSprites::CheckDoodadTouch() {
     int ax = 1;
     int ay = 1;
     if (!party_.empty()) {
-        const SpritesetBase& base = party_[0].spriteset->Base();
-        ax = Abs(base.x1 - base.x2) / 2 + 2;
-        ay = Abs(base.y2 - base.y1) / 2 + 2;
+        const HalfSize half = BaseHalfSize(party_[0].spriteset->Base());
+        ax = half.width + 2;
+        ay = half.height + 2;
     }
     const int ring[8][2] = {{ax, 0},  {ax, ay},   {0, ay},  {-ax, ay},
                             {-ax, 0}, {-ax, -ay}, {0, -ay}, {ax, -ay}};
@@ -181,9 +181,9 @@ void MapSprites::CheckDoodadTouch() {
         const Doodad& doodad = doodads_[i];
         if (doodad.entity->activation != 1)
             continue;
-        const SpritesetBase& base = doodad.spriteset->Base();
-        int hw = Abs(base.x2 - base.x1) / 2;
-        int hh = Abs(base.y2 - base.y1) / 2;
+        const HalfSize half = BaseHalfSize(doodad.spriteset->Base());
+        const int hw = half.width;
+        const int hh = half.height;
         bool touched = false;
         for (const auto& offset : ring) {
             if (InBox(place_.x + offset[0], place_.y + offset[1], doodad.entity->x,
