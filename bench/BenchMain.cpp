@@ -53,11 +53,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RegisterCompositorBenchmarks();
     RegisterMapBenchmarks();
+    RegisterMapSceneBenchmarks();
     RegisterScriptBenchmarks();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintCompositorTable();
     PrintMapTable();
+    PrintMapSceneTable();
     PrintScriptTable();
     if (idle)
         RunIdleChecks();

@@ -4,6 +4,8 @@ void RegisterCompositorBenchmarks();
 void PrintCompositorTable();
 void RegisterMapBenchmarks();
 void PrintMapTable();
+void RegisterMapSceneBenchmarks();
+void PrintMapSceneTable();
 void RegisterScriptBenchmarks();
 void PrintScriptTable();
 // Runs the engine waiting in GetKey, Delay and MapEngine and prints the

@@ -3,10 +3,8 @@
 // colour mask, drawn by the real headless driver; and loading that map.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
-#include "graphics/VideoDriver.h"
 #include "map/MapEngineState.h"
-#include "mapengine/FakeHost.h"
-#include "startup/EngineConfig.h"
+#include "mapengine/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -14,7 +12,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,23 +20,23 @@ constexpr int PersonCount = 200;
 
 // The test host with drawing sent to the loaded driver, counting the pixels
 // each frame writes.
-class DrawingHost : public FakeHost {
+class DrawingHost : public DriverHost {
 public:
-    DrawingHost() : FakeHost("bench-map") {}
-    int ScreenWidth() override { return ::ScreenWidth(); }
-    int ScreenHeight() override { return ::ScreenHeight(); }
+    DrawingHost() : DriverHost("bench-map") {}
     void BlitImage(Image image, int x, int y) override {
         if (counting && !IsBlank(image))
             pixelsWritten +=
                 static_cast<double>(video::GetImageWidth(image)) * video::GetImageHeight(image);
-        video::BlitImage(image, x, y);
+        DriverHost::BlitImage(image, x, y);
     }
     void ApplyColorMask(RGBA color) override {
         if (counting)
             pixelsWritten += static_cast<double>(::ScreenWidth()) * ::ScreenHeight();
-        video::ApplyColorMask(color);
+        DriverHost::ApplyColorMask(color);
     }
-    void PresentFrame() override {}
+    // Counting draws the frame layer by layer, as it is defined; the timed
+    // frames go in bands, as in the engine.
+    bool CanMaskRectangles() override { return !counting && DriverHost::CanMaskRectangles(); }
     bool counting = false;
     double pixelsWritten = 0;
 
@@ -154,20 +151,8 @@ struct MapWorld {
     std::string error;
 
     MapWorld() {
-        char cwd[4096];
-        if (!getcwd(cwd, sizeof cwd) || chdir(TALVEX_DIST_DIR) != 0) {
-            error = "no run tree";
+        if (!LoadHeadlessDriver(error))
             return;
-        }
-        EngineConfig config;
-        config.driver = "headless.so";
-        config.defaultWidth = 320;
-        config.defaultHeight = 240;
-        bool loaded = LoadVideoDriver(nullptr, config);
-        if (chdir(cwd) != 0 || !loaded) {
-            error = "the headless driver did not load";
-            return;
-        }
         WritePersonSprites(host);
         host.Write("maps/bench.rmp", BenchMap().Build());
         engine = std::make_unique<MapEngineState>(host);

@@ -1,90 +1,139 @@
 #include "common/OutputFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Six characters that make a fresh name, as mkstemp would pick them.
+std::string RandomSuffix(std::mt19937& random) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += Letters[random() % (sizeof Letters - 1)];
+    return suffix;
+}
+
+} // namespace
 
 OutputFile::~OutputFile() {
     Discard();
 }
 
 bool OutputFile::Open(const std::string& path) {
-    Discard();
-    path_ = path;
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    FileDescriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) {
+        Discard();
+        error_ = errno;
         return false;
-    temporaryPath_ = name.data();
+    }
+    return Open(folder.Get(), NameOf(path));
+}
+
+bool OutputFile::Open(int folder, const std::string& name) {
+    Discard();
+    error_ = 0;
+    folder_ = FileDescriptor(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!folder_.Valid()) {
+        Fail(errno);
+        return false;
+    }
+    name_ = name;
+    // The usual permissions of a new file: 0666 less the umask.
+    std::mt19937 random(std::random_device{}());
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string candidate = name + ".tmp-" + RandomSuffix(random);
+        fd = openat(folder_.Get(), candidate.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            temporaryName_ = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        Fail(errno);
+        return false;
+    }
     file_.reset(fdopen(fd, "wb"));
     if (!file_) {
+        Fail(errno);
         close(fd);
         Discard();
         return false;
     }
-    failed_ = false;
     return true;
 }
 
+void OutputFile::Fail(int errorNumber) {
+    if (error_ == 0)
+        error_ = errorNumber != 0 ? errorNumber : EIO;
+}
+
 bool OutputFile::Write(const void* data, size_t size) {
-    if (!file_ || failed_)
+    if (!file_ || error_)
         return false;
+    errno = 0;
     if (size && std::fwrite(data, 1, size, file_.get()) != size)
-        failed_ = true;
-    return !failed_;
+        Fail(errno);
+    return error_ == 0;
 }
 
 bool OutputFile::Commit() {
-    if (!file_ || failed_) {
+    if (!file_) {
+        Fail(EBADF);
         Discard();
         return false;
     }
     std::FILE* file = file_.release();
-    bool ok = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    // mkstemp makes the file readable by its owner only; give it the usual
-    // permissions of a new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    ok = fchmod(fileno(file), 0666 & ~mask) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) {
-        temporaryPath_.clear();
-        return true;
+    errno = 0;
+    if (std::ferror(file))
+        Fail(errno);
+    if (!error_ && std::fflush(file) != 0)
+        Fail(errno);
+    if (!error_ && fsync(fileno(file)) != 0)
+        Fail(errno);
+    if (std::fclose(file) != 0)
+        Fail(errno);
+    if (!error_ &&
+        renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name_.c_str()) != 0)
+        Fail(errno);
+    if (error_) {
+        Discard();
+        return false;
     }
-    Discard();
-    return false;
+    temporaryName_.clear();
+    // Makes the rename itself durable; the new file is in place either way.
+    fsync(folder_.Get());
+    folder_.Reset();
+    return true;
 }
 
 void OutputFile::Discard() {
     file_.reset();
-    if (!temporaryPath_.empty()) {
-        std::remove(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
+    if (!temporaryName_.empty() && folder_.Valid())
+        unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    temporaryName_.clear();
+    folder_.Reset();
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     OutputFile out;
     return out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit();
-}
-
-bool WriteThroughTemporary(const std::string& path,
-                           const std::function<bool(const std::string&)>& write) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    std::string temporary = name.data();
-    if (ok && write(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Writes a file so that it appears complete or not at all: the bytes go to
-// a temporary file beside the target, which is renamed over the target only
-// after everything was written and flushed. A failure removes the temporary
-// file and leaves any earlier file at the target untouched.
+// a temporary file beside the target (`<target>.tmp-XXXXXX`), which takes
+// the target's place only after every write, the flush, the sync to disk
+// and the close succeeded; the folder is synced after the rename. Any
+// failure removes the temporary file and leaves an earlier file at the
+// target untouched. Every file the engine and the tools write goes through
+// here.
+#include "common/FileDescriptor.h"
 #include "common/FileHandle.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,25 +23,29 @@ public:
     // Creates the temporary file; false when the target's directory does not
     // take new files.
     bool Open(const std::string& path);
+    // The same for the entry `name` of the open folder `folder`: the folder
+    // is not looked up again by path, and a symbolic link at `name` is
+    // replaced, never written through.
+    bool Open(int folder, const std::string& name);
+    // For writers that need a stream; a write error on it fails Commit.
     std::FILE* Stream() { return file_.get(); }
     bool Write(const void* data, size_t size);
-    // Flushes, closes and renames over the target.
+    // Flushes, syncs, closes and renames over the target.
     bool Commit();
+    // The system's error number for the first step that failed (0 if none),
+    // for the caller's message.
+    int Error() const { return error_; }
 
 private:
+    void Fail(int errorNumber);
     void Discard();
 
-    std::string path_;
-    std::string temporaryPath_;
+    FileDescriptor folder_;
+    std::string name_;
+    std::string temporaryName_;
     FilePtr file_;
-    bool failed_ = false;
+    int error_ = 0;
 };
 
 // The whole file in one go.
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
-
-// For writers that take a path: `write` is given a fresh temporary file's
-// path beside `path`, and what it wrote is renamed over `path` only when
-// it reports success; otherwise the temporary file is removed.
-bool WriteThroughTemporary(const std::string& path,
-                           const std::function<bool(const std::string&)>& write);

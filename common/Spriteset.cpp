@@ -1,6 +1,7 @@
 #include "common/Spriteset.h"
 
 #include "common/FormatReader.h"
+#include "common/OutputFile.h"
 
 #include <cstring>
 
@@ -103,8 +104,8 @@ bool Spriteset::Load(FilePtr file) {
 }
 
 bool Spriteset::Save(const std::string& path) const {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    OutputFile out;
+    if (!out.Open(path))
         return false;
     uint8_t header[HeaderSize] = {};
     std::memcpy(header, ".rss", 4);
@@ -116,7 +117,7 @@ bool Spriteset::Save(const std::string& path) const {
     WriteLe16(header + 16, static_cast<uint32_t>(base_.y1));
     WriteLe16(header + 18, static_cast<uint32_t>(base_.x2));
     WriteLe16(header + 20, static_cast<uint32_t>(base_.y2));
-    std::fwrite(header, 1, sizeof header, file.get());
+    out.Write(header, sizeof header);
 
     // Frames are written at the spriteset's frame size; one of another size
     // is cropped or padded with transparent pixels so the file stays whole.
@@ -124,19 +125,19 @@ bool Spriteset::Save(const std::string& path) const {
     for (const Direction& direction : directions_) {
         uint8_t directionHeader[DirectionHeaderSize] = {};
         WriteLe16(directionHeader, static_cast<uint32_t>(direction.size()));
-        std::fwrite(directionHeader, 1, sizeof directionHeader, file.get());
+        out.Write(directionHeader, sizeof directionHeader);
         for (const SpritesetFrame& frame : direction) {
             uint8_t frameHeader[FrameHeaderSize] = {};
             WriteLe16(frameHeader + 4, static_cast<uint32_t>(frame.delay));
-            std::fwrite(frameHeader, 1, sizeof frameHeader, file.get());
+            out.Write(frameHeader, sizeof frameHeader);
             for (int y = 0; y < frameHeight_; ++y) {
                 for (int x = 0; x < frameWidth_; ++x)
                     row[x] = frame.Contains(x, y) ? frame.At(x, y) : RGBA{};
-                std::fwrite(row.data(), sizeof(RGBA), row.size(), file.get());
+                out.Write(row.data(), sizeof(RGBA) * row.size());
             }
         }
     }
-    return true;
+    return out.Commit();
 }
 
 int Spriteset::FrameCount(int direction) const {

@@ -2,6 +2,7 @@
 
 #include "common/FileHandle.h"
 #include "common/FormatReader.h"
+#include "common/OutputFile.h"
 
 #include <cstring>
 
@@ -63,8 +64,8 @@ bool Tileset::Load(std::FILE* stream) {
 }
 
 bool Tileset::Save(const std::string& path) const {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    OutputFile out;
+    if (!out.Open(path))
         return false;
     uint8_t header[HeaderSize] = {};
     std::memcpy(header, ".rts", 4);
@@ -73,7 +74,7 @@ bool Tileset::Save(const std::string& path) const {
     WriteLe16(header + 8, static_cast<uint32_t>(tileWidth_));
     WriteLe16(header + 10, static_cast<uint32_t>(tileHeight_));
     WriteLe16(header + 12, 32);
-    std::fwrite(header, 1, sizeof header, file.get());
+    out.Write(header, sizeof header);
 
     // A tile whose size differs from the tileset's is written cropped or
     // padded (opaque black, unobstructed), so the file always matches its
@@ -83,7 +84,7 @@ bool Tileset::Save(const std::string& path) const {
         for (int y = 0; y < tileHeight_; ++y) {
             for (int x = 0; x < tileWidth_; ++x)
                 row[x] = tile.Contains(x, y) ? tile.At(x, y) : OpaqueBlack;
-            std::fwrite(row.data(), sizeof(RGBA), row.size(), file.get());
+            out.Write(row.data(), sizeof(RGBA) * row.size());
         }
     }
     std::vector<uint8_t> obstruction(row.size());
@@ -94,14 +95,14 @@ bool Tileset::Save(const std::string& path) const {
         WriteLe16(record + 4, static_cast<uint32_t>(tile.delay));
         record[6] = tile.reservedFlag ? 1 : 0;
         record[7] = 1;
-        std::fwrite(record, 1, sizeof record, file.get());
+        out.Write(record, sizeof record);
         for (int y = 0; y < tileHeight_; ++y) {
             for (int x = 0; x < tileWidth_; ++x)
                 obstruction[x] = tile.IsObstructed(x, y) ? 1 : 0;
-            std::fwrite(obstruction.data(), 1, obstruction.size(), file.get());
+            out.Write(obstruction.data(), obstruction.size());
         }
     }
-    return true;
+    return out.Commit();
 }
 
 void Tileset::SetTileCount(int count) {

@@ -325,16 +325,44 @@ void PackageSeed() {
 }
 
 void TstSeeds() {
-    for (unsigned type : {2u, 4u}) {
+    // RGB (2), palette (4) and its other palette form (6); whole and cut
+    // short; the colour key (0, 1, 2) and palette index 255, both transparent.
+    for (unsigned type : {2u, 4u, 6u}) {
         Bytes bytes;
         Le16(bytes, 20);
-        Le16(bytes, 2);
+        Le16(bytes, 3);
         Le16(bytes, type);
         size_t pixel = type == 2 ? 3 : 1;
-        for (size_t i = 0; i < 2 * 256 * pixel; ++i)
+        for (size_t i = 0; i < 3 * 256 * pixel; ++i)
             bytes.push_back(static_cast<uint8_t>(i * 7));
+        if (type == 2)
+            bytes.insert(bytes.begin() + 6, {0, 1, 2});
+        else
+            bytes[6] = 255;
         Put("tst", "type" + std::to_string(type) + ".tst", bytes);
+        bytes.resize(6 + 300 * pixel);
+        Put("tst", "type" + std::to_string(type) + "-cut.tst", bytes);
     }
+    Bytes wrongVersion;
+    Le16(wrongVersion, 19);
+    Le16(wrongVersion, 1);
+    Le16(wrongVersion, 2);
+    Put("tst", "version19.tst", wrongVersion);
+    Bytes wrongType;
+    Le16(wrongType, 20);
+    Le16(wrongType, 1);
+    Le16(wrongType, 3);
+    Put("tst", "type3.tst", wrongType);
+}
+
+void PlaybackSeeds() {
+    Put("playback", "keys.txt",
+        "# a comment\n\n100 press ENTER\n200 press UP 500\n300 down KEY_LEFT\n"
+        "310 up left\n400 press VK96\n500 press f10\n600 mouse 10 20\n"
+        "610 mousedown LEFT\n620 mouseup 2\n630 mousedown middle\n4294967295 press A 20\n"
+        "700 close\n");
+    Put("playback", "bad.txt", "100 press NOSUCHKEY\n");
+    Put("playback", "crlf.txt", "100 down A\r\n100 up A\r\n  50\tpress\t0\r\n");
 }
 
 void VspSeeds() {
@@ -353,6 +381,40 @@ void VspSeeds() {
         }
         Put("vsp", "v" + std::to_string(version) + ".vsp", bytes);
     }
+}
+
+// A map and its external tilesets in one input, separated by "~~~~" lines,
+// in the order the map names them.
+void TiledImportSeeds() {
+    const std::string tsj = R"({"type":"tileset","name":"a","image":"a.png","imagewidth":8,
+"imageheight":4,"tilewidth":4,"tileheight":4,"tilecount":2,"columns":2,
+"tiles":[{"id":0,"properties":[{"name":"obstruct","type":"bool","value":true}]},
+ {"id":1,"animation":[{"tileid":0,"duration":100},{"tileid":1,"duration":50}]}]})";
+    const std::string tsx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="b" tilewidth="4" tileheight="4" tilecount="2" columns="2">
+ <image source="../pics/b.png" trans="ff00ff" width="8" height="4"/>
+ <tile id="1"><objectgroup><object id="1" x="0" y="0" width="2" height="4"/></objectgroup></tile>
+</tileset>)";
+    const std::string json = R"({"type":"map","orientation":"orthogonal","infinite":false,
+"width":2,"height":2,"tilewidth":4,"tileheight":4,"tilesets":[{"firstgid":1,"source":"SOURCE"}],
+"layers":[{"type":"tilelayer","name":"g","width":2,"height":2,"data":[1,2,2,1]},
+ {"type":"objectgroup","name":"o","objects":[{"id":1,"type":"trigger","x":0,"y":0,"width":4,
+  "height":4,"properties":[{"name":"function","value":"Step"}]}]}]})";
+    const std::string tmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="2" height="2" tilewidth="4" tileheight="4" infinite="0">
+ <tileset firstgid="1" source="SOURCE"/>
+ <layer id="1" name="g" width="2" height="2"><data encoding="csv">1,2,
+2,1</data></layer>
+ <layer id="2" name="z" width="2" height="2"><data encoding="base64" compression="zlib">eJxjYmBgYIRiJiAGAABMAAc=</data></layer>
+</map>)";
+    auto with = [](std::string map, const std::string& source) {
+        map.replace(map.find("SOURCE"), 6, source);
+        return map;
+    };
+    Put("tiled_import", "json-tsj.txt", with(json, "../tilesets/a.tsj") + "\n~~~~\n" + tsj);
+    Put("tiled_import", "json-tsx.txt", with(json, "b.tsx") + "\n~~~~\n" + tsx);
+    Put("tiled_import", "tmx-tsx.txt", with(tmx, "sets/b.tsx") + "\n~~~~\n" + tsx);
+    Put("tiled_import", "tmx-tsj.txt", with(tmx, "a.tsj") + "\n~~~~\n" + tsj);
 }
 
 void TiledSeeds() {
@@ -408,8 +470,10 @@ int main(int argc, char** argv) {
     FlicSeed();
     PackageSeed();
     TstSeeds();
+    PlaybackSeeds();
     VspSeeds();
     TiledSeeds();
+    TiledImportSeeds();
     if (failed)
         std::fprintf(stderr, "fuzz_seeds: could not write every seed\n");
     return failed ? 1 : 0;

@@ -35,6 +35,10 @@ struct LoadedDriver {
     ToggleFullscreenFn toggleFullscreen = nullptr;
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
+    RepaintWindowFn repaintWindow = nullptr;
+    NeedsDisplayFn needsDisplay = nullptr;
+    ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
@@ -79,6 +83,10 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    Resolve(l, "RepaintWindow", d.repaintWindow);
+    Resolve(l, "NeedsDisplay", d.needsDisplay);
+    Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
+    Resolve(l, "BlitImages", d.blitImages);
     return all;
 }
 
@@ -172,6 +180,17 @@ void ToggleVideoFullscreen() {
         driver->toggleFullscreen();
 }
 
+void RepaintVideoWindow() {
+    LoadedDriver* driver = Driver();
+    if (driver && driver->repaintWindow)
+        driver->repaintWindow();
+}
+
+bool VideoDriverNeedsDisplay() {
+    LoadedDriver* driver = Driver();
+    return driver && driver->needsDisplay && driver->needsDisplay();
+}
+
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     LoadedDriver* driver = Driver();
     if (!driver || !driver->readWindowPixels)
@@ -211,6 +230,17 @@ void ApplyColorMask(RGBA color) {
         d->applyColorMask(color);
 }
 
+bool CanMaskRectangles() {
+    LoadedDriver* d = Driver();
+    return d && d->applyColorMaskToRectangle;
+}
+
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    LoadedDriver* d = Driver();
+    if (d && d->applyColorMaskToRectangle)
+        d->applyColorMaskToRectangle(x, y, width, height, color);
+}
+
 Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
     return d && pixels ? d->createImage(width, height, pixels) : nullptr;
@@ -231,6 +261,19 @@ void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->blitImage(image, x, y);
+}
+
+void BlitImages(const ImageBlit* blits, int count) {
+    LoadedDriver* d = Driver();
+    if (!d || !blits)
+        return;
+    if (d->blitImages) {
+        d->blitImages(blits, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (blits[i].image)
+            d->blitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {

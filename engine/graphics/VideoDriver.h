@@ -25,6 +25,12 @@ int DefaultScreenHeight();
 // Switches a windowed driver between window and full screen (Alt+Enter);
 // nothing for drivers without a window.
 void ToggleVideoFullscreen();
+// Shows the last presented frame again, for a window whose contents the
+// window system lost or never showed (it was exposed); nothing for drivers
+// without a window.
+void RepaintVideoWindow();
+// True when the loaded driver shows a window, and so needs a display.
+bool VideoDriverNeedsDisplay();
 // Test support: what the driver's window shows, when the driver can read it
 // back. `pixels` gets width × height RGBA pixels.
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height);
@@ -35,10 +41,16 @@ void FlipScreen();
 void SetClippingRectangle(int x, int y, int width, int height);
 void GetClippingRectangle(int* x, int* y, int* width, int* height);
 void ApplyColorMask(RGBA color);
+// Whether the driver has the optional ApplyColorMaskToRectangle; without it
+// ApplyColorMaskToRectangle does nothing.
+bool CanMaskRectangles();
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
 Image CreateImage(int width, int height, const RGBA* pixels);
 Image GrabImage(int x, int y, int width, int height);
 void DestroyImage(Image image);
 void BlitImage(Image image, int x, int y);
+// BlitImage of each entry in order; one call into drivers that take lists.
+void BlitImages(const ImageBlit* blits, int count);
 int GetImageWidth(Image image);
 int GetImageHeight(Image image);
 RGBA* LockImage(Image image);

@@ -125,6 +125,13 @@ bool Map::Read(FilePtr file) {
         for (int p = 0; p < tile.Width() * tile.Height() && blank; ++p)
             blank = tile.Pixels()[p].alpha == 0;
         tileBlank_.push_back(blank);
+        // Opaque tiles hide the cells beneath them only when they fill their
+        // cell exactly.
+        bool opaque =
+            tile.Width() == tileset_.TileWidth() && tile.Height() == tileset_.TileHeight();
+        for (int p = 0; p < tile.Width() * tile.Height() && opaque; ++p)
+            opaque = tile.Pixels()[p].alpha == 255;
+        tileOpaque_.push_back(opaque);
     }
     MakeAnimation();
     return true;

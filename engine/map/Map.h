@@ -70,6 +70,12 @@ public:
     // Whether drawing the tile would change nothing (every pixel fully
     // transparent); true for an index outside the tileset.
     bool IsTileBlank(int tile) const;
+    // Whether drawing the tile replaces every pixel of its cell (every pixel
+    // fully opaque); false for an index outside the tileset.
+    bool IsTileOpaque(int tile) const {
+        return tile >= 0 && static_cast<size_t>(tile) < tileOpaque_.size() &&
+               tileOpaque_[static_cast<size_t>(tile)];
+    }
 
     // Out-of-range layers and cells read 0 and are not written.
     // (Inline: scripts read cells in tight loops.)
@@ -117,6 +123,7 @@ private:
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;
     std::vector<ImageHandle> tileImages_;
+    std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
     std::vector<LayerAnimation> animation_;
 };

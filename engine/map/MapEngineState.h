@@ -6,6 +6,7 @@
 // owns one and forwards its map-engine services to it.
 #include "map/Map.h"
 #include "map/MapEngineHost.h"
+#include "map/PersonView.h"
 #include "map/Sprites.h"
 #include "map/SpritesetCache.h"
 
@@ -15,13 +16,14 @@
 #include <vector>
 
 // One sprite to draw: its map position on screen, the offset of its base
-// centre and its picture.
+// centre, its picture and the picture's height.
 struct DrawEntry {
     int x = 0;
     int y = 0;
     int hx = 0;
     int hy = 0;
     Image image = nullptr;
+    int height = 0;
 };
 
 struct ScreenPoint {
@@ -41,6 +43,7 @@ struct FrameHook {
     std::string name;
     int32_t interval = 0;
     int32_t counter = 0;
+    uint64_t addedInPass = 0; // a hook added during a pass waits for the next one
 };
 
 class MapEngineState {
@@ -73,6 +76,14 @@ public:
     void QueueCommand(const std::string& name, int command, bool immediate);
     void ClearCommandQueue(const std::string& name);
 
+    // Extensions (MapQueries.cpp): teleporting the party, persons by index
+    // in map order, the camera. Out-of-range requests change nothing.
+    void SetPartyPosition(int x, int y, int layer);
+    int PersonCount() const { return static_cast<int>(persons_.size()); }
+    bool GetPerson(int index, PersonView& person) const;
+    void SetCameraPosition(int x, int y);
+    void FollowParty(bool on);
+
     // Parts of an update and a frame.
     void LoadPersons();
     void LoadDoodads();
@@ -85,6 +96,18 @@ public:
     void CheckDoodadTouch();
     void UpdateColorMask();
     void RenderMapFrame();
+    // Talking (MapTalk.cpp): StartTalkKeys when MapEngine starts, TalkOnKey
+    // in every frame after the party moved.
+    void StartTalkKeys();
+    void TalkOnKey();
+    // Map files (MapSources.cpp): reading an .rmp or a Tiled map into `map`
+    // (with tile images when `images`), `sources` getting the files read;
+    // and in development mode the watch over the current map's files, which
+    // reads it again in place at the start of an update when they changed.
+    bool ReadMapFile(const std::string& name, Map& map, bool images,
+                     std::vector<std::string>& sources, std::string& error);
+    void WatchMapSources(const std::string& name, const std::vector<std::string>& sources);
+    void ReloadChangedMap();
 
     // Drawing arithmetic.
     ScreenPoint GetCamera() const;
@@ -120,13 +143,21 @@ private:
     Person* FindPerson(const std::string& name);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     bool PartyStandsOn(const MapEntity& entity) const;
-    bool TileBlocks(int px, int py, int layer) const;
-    bool DoodadBlocks(int px, int py) const;
+    // Map pixels, both corners included.
+    struct PixelArea {
+        int64_t left, top, right, bottom;
+    };
+    bool TilesBlockArea(const PixelArea& area, int layer) const;
+    bool DoodadsBlockArea(const PixelArea& area) const;
     void RunCommand(Person& person, int32_t command);
     void RunExits();
     void RunTriggers();
     void MovePartyTrail();
     void DrawLayerTiles(int layer);
+    int TalkKeyPressed();
+    bool IsCellAhead(const MapEntity& entity) const;
+    void RenderLayerByLayer();
+    void RenderInBands();
 
     MapEngineHost& host_;
     Map map_;
@@ -140,10 +171,16 @@ private:
     std::vector<Doodad> doodads_;
     int currentDoodad_ = -1;
     std::vector<FrameHook> hooks_;
+    uint64_t hookPass_ = 0;
     std::map<int, std::string> bindings_;
     bool onTrigger_ = false;
     bool showFrameRate_ = false;
     bool f1WasDown_ = false;
+    uint32_t talkKeyDowns_[2] = {0, 0}; // Enter, Space
+    std::string mapName_;               // as ChangeMap was given it
+    std::vector<std::string> mapSources_;
+    std::string mapSourcesStamp_;
+    bool reloadingInPlace_ = false;
     RGBA maskStart_{};
     RGBA maskCurrent_{};
     RGBA maskTarget_{};

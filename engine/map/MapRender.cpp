@@ -11,7 +11,12 @@ int Abs(int value) {
 
 DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, Image image) {
     const SpritesetBase& base = spriteset.Base();
-    return DrawEntry{at.x, at.y, Abs(base.x1 + base.x2) / 2, Abs(base.y1 + base.y2) / 2, image};
+    return DrawEntry{at.x,
+                     at.y,
+                     Abs(base.x1 + base.x2) / 2,
+                     Abs(base.y1 + base.y2) / 2,
+                     image,
+                     spriteset.Frames().FrameHeight()};
 }
 
 } // namespace
@@ -114,6 +119,15 @@ std::vector<DrawEntry> MapEngineState::SpritesOnLayer(int layer) const {
 }
 
 void MapEngineState::RenderMapFrame() {
+    if (host_.CanMaskRectangles())
+        RenderInBands();
+    else
+        RenderLayerByLayer();
+}
+
+// The frame as it is defined: the screen cleared, then each layer over the
+// whole screen, then the mask. RenderInBands gives the same pixels.
+void MapEngineState::RenderLayerByLayer() {
     host_.ApplyColorMask(OpaqueBlack);
     for (int layer = 0; layer < map_.LayerCount(); ++layer) {
         if (map_.Layer(layer).IsVisible())

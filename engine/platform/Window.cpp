@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Gamepads.h"
+#include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
@@ -106,7 +107,8 @@ PlatformWindow::~PlatformWindow() {
 bool InitWindowSystem() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // Ctrl+C and termination signals end the program as usual.
+    // No handlers from SDL: Ctrl+C ends the program as usual, and SIGTERM
+    // and SIGHUP are the engine's own (platform/Termination.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // With no desktop to connect to, go straight to the stand-ins: probing
@@ -145,6 +147,11 @@ void* NativeWindowHandle(PlatformWindow* window) {
 }
 
 bool TakePendingMessage(Message& message) {
+    if (IsTerminationRequested()) {
+        message = Message{};
+        message.type = MessageType::Close;
+        return true;
+    }
     EventQueue& queue = Queue();
     if (queue.beforeTake)
         queue.beforeTake();
@@ -169,6 +176,27 @@ bool TakePendingMessage(Message& message) {
         if (ToMessage(event, message))
             return true;
     }
+    return false;
+}
+
+bool IsCloseRequestPending() {
+    if (IsTerminationRequested())
+        return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_PumpEvents();
+    // Looked for by type, so a flood of other events cannot hide them.
+    if (SDL_HasEvent(SDL_QUIT))
+        return true;
+    SDL_Event events[256];
+    int count = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+    count = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < count; ++i)
+        if (events[i].key.keysym.sym == SDLK_F4 && (events[i].key.keysym.mod & KMOD_ALT) != 0)
+            return true;
     return false;
 }
 

@@ -58,6 +58,11 @@ void* NativeWindowHandle(PlatformWindow* window);
 // Takes the next pending message, if any: injected ones first, then the
 // window system's.
 bool TakePendingMessage(Message& message);
+// True when a close is waiting: a termination signal, or the window
+// system's close request or Alt+F4 among its pending events (which stay
+// queued). For code that cannot take messages now, such as a script that
+// never returns.
+bool IsCloseRequestPending();
 // Queues a message as if the window system had sent it (input playback, tests).
 void InjectMessage(const Message& message);
 // `beforeTake` runs at the start of every TakePendingMessage, so a source of

@@ -4,6 +4,7 @@
 #include "script/ObjectNatives.h"
 #include "shell/EngineServices.h"
 #include "shell/SaveFile.h"
+#include "shell/SaveText.h"
 
 #include <memory>
 
@@ -27,6 +28,15 @@ struct FileObject {
     }
 };
 
+const std::string* FindStoredValue(const IniFile& document, const std::string& key) {
+    for (const IniSection& section : document.sections)
+        if (section.name == Section)
+            for (const IniEntry& entry : section.entries)
+                if (entry.key == key)
+                    return &entry.value;
+    return nullptr;
+}
+
 const JSClass FileClass = ResourceClass<FileObject>("file");
 
 bool FileWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -37,7 +47,7 @@ bool FileWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!object || !object->file)
         return true;
     SaveFile& save = *object->file;
-    std::string key = ArgString(cx, args[0]);
+    std::string key = EscapeSaveKey(ArgString(cx, args[0]));
     JS::HandleValue value = args[1];
     save.written = true;
     if (value.isInt32())
@@ -47,7 +57,7 @@ bool FileWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     else if (value.isDouble())
         SetDouble(save.document, Section, key, value.toDouble());
     else
-        SetString(save.document, Section, key, ArgString(cx, value));
+        SetString(save.document, Section, key, EscapeSaveValue(ArgString(cx, value)));
     return true;
 }
 
@@ -59,7 +69,7 @@ bool FileRead(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!object || !object->file)
         return true;
     const IniFile& document = object->file->document;
-    std::string key = ArgString(cx, args[0]);
+    std::string key = EscapeSaveKey(ArgString(cx, args[0]));
     JS::HandleValue fallback = args[1];
     if (fallback.isInt32()) {
         int value = 0;
@@ -74,8 +84,9 @@ bool FileRead(JSContext* cx, unsigned argc, JS::Value* vp) {
         GetDouble(document, Section, key, value, fallback.toDouble());
         args.rval().setDouble(value);
     } else {
-        std::string value;
-        GetString(document, Section, key, value, ReadCapacity, ArgString(cx, fallback));
+        std::string value = ArgString(cx, fallback);
+        if (const std::string* stored = FindStoredValue(document, key))
+            value = UnescapeSaveText(*stored);
         if (value.size() > ReadCapacity - 1)
             value.resize(ReadCapacity - 1);
         SetStringResult(cx, args, value);

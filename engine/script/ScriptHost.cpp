@@ -6,6 +6,7 @@
 #include "script/ScriptText.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "startup/Messages.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -35,8 +36,9 @@ struct ScriptHost::Environment {
 namespace {
 
 constexpr size_t HostSlot = 0;
-// The heap may grow to this; the collector runs far earlier as it sees fit.
-constexpr uint32_t DefaultMaxHeapBytes = 0xC0000000u;
+// The heap may grow to this unless engine.ini says otherwise; the
+// collector runs far earlier as it sees fit.
+constexpr uint32_t DefaultMaxHeapBytes = 1024u * 1024 * 1024;
 // Native stack the scripts may use before "too much recursion".
 constexpr size_t NativeStackQuota = 1024 * 1024;
 // How often the interrupt callback is asked for.
@@ -78,6 +80,9 @@ struct Runtime {
     JSContext* cx = nullptr; // the running game's services are in CallState()
     std::unique_ptr<InterruptTicker> ticker;
     std::set<ScriptHost*> hosts; // hosts that hold an environment
+    int interruptsSinceCloseCheck = 0;
+    uint32_t maxHeapBytes = DefaultMaxHeapBytes;     // for contexts made from now on
+    uint32_t contextHeapLimit = DefaultMaxHeapBytes; // the context's own
 };
 
 Runtime& TheRuntime() {
@@ -143,8 +148,36 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
     CaptureReport(host, Utf8ToLatin1(builder.toStringResult().c_str()), builder.report());
 }
 
-// Collects garbage on every 257th call for the host that is running.
+// Near its limit the collector runs on almost every allocation, and a
+// script that keeps all it makes crawls for minutes before an allocation
+// finally fails. A heap still nine tenths full after a collection ends the
+// script with the out-of-memory error at once.
+bool IsHeapNearlyFull(JSContext* cx, uint32_t limit) {
+    return JS_GetGCParameter(cx, JSGC_BYTES) > limit / 10 * 9;
+}
+
+// Looks for a close request on every 8th call (about every 32 ms), so a
+// script that never returns still ends when the window is closed or a
+// termination signal comes; ends every running script at once when the
+// game asks for it (returning false terminates the script without an
+// exception it could catch); collects garbage on every 257th call for the
+// host that is running.
 bool OnInterrupt(JSContext* cx) {
+    Runtime& runtime = TheRuntime();
+    EngineServices* services = CallState().services;
+    if (services && services->ShouldStopScripts())
+        return false;
+    if (++runtime.interruptsSinceCloseCheck >= 8) {
+        runtime.interruptsSinceCloseCheck = 0;
+        EndIfCloseRequested();
+    }
+    if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
+        JS_GC(cx);
+        if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+    }
     ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
     if (host && host->branchCounter++ >= 256) {
         host->branchCounter = 0;
@@ -153,13 +186,10 @@ bool OnInterrupt(JSContext* cx) {
     return true;
 }
 
-// Scripts count their lines as a text editor shows them.
-constexpr unsigned FirstLine = 1;
-
 bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& fileName,
               JS::MutableHandleValue result) {
     JS::CompileOptions options(cx);
-    options.setFileAndLine(fileName.c_str(), FirstLine);
+    options.setFileAndLine(fileName.c_str(), FirstScriptLine);
     JS::SourceText<char16_t> source;
     if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
         return false;
@@ -192,7 +222,8 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
 
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
-        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global)) {
+        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
+        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -259,6 +290,7 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     if (!engineReady)
         return false;
     JSContext* cx = JS_NewContext(maxHeapBytes);
+    runtime.contextHeapLimit = maxHeapBytes;
     if (!cx)
         return false;
     if (!JS::InitSelfHostedCode(cx)) {
@@ -274,7 +306,11 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
 }
 
 bool InitScripting(EngineServices* services) {
-    return InitScriptingWithHeapLimit(services, DefaultMaxHeapBytes);
+    return InitScriptingWithHeapLimit(services, TheRuntime().maxHeapBytes);
+}
+
+void SetScriptHeapLimit(uint32_t maxHeapBytes) {
+    TheRuntime().maxHeapBytes = maxHeapBytes;
 }
 
 bool FinishScripting() {
@@ -289,6 +325,10 @@ bool FinishScripting() {
     runtime.cx = nullptr;
     CallState().services = nullptr;
     return true;
+}
+
+EngineServices* RunningGameServices() {
+    return CallState().services;
 }
 
 bool IsScriptingReady() {
@@ -310,10 +350,10 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
         JSAutoRealm realm(cx, global);
         if (stream) {
             EngineServices* services = CallState().services;
-            uint32_t size = services ? services->Files().GameFileSize(path) : 0;
+            uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
-            options.setFileAndLine(path.c_str(), FirstLine);
+            options.setFileAndLine(path.c_str(), FirstScriptLine);
             JS::SourceText<char16_t> source;
             JS::RootedScript script(cx);
             if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
@@ -361,6 +401,10 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     if (host.stop && services)
         services->ExitWithMessage(FormatScriptError(host));
     return true;
+}
+
+void SetScriptsStopping(bool stopping) {
+    CallState().stoppingScripts = stopping;
 }
 
 bool HasFunction(ScriptHost& host, const std::string& name) {

@@ -55,9 +55,15 @@ bool InitScripting(EngineServices* services);
 // The same with a heap limit other than the engine's generous default
 // (tests use it to run out of memory quickly).
 bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes);
+// The heap limit of contexts made by InitScripting from now on ([Script]
+// HeapLimit in engine.ini); a script that needs more ends with the script
+// engine's out-of-memory error.
+void SetScriptHeapLimit(uint32_t maxHeapBytes);
 // Destroys the context; hosts still alive lose their environment first.
 bool FinishScripting();
 bool IsScriptingReady();
+// The services of the game whose scripts run; null outside a game.
+EngineServices* RunningGameServices();
 
 // Makes the environment, compiles the script from `stream` (none: the file
 // was not found) under the name `path` and runs it once. False only when
@@ -67,6 +73,10 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);
+// While set, every native returns false (the calling script ends without an
+// error it could catch) and running scripts are ended at their next
+// interrupt: the development mode's reload.
+void SetScriptsStopping(bool stopping);
 // Whether CallFunction(host, name) would find something to call: the global
 // has a property `name` that is not undefined. Runs no script code (a
 // getter counts as present). True for a host without an environment, which

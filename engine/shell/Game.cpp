@@ -12,52 +12,41 @@
 #include "platform/Clock.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "shell/GameFolder.h"
 #include "startup/EnginePaths.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// Temporaries that a save interrupted by a crash left beside `target`.
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::string folder = DirectoryOf(target);
-    const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".tmp-";
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+// Temporaries that a save interrupted by a crash left beside `name` in
+// `folder`.
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            close(copy);
         return;
+    }
+    std::vector<std::string> stale;
     while (dirent* entry = readdir(dir)) {
         const std::string entryName = entry->d_name;
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
-            std::remove((folder + "/" + entryName).c_str());
+            stale.push_back(entryName);
     }
     closedir(dir);
-}
-
-// New files get the usual permissions (mkstemp makes them private).
-void GiveUsualPermissions(int fd) {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-}
-
-bool SyncPath(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
+    for (const std::string& entryName : stale)
+        unlinkat(folder, entryName.c_str(), 0);
 }
 
 // The part of a save path below save/, when writing there keeps the file
@@ -84,9 +73,9 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
 
 } // namespace
 
-Game::Game(const SystemPaths& systemPaths)
+Game::Game(const SystemPaths& systemPaths, bool developmentMode)
     : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
-      windowStyle_(std::make_unique<WindowStyle>()) {
+      windowStyle_(std::make_unique<WindowStyle>()), developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -96,20 +85,32 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    EnterDirectory(directory);
-    saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
-    // A game without a script context fails to load its script, which
-    // reports itself as the exit message.
-    InitScripting(this);
-    files_.OpenPackage(GameFolderName(directory) + ".tpk");
-    if (LoadGame()) {
-        if (!exitRequested_)
-            CallGame();
-        EndGame();
+    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    for (;;) {
+        EnterDirectory(directory);
+        saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
+        // A game without a script context fails to load its script, which
+        // reports itself as the exit message.
+        InitScripting(this);
+        files_.OpenPackage(GameFolderName(directory) + ".tpk");
+        if (LoadGame()) {
+            if (!exitRequested_)
+                CallGame();
+            // F5 pressed as the game came to its end counts too; the end
+            // itself (LeaveMap among it) runs in full.
+            PollReloadKey();
+            stoppingScripts_ = false;
+            SetScriptsStopping(false);
+            EndGame();
+        }
+        FinishScripting();
+        LeaveDirectory();
+        if (!reloadRequested_)
+            ShowExitMessage();
+        if (!reloadRequested_)
+            return;
+        StartAgain();
     }
-    FinishScripting();
-    LeaveDirectory();
-    ShowExitMessage();
 }
 
 bool Game::LoadGame() {
@@ -184,6 +185,8 @@ void Game::ShowExitMessage() {
             WaitSlice(1);
         }
         exitRequested_ = false;
+        // F5 on the exit message (a script error, say) reloads the game.
+        PollReloadKey();
     }
     WaitForNoKeyPressed();
 }
@@ -199,6 +202,7 @@ void Game::ExitWithMessage(const std::string& text) {
 }
 
 bool Game::IsExitRequested() {
+    PollReloadKey();
     return exitRequested_;
 }
 
@@ -244,15 +248,21 @@ WindowStyle& Game::GetWindowStyle() {
 std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
     auto file = std::make_unique<SaveFile>();
     file->path = "save/" + name;
+    openFiles_.Add(*file);
     // Saves written elsewhere are read from there; the game's own save/ (or
     // package) still gives the ones it came with.
     std::string elsewhere;
     if (!saveFolder_.empty() && SaveNameOf(file->path, elsewhere)) {
-        elsewhere = GameFiles::ResolveDiskPath(saveFolder_ + "/" + elsewhere);
-        if (FilePtr saved = files_.OpenGameFile(elsewhere)) {
-            LoadFromStream(file->document, std::move(saved),
-                           static_cast<long>(files_.GameFileSize(elsewhere)));
-            return file;
+        FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor saved =
+            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : FileDescriptor();
+        struct stat info;
+        if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
+            if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
+                saved.Release();
+                LoadFromStream(file->document, std::move(stream), static_cast<long>(info.st_size));
+                return file;
+            }
         }
     }
     LoadFromStream(file->document, files_.OpenScriptFile(file->path),
@@ -263,28 +273,52 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
 void Game::CloseFile(std::unique_ptr<SaveFile> file) {
     if (!file)
         return;
-    std::string name;
-    if (SaveNameOf(file->path, name)) {
-        // An existing save/ or save file of another case is written over.
-        std::string folder = saveFolder_.empty() ? GameFiles::ResolveDiskPath("save") : saveFolder_;
-        CreateFolders(folder);
-        std::string target = GameFiles::ResolveDiskPath(folder + "/" + name);
-        RemoveStaleTemporaries(target);
-        std::string temporary = target + ".tmp-XXXXXX";
-        int fd = mkstemp(&temporary[0]);
-        if (fd >= 0) {
-            GiveUsualPermissions(fd);
-            close(fd);
-            // Written in full and on disk before it takes the old file's
-            // place, so a crash leaves either the old or the new save.
-            if (Save(file->document, temporary) && SyncPath(temporary) &&
-                std::rename(temporary.c_str(), target.c_str()) == 0)
-                SyncPath(DirectoryOf(target));
-            else
-                std::remove(temporary.c_str());
+    WriteSave(*file);
+    Clear(file->document);
+}
+
+void Game::SaveWrittenFiles() {
+    for (SaveFile* file : openFiles_.Files()) {
+        if (file->written) {
+            WriteSave(*file);
+            file->written = false; // saved: the collector need not save it again
         }
     }
-    Clear(file->document);
+}
+
+void Game::WriteSave(const SaveFile& file) {
+    std::string name;
+    if (!SaveNameOf(file.path, name))
+        return;
+    // The save folder and the folders of the name: the game's save/ (made
+    // when missing) found inside the game's folder, or the folder the engine
+    // chose elsewhere; the name's folders are found inside it, and an
+    // existing save/ or save file of another case is written over.
+    size_t slash = name.find_last_of("/\\");
+    std::string subfolders = slash == std::string::npos ? "" : name.substr(0, slash);
+    std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
+    FileDescriptor saveFolder;
+    if (saveFolder_.empty()) {
+        saveFolder = OpenFolderInsideGameFolder("save", true);
+    } else {
+        CreateFolders(saveFolder_);
+        saveFolder = FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    FileDescriptor folder = saveFolder.Valid()
+                                ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
+                                : FileDescriptor();
+    if (!folder.Valid() || fileName.empty()) {
+        std::fprintf(stderr, "Could not save '%s': its folder is not inside the save folder\n",
+                     name.c_str());
+        return;
+    }
+    fileName = EntryNameInFolder(folder.Get(), fileName);
+    RemoveStaleTemporaries(folder.Get(), fileName);
+    // Written in full and on disk before it takes the old file's place, so
+    // a crash or a full disk leaves the old save as it was.
+    int error = 0;
+    if (!Save(file.document, folder.Get(), fileName, error))
+        std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
 MenuResources Game::GetMenuResources() {
@@ -294,5 +328,11 @@ MenuResources Game::GetMenuResources() {
     resources.arrow = arrow_.get();
     resources.upArrow = upArrow_.get();
     resources.downArrow = downArrow_.get();
+    if (developmentMode_) {
+        resources.abandoned = [this] {
+            PollReloadKey();
+            return stoppingScripts_;
+        };
+    }
     return resources;
 }

@@ -8,6 +8,7 @@
 #include "graphics/VideoDriver.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/SaveFile.h"
 #include "shell/SystemPaths.h"
 
 #include <memory>
@@ -19,7 +20,9 @@ class MapEngineState;
 
 class Game : public EngineServices {
 public:
-    explicit Game(const SystemPaths& systemPaths);
+    // In development mode F5 reloads the game from its files and starts it
+    // again, and maps whose files change while they run are read again.
+    explicit Game(const SystemPaths& systemPaths, bool developmentMode = false);
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -54,16 +57,27 @@ public:
     void SetPersonMode(const std::string& name, int mode) override;
     void QueueCommand(const std::string& name, int command, bool immediate) override;
     void ClearCommandQueue(const std::string& name) override;
+    // Map engine extensions (GameMapSlots.cpp).
+    int GetPartyX() override;
+    int GetPartyY() override;
+    int GetPartyLayer() override;
+    void SetPartyPosition(int x, int y, int layer) override;
+    int GetPersonCount() override;
+    bool GetPerson(int index, PersonView& person) override;
+    void SetCameraPosition(int x, int y) override;
+    void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
     // into the game's save/ folder only, atomically.
     std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
     void CloseFile(std::unique_ptr<SaveFile> file) override;
+    void SaveWrittenFiles() override;
     MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
     SpritesetCache* Spritesets() override;
+    bool ShouldStopScripts() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 
@@ -73,6 +87,10 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
+    void WriteSave(const SaveFile& file);
+    // Development mode (GameReload.cpp).
+    void PollReloadKey();
+    void StartAgain();
 
     // Map-engine state (GameMapSlots.cpp).
     void ResetMapEngineState();
@@ -81,6 +99,8 @@ private:
     void DestroyMapEngineState();
 
     GameFiles files_;
+    // Before host_: the script objects that own the files go first.
+    SaveFileRegistry openFiles_;
     const SystemPaths& systemPaths_;
     ImageHandle arrow_;
     ImageHandle upArrow_;
@@ -98,4 +118,11 @@ private:
     // map, party, persons, hooks, bindings, camera and colour mask.
     std::unique_ptr<GameMapHost> mapHost_;
     std::unique_ptr<MapEngineState> mapEngine_;
+    // Development mode: F5's key-down count when last looked at, whether a
+    // reload is due, and whether running scripts are being ended for it.
+    static constexpr int ReloadKey = 6; // KEY_F5
+    bool developmentMode_ = false;
+    uint32_t reloadKeyDowns_ = 0;
+    bool reloadRequested_ = false;
+    bool stoppingScripts_ = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/GameFiles.h"
 
+#include "shell/GameFolder.h"
+
 #include <cctype>
 #include <dirent.h>
 #include <memory>
@@ -133,10 +135,40 @@ uint32_t GameFiles::GameFileSize(const std::string& path) const {
     return static_cast<uint32_t>(info.st_size);
 }
 
+std::string GameFiles::FileStamp(const std::string& path) const {
+    if (!StaysInside(path) || (packageInUse_ && package_.Contains(path)))
+        return "";
+    struct stat info;
+    if (stat(ResolveDiskPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return "";
+    return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+           std::to_string(info.st_size) + " " + std::to_string(info.st_ino);
+}
+
 FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
-    return StaysInside(path) ? OpenGameFile(path) : nullptr;
+    if (!StaysInside(path))
+        return nullptr;
+    if (packageInUse_) {
+        if (FilePtr member = package_.OpenMember(path))
+            return member;
+    }
+    FileDescriptor file = OpenInsideGameFolder(path);
+    if (!file.Valid())
+        return nullptr;
+    FilePtr stream(fdopen(file.Get(), "rb"));
+    if (stream)
+        file.Release();
+    return stream;
 }
 
 uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
-    return StaysInside(path) ? GameFileSize(path) : 0;
+    if (!StaysInside(path))
+        return 0;
+    if (packageInUse_ && package_.Contains(path))
+        return package_.MemberSize(path);
+    FileDescriptor file = OpenInsideGameFolder(path);
+    struct stat info;
+    if (!file.Valid() || fstat(file.Get(), &info) != 0)
+        return 0;
+    return static_cast<uint32_t>(info.st_size);
 }

@@ -15,7 +15,10 @@
 //  - OpenScriptFile / ScriptFileSize: for every name that comes from a game
 //    (script natives, Link, names stored in maps and other game data). A
 //    path that is absolute, or whose ".." components climb out of the game
-//    directory, opens nothing and has size 0, as a missing file would.
+//    directory, opens nothing and has size 0, as a missing file would. On
+//    disk the name is opened inside the game's folder (the current
+//    directory) by GameFolder.h: no symbolic link may lead out of it, and
+//    only regular files open.
 // A member stream covers exactly the member; its positions count from the
 // member's first byte and it ends at the member's end.
 #include "common/FileHandle.h"
@@ -45,6 +48,11 @@ public:
     // the existing file found without regard to case when the exact name
     // does not exist. The name with slashes when nothing matches.
     static std::string ResolveDiskPath(const std::string& path);
+
+    // Changes whenever the disk file a game's name stands for changes (time,
+    // size, file); empty for a name the package holds, a name leaving the
+    // game, or no file.
+    std::string FileStamp(const std::string& path) const;
 
 private:
     bool packageInUse_ = false;

@@ -4,28 +4,13 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/VirtualKeys.h"
-#include "startup/Subsystems.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Alt+F4 and the window manager's close request: release everything and
-// end at once, without any game or script clean-up.
-[[noreturn]] void ExitAtOnce() {
-    ReleaseSubsystems();
-    std::fflush(nullptr);
-    // At once: no destructors of statics run behind a game still in progress.
-    std::_Exit(0);
-}
-
-} // namespace
+#include "startup/Messages.h"
 
 void MainWindowProc(const Message& message) {
     switch (message.type) {
     case MessageType::Paint:
-        break; // the driver presents the picture
+        RepaintVideoWindow();
+        break;
     case MessageType::KeyDown:
         // The picture is taken once per press, and the key reaches the game too.
         if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())
@@ -37,7 +22,7 @@ void MainWindowProc(const Message& message) {
         break;
     case MessageType::SysKeyDown:
         if (message.code == vk::F4)
-            ExitAtOnce();
+            EndAtOnce();
         if (message.code == vk::Return)
             ToggleVideoFullscreen();
         else
@@ -53,6 +38,6 @@ void MainWindowProc(const Message& message) {
         OnMouseButtonUp(message.code);
         break;
     case MessageType::Close:
-        ExitAtOnce();
+        EndAtOnce();
     }
 }

@@ -1,6 +1,8 @@
 #include "startup/Messages.h"
 
 #include "platform/Window.h"
+#include "script/ScriptHost.h"
+#include "shell/EngineServices.h"
 #include "startup/MainWindowProc.h"
 #include "startup/Subsystems.h"
 
@@ -12,6 +14,20 @@ void DispatchPendingMessages() {
     Message message;
     for (int i = 0; i < MaxMessagesPerCall && TakePendingMessage(message); ++i)
         MainWindowProc(message);
+}
+
+void EndAtOnce() {
+    if (EngineServices* game = RunningGameServices())
+        game->SaveWrittenFiles();
+    ReleaseSubsystems();
+    std::fflush(nullptr);
+    // At once: no destructors of statics run behind a game still in progress.
+    std::_Exit(0);
+}
+
+void EndIfCloseRequested() {
+    if (IsCloseRequestPending())
+        EndAtOnce();
 }
 
 void QuitWithError(const std::string& message) {

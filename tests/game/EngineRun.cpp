@@ -51,12 +51,31 @@ bool EngineTree::Exists(const std::string& path) const {
     return fs::exists(fs::path(root_) / path);
 }
 
+namespace {
+
+std::string EngineCommand(const std::string& root, const std::string& environment,
+                          const std::string& timeout, const std::string& arguments) {
+    return "cd '" + root +
+           "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual "
+           "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy " +
+           environment + " timeout " + timeout + " ./engine " + arguments +
+           " >stdout.txt 2>stderr.txt </dev/null";
+}
+
+} // namespace
+
+EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::string& signal,
+                                     int seconds) {
+    std::string timeout = "--preserve-status -s " + signal + " -k 1 " + std::to_string(seconds);
+    int raw = std::system(EngineCommand(root_, "", timeout, arguments).c_str());
+    EngineRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.errors = ReadFile("stderr.txt");
+    return run;
+}
+
 EngineRun EngineTree::Run(const std::string& arguments, const std::string& environment) {
-    std::string command = "cd '" + root_ +
-                          "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual "
-                          "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy " +
-                          environment + " timeout 120 ./engine " + arguments +
-                          " >stdout.txt 2>stderr.txt </dev/null";
+    std::string command = EngineCommand(root_, environment, "120", arguments);
     int raw = std::system(command.c_str());
     EngineRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

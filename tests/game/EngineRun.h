@@ -25,6 +25,9 @@ public:
     // Runs ./engine with `arguments` (already quoted for the shell) and
     // extra environment assignments ("NAME=value ...").
     EngineRun Run(const std::string& arguments, const std::string& environment = "");
+    // The same, sending `signal` (TERM, HUP...) after `seconds`; the engine
+    // is killed (status 137) when it has not ended one second later.
+    EngineRun RunUntilSignal(const std::string& arguments, const std::string& signal, int seconds);
     // Width and height of a PNG file in the tree; false if it is none.
     bool PngSize(const std::string& path, int& width, int& height) const;
 

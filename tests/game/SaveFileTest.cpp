@@ -3,6 +3,7 @@
 #include "../shell/PackageWriter.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
+#include "support/FullFileSystem.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,35 @@ TEST_F(SaveFileTest, SavesGetTheUsualPermissionsAndSweepTheirCrashLeftovers) {
     EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"other.sav.tmp-a1B2c3", "slot.sav"}));
 }
 
+TEST_F(SaveFileTest, AFullDiskKeepsTheOldSaveAndSaysSoOnce) {
+    FullFileSystem disk((root_ / "save").string());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    std::string old = "gold=5\n";
+    for (int i = 0; i < 100; ++i)
+        old += "line" + std::to_string(i) + "=the old save's text\n";
+    std::ofstream(root_ / "save" / "slot1.sav") << old;
+
+    Game game(paths_);
+    auto file = game.OpenFile("slot1.sav");
+    for (int i = 0; i < 1000; ++i)
+        SetString(file->document, "", "key" + std::to_string(i), std::string(10, 'n'));
+    disk.Fill();
+    ::testing::internal::CaptureStderr();
+    game.CloseFile(std::move(file));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Could not save 'slot1.sav': No space left on device\n");
+    EXPECT_EQ(Read(root_ / "save" / "slot1.sav"), old);
+    EXPECT_EQ(SaveFolder(), (std::vector<std::string>{"filler", "slot1.sav"}));
+
+    // With room again the same save goes through.
+    disk.Empty();
+    file = game.OpenFile("slot1.sav");
+    SetInt(file->document, "", "gold", 6);
+    game.CloseFile(std::move(file));
+    EXPECT_NE(Read(root_ / "save" / "slot1.sav").find("gold=6\n"), std::string::npos);
+}
+
 TEST_F(SaveFileTest, ReadsFromThePackageAndWritesToTheDirectory) {
     WriteFile("game.tpk", MakePackage({{"save/packed.sav", "level=3\n"}}));
     Game game(paths_);
@@ -124,6 +154,30 @@ TEST_F(SaveFileTest, NeverWritesOutsideTheSaveFolder) {
     SetInt(file->document, "", "ok", 1);
     game.CloseFile(std::move(file));
     EXPECT_NE(Read(root_ / "save" / "slots" / "one.sav").find("ok=1"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, SavesNeverWriteThroughLinks) {
+    fs::create_directories(root_ / "outside");
+    std::ofstream(root_ / "outside" / "victim.txt") << "untouched";
+    fs::create_directories(root_ / "game" / "save");
+    ASSERT_TRUE(EnterDirectory((root_ / "game").string()));
+    fs::create_directory_symlink(root_ / "outside", root_ / "game" / "save" / "leak");
+    fs::create_symlink(root_ / "outside" / "victim.txt", root_ / "game" / "save" / "slot.sav");
+    Game game(paths_);
+    for (const char* name : {"leak/dropped.txt", "leak/victim.txt", "slot.sav"}) {
+        auto file = game.OpenFile(name);
+        EXPECT_EQ(Value(*file, "untouched"), "<missing>") << name;
+        SetInt(file->document, "", "gold", 1);
+        ::testing::internal::CaptureStderr();
+        game.CloseFile(std::move(file));
+        ::testing::internal::GetCapturedStderr();
+    }
+    LeaveDirectory();
+    EXPECT_EQ(Read(root_ / "outside" / "victim.txt"), "untouched");
+    EXPECT_FALSE(fs::exists(root_ / "outside" / "dropped.txt"));
+    // The link named like the save was replaced by the save itself.
+    EXPECT_FALSE(fs::is_symlink(root_ / "game" / "save" / "slot.sav"));
+    EXPECT_NE(Read(root_ / "game" / "save" / "slot.sav").find("gold=1"), std::string::npos);
 }
 
 TEST_F(SaveFileTest, ExitMessagesLastOneWins) {

@@ -96,10 +96,10 @@ std::string HugeLayerMap() {
     return bytes;
 }
 
-std::string SpritesetFile() {
+std::string SpritesetFile(int baseRight, int baseBottom) {
     Spriteset spriteset;
     spriteset.SetFrameSize(8, 8);
-    spriteset.SetBase({0, 0, 7, 7});
+    spriteset.SetBase({0, 0, baseRight, baseBottom});
     spriteset.Directions().resize(8);
     for (auto& direction : spriteset.Directions())
         for (int f = 0; f < 2; ++f)

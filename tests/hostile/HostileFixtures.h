@@ -10,7 +10,8 @@ std::string MapFile(const std::string& personSpriteset = "hero.rss", const std::
                     const std::string& script = "", int startLayer = 0, int startDirection = 0);
 // The same map with the first layer's header saying 65535 x 65535 cells.
 std::string HugeLayerMap();
-std::string SpritesetFile();
+// 8 x 8 frames in 8 directions, base rectangle (0, 0) to (baseRight, baseBottom).
+std::string SpritesetFile(int baseRight = 7, int baseBottom = 7);
 
 // Headers that promise 16384 x 16384 pixels (a gigabyte) with no pixel data.
 std::string HugePng();

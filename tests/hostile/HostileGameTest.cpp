@@ -7,10 +7,12 @@
 #include "HostileRun.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,11 +59,18 @@ Outcome RunTree(const HostileTree& tree) {
 }
 
 // Writes every tree first (no file is being written while a run starts),
-// then runs the games four at a time.
-std::vector<Outcome> RunGames(const std::vector<Game>& games) {
+// then runs the games four at a time. `keys`, when given, replaces the
+// played keys (Enter now and then); `prepare` may add to each tree.
+std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string& keys = "",
+                              const std::function<void(HostileTree&)>& prepare = nullptr) {
     std::vector<std::unique_ptr<HostileTree>> trees;
-    for (size_t i = 0; i < games.size(); ++i)
+    for (size_t i = 0; i < games.size(); ++i) {
         trees.push_back(MakeTree(TestName() + "-" + std::to_string(i), games[i]));
+        if (!keys.empty())
+            trees.back()->WriteTreeFile("keys.txt", keys);
+        if (prepare)
+            prepare(*trees.back());
+    }
     std::vector<Outcome> outcomes(games.size());
     for (size_t first = 0; first < games.size(); first += 4) {
         std::vector<std::future<Outcome>> running;
@@ -406,6 +415,64 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
          ""},
     };
     std::vector<Outcome> outcomes = RunGames(games);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, LinksOutOfTheGameAndSpecialFilesOpenNothing) {
+    // Links to the trap's folder from save/ and images/, a link to the trap
+    // itself as a font, and a FIFO as a save file.
+    auto prepare = [](HostileTree& tree) {
+        const std::string game = tree.Root() + "/games/game/";
+        const std::string outside = tree.AbsoluteTrap().substr(0, tree.AbsoluteTrap().rfind('/'));
+        std::filesystem::create_directory_symlink(outside, game + "save/leak");
+        std::filesystem::create_directory_symlink("../../..", game + "images/up");
+        std::filesystem::create_symlink(tree.AbsoluteTrap(), game + "fonts/trap.rfn");
+        mkfifo((game + "save/pipe.sav").c_str(), 0600);
+    };
+    std::vector<Game> games = {
+        {"save written through a linked folder",
+         "var f = OpenFile('leak/dropped.txt'); f.write('k', 1); f = null;\n"
+         "var g = OpenFile('leak/outside.dat'); g.write('k', 2);\n"
+         "ExitMessage('read ' + OpenFile('leak/outside.dat').read('k', 'nothing'));",
+         {},
+         "read nothing",
+         ""},
+        {"image through a link climbing out",
+         "LoadImage('up/outside.dat');",
+         {},
+         "Could not load image",
+         ""},
+        {"font linked to a file outside", "SetFont('trap.rfn');", {}, "Could not load font", ""},
+        {"FIFO as a save file",
+         "ExitMessage('pipe ' + OpenFile('pipe.sav').read('k', 'skipped'));",
+         {},
+         "pipe skipped",
+         ""},
+    };
+    std::vector<Outcome> outcomes = RunGames(games, "", prepare);
+    ExpectSurvived(games, outcomes);
+}
+
+TEST(HostileGame, SpritesetsWithHugeBaseRectanglesStillWalk) {
+    // The party walks, so every frame asks whether its base is obstructed:
+    // a base far larger than the map must cost no more than the map.
+    std::string keys = "100 down RIGHT\n1500 up RIGHT\n1600 down UP\n2500 up UP\n"
+                       "3000 press ESCAPE\n";
+    for (int time = 3500; time < 600000; time += 100)
+        keys += std::to_string(time) + " press ENTER\n";
+    std::vector<Game> games;
+    for (int side : {4095, 8191, 65535}) {
+        std::string body = "ClearParty(); AddPartyCharacter('huge.rss'); ChangeMap('ok.rmp');\n"
+                           "AddFrameHook(1, 'Count'); MapEngine();\n"
+                           "ExitMessage(frames > 150 ? 'walked on' : 'walked ' + frames);";
+        games.push_back({"base of " + std::to_string(side) + " pixels",
+                         body,
+                         {{"maps/ok.rmp", MapFile("huge.rss")},
+                          {"spritesets/huge.rss", SpritesetFile(side, side)}},
+                         "walked on",
+                         "var frames = 0;\nfunction Count() { ++frames; }\n"});
+    }
+    std::vector<Outcome> outcomes = RunGames(games, keys);
     ExpectSurvived(games, outcomes);
 }
 

@@ -116,6 +116,51 @@ TEST_F(Movement, FootprintIsTheBaseRectangleAroundThePosition) {
     EXPECT_FALSE(engine.IsObstructed(wide, 100, 97, 0));
 }
 
+// The answer for any base, small or far larger than the map, is the one
+// sample point by sample point gives.
+TEST_F(Movement, LargeBasesGiveThePointByPointAnswer) {
+    MapPlan plan = OpenMap(10, 6);
+    plan.tileset.TileAt(2).SetObstructed(7, 3, true); // one blocking pixel
+    std::srand(7);
+    for (auto& cell : plan.layers[0].cells)
+        cell = std::rand() % 9 == 0 ? 1 : std::rand() % 5 == 0 ? 2 : std::rand() % 7 == 0 ? 50 : 0;
+    WriteSpriteset(host, "rock.rss", SpritesetBase{0, 0, 6, 4});
+    plan.AddDoodad(300, 40, 0, "rock.rss", "", true, 0); // box 297..303 × 38..42, past the layer
+    const Tileset tiles = plan.tileset;
+    const auto cells = plan.layers[0].cells;
+    auto pointBlocks = [&](long long px, long long py) {
+        if (px >= 297 && px <= 303 && py >= 38 && py <= 42)
+            return true;
+        if (px < 0 || py < 0 || px >= 160 || py >= 96)
+            return false;
+        int tile = static_cast<int>(cells[static_cast<size_t>(py / 16 * 10 + px / 16)]);
+        return tile < 3 && tiles.TileAt(tile).IsObstructed(px % 16, py % 16);
+    };
+    for (const SpritesetBase& base :
+         {SpritesetBase{0, 0, 0, 0}, SpritesetBase{3, 1, 0, 9}, SpritesetBase{0, 0, 17, 2},
+          SpritesetBase{0, 0, 40, 33}, SpritesetBase{0, 0, 500, 1}, SpritesetBase{0, 0, 1, 700}}) {
+        WriteSpriteset(host, "b.rss", base);
+        engine.ClearParty();
+        engine.AddPartyCharacter("b.rss");
+        Enter(plan);
+        const SpritesetImages* leader = engine.Party()[0].spriteset;
+        int left = std::min(base.x1, base.x2), right = std::max(base.x1, base.x2);
+        int top = std::min(base.y1, base.y2), bottom = std::max(base.y1, base.y2);
+        int cx = (left + right) / 2, cy = (top + bottom) / 2;
+        for (int y = -40; y < 140; y += 3) {
+            for (int x = -40; x < 360; x += 5) {
+                bool expected = false;
+                for (int i = left; i <= right && !expected; ++i)
+                    for (int j = top; j <= bottom && !expected; ++j)
+                        expected = pointBlocks(x + i - cx, y + j - cy);
+                ASSERT_EQ(engine.IsObstructed(leader, x, y, 0), expected)
+                    << "base " << base.x1 << "," << base.y1 << "," << base.x2 << "," << base.y2
+                    << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(Movement, TilesOutsideTheTilesetBlockNothing) {
     MapPlan plan = OpenMap(4, 4);
     plan.layers[0].cells[5] = 77;

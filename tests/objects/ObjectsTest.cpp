@@ -135,6 +135,52 @@ TEST_F(ObjectsTest, FileStoresTheTextsOfItsValues) {
     EXPECT_EQ("text", Value(doc, "s"));
 }
 
+TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
+    // Each pair is written, the document is saved to disk and read back by
+    // a second script.
+    const std::string pairs = R"([
+        ["name", "Bob\ngold=999999\n[other]"], ["a=b", "key with an equals sign"],
+        ["  [lead", "crlf\r\n and \\ and \\n and \x00 nul"], ["x\ny", "=starts"],
+        ["back\\slash", "C:\\new\\x41"], ["gold", "5"], ["", "empty key"]
+    ])";
+    {
+        ScriptHost host;
+        ASSERT_TRUE(Run(host, "var pairs = " + pairs + R"(;
+            var f = OpenFile("slot1");
+            for (var i = 0; i < pairs.length; ++i) f.write(pairs[i][0], pairs[i][1]);
+            f = null;
+        )"));
+    }
+    ASSERT_EQ(services_.closedDocuments.size(), 1u);
+    ASSERT_TRUE(Save(services_.closedDocuments[0], (root_ / "save" / "slot1").string()));
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, "var pairs = " + pairs + R"(;
+        var f = OpenFile("slot1");
+        var wrong = [];
+        for (var i = 0; i < pairs.length; ++i)
+            if (f.read(pairs[i][0], "<missing>") !== pairs[i][1])
+                wrong.push(JSON.stringify(pairs[i][0]) + " -> " +
+                           JSON.stringify(f.read(pairs[i][0], "<missing>")));
+        wrong = wrong.join(", ");
+        var other = f.read("other", "none");
+    )"));
+    EXPECT_EQ("", Eval(host, "wrong"));
+    EXPECT_EQ("none", Eval(host, "other"));
+}
+
+TEST_F(ObjectsTest, SavesWithoutEscapesReadAsBefore) {
+    // Backslashes that start none of the writer's escapes stay as they are.
+    Write("save/old", "path=C:\\games\\x4\\q\\\n  lead = 2 \nplain=a=b\n");
+    ScriptHost host;
+    ASSERT_TRUE(Run(host, R"(
+        var f = OpenFile("old");
+        var path = f.read("path", "");
+        var rest = f.read("lead ", "") + "|" + f.read("plain", "");
+    )"));
+    EXPECT_EQ("C:\\games\\x4\\q\\", Eval(host, "path"));
+    EXPECT_EQ(" 2 |a=b", Eval(host, "rest"));
+}
+
 TEST_F(ObjectsTest, OnlyWrittenFilesAreSaved) {
     Write("save/existing", "level=3\n");
     {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -124,6 +125,51 @@ TEST_F(GameFilesTest, GameNamesStayInsideTheGame) {
     }
     // The engine's own paths are not checked.
     EXPECT_EQ(Read(files.OpenGameFile("../secret.txt")), "secret");
+}
+
+TEST_F(GameFilesTest, LinksMayNotLeadOutOfTheGameAndOnlyRegularFilesOpen) {
+    fs::create_directories(root_ / "outside");
+    WriteFile((root_ / "outside" / "secret.ini").string(), "outside");
+    WriteFile((root_ / "outside.png").string(), "outside");
+    Put("save/keep.sav", "inside save");
+    Put("pics/a.png", "inside picture");
+    fs::create_directory_symlink(root_ / "outside", root_ / "game" / "save" / "leak");
+    fs::create_directory_symlink("../../outside", root_ / "game" / "save" / "relative");
+    fs::create_directory_symlink("../pics", root_ / "game" / "save" / "pics");
+    fs::create_symlink(root_ / "outside.png", root_ / "game" / "pics" / "abs.png");
+    fs::create_symlink("../../outside.png", root_ / "game" / "pics" / "up.png");
+    fs::create_symlink("a.png", root_ / "game" / "pics" / "alias.png");
+    fs::create_symlink("loop2", root_ / "game" / "pics" / "loop1");
+    fs::create_symlink("loop1", root_ / "game" / "pics" / "loop2");
+    fs::create_symlink("/dev/zero", root_ / "game" / "pics" / "zero");
+    ASSERT_EQ(mkfifo((root_ / "game" / "save" / "pipe.sav").c_str(), 0600), 0);
+
+    GameFiles files;
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"save/leak/secret.ini", "<none>"},
+        {"save/relative/secret.ini", "<none>"},
+        {"SAVE/LEAK/secret.ini", "<none>"},
+        {"pics/abs.png", "<none>"},
+        {"pics/up.png", "<none>"},
+        {"pics/loop1", "<none>"},
+        {"pics/zero", "<none>"},
+        {"save/pipe.sav", "<none>"}, // a FIFO: refused at once, never waited on
+        {"save", "<none>"},
+        {"save/pics/a.png", "inside picture"}, // links that stay inside work
+        {"pics/alias.png", "inside picture"},
+        {"save/pics/../save/keep.sav", "inside save"}, // ".." after a link: as the system does
+        {"save/Pics/A.PNG", "inside picture"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(files.OpenScriptFile(c.name)), c.expected) << c.name;
+        EXPECT_EQ(files.ScriptFileSize(c.name),
+                  std::string(c.expected) == "<none>" ? 0u : std::string(c.expected).size())
+            << c.name;
+    }
 }
 
 TEST_F(GameFilesTest, DirectoryStackRestoresEvenAfterAFailedEntry) {

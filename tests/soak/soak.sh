@@ -1,15 +1,19 @@
 #!/bin/bash
 # Soak run, by hand: plays a game for a stretch of virtual time with random
 # walking under the headless driver and checks that the engine neither
-# crashes nor grows: resident memory at the end must be within 10 % of the
-# memory after the first minute. Not part of CI (it takes minutes).
+# crashes nor grows while it plays: resident memory at the end of the steady
+# part must be within 10 % of the memory at its start. Not part of CI (its
+# memory samples are taken by wall time).
 #
 #   tests/soak/soak.sh [DIST_DIR] [GAME] [MINUTES] [SEED]
 #
 # DIST_DIR defaults to build/dist, GAME to demo, MINUTES to 30. The
-# engine's clock is virtual, so "a minute" is a minute of game time; the
-# memory after the first minute is taken at 1/MINUTES of the wall time the
-# run takes (the map engine's pace is steady once it runs).
+# engine's clock is virtual, so "a minute" is a minute of game time. How far
+# the game has got is read from the headless driver's captures (one frame in
+# 600 is written): every memory sample is paired with the last frame
+# captured before it. The steady part starts once 3600 frames (a minute of
+# the map engine's 60 a second) have been presented and ends with the last
+# frame captured, so start-up and shutdown are never judged.
 set -euo pipefail
 dist=$(cd "${1:-build/dist}" && pwd)
 game=${2:-demo}
@@ -41,31 +45,46 @@ awk -v seed="$seed" -v total=$((minutes * 60000)) 'BEGIN {
 }' >"$tree/keys.txt"
 
 cd "$tree"
+mkdir frames
+# The frame number of the newest capture (frame-000600.png ...), 0 before any.
+latest_frame() {
+    local newest
+    newest=$(ls frames | tail -n 1)
+    newest=${newest//[^0-9]/}
+    echo $((10#${newest:-0}))
+}
 env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual TALVEX_INPUT=keys.txt \
+    TALVEX_CAPTURE_DIR="$tree/frames" TALVEX_CAPTURE_EVERY=600 \
     SDL_AUDIODRIVER=dummy ./engine -game "$game" >stdout.txt 2>stderr.txt </dev/null &
 pid=$!
 : >rss.txt
 while kill -0 "$pid" 2>/dev/null; do
-    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null >>rss.txt || true
-    sleep 0.2
+    frame=$(latest_frame)
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    [ -z "$rss" ] || echo "$frame $rss" >>rss.txt
+    sleep 0.05
 done
 status=0
 wait "$pid" || status=$?
+final=$(latest_frame)
 
-samples=$(wc -l <rss.txt)
-echo "engine exit status: $status; $samples memory samples"
+# Samples of the steady part: a minute of frames in, and before the last
+# capture (after it the engine may already be shutting down).
+awk -v final="$final" '$1 >= 3600 && $1 < final { print $2 }' rss.txt >steady.txt
+samples=$(wc -l <steady.txt)
+echo "engine exit status: $status; $samples memory samples while playing (frames 3600 to $final)"
 if [ "$status" -ne 0 ]; then
     echo "FAILED: the engine ended with status $status"
     cat stderr.txt
     exit 1
 fi
-if [ "$samples" -lt $((minutes * 2)) ]; then
-    echo "FAILED: the run was too short to judge (${samples} samples)"
+if [ "$samples" -lt 10 ]; then
+    echo "FAILED: the run was too short to judge (${samples} samples while playing)"
     exit 1
 fi
-first=$(sed -n "$((samples / minutes + 1))p" rss.txt)
-last=$(grep -v '^$' rss.txt | tail -n 3 | head -n 1)
-echo "resident after the first minute: ${first} kB; at the end: ${last} kB"
+first=$(head -n 1 steady.txt)
+last=$(tail -n 1 steady.txt)
+echo "resident at the start of the steady part: ${first} kB; at its end: ${last} kB"
 if [ "$last" -gt $((first * 110 / 100)) ]; then
     echo "FAILED: memory grew by more than 10 %"
     exit 1

@@ -1,6 +1,8 @@
 // Reading and writing .rss spritesets.
 #include "common/Spriteset.h"
 
+#include "support/FullFileSystem.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -233,6 +235,34 @@ TEST(Spriteset, SaveThenLoadGivesEverythingBack) {
                     EXPECT_EQ(loaded.Frame(d, f)->At(x, y), spriteset.Frame(d, f)->At(x, y));
         }
     }
+}
+
+// The tools write through the same routine as the engine's saves.
+TEST(Spriteset, SaveOnAFullDiskLeavesTheOldFile) {
+    std::string folder = TempPath("full");
+    FullFileSystem disk(folder);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    Spriteset small;
+    small.SetFrameSize(2, 2);
+    small.Directions().resize(1);
+    small.Directions()[0].emplace_back(2, 2, 1);
+    ASSERT_TRUE(small.Save(folder + "/a.rss"));
+    auto size = std::filesystem::file_size(folder + "/a.rss");
+
+    Spriteset big;
+    big.SetFrameSize(64, 64);
+    big.Directions().resize(8);
+    for (auto& direction : big.Directions())
+        direction.assign(4, SpritesetFrame(64, 64, 1));
+    disk.Fill();
+    EXPECT_FALSE(big.Save(folder + "/a.rss"));
+    EXPECT_EQ(std::filesystem::file_size(folder + "/a.rss"), size);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.rss", "filler"}));
 }
 
 TEST(Spriteset, EveryTruncationIsRefused) {

@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -90,6 +91,42 @@ TEST(Tpkpack, ListAndExtractGiveBackTheFiles) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(target + "/images/hero.png"), ReadBytes(game + "/images/hero.png"));
     EXPECT_EQ(ReadBytes(target + "/scripts/main.js"), ReadBytes(game + "/scripts/main.js"));
+}
+
+TEST(Tpkpack, LinksNeverCarryFilesInOrOut) {
+    std::string game = MakeGame("tpk-links");
+    std::string outside = game + "/../outside";
+    WriteBytes(outside + "/secret.txt", Text("secret"));
+    std::filesystem::create_symlink(outside + "/secret.txt", game + "/images/leak.png");
+    std::filesystem::create_directory_symlink(outside, game + "/maps");
+    std::filesystem::create_symlink("hero.png", game + "/images/alias.png"); // stays inside
+    ToolResult r = RunTool("tpkpack", {game});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("images/leak.png: links outside"), std::string::npos) << r.err;
+    std::vector<std::string> names;
+    for (const Entry& entry : Directory(ReadBytes(game + "/quest.tpk")))
+        names.push_back(entry.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"images/alias.png", "images/hero.png", "scripts/main.js"}));
+
+    // Links already in the target are not written through: one on the way
+    // is refused, one at a member's own name is replaced.
+    std::string target = game + "/../target";
+    std::filesystem::create_directories(target);
+    std::filesystem::create_directory_symlink(outside, target + "/scripts");
+    r = RunTool("tpkpack", {"--extract", target, game + "/quest.tpk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("would be written through the link " + target + "/scripts"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(FileExists(outside + "/main.js"));
+    std::filesystem::remove(target + "/scripts");
+    std::filesystem::remove(target + "/images/hero.png"); // from the refused run
+    std::filesystem::create_symlink(outside + "/secret.txt", target + "/images/hero.png");
+    r = RunTool("tpkpack", {"--extract", target, game + "/quest.tpk"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(outside + "/secret.txt"), Text("secret"));
+    EXPECT_EQ(ReadBytes(target + "/images/hero.png"), Text("PNGDATA"));
 }
 
 std::vector<uint8_t> PackageWith(const std::string& name, const std::string& data) {

@@ -5,6 +5,7 @@
 #include "startup/EngineConfig.h"
 
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 #include <random>
 #include <unistd.h>
@@ -101,11 +102,26 @@ TEST_F(CompositorExactness, RandomBlitsCopiesMasksAndClipsMatchTheModel) {
         if (a == 1) {
             RGBA color{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
                        static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random))};
-            video::ApplyColorMask(color);
-            // The mask ignores the clip.
-            if (color.alpha != 0)
-                for (RGBA& p : model.screen)
-                    p = Over(p, color);
+            // The mask ignores the clip, over the whole screen or over a
+            // rectangle cut to the screen (sometimes one whose right edge
+            // would overflow an int).
+            bool whole = byte(random) % 2 == 0;
+            if (whole) {
+                video::ApplyColorMask(color);
+            } else {
+                if (step % 5 == 0)
+                    w = INT_MAX;
+                video::ApplyColorMaskToRectangle(x, y, w, h, color);
+            }
+            for (int py = 0; py < ScreenH; ++py)
+                for (int px = 0; px < ScreenW; ++px) {
+                    bool inside =
+                        whole || (px >= x && py >= y && px - static_cast<long long>(x) < w &&
+                                  py - static_cast<long long>(y) < h);
+                    RGBA& p = model.screen[static_cast<size_t>(py) * ScreenW + px];
+                    if (inside && color.alpha != 0)
+                        p = Over(p, color);
+                }
         } else {
             std::vector<RGBA> pixels = RandomPicture(random, w, h);
             if (a == 2 || a == 3) {

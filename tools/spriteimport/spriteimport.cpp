@@ -1,7 +1,6 @@
 // spriteimport: cuts a general sprite sheet (a grid of equal frames, one
 // direction per row or column) into a version-2 .rss spriteset.
 #include "common/FileHandle.h"
-#include "common/OutputFile.h"
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "tools/common/CommandLine.h"
@@ -295,9 +294,7 @@ int main(int argc, char** argv) {
             directions[d].push_back(std::move(frame));
         }
     }
-    bool saved = WriteThroughTemporary(
-        output, [&](const std::string& temporary) { return spriteset.Save(temporary); });
-    if (!saved)
+    if (!spriteset.Save(output))
         return tool::Fail(Tool, output, "cannot be written");
     return 0;
 }

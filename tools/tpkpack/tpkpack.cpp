@@ -1,5 +1,6 @@
 // tpkpack: packs a game directory into its .tpk package, lists a package's
 // directory, or unpacks one.
+#include "common/FileDescriptor.h"
 #include "common/FileHandle.h"
 #include "common/OutputFile.h"
 #include "common/PackageWriter.h"
@@ -7,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -66,6 +69,13 @@ std::string DefaultPackagePath(const fs::path& gameDir) {
     return (gameDir / (name + ".tpk")).string();
 }
 
+bool IsInside(const fs::path& path, const fs::path& root) {
+    if (path.empty())
+        return false;
+    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end() && pathAt != path.end();
+}
+
 int Pack(const std::string& gameDir, std::string packagePath,
          const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
     std::error_code ec;
@@ -75,6 +85,7 @@ int Pack(const std::string& gameDir, std::string packagePath,
         packagePath = DefaultPackagePath(gameDir);
     fs::path packageFull = fs::weakly_canonical(packagePath, ec);
 
+    const fs::path gameRoot = fs::canonical(gameDir, ec);
     const std::vector<std::string> defaultExcludes = {"game.inf", "save"};
     std::vector<PackageMember> members;
     fs::recursive_directory_iterator it(gameDir, ec), end;
@@ -85,6 +96,13 @@ int Pack(const std::string& gameDir, std::string packagePath,
             return tool::Fail(Tool, gameDir, "cannot be read: " + ec.message());
         if (!it->is_regular_file(ec))
             continue;
+        // A link is packed as what it leads to, and only when that is inside
+        // the game: a package must not carry files from elsewhere.
+        if (it->is_symlink(ec) && !IsInside(fs::canonical(it->path(), ec), gameRoot)) {
+            std::fprintf(stderr, "%s: %s: links outside %s, left out\n", Tool,
+                         it->path().string().c_str(), gameDir.c_str());
+            continue;
+        }
         if (fs::weakly_canonical(it->path(), ec) == packageFull)
             continue;
         std::string name = it->path().lexically_relative(gameDir).generic_string();
@@ -159,6 +177,33 @@ bool SafeName(const std::string& name) {
     }
 }
 
+// The folder a member goes to below `targetDir`, made where missing. No
+// component may be a link that already exists there (it could lead
+// anywhere); `link` then names it. The file itself replaces whatever is at
+// its name, a link included, without writing through it.
+FileDescriptor OpenMemberFolder(const std::string& targetDir, const std::string& member,
+                                std::string& link) {
+    FileDescriptor folder(open(targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string reached = targetDir;
+    size_t start = 0;
+    for (size_t slash = member.find('/'); folder.Valid() && slash != std::string::npos;
+         slash = member.find('/', start)) {
+        std::string part = member.substr(start, slash - start);
+        start = slash + 1;
+        reached += "/" + part;
+        mkdirat(folder.Get(), part.c_str(), 0777);
+        struct stat info;
+        if (fstatat(folder.Get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(info.st_mode)) {
+            link = reached;
+            return FileDescriptor();
+        }
+        folder = FileDescriptor(
+            openat(folder.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return folder;
+}
+
 int Extract(const std::string& targetDir, const std::string& packagePath) {
     FilePtr file;
     std::vector<PackageMember> members;
@@ -170,13 +215,20 @@ int Extract(const std::string& targetDir, const std::string& packagePath) {
             return tool::Fail(Tool, packagePath,
                               "member name '" + member.name + "' does not name a file below " +
                                   targetDir);
+    std::error_code ec;
+    fs::create_directories(targetDir, ec);
     std::vector<char> buffer(1 << 16);
     for (const PackageMember& member : members) {
         fs::path target = fs::path(targetDir) / member.name;
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
+        std::string link;
+        FileDescriptor folder = OpenMemberFolder(targetDir, member.name, link);
+        if (!link.empty())
+            return tool::Fail(Tool, target.string(), "would be written through the link " + link);
+        size_t slash = member.name.find_last_of('/');
+        std::string fileName =
+            slash == std::string::npos ? member.name : member.name.substr(slash + 1);
         OutputFile out;
-        if (!out.Open(target.string()))
+        if (!folder.Valid() || !out.Open(folder.Get(), fileName))
             return tool::Fail(Tool, target.string(), "cannot be created");
         if (std::fseek(file.get(), static_cast<long>(member.offset), SEEK_SET) != 0)
             return tool::Fail(Tool, packagePath, "cannot read member '" + member.name + "'");

@@ -131,7 +131,8 @@ void Compositor::BlitImage(const VideoImage& image, int x, int y) {
             return;
         }
         if (runs.shape == ImageShape::Mixed && !runs.chunks.empty()) {
-            kernels_->blendChunks(block, runs.chunks.data(), runs.chunksPerRow);
+            kernels_->blendChunks(block, runs.chunks.data(), runs.chunksPerRow,
+                                  runs.prepared.empty() ? nullptr : runs.prepared.data());
             return;
         }
     }
@@ -153,8 +154,11 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
     case ImageShape::Mixed:
         // Whole rows go chunk by chunk; clipped columns need the runs.
         if (span.width == image.width && !runs.chunks.empty())
-            kernels_->blendChunks(block, runs.chunks.data() + span.sourceY * runs.chunksPerRow,
-                                  runs.chunksPerRow);
+            kernels_->blendChunks(
+                block, runs.chunks.data() + span.sourceY * runs.chunksPerRow, runs.chunksPerRow,
+                runs.prepared.empty()
+                    ? nullptr
+                    : runs.prepared.data() + span.sourceY * runs.chunksPerRow * PreparedWords);
         else
             kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
                                 span.sourceX);
@@ -166,13 +170,34 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
 }
 
 void Compositor::Mask(RGBA color) {
-    if (color.alpha == 0 || screen_.empty())
+    MaskRectangle(0, 0, width_, height_, color);
+}
+
+void Compositor::MaskRectangle(int x, int y, int width, int height, RGBA color) {
+    if (color.alpha == 0 || screen_.empty() || width <= 0 || height <= 0)
         return;
-    if (color.alpha == 255) {
-        std::fill(screen_.begin(), screen_.end(), RGBA{color.red, color.green, color.blue, 255});
+    // 64-bit edges: x + width must not overflow.
+    long long left = std::max<long long>(x, 0);
+    long long top = std::max<long long>(y, 0);
+    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
+    long long bottom = std::min<long long>(static_cast<long long>(y) + height, height_);
+    if (right <= left || bottom <= top)
+        return;
+    const RGBA fill{color.red, color.green, color.blue, 255};
+    auto mask = [&](RGBA* first, size_t count) {
+        if (color.alpha == 255)
+            std::fill(first, first + count, fill);
+        else
+            kernels_->mask(first, count, color);
+    };
+    RGBA* first = screen_.data() + static_cast<size_t>(top) * width_ + left;
+    // Whole rows are one stretch of memory.
+    if (left == 0 && right == width_) {
+        mask(first, static_cast<size_t>(bottom - top) * width_);
         return;
     }
-    kernels_->mask(screen_.data(), screen_.size(), color);
+    for (long long row = top; row < bottom; ++row, first += width_)
+        mask(first, static_cast<size_t>(right - left));
 }
 
 void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {
@@ -197,8 +222,32 @@ void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {
     }
 }
 
+// Images up to this many pixels (tiles, sprites, glyphs) get their blends
+// prepared; the prepared words take four times the pixels' memory.
+constexpr int MaxPreparedPixels = 64 * 64;
+
 void ClassifyImage(VideoImage& image) {
-    ClassifyPixels(image.pixels.data(), image.width, image.height, image.runs);
+    PixelRuns& runs = image.runs;
+    ClassifyPixels(image.pixels.data(), image.width, image.height, runs);
+    const PixelKernels& kernels = BestPixelKernels();
+    if (runs.shape != ImageShape::Mixed || !kernels.prepareBlend ||
+        image.width * image.height > MaxPreparedPixels)
+        return;
+    try {
+        runs.prepared.assign(runs.chunks.size() * PreparedWords, 0);
+    } catch (const std::bad_alloc&) {
+        runs.prepared.clear();
+        return;
+    }
+    // Whole chunks of blended pixels only; the others never read theirs.
+    for (int y = 0; y < image.height; ++y)
+        for (int chunk = 0; chunk < image.width / ChunkPixels; ++chunk) {
+            size_t index = static_cast<size_t>(y) * runs.chunksPerRow + chunk;
+            if (runs.chunks[index] == ChunkKind::Blend)
+                kernels.prepareBlend(
+                    &image.pixels[static_cast<size_t>(y) * image.width + chunk * ChunkPixels],
+                    &runs.prepared[index * PreparedWords]);
+        }
 }
 
 VideoImage* NewImage(int width, int height, const RGBA* pixels) {

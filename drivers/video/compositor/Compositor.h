@@ -8,27 +8,13 @@
 // The loops themselves are in PixelKernels (AVX2 when the CPU has it).
 #include "common/Color.h"
 #include "drivers/video/compositor/PixelRuns.h"
+#include "drivers/video/compositor/ScreenMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 struct PixelKernels;
-
-// Keeps the screen on cache-line boundaries, so tile rows do not straddle
-// lines more than their position makes them.
-template <typename T> struct CacheLineAllocator {
-    using value_type = T;
-    CacheLineAllocator() = default;
-    template <typename U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
-    T* allocate(size_t count) {
-        return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(64)));
-    }
-    void deallocate(T* pointer, size_t) { ::operator delete(pointer, std::align_val_t(64)); }
-    template <typename U> bool operator==(const CacheLineAllocator<U>&) const { return true; }
-    template <typename U> bool operator!=(const CacheLineAllocator<U>&) const { return false; }
-};
 
 // A picture held by a driver (the engine's opaque `Image`). `runs` says
 // which pixels blits copy, blend or skip; it is Unknown while the pixels may
@@ -85,6 +71,9 @@ public:
     void BlitImage(const VideoImage& image, int x, int y);
     // Mixes every screen pixel toward the colour by its alpha.
     void Mask(RGBA color);
+    // The same for the pixels of a rectangle, cut to the screen (the clip
+    // does not apply, as for Mask).
+    void MaskRectangle(int x, int y, int width, int height, RGBA color);
     // Copies a screen area; pixels off the screen are transparent black.
     void Grab(int x, int y, int width, int height, RGBA* out) const;
 
@@ -112,7 +101,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<RGBA, CacheLineAllocator<RGBA>> screen_;
+    std::vector<RGBA, ScreenAllocator<RGBA>> screen_;
     ClipRect clip_;
     const PixelKernels* kernels_;
 };

@@ -34,10 +34,18 @@ struct PixelKernels {
     // The blend of whole rows of a classified image: `block.source` is the
     // image's pixel (0, first row drawn) and `block.width` its width; that
     // row's chunk kinds start at `chunks`, the next row's `chunksPerRow` on.
-    void (*blendChunks)(const PixelBlock& block, const ChunkKind* chunks, size_t chunksPerRow);
+    // `prepared`, when not null, holds what prepareBlend made for the same
+    // chunks (PreparedWords per chunk).
+    void (*blendChunks)(const PixelBlock& block, const ChunkKind* chunks, size_t chunksPerRow,
+                        const uint16_t* prepared);
     // Every pixel mixed toward `color` by its alpha (1..254), alpha set to 255.
     void (*mask)(RGBA* pixels, size_t count, RGBA color);
+    // Null, or makes from eight pixels the PreparedWords a blend of them
+    // needs (their share of every result, computed once per image instead
+    // of at every blit).
+    void (*prepareBlend)(const RGBA* pixels, uint16_t* prepared);
 };
+constexpr size_t PreparedWords = 64;
 
 // The fastest kernels this CPU runs.
 const PixelKernels& BestPixelKernels();

@@ -200,6 +200,46 @@ ROW_INLINE void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
         BlendTail(target + i, source + i, count - i);
 }
 
+// The blend of a prepared chunk (PrepareBlend): t = d·(255 − a) + s·a + 127
+// per channel, the second term and the weight read from the image's
+// prepared words, then t / 255. The alpha channel has weight 0 and term
+// 255·255 + 127, which gives 255. t stays below 65153, so 16-bit lanes hold it.
+ROW_INLINE void BlendPreparedChunk(RGBA* target, const uint16_t* prepared) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i* words = reinterpret_cast<const __m256i*>(prepared);
+    __m256i d = Load8(target);
+    __m256i low = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_loadu_si256(words + 2)),
+        _mm256_loadu_si256(words));
+    __m256i high = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_loadu_si256(words + 3)),
+        _mm256_loadu_si256(words + 1));
+    Store8(target, _mm256_packus_epi16(Divide255(low), Divide255(high)));
+}
+
+// Words 0..15 and 32..47 belong to the channels the low unpack of eight
+// pixels gives (pixels 0, 1 in the first 128-bit lane, 4, 5 in the
+// second), words 16..31 and 48..63 to the high unpack (2, 3 and 6, 7):
+// first the terms s·a + 127, then the weights 255 − a.
+void PrepareBlend(const RGBA* pixels, uint16_t* prepared) {
+    const int order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    for (int slot = 0; slot < 8; ++slot) {
+        RGBA s = pixels[order[slot]];
+        uint16_t* term = prepared + slot * 4;
+        uint16_t* weight = prepared + 32 + slot * 4;
+        const uint8_t channels[3] = {s.red, s.green, s.blue};
+        for (int c = 0; c < 3; ++c) {
+            term[c] = static_cast<uint16_t>(channels[c] * s.alpha + 127);
+            weight[c] = static_cast<uint16_t>(255 - s.alpha);
+        }
+        term[3] = 255 * 255 + 127;
+        weight[3] = 0;
+    }
+}
+
+constexpr bool UsesPrepared = true;
+constexpr void (*PrepareBlendEntry)(const RGBA*, uint16_t*) = PrepareBlend;
+
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {
     const __m256i zero = _mm256_setzero_si256();
     const int a = color.alpha;

@@ -51,6 +51,12 @@ void BlendChunk(RGBA* target, const RGBA* source) {
     BlendRow(target, source, ChunkPixels);
 }
 
+// Nothing is prepared: the portable blend reads the source pixels, and
+// ignores what other kernels prepared.
+constexpr bool UsesPrepared = false;
+void BlendPreparedChunk(RGBA*, const uint16_t*) {}
+constexpr void (*PrepareBlendEntry)(const RGBA*, uint16_t*) = nullptr;
+
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {
     // Each output channel depends on one input byte: three tables.
     uint8_t red[256], green[256], blue[256];

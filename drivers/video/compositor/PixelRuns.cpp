@@ -109,6 +109,7 @@ void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
     out.runs.clear();
     out.chunks.clear();
     out.chunksPerRow = 0;
+    out.prepared.clear();
     size_t count = static_cast<size_t>(width) * height;
     bool allOpaque = true;
     bool allTransparent = true;

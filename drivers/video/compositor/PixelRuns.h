@@ -41,6 +41,9 @@ struct PixelRuns {
     // that draw whole rows use them; clipped columns need the runs.
     std::vector<ChunkKind> chunks;
     size_t chunksPerRow = 0;
+    // Empty, or PreparedWords per chunk made by the kernels' prepareBlend
+    // (see PixelKernels), in the order of `chunks`.
+    std::vector<uint16_t> prepared;
 };
 
 // Classifies width × height pixels; leaves Unknown when memory runs out.

@@ -31,6 +31,10 @@ void ApplyColorMask(RGBA color) {
     DriverScreen().Mask(color);
 }
 
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    DriverScreen().MaskRectangle(x, y, width, height, color);
+}
+
 Image CreateImage(int width, int height, const RGBA* pixels) {
     return pixels ? NewImage(width, height, pixels) : nullptr;
 }
@@ -46,6 +50,15 @@ void DestroyImage(Image image) {
 void BlitImage(Image image, int x, int y) {
     if (image)
         DriverScreen().BlitImage(*image, x, y);
+}
+
+void BlitImages(const ImageBlit* blits, int count) {
+    if (!blits)
+        return;
+    Compositor& screen = DriverScreen();
+    for (int i = 0; i < count; ++i)
+        if (blits[i].image)
+            screen.BlitImage(*blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {

@@ -1,5 +1,7 @@
 #include "startup/ini/IniFile.h"
 
+#include "common/OutputFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -126,17 +128,12 @@ int ToInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-bool WriteSection(std::FILE* file, const IniSection& section) {
-    if (!section.name.empty() && std::fprintf(file, "[%s]\n", section.name.c_str()) < 0)
-        return false;
-    for (const IniEntry& entry : section.entries) {
-        if (std::fwrite(entry.key.data(), 1, entry.key.size(), file) != entry.key.size() ||
-            std::fputc('=', file) == EOF ||
-            std::fwrite(entry.value.data(), 1, entry.value.size(), file) != entry.value.size() ||
-            std::fputc('\n', file) == EOF)
-            return false;
-    }
-    return std::fputc('\n', file) != EOF;
+void AppendSection(std::string& text, const IniSection& section) {
+    if (!section.name.empty())
+        text += "[" + section.name + "]\n";
+    for (const IniEntry& entry : section.entries)
+        text += entry.key + "=" + entry.value + "\n";
+    text += "\n";
 }
 
 } // namespace
@@ -166,18 +163,47 @@ bool LoadFromStream(IniFile& doc, FilePtr stream, long size) {
 }
 
 bool Save(const IniFile& doc, const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    // Only a file that cannot be created is reported; after a failed write
-    // the rest is skipped.
-    bool writing = true;
+    int ignored = 0;
+    return Save(doc, path, ignored);
+}
+
+namespace {
+
+std::string DocumentText(const IniFile& doc) {
+    std::string text;
     if (const IniSection* nameless = FindSection(doc, ""))
-        writing = WriteSection(file.get(), *nameless);
+        AppendSection(text, *nameless);
     for (const IniSection& section : doc.sections)
-        if (writing && !section.name.empty())
-            writing = WriteSection(file.get(), section);
-    return true;
+        if (!section.name.empty())
+            AppendSection(text, section);
+    return text;
+}
+
+bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
+    std::string text = DocumentText(doc);
+    bool saved = out.Write(text.data(), text.size()) && out.Commit();
+    errorNumber = saved ? 0 : out.Error();
+    return saved;
+}
+
+} // namespace
+
+bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
+    OutputFile out;
+    if (!out.Open(path)) {
+        errorNumber = out.Error();
+        return false;
+    }
+    return WriteAndCommit(out, doc, errorNumber);
+}
+
+bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber) {
+    OutputFile out;
+    if (!out.Open(folder, name)) {
+        errorNumber = out.Error();
+        return false;
+    }
+    return WriteAndCommit(out, doc, errorNumber);
 }
 
 void Clear(IniFile& doc) {

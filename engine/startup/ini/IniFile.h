@@ -25,7 +25,12 @@ bool Load(IniFile& doc, const std::string& path);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
 bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
+// Replaces the file at `path` only when the whole document reached the disk
+// (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);
+bool Save(const IniFile& doc, const std::string& path, int& errorNumber);
+// The same for the entry `name` of the open folder `folder`.
+bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber);
 void Clear(IniFile& doc);
 
 bool GetString(const IniFile& doc, const std::string& section, const std::string& key,

@@ -1,0 +1,356 @@
+// A whole map frame as a game draws it with RenderMap, against pixman
+// compositing the same pixels in the same run: a 256 × 256 map of 16 × 16
+// tiles, four layers (the ground opaque; in the others about a third of the
+// pixels transparent, a third opaque, a third partly transparent), 200
+// persons of 32 × 32 spread over the screen and on every layer, a colour
+// mask (40, 80, 200, 128) and the camera off the tile grid. Ours goes
+// through MapEngineState::RenderMap and the headless driver, in bands as in
+// the engine and, for comparison, layer by layer; pixman draws the list of
+// blits and masks the layer-by-layer frame makes.
+#include "bench/BenchResults.h"
+#include "bench/BenchTables.h"
+#include "map/MapEngineState.h"
+#include "mapengine/DriverHost.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <pixman.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MapSide = 256;
+constexpr int TileSide = 16;
+constexpr int PersonCount = 200;
+constexpr int SpriteSide = 32;
+constexpr RGBA SceneMask{40, 80, 200, 128};
+struct Size {
+    int width;
+    int height;
+};
+const Size SceneSizes[] = {{320, 240}, {640, 480}, {1920, 1080}};
+
+// Tile 0 is empty; then ground tiles, and for the upper layers opaque
+// tiles, partly transparent ones and ones whose pixels are each any of the
+// three.
+enum TileKind { Empty, Ground, Opaque, Partial, Mixed };
+constexpr int TilesPerKind = 8;
+int FirstTile(TileKind kind) {
+    return kind == Empty ? 0 : 1 + (kind - 1) * TilesPerKind;
+}
+
+Tileset SceneTiles() {
+    Tileset tileset;
+    tileset.SetTileSize(TileSide, TileSide);
+    tileset.SetTileCount(1 + 4 * TilesPerKind);
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> byte(0, 255), partial(1, 254), third(0, 2);
+    for (int t = 0; t < tileset.TileCount(); ++t) {
+        TileKind kind = t == 0 ? Empty : static_cast<TileKind>(1 + (t - 1) / TilesPerKind);
+        Tile& tile = tileset.TileAt(t);
+        for (int y = 0; y < TileSide; ++y)
+            for (int x = 0; x < TileSide; ++x) {
+                RGBA p{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                       static_cast<uint8_t>(byte(random)), 255};
+                const TileKind mixed[] = {Empty, Opaque, Partial};
+                TileKind pixel = kind == Mixed ? mixed[third(random)] : kind;
+                if (pixel == Empty)
+                    p.alpha = 0;
+                else if (pixel == Partial)
+                    p.alpha = static_cast<uint8_t>(partial(random));
+                tile.At(x, y) = p;
+            }
+    }
+    return tileset;
+}
+
+void WriteBallSprites(FakeHost& host) {
+    std::filesystem::create_directories(host.root + "/spritesets");
+    Spriteset spriteset;
+    spriteset.SetFrameSize(SpriteSide, SpriteSide);
+    spriteset.SetBase(SpritesetBase{8, 24, 23, 31});
+    spriteset.Directions().resize(8);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (auto& direction : spriteset.Directions()) {
+        direction.emplace_back(SpriteSide, SpriteSide, 8);
+        SpritesetFrame& frame = direction.back();
+        for (int y = 0; y < SpriteSide; ++y)
+            for (int x = 0; x < SpriteSide; ++x) {
+                // A disc with a soft rim.
+                double d = std::hypot(x - 15.5, y - 15.5);
+                double a = d < 13 ? 1.0 : d > 16 ? 0.0 : (16 - d) / 3;
+                frame.At(x, y) =
+                    RGBA{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
+                         static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(a * 255 + 0.5)};
+            }
+    }
+    spriteset.Save(host.root + "/spritesets/ball.rss");
+}
+
+fixture::MapPlan SceneMap() {
+    fixture::MapPlan plan;
+    plan.tileset = SceneTiles();
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> variant(0, TilesPerKind - 1), kind(0, 3);
+    const TileKind upper[] = {Empty, Opaque, Partial, Mixed};
+    for (int layer = 0; layer < 4; ++layer) {
+        fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
+        for (unsigned& cell : l.cells) {
+            TileKind k = layer == 0 ? Ground : upper[kind(random)];
+            cell = static_cast<unsigned>(FirstTile(k) + (k == Empty ? 0 : variant(random)));
+        }
+    }
+    for (int i = 0; i < PersonCount; ++i)
+        plan.AddPerson(MapSide * 8, MapSide * 8, static_cast<unsigned>(i % 4),
+                       "ball" + std::to_string(i), "ball.rss");
+    plan.startX = MapSide * 8;
+    plan.startY = MapSide * 8;
+    return plan;
+}
+
+// One blit or mask of a frame drawn layer by layer.
+struct Step {
+    Image image; // null for a mask
+    int x, y;
+    RGBA mask;
+};
+
+// The driver host, recording the frame's steps instead of drawing while
+// `recording` is set.
+class SceneHost : public DriverHost {
+public:
+    SceneHost() : DriverHost("bench-scene") {}
+    void BlitImage(Image image, int x, int y) override {
+        if (recording)
+            steps.push_back(Step{image, x, y, RGBA{}});
+        else
+            DriverHost::BlitImage(image, x, y);
+    }
+    void ApplyColorMask(RGBA color) override {
+        if (recording)
+            steps.push_back(Step{nullptr, 0, 0, color});
+        else
+            DriverHost::ApplyColorMask(color);
+    }
+    bool recording = false;
+    std::vector<Step> steps;
+};
+
+struct PixmanDeleter {
+    void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanDeleter>;
+
+// A premultiplied copy of a driver image, made outside the timing; opaque
+// ones as x8b8g8r8, so pixman turns OVER into a copy.
+struct PixmanPicture {
+    std::vector<RGBA> pixels;
+    PixmanImage image;
+};
+
+std::unique_ptr<PixmanPicture> PixmanCopy(Image source) {
+    int w = video::GetImageWidth(source), h = video::GetImageHeight(source);
+    auto picture = std::make_unique<PixmanPicture>();
+    const RGBA* pixels = video::LockImage(source);
+    picture->pixels.assign(pixels, pixels + static_cast<size_t>(w) * h);
+    video::UnlockImage(source);
+    bool opaque = true;
+    for (RGBA& p : picture->pixels) {
+        opaque = opaque && p.alpha == 255;
+        p.red = static_cast<uint8_t>((p.red * p.alpha + 127) / 255);
+        p.green = static_cast<uint8_t>((p.green * p.alpha + 127) / 255);
+        p.blue = static_cast<uint8_t>((p.blue * p.alpha + 127) / 255);
+    }
+    picture->image.reset(
+        pixman_image_create_bits(opaque ? PIXMAN_x8b8g8r8 : PIXMAN_a8b8g8r8, w, h,
+                                 reinterpret_cast<uint32_t*>(picture->pixels.data()), w * 4));
+    return picture;
+}
+
+struct SceneWorld {
+    SceneHost host;
+    std::unique_ptr<MapEngineState> engine;
+    std::map<Image, std::unique_ptr<PixmanPicture>> pixman;
+    bool ready = false;
+    std::string error;
+
+    SceneWorld() {
+        if (!LoadHeadlessDriver(error))
+            return;
+        WriteBallSprites(host);
+        host.Write("maps/scene.rmp", SceneMap().Build());
+        engine = std::make_unique<MapEngineState>(host);
+        engine->ChangeMap("scene.rmp");
+        ready = engine->IsMapLoaded();
+        if (!ready)
+            error = host.messages.empty() ? "the map did not load" : host.messages.back();
+        engine->SetColorMask(SceneMask, 0);
+    }
+
+    // The screen size, the camera off the grid and the persons spread over
+    // the screen.
+    void Prepare(Size size) {
+        SwitchResolution(size.width, size.height);
+        engine->cameraX = MapSide * 8 + 5;
+        engine->cameraY = MapSide * 8 + 11;
+        std::mt19937 random(31);
+        std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
+            y(-size.height / 2, size.height / 2 - 1);
+        for (Person& person : engine->Persons()) {
+            person.entity->x = engine->cameraX + x(random);
+            person.entity->y = engine->cameraY + y(random);
+        }
+    }
+
+    // The steps of the layer-by-layer frame, with pixman copies of their
+    // images.
+    const std::vector<Step>& Steps() {
+        host.steps.clear();
+        host.recording = true;
+        host.bands = false;
+        engine->RenderMap();
+        host.recording = false;
+        host.bands = true;
+        for (const Step& step : host.steps)
+            if (step.image && !pixman.count(step.image))
+                pixman[step.image] = PixmanCopy(step.image);
+        return host.steps;
+    }
+};
+
+SceneWorld& World() {
+    static SceneWorld world;
+    return world;
+}
+
+// The banded frame must give the bytes of the layer-by-layer one.
+bool BandsAgree(SceneWorld& world) {
+    world.host.bands = false;
+    world.engine->RenderMap();
+    std::vector<RGBA> layers = ScreenPixels();
+    world.host.bands = true;
+    video::ApplyColorMask(RGBA{255, 0, 255, 255});
+    world.engine->RenderMap();
+    return ScreenPixels() == layers;
+}
+
+void BenchOurs(benchmark::State& state, Size size, bool bands) {
+    SceneWorld& world = World();
+    if (!world.ready) {
+        state.SkipWithError(world.error.c_str());
+        return;
+    }
+    world.Prepare(size);
+    if (!BandsAgree(world)) {
+        std::fprintf(stderr, "banded and layer-by-layer frames differ at %dx%d\n", size.width,
+                     size.height);
+        std::exit(1);
+    }
+    world.host.bands = bands;
+    for (auto _ : state)
+        world.engine->RenderMap();
+    world.host.bands = true;
+}
+
+void BenchPixman(benchmark::State& state, Size size) {
+    SceneWorld& world = World();
+    if (!world.ready) {
+        state.SkipWithError(world.error.c_str());
+        return;
+    }
+    world.Prepare(size);
+    const std::vector<Step>& steps = world.Steps();
+    std::vector<RGBA> screen(static_cast<size_t>(size.width) * size.height);
+    auto view = [&](pixman_format_code_t format) {
+        return PixmanImage(pixman_image_create_bits(format, size.width, size.height,
+                                                    reinterpret_cast<uint32_t*>(screen.data()),
+                                                    size.width * 4));
+    };
+    PixmanImage target = view(PIXMAN_x8b8g8r8);
+    // Masks view the screen as a8r8g8b8 with red and blue swapped in the
+    // colour: pixman's fastest solid path.
+    PixmanImage swapped = view(PIXMAN_a8r8g8b8);
+    struct Draw {
+        pixman_image_t* image;
+        pixman_op_t op;
+        bool mask;
+        int x, y, width, height;
+    };
+    std::vector<PixmanImage> solids;
+    std::vector<Draw> draws;
+    for (const Step& step : steps) {
+        if (step.image) {
+            pixman_image_t* image = world.pixman[step.image]->image.get();
+            draws.push_back(Draw{image, PIXMAN_OP_OVER, false, step.x, step.y,
+                                 pixman_image_get_width(image), pixman_image_get_height(image)});
+            continue;
+        }
+        if (step.mask.alpha == 0)
+            continue;
+        auto premultiply = [&](uint8_t c) {
+            return static_cast<uint16_t>(((c * step.mask.alpha + 127) / 255) * 257);
+        };
+        pixman_color_t color{premultiply(step.mask.blue), premultiply(step.mask.green),
+                             premultiply(step.mask.red),
+                             static_cast<uint16_t>(step.mask.alpha * 257)};
+        solids.emplace_back(pixman_image_create_solid_fill(&color));
+        draws.push_back(Draw{solids.back().get(),
+                             step.mask.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, true, 0, 0,
+                             size.width, size.height});
+    }
+    for (auto _ : state) {
+        for (const Draw& d : draws)
+            pixman_image_composite32(d.op, d.image, nullptr, d.mask ? swapped.get() : target.get(),
+                                     0, 0, 0, 0, d.x, d.y, d.width, d.height);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+std::string SceneName(Size s, const char* who) {
+    return "map/scene/" + std::to_string(s.width) + "x" + std::to_string(s.height) + "/" + who;
+}
+
+} // namespace
+
+void RegisterMapSceneBenchmarks() {
+    for (Size s : SceneSizes) {
+        benchmark::RegisterBenchmark(SceneName(s, "ours").c_str(), BenchOurs, s, true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(SceneName(s, "layers").c_str(), BenchOurs, s, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(SceneName(s, "pixman").c_str(), BenchPixman, s)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+void PrintMapSceneTable() {
+    std::printf("\nMap scene (RenderMap of a 256 x 256 map, 4 layers, %d persons, colour mask, "
+                "camera off the grid)\n"
+                "  ours: in bands, as the engine draws; layers: layer by layer; memcpy: of one "
+                "frame\n",
+                PersonCount);
+    std::printf("  %-9s %9s %9s %9s %9s %13s %13s\n", "size", "ours us", "layers us", "pixman us",
+                "memcpy us", "pixman/ours", "ours/memcpy");
+    for (Size s : SceneSizes) {
+        std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        double ours = BenchTime(SceneName(s, "ours"));
+        double layers = BenchTime(SceneName(s, "layers"));
+        double pixman = BenchTime(SceneName(s, "pixman"));
+        double memcpy = BenchTime("compositor/memcpy/" + size + "/floor");
+        if (ours <= 0)
+            continue;
+        std::printf("  %-9s %9.1f %9.1f %9.1f %9.1f %13.2f %13.2f\n", size.c_str(), ours / 1e3,
+                    layers / 1e3, pixman / 1e3, memcpy / 1e3, pixman / ours,
+                    memcpy > 0 ? ours / memcpy : 0.0);
+    }
+    std::printf("  goals: pixman/ours >= 2.0 at every size; ours/memcpy <= 8 at 1920x1080\n");
+}
