@@ -12,10 +12,12 @@
 #include "map/Map.h"
 #include "startup/RunTree.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -65,7 +67,8 @@ bool RenderWithEngine(const std::string& name, const std::string& rmp, int width
                    "\nscreen_height=" + std::to_string(height) + "\n");
     tree.Write("games/look/scripts/game.js",
                "function Stop() { Exit(); }\n"
-               "function game() { ChangeMap('m.rmp'); AddFrameHook(1, 'Stop'); MapEngine(); }\n");
+               "function game() { ChangeMap('m.rmp'); AddFrameHook(1, 'Stop'); "
+               "MapEngine(); }\n");
     RunTree::Shell("cp '" + rmp + "' '" + tree.Path("games/look/maps/m.rmp") + "'");
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game look");
     log = run.standardError;
@@ -119,9 +122,10 @@ uint8_t Scale(unsigned x, unsigned a) {
 // The imported map's visible layers composed by each renderer's arithmetic,
 // from the tiles in the .rmp. Tiled (Qt) draws premultiplied colours onto
 // a transparent picture: source × alpha and what lies below × (255 − alpha)
-// are rounded apart, the first one approximately. The engine draws straight colours onto opaque
-// black: (source × alpha + below × (255 − alpha)) / 255, rounded once. So where a partly
-// transparent tile pixel is drawn the two may be a step apart.
+// are rounded apart, the first one approximately. The engine draws straight
+// colours onto opaque black: (source × alpha + below × (255 − alpha)) / 255,
+// rounded once. So where a partly transparent tile pixel is drawn the two may
+// be a step apart.
 struct Composed {
     std::vector<RGBA> engine;
     std::vector<RGBA> tiled; // premultiplied, i.e. over black
@@ -191,13 +195,21 @@ enum class Allowance {
     RoundsApart,
 };
 
-// Imports `map`, draws it both ways and compares.
-void ExpectSamePicture(const std::string& name, const std::string& map, Allowance allowance,
-                       const std::vector<std::string>& objectLayers = {}) {
-    SCOPED_TRACE(name);
+// Imports `map` into a scratch folder of its own; "" when it fails.
+std::string Import(const std::string& name, const std::string& map) {
     std::string dir = ScratchDir("drawn-" + name);
     ToolResult r = RunTool("mapimport", {"--quiet", map, dir + "/m.rmp"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    return r.status == 0 ? dir : "";
+}
+
+// Draws the map imported into `dir` both ways and compares. Safe to run
+// for several maps at once.
+void ExpectImportedLooksAsTiled(const std::string& name, const std::string& map,
+                                const std::string& dir, Allowance allowance,
+                                const std::vector<std::string>& objectLayers = {}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(dir.empty());
     Surface tiled;
     ASSERT_TRUE(RenderWithTiled(map, dir + "/tiled.png", objectLayers, tiled));
     Surface engine;
@@ -225,6 +237,12 @@ void ExpectSamePicture(const std::string& name, const std::string& map, Allowanc
         EXPECT_LE(d.largest, 1) << d.pixels << " pixels differ, first at " << d.first;
     else
         EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest << ", first at " << d.first;
+}
+
+// Imports `map`, draws it both ways and compares.
+void ExpectSamePicture(const std::string& name, const std::string& map, Allowance allowance,
+                       const std::vector<std::string>& objectLayers = {}) {
+    ExpectImportedLooksAsTiled(name, map, Import(name, map), allowance, objectLayers);
 }
 
 // Two 64 x 16 tileset pictures of four tiles each: patterns that show
@@ -330,8 +348,23 @@ TEST(MapimportRender, DebianGameMapsLookAsTiledDrawsThem) {
                    "/tilesets' '" + dir + "/game/data/tilesets' && ln -s '" + data +
                    "/tilesets' '" + dir + "/data/tilesets' && cp '" + data + "/maps/'*.tmx '" +
                    dir + "/game/data/maps/'");
-    for (const char* name :
-         {"aqua_world", "arena", "baykonur", "curfew", "dune", "four_rooms", "gaddino",
-          "hell_swamp", "lenin_square", "paintball", "platform", "university", "wastes"})
-        ExpectSamePicture(name, dir + "/game/data/maps/" + name + ".tmx", Allowance::RoundsApart);
+    const std::vector<std::string> names = {"aqua_world",   "arena",      "baykonur", "curfew",
+                                            "dune",         "four_rooms", "gaddino",  "hell_swamp",
+                                            "lenin_square", "paintball",  "platform", "university",
+                                            "wastes"};
+    std::vector<std::string> imported;
+    for (const std::string& name : names)
+        imported.push_back(Import(name, dir + "/game/data/maps/" + name + ".tmx"));
+    // The pictures are large (up to 3200 x 3200): a few maps at a time.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < names.size();)
+            ExpectImportedLooksAsTiled(names[i], dir + "/game/data/maps/" + names[i] + ".tmx",
+                                       imported[i], Allowance::RoundsApart);
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back(work);
+    for (std::thread& worker : workers)
+        worker.join();
 }
