@@ -24,8 +24,11 @@ std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height
     if (!menu)
         return std::nullopt;
     MenuResources resources = Services().GetMenuResources();
-    return vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
-                    : menu->ExecuteHorizontal(resources, x, y, width, height, step);
+    int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
+                          : menu->ExecuteHorizontal(resources, x, y, width, height, step);
+    // True, as methods return, but while the game ends every script.
+    call.Return(!CallState().stoppingScripts);
+    return chosen;
 }
 
 std::optional<int> MenuExecuteVertical(NativeCall& call, int x, int y, int width, int height,

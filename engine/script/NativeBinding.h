@@ -18,7 +18,8 @@
 //     script passes fewer (the result is null and the script stops),
 //   - converts each argument once, first to last (int, double, bool,
 //     std::string, RGBA, or JS::HandleValue untouched; see NativeSupport.h
-//     for the rules),
+//     for the rules; std::optional<T> last for one that may be left out,
+//     which is then not counted),
 //   - skips the call of a Frame::Draws native while frames are skipped,
 //   - sets the result from the return type: void leaves it undefined; int,
 //     bool, double and std::string give a number, boolean or text; a
@@ -118,11 +119,36 @@ bool SetResult(JSContext* cx, JS::CallArgs& args, const std::optional<T>& value)
     return !value || SetResult(cx, args, *value);
 }
 
+// An argument that may be left out: absent or undefined gives no value.
+template <class T> struct Argument<std::optional<T>> {
+    static std::optional<T> From(JSContext* cx, JS::HandleValue value) {
+        if (value.isUndefined())
+            return std::nullopt;
+        return Argument<T>::From(cx, value);
+    }
+};
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Optional arguments come last: only the ones before them are required.
+template <class... A> constexpr unsigned RequiredCount() {
+    constexpr bool optional[] = {IsOptional<std::decay_t<A>>::value..., false};
+    unsigned count = 0;
+    while (count < sizeof...(A) && !optional[count])
+        ++count;
+    for (unsigned i = count; i < sizeof...(A); ++i)
+        if (!optional[i])
+            return ~0u; // an optional argument before a required one
+    return count;
+}
+
 template <class F> struct Signature;
 template <class R, class... A> struct Signature<R (*)(NativeCall&, A...)> {
     using Result = R;
     using Arguments = std::tuple<std::decay_t<A>...>;
-    static constexpr unsigned count = sizeof...(A);
+    static constexpr unsigned count = RequiredCount<A...>();
+    static_assert(count != ~0u, "optional arguments come after the required ones");
 };
 
 // Reports an exception that reached the boundary; the script stops.
@@ -133,7 +159,8 @@ template <auto Fn, Frame Rule, class... A, size_t... I>
 bool Run(NativeCall& call, std::tuple<A...>*, std::index_sequence<I...>) {
     using Result = typename Signature<decltype(Fn)>::Result;
     // Braces convert the arguments in order, first to last.
-    std::tuple<A...> values{Argument<A>::From(call.cx, call.args[I])...};
+    // (get: an optional argument may be past the end, and reads undefined.)
+    std::tuple<A...> values{Argument<A>::From(call.cx, call.args.get(I))...};
     if constexpr (Rule == Frame::Draws) {
         static_assert(std::is_void_v<Result>, "a native that draws returns nothing");
         if (!call.Host().drawEnabled)
@@ -156,7 +183,7 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
     NativeCall call(cx, args);
     try {
         if (!Run<Fn, Rule>(call, static_cast<typename Sig::Arguments*>(nullptr),
-                           std::make_index_sequence<Sig::count>()))
+                           std::make_index_sequence<std::tuple_size_v<typename Sig::Arguments>>()))
             return false;
     } catch (const std::bad_alloc&) {
         ReportNativeException(cx, name, "out of memory");

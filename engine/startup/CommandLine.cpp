@@ -60,11 +60,14 @@ std::string Below(const std::string& directory, const std::string& path) {
 } // namespace
 
 std::string EngineUsage(const EnginePaths& paths, const std::string& workingDirectory) {
-    std::string usage = "Usage: engine [-game DIRECTORY]\n"
+    std::string usage = "Usage: engine [-game DIRECTORY] [-dev]\n"
                         "\n"
                         "Without options the engine shows its intro and a menu of the installed\n"
                         "games. -game DIRECTORY starts the game in that folder of the games\n"
                         "folders at once and ends the engine when the game ends.\n"
+                        "-dev (or [Game] Dev=1 in the settings) is the development mode: F5\n"
+                        "reloads the game from its files, and a map whose file changes is read\n"
+                        "again while the map engine runs.\n"
                         "\n"
                         "Settings: " +
                         paths.configFile + "\n";

@@ -146,7 +146,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv, paths);
+    RunLauncher(argc, argv, paths, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

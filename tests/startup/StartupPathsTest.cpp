@@ -86,7 +86,8 @@ TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "");
     const std::string& usage = run.standardOutput;
-    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY]\n", 0), 0u) << usage;
+    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY] [-dev]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("[Game] Dev=1"), std::string::npos) << usage;
     EXPECT_NE(usage.find(tree.Path("engine.ini")), std::string::npos) << usage;
     EXPECT_NE(usage.find(tree.Path("system/video/")), std::string::npos) << usage;
     const std::set<std::string> variables = EnvironmentVariablesRead();

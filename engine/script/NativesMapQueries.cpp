@@ -1,0 +1,80 @@
+// Map engine extensions: where the party and the persons stand, teleporting
+// the party, and the camera. Persons are numbered in map order; a number
+// outside them reads 0 or "".
+#include "script/NativeBinding.h"
+#include "script/NativeFamilies.h"
+#include "shell/EngineServices.h"
+
+namespace {
+
+int GetPartyX(NativeCall&) {
+    return Services().GetPartyX();
+}
+
+int GetPartyY(NativeCall&) {
+    return Services().GetPartyY();
+}
+
+int GetPartyLayer(NativeCall&) {
+    return Services().GetPartyLayer();
+}
+
+// Without a layer the party stays on its own.
+void SetPartyPosition(NativeCall&, int x, int y, std::optional<int> layer) {
+    Services().SetPartyPosition(x, y, layer ? *layer : Services().GetPartyLayer());
+}
+
+int GetPersonCount(NativeCall&) {
+    return Services().GetPersonCount();
+}
+
+PersonView Person(int number) {
+    PersonView person;
+    Services().GetPerson(number, person);
+    return person;
+}
+
+int GetPersonX(NativeCall&, int number) {
+    return Person(number).x;
+}
+
+int GetPersonY(NativeCall&, int number) {
+    return Person(number).y;
+}
+
+int GetPersonDirection(NativeCall&, int number) {
+    return Person(number).direction;
+}
+
+std::string GetPersonName(NativeCall&, int number) {
+    return Person(number).name;
+}
+
+void SetCameraPosition(NativeCall&, int x, int y) {
+    Services().SetCameraPosition(x, y);
+}
+
+void FollowParty(NativeCall&, bool follow) {
+    Services().FollowParty(follow);
+}
+
+const JSFunctionSpec MapQueryNatives[] = {
+    TALVEX_NATIVE("GetPartyX", GetPartyX, Frame::Any),
+    TALVEX_NATIVE("GetPartyY", GetPartyY, Frame::Any),
+    TALVEX_NATIVE("GetPartyLayer", GetPartyLayer, Frame::Any),
+    TALVEX_NATIVE("SetPartyPosition", SetPartyPosition, Frame::Any),
+    TALVEX_NATIVE("GetPersonCount", GetPersonCount, Frame::Any),
+    TALVEX_NATIVE("GetPersonX", GetPersonX, Frame::Any),
+    TALVEX_NATIVE("GetPersonY", GetPersonY, Frame::Any),
+    TALVEX_NATIVE("GetPersonDirection", GetPersonDirection, Frame::Any),
+    TALVEX_NATIVE("GetPersonName", GetPersonName, Frame::Any),
+    TALVEX_NATIVE("SetCameraPosition", SetCameraPosition, Frame::Any),
+    TALVEX_NATIVE("FollowParty", FollowParty, Frame::Any),
+    JS_FS_END,
+};
+
+} // namespace
+
+bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global) {
+    return JS_DefineFunctions(cx, global, MapQueryNatives);
+}
