@@ -6,8 +6,8 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "script/EngineServices.h"
 #include "script/ScriptHost.h"
-#include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"
 

@@ -1,10 +1,10 @@
 // File objects: a save document read from save/<name>, written back by the
 // game when the object is collected, and only if a value was written.
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
-#include "shell/SaveFile.h"
-#include "shell/SaveText.h"
+#include "script/SaveFile.h"
+#include "script/SaveText.h"
 
 #include <memory>
 

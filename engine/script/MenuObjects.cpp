@@ -1,9 +1,9 @@
 // Menu objects: a Menu widget drawn with the game's font, window style and
 // menu arrows.
 #include "graphics/Menu.h"
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
 
 #include <memory>
 #include <optional>

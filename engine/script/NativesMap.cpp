@@ -2,9 +2,9 @@
 // the colour mask, frame hooks and key bindings, the party, persons and the
 // current doodad. Each converts its arguments and calls the game.
 #include "map/Map.h"
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "shell/EngineServices.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Map engine extensions: where the party and the persons stand, teleporting
 // the party, and the camera. Persons are numbered in map order; a number
 // outside them reads 0 or "".
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "shell/EngineServices.h"
 
 namespace {
 

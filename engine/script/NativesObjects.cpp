@@ -1,8 +1,8 @@
 // Natives for save files, menus, spritesets and animations.
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
 
 namespace {
 

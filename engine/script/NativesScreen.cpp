@@ -6,10 +6,10 @@
 #include "graphics/VideoDriver.h"
 #include "graphics/WindowStyle.h"
 #include "platform/Clock.h"
+#include "script/EngineServices.h"
 #include "script/ImageObjects.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "shell/EngineServices.h"
 
 namespace {
 

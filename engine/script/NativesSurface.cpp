@@ -5,10 +5,10 @@
 // argument fails them.
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 #include "script/SurfaceImageObject.h"
-#include "shell/EngineServices.h"
 
 #include <js/MemoryFunctions.h>
 #include <new>

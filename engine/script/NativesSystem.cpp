@@ -1,12 +1,12 @@
 // Natives for including scripts, ending the game, the clock and waits,
 // sounds and music, and the keyboard and mouse.
 #include "audio/Audio.h"
+#include "common/CompareNoCase.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "shell/EngineServices.h"
-#include "shell/GameFiles.h"
 #include "startup/Messages.h"
 
 namespace {

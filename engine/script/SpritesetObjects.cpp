@@ -1,10 +1,9 @@
 // Spriteset objects: one reference each to a spriteset in the game's
 // spriteset cache, given back when the object is collected.
 #include "map/SpritesetCache.h"
+#include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
-#include "shell/GameFiles.h"
 
 #include <memory>
 

@@ -2,12 +2,13 @@
 // drawn by the headless video driver compared pixel by pixel.
 #include "MapEngineFixture.h"
 #include "engine/startup/EngineConfig.h"
+#include "graphics/Menu.h" // MenuResources
 #include "map/GameMapHost.h"
+#include "script/EngineServices.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
-#include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
 
 #include <filesystem>
