@@ -2,13 +2,11 @@
 
 #include "ConvertError.h"
 #include "PropertyValues.h"
+#include "common/PersonNames.h"
 
 #include <cmath>
 
 namespace {
-
-const char* const DirectionNames[8] = {"north", "northeast", "east", "southeast",
-                                       "south", "southwest", "west", "northwest"};
 
 std::string Number(double value) {
     long long rounded = std::llround(value);
@@ -47,9 +45,9 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
     int py = EntityPosition(y, where, "y");
     const TiledProperties& p = object.properties;
     if (kind == "start") {
-        int direction =
-            NumberProperty(p, "direction", 7,
-                           std::vector<std::string>(DirectionNames, DirectionNames + 8), 4, where);
+        int direction = NumberProperty(
+            p, "direction", 7,
+            std::vector<std::string>(DirectionNames, DirectionNames + DirectionCount), 4, where);
         if (state.haveStart)
             throw ConvertError{where + " is a second start point (the first is " +
                                state.startWhere + ")"};
@@ -84,7 +82,10 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
         if (e.name.empty())
             throw ConvertError{where + ": a person needs a name"};
         e.spriteset = require("spriteset");
-        e.movement = NumberProperty(p, "movement", 255, {"none", "random", "repeated"}, 0, where);
+        e.movement = NumberProperty(
+            p, "movement", 255,
+            std::vector<std::string>(MovementModeNames, MovementModeNames + MovementModeCount), 0,
+            where);
         e.function = TextProperty(p, "talk"); // stored as the person's script
     } else if (kind == "trigger") {
         e.kind = MapEntityData::Trigger;

@@ -1,6 +1,7 @@
 #pragma once
 // The sprites of a running map: party members, persons and doodads, with
 // the commands and movement modes scripts give persons.
+#include "common/PersonNames.h"
 #include "map/MapEntity.h"
 #include "map/SpritesetImages.h"
 
@@ -20,6 +21,9 @@ enum Command : int32_t {
     CommandFaceNorth = 9, // FACE_ commands are 9 + direction
     CommandFaceNorthwest = 16,
 };
+static_assert(CommandWait == CommandWaitNumber && CommandWalkNorth == CommandWalkFirst &&
+                  CommandFaceNorth == CommandFaceFirst && CommandFaceNorthwest == CommandCount - 1,
+              "commands are numbered as common/PersonNames.h names them");
 
 // One move in each direction (0 north, clockwise to 7 northwest): the WALK_
 // commands 1..8 and the cell ahead of a sprite facing that way.
@@ -31,6 +35,7 @@ constexpr DirectionStep DirectionSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                              {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 enum MovementMode : int32_t { MovementNone = 0, MovementRandom = 1, MovementRepeated = 2 };
+static_assert(MovementRepeated == MovementModeCount - 1, "one mode for each name");
 
 struct QueuedCommand {
     bool immediate = false;

@@ -1,10 +1,10 @@
 // File objects: a save document read from save/<name>, written back by the
 // game when the object is collected, and only if a value was written.
-#include "script/NativeSupport.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
-#include "shell/SaveFile.h"
-#include "shell/SaveText.h"
+#include "script/SaveFile.h"
+#include "script/SaveText.h"
 
 #include <memory>
 
@@ -39,16 +39,12 @@ const std::string* FindStoredValue(const IniFile& document, const std::string& k
 
 const JSClass FileClass = ResourceClass<FileObject>("file");
 
-bool FileWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvFileWrite"))
-        return false;
-    FileObject* object = ThisResource<FileObject>(cx, args, &FileClass);
+void FileWrite(NativeCall& call, const std::string& name, JS::HandleValue value) {
+    FileObject* object = ThisResource<FileObject>(call.cx, call.args, &FileClass);
     if (!object || !object->file)
-        return true;
+        return;
     SaveFile& save = *object->file;
-    std::string key = EscapeSaveKey(ArgString(cx, args[0]));
-    JS::HandleValue value = args[1];
+    std::string key = EscapeSaveKey(name);
     save.written = true;
     if (value.isInt32())
         SetInt(save.document, Section, key, value.toInt32());
@@ -57,20 +53,17 @@ bool FileWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     else if (value.isDouble())
         SetDouble(save.document, Section, key, value.toDouble());
     else
-        SetString(save.document, Section, key, EscapeSaveValue(ArgString(cx, value)));
-    return true;
+        SetString(save.document, Section, key, EscapeSaveValue(ArgString(call.cx, value)));
 }
 
-bool FileRead(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvFileRead"))
-        return false;
-    FileObject* object = ThisResource<FileObject>(cx, args, &FileClass);
+// The result takes the fallback's type; undefined when `this` is no file.
+void FileRead(NativeCall& call, const std::string& name, JS::HandleValue fallback) {
+    FileObject* object = ThisResource<FileObject>(call.cx, call.args, &FileClass);
     if (!object || !object->file)
-        return true;
+        return;
     const IniFile& document = object->file->document;
-    std::string key = EscapeSaveKey(ArgString(cx, args[0]));
-    JS::HandleValue fallback = args[1];
+    std::string key = EscapeSaveKey(name);
+    JS::CallArgs& args = call.args;
     if (fallback.isInt32()) {
         int value = 0;
         GetInt(document, Section, key, value, fallback.toInt32());
@@ -84,34 +77,25 @@ bool FileRead(JSContext* cx, unsigned argc, JS::Value* vp) {
         GetDouble(document, Section, key, value, fallback.toDouble());
         args.rval().setDouble(value);
     } else {
-        std::string value = ArgString(cx, fallback);
+        std::string value = ArgString(call.cx, fallback);
         if (const std::string* stored = FindStoredValue(document, key))
             value = UnescapeSaveText(*stored);
         if (value.size() > ReadCapacity - 1)
             value.resize(ReadCapacity - 1);
-        SetStringResult(cx, args, value);
+        SetStringResult(call.cx, args, value);
     }
-    return true;
 }
 
 const JSFunctionSpec FileMethods[] = {
-    JS_FN("write", FileWrite, 2, 0),
-    JS_FN("read", FileRead, 2, 0),
+    TALVEX_METHOD("write", "tvFileWrite", FileWrite, Frame::Any),
+    TALVEX_METHOD("read", "tvFileRead", FileRead, Frame::Any),
     JS_FS_END,
 };
 
 } // namespace
 
-bool OpenFileNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "OpenFile"))
-        return false;
+JSObject* OpenFileObject(NativeCall& call, const std::string& name) {
     EngineServices& services = Services();
-    auto object =
-        std::make_unique<FileObject>(&services, services.OpenFile(ArgString(cx, args[0])));
-    JSObject* file = NewResourceObject(cx, &FileClass, std::move(object), FileMethods);
-    if (!file)
-        return false;
-    args.rval().setObject(*file);
-    return Finish(cx);
+    auto object = std::make_unique<FileObject>(&services, services.OpenFile(name));
+    return NewResourceObject(call.cx, &FileClass, std::move(object), FileMethods);
 }

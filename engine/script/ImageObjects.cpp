@@ -1,6 +1,6 @@
 #include "script/ImageObjects.h"
 
-#include "script/NativeSupport.h"
+#include "script/NativeBinding.h"
 #include "script/ScriptImage.h"
 
 #include <memory>
@@ -15,44 +15,33 @@ const JSClass* ClassOf(ImageObjectKind kind) {
     return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
 }
 
-Image ThisImage(JSContext* cx, JS::CallArgs& args) {
-    if (!args.thisv().isObject())
+Image ThisImage(NativeCall& call) {
+    if (!call.args.thisv().isObject())
         return nullptr;
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    return ImageOfObject(cx, self);
+    JS::RootedObject self(call.cx, &call.args.thisv().toObject());
+    return ImageOfObject(call.cx, self);
 }
 
 // The methods return true even after the script's stop flag was set.
-bool ImageBlit(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvImageBlit"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    Image image = ThisImage(cx, args);
-    if (image && HostOf(cx).drawEnabled)
+void ImageBlit(NativeCall& call, int x, int y) {
+    if (Image image = ThisImage(call))
         video::BlitImage(image, x, y);
-    return true;
 }
 
-bool ImageGetWidth(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Image image = ThisImage(cx, args);
-    args.rval().setInt32(image ? video::GetImageWidth(image) : 0);
-    return true;
+int ImageGetWidth(NativeCall& call) {
+    Image image = ThisImage(call);
+    return image ? video::GetImageWidth(image) : 0;
 }
 
-bool ImageGetHeight(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Image image = ThisImage(cx, args);
-    args.rval().setInt32(image ? video::GetImageHeight(image) : 0);
-    return true;
+int ImageGetHeight(NativeCall& call) {
+    Image image = ThisImage(call);
+    return image ? video::GetImageHeight(image) : 0;
 }
 
 const JSFunctionSpec ImageMethods[] = {
-    JS_FN("blit", ImageBlit, 2, 0),
-    JS_FN("getWidth", ImageGetWidth, 0, 0),
-    JS_FN("getHeight", ImageGetHeight, 0, 0),
+    TALVEX_METHOD("blit", "tvImageBlit", ImageBlit, Frame::Draws),
+    TALVEX_METHOD("getWidth", "tvImageGetWidth", ImageGetWidth, Frame::Any),
+    TALVEX_METHOD("getHeight", "tvImageGetHeight", ImageGetHeight, Frame::Any),
     JS_FS_END,
 };
 

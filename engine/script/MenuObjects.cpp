@@ -1,68 +1,56 @@
 // Menu objects: a Menu widget drawn with the game's font, window style and
 // menu arrows.
 #include "graphics/Menu.h"
-#include "script/NativeSupport.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 const JSClass MenuClass = ResourceClass<Menu>("menu");
 
-bool MenuAddItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "tvMenuAddItem"))
-        return false;
-    if (Menu* menu = ThisResource<Menu>(cx, args, &MenuClass))
-        menu->AddItem(ArgString(cx, args[0]));
-    return true;
+void MenuAddItem(NativeCall& call, const std::string& text) {
+    if (Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass))
+        menu->AddItem(text);
 }
 
-bool Execute(JSContext* cx, unsigned argc, JS::Value* vp, bool vertical) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 5, vertical ? "tvMenuExecuteVertical" : "tvMenuExecuteHorizontal"))
-        return false;
-    Menu* menu = ThisResource<Menu>(cx, args, &MenuClass);
+// Undefined when `this` is no menu.
+std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height, int step,
+                           bool vertical) {
+    Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass);
     if (!menu)
-        return true;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    int width = ArgInt(cx, args[2]);
-    int height = ArgInt(cx, args[3]);
-    int step = ArgInt(cx, args[4]);
+        return std::nullopt;
     MenuResources resources = Services().GetMenuResources();
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
-    args.rval().setInt32(chosen);
     // True, as methods return, but while the game ends every script.
-    return !CallState().stoppingScripts;
+    call.Return(!CallState().stoppingScripts);
+    return chosen;
 }
 
-bool MenuExecuteVertical(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Execute(cx, argc, vp, true);
+std::optional<int> MenuExecuteVertical(NativeCall& call, int x, int y, int width, int height,
+                                       int step) {
+    return Execute(call, x, y, width, height, step, true);
 }
 
-bool MenuExecuteHorizontal(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Execute(cx, argc, vp, false);
+std::optional<int> MenuExecuteHorizontal(NativeCall& call, int x, int y, int width, int height,
+                                         int step) {
+    return Execute(call, x, y, width, height, step, false);
 }
 
 const JSFunctionSpec MenuMethods[] = {
-    JS_FN("addItem", MenuAddItem, 1, 0),
-    JS_FN("executeVertical", MenuExecuteVertical, 5, 0),
-    JS_FN("executeHorizontal", MenuExecuteHorizontal, 5, 0),
+    TALVEX_METHOD("addItem", "tvMenuAddItem", MenuAddItem, Frame::Any),
+    TALVEX_METHOD("executeVertical", "tvMenuExecuteVertical", MenuExecuteVertical, Frame::Any),
+    TALVEX_METHOD("executeHorizontal", "tvMenuExecuteHorizontal", MenuExecuteHorizontal,
+                  Frame::Any),
     JS_FS_END,
 };
 
 } // namespace
 
-bool MenuNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "Menu");
-    JSObject* menu = NewResourceObject(cx, &MenuClass, std::make_unique<Menu>(), MenuMethods);
-    if (!menu)
-        return false;
-    args.rval().setObject(*menu);
-    return Finish(cx);
+JSObject* NewMenuObject(NativeCall& call) {
+    return NewResourceObject(call.cx, &MenuClass, std::make_unique<Menu>(), MenuMethods);
 }

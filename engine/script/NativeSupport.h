@@ -34,7 +34,7 @@
 #include <string>
 
 class EngineServices;
-class GameFiles;
+class ScriptFiles;
 
 // What every native call reads: the running game, and the host found
 // last with the realm it was found for (each host's global has a realm of
@@ -76,7 +76,7 @@ JSContext* ScriptContext();
 JSObject* HostGlobal(const ScriptHost& host);
 // The running game's file access (package, then disk). Names from scripts
 // go through OpenScriptFile / ScriptFileSize, which keep them inside the game.
-GameFiles& Files();
+ScriptFiles& Files();
 
 // With fewer than `count` arguments: reports "<name> called with less than
 // <count> parameters", sets the result to null and returns false.

@@ -2,8 +2,8 @@
 // standard error, each line led by the calling script's file and line.
 // The console is an ordinary, replaceable global, so a game that defines a
 // console of its own keeps it.
+#include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "script/NativeSupport.h"
 
 #include <cstdio>
 #include <js/CharacterEncoding.h>
@@ -47,13 +47,14 @@ std::string CallerPrefix(JSContext* cx) {
     return name + ":" + std::to_string(line + 1 - FirstScriptLine) + ": ";
 }
 
-bool Write(JSContext* cx, unsigned argc, JS::Value* vp, const char* level) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+// Takes any number of arguments, each converted as String() would.
+void Write(NativeCall& call, const char* level) {
+    JSContext* cx = call.cx;
     std::string line = CallerPrefix(cx) + level;
-    for (unsigned i = 0; i < args.length(); ++i) {
+    for (unsigned i = 0; i < call.args.length(); ++i) {
         std::string text;
-        if (!TextOf(cx, args[i], text))
-            return false; // a throwing toString propagates, as String() would
+        if (!TextOf(cx, call.args[i], text))
+            return call.Fail(); // a throwing toString propagates, as String() would
         if (i > 0)
             line += ' ';
         line += text;
@@ -61,24 +62,22 @@ bool Write(JSContext* cx, unsigned argc, JS::Value* vp, const char* level) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-    args.rval().setUndefined();
-    return true;
 }
 
-bool Log(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Write(cx, argc, vp, "");
+void Log(NativeCall& call) {
+    Write(call, "");
 }
-bool Warn(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Write(cx, argc, vp, "warning: ");
+void Warn(NativeCall& call) {
+    Write(call, "warning: ");
 }
-bool Error(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return Write(cx, argc, vp, "error: ");
+void Error(NativeCall& call) {
+    Write(call, "error: ");
 }
 
 const JSFunctionSpec ConsoleMethods[] = {
-    JS_FN("log", Log, 0, 0),
-    JS_FN("warn", Warn, 0, 0),
-    JS_FN("error", Error, 0, 0),
+    TALVEX_METHOD("log", "console.log", Log, Frame::Any),
+    TALVEX_METHOD("warn", "console.warn", Warn, Frame::Any),
+    TALVEX_METHOD("error", "console.error", Error, Frame::Any),
     JS_FS_END,
 };
 

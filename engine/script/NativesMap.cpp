@@ -2,217 +2,120 @@
 // the colour mask, frame hooks and key bindings, the party, persons and the
 // current doodad. Each converts its arguments and calls the game.
 #include "map/Map.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "script/NativeSupport.h"
-#include "shell/EngineServices.h"
 
 namespace {
 
-bool MapEngine(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "MapEngine");
+void MapEngine(NativeCall&) {
     Services().MapEngine();
-    return Finish(cx);
 }
 
-bool RenderMap(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "RenderMap");
+void RenderMap(NativeCall&) {
     Services().RenderMap();
-    return Finish(cx);
 }
 
-bool UpdateMap(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "UpdateMap");
+void UpdateMap(NativeCall&) {
     Services().UpdateMap();
-    return Finish(cx);
 }
 
-bool ChangeMap(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "ChangeMap"))
-        return false;
-    Services().ChangeMap(ArgString(cx, args[0]));
-    return Finish(cx);
+void ChangeMap(NativeCall&, const std::string& name) {
+    Services().ChangeMap(name);
 }
 
 // Tiles and layers work on the map as last read, whether or not it counts
 // as loaded (LeaveMap edits the map being left); they read 0 and change
 // nothing outside its layers, and before any map there are none.
-bool GetTile(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 3, "GetTile"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    int layer = ArgInt(cx, args[2]);
+int GetTile(NativeCall&, int x, int y, int layer) {
     Map* map = Services().CurrentMap();
-    args.rval().setInt32(map ? map->GetCell(layer, x, y) : 0);
-    return Finish(cx);
+    return map ? map->GetCell(layer, x, y) : 0;
 }
 
-bool SetTile(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 4, "SetTile"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    int layer = ArgInt(cx, args[2]);
-    int tile = ArgInt(cx, args[3]);
+void SetTile(NativeCall&, int x, int y, int layer, int tile) {
     if (Map* map = Services().CurrentMap())
         map->SetCell(layer, x, y, tile);
-    return Finish(cx);
 }
 
-bool SetLayerVisible(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "SetLayerVisible"))
-        return false;
-    int layer = ArgInt(cx, args[0]);
-    bool visible = ArgBool(cx, args[1]);
+void SetLayerVisible(NativeCall&, int layer, bool visible) {
     if (Map* map = Services().CurrentMap())
         map->SetLayerVisible(layer, visible);
-    return Finish(cx);
 }
 
-bool IsLayerVisible(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "IsLayerVisible"))
-        return false;
-    int layer = ArgInt(cx, args[0]);
+int IsLayerVisible(NativeCall&, int layer) {
     Map* map = Services().CurrentMap();
-    args.rval().setInt32(map && map->IsLayerVisible(layer) ? 1 : 0);
-    return Finish(cx);
+    return map && map->IsLayerVisible(layer) ? 1 : 0;
 }
 
-bool SetColorMask(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "SetColorMask"))
-        return false;
-    RGBA color = GetColorArgument(cx, args[0]);
-    int milliseconds = ArgInt(cx, args[1]);
+void SetColorMask(NativeCall&, RGBA color, int milliseconds) {
     Services().SetColorMask(color, milliseconds);
-    return Finish(cx);
 }
 
-bool AddFrameHook(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "AddFrameHook"))
-        return false;
-    int interval = ArgInt(cx, args[0]);
-    std::string name = ArgString(cx, args[1]);
+void AddFrameHook(NativeCall&, int interval, const std::string& name) {
     Services().AddFrameHook(interval, name);
-    return Finish(cx);
 }
 
-bool RemoveFrameHook(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "RemoveFrameHook"))
-        return false;
-    Services().RemoveFrameHook(ArgString(cx, args[0]));
-    return Finish(cx);
+void RemoveFrameHook(NativeCall&, const std::string& name) {
+    Services().RemoveFrameHook(name);
 }
 
-bool ClearParty(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "ClearParty");
+void ClearParty(NativeCall&) {
     Services().ClearParty();
-    return Finish(cx);
 }
 
-bool AddPartyCharacter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "AddPartyCharacter"))
-        return false;
-    Services().AddPartyCharacter(ArgString(cx, args[0]));
-    return Finish(cx);
+void AddPartyCharacter(NativeCall&, const std::string& spriteset) {
+    Services().AddPartyCharacter(spriteset);
 }
 
-bool SetPersonMode(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "SetPersonMode"))
-        return false;
-    std::string name = ArgString(cx, args[0]);
-    int mode = ArgInt(cx, args[1]);
+void SetPersonMode(NativeCall&, const std::string& name, int mode) {
     Services().SetPersonMode(name, mode);
-    return Finish(cx);
 }
 
-bool QueueCommand(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 3, "QueueCommand"))
-        return false;
-    std::string name = ArgString(cx, args[0]);
-    int command = ArgInt(cx, args[1]);
-    bool immediate = ArgBool(cx, args[2]);
+void QueueCommand(NativeCall&, const std::string& name, int command, bool immediate) {
     Services().QueueCommand(name, command, immediate);
-    return Finish(cx);
 }
 
-bool ClearCommandQueue(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "ClearCommandQueue"))
-        return false;
-    Services().ClearCommandQueue(ArgString(cx, args[0]));
-    return Finish(cx);
+void ClearCommandQueue(NativeCall&, const std::string& name) {
+    Services().ClearCommandQueue(name);
 }
 
-bool SetDoodadFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "SetDoodadFrame"))
-        return false;
-    Services().SetDoodadFrame(ArgInt(cx, args[0]));
-    return Finish(cx);
+void SetDoodadFrame(NativeCall&, int frame) {
+    Services().SetDoodadFrame(frame);
 }
 
-bool SetDoodadObstructive(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "SetDoodadObstructive"))
-        return false;
-    Services().SetDoodadObstructive(ArgBool(cx, args[0]));
-    return Finish(cx);
+void SetDoodadObstructive(NativeCall&, bool obstructive) {
+    Services().SetDoodadObstructive(obstructive);
 }
 
-bool BindKey(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "BindKey"))
-        return false;
-    int key = ArgInt(cx, args[0]);
-    std::string name = ArgString(cx, args[1]);
+void BindKey(NativeCall&, int key, const std::string& name) {
     Services().BindKey(key, name);
-    return Finish(cx);
 }
 
-bool UnbindKey(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "UnbindKey"))
-        return false;
-    Services().UnbindKey(ArgInt(cx, args[0]));
-    return Finish(cx);
+void UnbindKey(NativeCall&, int key) {
+    Services().UnbindKey(key);
 }
 
 const JSFunctionSpec MapNatives[] = {
-    JS_FN("MapEngine", MapEngine, 0, 0),
-    JS_FN("RenderMap", RenderMap, 0, 0),
-    JS_FN("UpdateMap", UpdateMap, 0, 0),
-    JS_FN("ChangeMap", ChangeMap, 1, 0),
-    JS_FN("GetTile", GetTile, 3, 0),
-    JS_FN("SetTile", SetTile, 4, 0),
-    JS_FN("SetLayerVisible", SetLayerVisible, 2, 0),
-    JS_FN("IsLayerVisible", IsLayerVisible, 1, 0),
-    JS_FN("SetColorMask", SetColorMask, 2, 0),
-    JS_FN("AddFrameHook", AddFrameHook, 2, 0),
-    JS_FN("RemoveFrameHook", RemoveFrameHook, 1, 0),
-    JS_FN("ClearParty", ClearParty, 0, 0),
-    JS_FN("AddPartyCharacter", AddPartyCharacter, 1, 0),
-    JS_FN("SetPersonMode", SetPersonMode, 2, 0),
-    JS_FN("QueueCommand", QueueCommand, 3, 0),
-    JS_FN("ClearCommandQueue", ClearCommandQueue, 1, 0),
-    JS_FN("SetDoodadFrame", SetDoodadFrame, 1, 0),
-    JS_FN("SetDoodadObstructive", SetDoodadObstructive, 1, 0),
-    JS_FN("BindKey", BindKey, 2, 0),
-    JS_FN("UnbindKey", UnbindKey, 1, 0),
+    TALVEX_NATIVE("MapEngine", MapEngine, Frame::Any),
+    TALVEX_NATIVE("RenderMap", RenderMap, Frame::Any),
+    TALVEX_NATIVE("UpdateMap", UpdateMap, Frame::Any),
+    TALVEX_NATIVE("ChangeMap", ChangeMap, Frame::Any),
+    TALVEX_NATIVE("GetTile", GetTile, Frame::Any),
+    TALVEX_NATIVE("SetTile", SetTile, Frame::Any),
+    TALVEX_NATIVE("SetLayerVisible", SetLayerVisible, Frame::Any),
+    TALVEX_NATIVE("IsLayerVisible", IsLayerVisible, Frame::Any),
+    TALVEX_NATIVE("SetColorMask", SetColorMask, Frame::Any),
+    TALVEX_NATIVE("AddFrameHook", AddFrameHook, Frame::Any),
+    TALVEX_NATIVE("RemoveFrameHook", RemoveFrameHook, Frame::Any),
+    TALVEX_NATIVE("ClearParty", ClearParty, Frame::Any),
+    TALVEX_NATIVE("AddPartyCharacter", AddPartyCharacter, Frame::Any),
+    TALVEX_NATIVE("SetPersonMode", SetPersonMode, Frame::Any),
+    TALVEX_NATIVE("QueueCommand", QueueCommand, Frame::Any),
+    TALVEX_NATIVE("ClearCommandQueue", ClearCommandQueue, Frame::Any),
+    TALVEX_NATIVE("SetDoodadFrame", SetDoodadFrame, Frame::Any),
+    TALVEX_NATIVE("SetDoodadObstructive", SetDoodadObstructive, Frame::Any),
+    TALVEX_NATIVE("BindKey", BindKey, Frame::Any),
+    TALVEX_NATIVE("UnbindKey", UnbindKey, Frame::Any),
     JS_FS_END,
 };
 

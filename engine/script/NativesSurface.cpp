@@ -5,13 +5,14 @@
 // argument fails them.
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "script/NativeSupport.h"
 #include "script/SurfaceImageObject.h"
-#include "shell/EngineServices.h"
 
 #include <js/MemoryFunctions.h>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -59,143 +60,76 @@ const JSClass SurfaceClass = ResourceClass<SurfaceObject>("surface");
 // The surface object, or null (and no message) when it cannot be made.
 JSObject* NewSurfaceObject(JSContext* cx, Surface surface);
 
-SurfaceObject* This(JSContext* cx, JS::CallArgs& args) {
-    return ThisResource<SurfaceObject>(cx, args, &SurfaceClass);
+SurfaceObject* This(NativeCall& call) {
+    return ThisResource<SurfaceObject>(call.cx, call.args, &SurfaceClass);
 }
 
-bool SurfaceBlit(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvSurfaceBlit"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceBlit(NativeCall& call, int x, int y) {
+    if (SurfaceObject* self = This(call))
         BlitSurface(self->surface, x, y);
-    return true;
 }
 
-bool SurfaceCreateImage(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 0, "tvSurfaceCreateImage"))
-        return false;
-    SurfaceObject* self = This(cx, args);
+std::optional<JSObject*> SurfaceCreateImage(NativeCall& call) {
+    SurfaceObject* self = This(call);
     if (!self)
-        return true;
-    JSObject* image = NewSurfaceImageObject(cx, ImageHandle(CreateSurfaceImage(self->surface)));
-    if (!image)
-        return false;
-    args.rval().setObject(*image);
-    return true;
+        return std::nullopt;
+    return NewSurfaceImageObject(call.cx, ImageHandle(CreateSurfaceImage(self->surface)));
 }
 
-bool SurfaceSetPenColor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "tvSurfaceSetPenColor"))
-        return false;
-    RGBA color = GetColorArgument(cx, args[0]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceSetPenColor(NativeCall& call, RGBA color) {
+    if (SurfaceObject* self = This(call))
         self->pen = color;
-    return true;
 }
 
-bool SurfaceSetBrushColor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "tvSurfaceSetBrushColor"))
-        return false;
-    RGBA color = GetColorArgument(cx, args[0]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceSetBrushColor(NativeCall& call, RGBA color) {
+    if (SurfaceObject* self = This(call))
         self->brush = color;
-    return true;
 }
 
-bool SurfaceSetPixel(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvSurfaceSetPixel"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceSetPixel(NativeCall& call, int x, int y) {
+    if (SurfaceObject* self = This(call))
         SetPixel(self->surface, x, y, self->pen);
-    return true;
 }
 
-bool SurfaceLine(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 4, "tvSurfaceLine"))
-        return false;
-    int x1 = ArgInt(cx, args[0]);
-    int y1 = ArgInt(cx, args[1]);
-    int x2 = ArgInt(cx, args[2]);
-    int y2 = ArgInt(cx, args[3]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceLine(NativeCall& call, int x1, int y1, int x2, int y2) {
+    if (SurfaceObject* self = This(call))
         DrawLine(self->surface, x1, y1, x2, y2, self->pen);
-    return true;
 }
 
-bool SurfaceCircle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 3, "tvSurfaceCircle"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    int radius = ArgInt(cx, args[2]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceCircle(NativeCall& call, int x, int y, int radius) {
+    if (SurfaceObject* self = This(call))
         DrawCircle(self->surface, x, y, radius, self->pen, self->brush);
-    return true;
 }
 
-bool SurfaceRectangle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 4, "tvSurfaceRectangle"))
-        return false;
-    int x1 = ArgInt(cx, args[0]);
-    int y1 = ArgInt(cx, args[1]);
-    int x2 = ArgInt(cx, args[2]);
-    int y2 = ArgInt(cx, args[3]);
-    if (SurfaceObject* self = This(cx, args))
+void SurfaceRectangle(NativeCall& call, int x1, int y1, int x2, int y2) {
+    if (SurfaceObject* self = This(call))
         FillRectangle(self->surface, x1, y1, x2, y2, self->brush);
-    return true;
 }
 
-bool SurfaceRotate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvSurfaceRotate"))
-        return false;
-    int degrees = ArgInt(cx, args[0]);
-    bool resize = ArgBool(cx, args[1]);
-    if (SurfaceObject* self = This(cx, args)) {
+void SurfaceRotate(NativeCall& call, int degrees, bool resize) {
+    if (SurfaceObject* self = This(call)) {
         Rotate(self->surface, degrees, resize);
-        AccountPixels(&args.thisv().toObject(), *self);
+        AccountPixels(&call.args.thisv().toObject(), *self);
     }
-    return true;
 }
 
-bool SurfaceResize(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "tvSurfaceResize"))
-        return false;
-    int width = ArgInt(cx, args[0]);
-    int height = ArgInt(cx, args[1]);
-    SurfaceObject* self = This(cx, args);
+void SurfaceResize(NativeCall& call, int width, int height) {
+    SurfaceObject* self = This(call);
     if (!self)
-        return true;
+        return;
     // No pixels on a side of zero or below: the surface becomes empty. A
     // size too large to allocate leaves it as it was.
     if (width <= 0 || height <= 0)
         self->surface = Surface();
     else
         self->surface.Rescale(width, height);
-    AccountPixels(&args.thisv().toObject(), *self);
-    return true;
+    AccountPixels(&call.args.thisv().toObject(), *self);
 }
 
-bool SurfaceClone(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 0, "tvSurfaceClone"))
-        return false;
-    SurfaceObject* self = This(cx, args);
+std::optional<JSObject*> SurfaceClone(NativeCall& call) {
+    SurfaceObject* self = This(call);
     if (!self)
-        return true;
+        return std::nullopt;
     // A copy that cannot be allocated gives an empty clone.
     Surface copy;
     try {
@@ -203,25 +137,21 @@ bool SurfaceClone(JSContext* cx, unsigned argc, JS::Value* vp) {
     } catch (const std::bad_alloc&) {
         copy = Surface();
     }
-    JSObject* clone = NewSurfaceObject(cx, std::move(copy));
-    if (!clone)
-        return false;
-    args.rval().setObject(*clone);
-    return true;
+    return NewSurfaceObject(call.cx, std::move(copy));
 }
 
 const JSFunctionSpec SurfaceMethods[] = {
-    JS_FN("blit", SurfaceBlit, 2, 0),
-    JS_FN("createImage", SurfaceCreateImage, 0, 0),
-    JS_FN("setPenColor", SurfaceSetPenColor, 1, 0),
-    JS_FN("setBrushColor", SurfaceSetBrushColor, 1, 0),
-    JS_FN("setPixel", SurfaceSetPixel, 2, 0),
-    JS_FN("line", SurfaceLine, 4, 0),
-    JS_FN("circle", SurfaceCircle, 3, 0),
-    JS_FN("rectangle", SurfaceRectangle, 4, 0),
-    JS_FN("rotate", SurfaceRotate, 2, 0),
-    JS_FN("resize", SurfaceResize, 2, 0),
-    JS_FN("clone", SurfaceClone, 0, 0),
+    TALVEX_METHOD("blit", "tvSurfaceBlit", SurfaceBlit, Frame::Any),
+    TALVEX_METHOD("createImage", "tvSurfaceCreateImage", SurfaceCreateImage, Frame::Any),
+    TALVEX_METHOD("setPenColor", "tvSurfaceSetPenColor", SurfaceSetPenColor, Frame::Any),
+    TALVEX_METHOD("setBrushColor", "tvSurfaceSetBrushColor", SurfaceSetBrushColor, Frame::Any),
+    TALVEX_METHOD("setPixel", "tvSurfaceSetPixel", SurfaceSetPixel, Frame::Any),
+    TALVEX_METHOD("line", "tvSurfaceLine", SurfaceLine, Frame::Any),
+    TALVEX_METHOD("circle", "tvSurfaceCircle", SurfaceCircle, Frame::Any),
+    TALVEX_METHOD("rectangle", "tvSurfaceRectangle", SurfaceRectangle, Frame::Any),
+    TALVEX_METHOD("rotate", "tvSurfaceRotate", SurfaceRotate, Frame::Any),
+    TALVEX_METHOD("resize", "tvSurfaceResize", SurfaceResize, Frame::Any),
+    TALVEX_METHOD("clone", "tvSurfaceClone", SurfaceClone, Frame::Any),
     JS_FS_END,
 };
 
@@ -234,51 +164,31 @@ JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
     return object;
 }
 
-// The global makers hand back the object and the negation of the stop flag.
-bool ReturnSurface(JSContext* cx, JS::CallArgs& args, Surface surface) {
-    JSObject* object = NewSurfaceObject(cx, std::move(surface));
-    if (!object)
-        return false;
-    args.rval().setObject(*object);
-    return Finish(cx);
+// Sizes of zero or below, too large, or out of memory: an empty surface.
+JSObject* CreateSurface(NativeCall& call, int width, int height) {
+    return NewSurfaceObject(call.cx, Surface(width, height));
 }
 
-bool CreateSurface(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "CreateSurface"))
-        return false;
-    int width = ArgInt(cx, args[0]);
-    int height = ArgInt(cx, args[1]);
-    // Sizes of zero or below, too large, or out of memory: an empty surface.
-    return ReturnSurface(cx, args, Surface(width, height));
-}
-
-bool LoadSurface(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "LoadSurface"))
-        return false;
-    std::string name = ArgString(cx, args[0]);
+JSObject* LoadSurface(NativeCall& call, const std::string& name) {
     // The game has already recorded "Could not load image" when this fails.
     std::unique_ptr<Surface> loaded = Services().LoadSurface(name);
-    return ReturnSurface(cx, args, loaded ? std::move(*loaded) : Surface());
+    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : Surface());
 }
 
-bool GrabSurfaceNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 4, "GrabSurface"))
-        return false;
-    int x = ArgInt(cx, args[0]);
-    int y = ArgInt(cx, args[1]);
-    int width = ArgInt(cx, args[2]);
-    int height = ArgInt(cx, args[3]);
-    // Allowed under a frame rate, unlike GrabImage.
-    return ReturnSurface(cx, args, GrabSurface(x, y, width, height));
+// Allowed under a frame rate, unlike GrabImage.
+JSObject* GrabSurfaceNative(NativeCall& call, int x, int y, int width, int height) {
+    return NewSurfaceObject(call.cx, GrabSurface(x, y, width, height));
 }
+
+const JSFunctionSpec SurfaceNatives[] = {
+    TALVEX_NATIVE("CreateSurface", CreateSurface, Frame::Any),
+    TALVEX_NATIVE("LoadSurface", LoadSurface, Frame::Any),
+    TALVEX_NATIVE("GrabSurface", GrabSurfaceNative, Frame::Any),
+    JS_FS_END,
+};
 
 } // namespace
 
 bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunction(cx, global, "CreateSurface", CreateSurface, 2, 0) &&
-           JS_DefineFunction(cx, global, "LoadSurface", LoadSurface, 1, 0) &&
-           JS_DefineFunction(cx, global, "GrabSurface", GrabSurfaceNative, 4, 0);
+    return JS_DefineFunctions(cx, global, SurfaceNatives);
 }

@@ -1,36 +1,32 @@
 // Natives for including scripts, ending the game, the clock and waits,
 // sounds and music, and the keyboard and mouse.
 #include "audio/Audio.h"
+#include "common/CompareNoCase.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "script/NativeSupport.h"
-#include "shell/EngineServices.h"
-#include "shell/GameFiles.h"
 #include "startup/Messages.h"
 
 namespace {
 
 // Evaluates scripts/<name> once per host; the name is compared without
 // regard to case with the names linked before and with the main script.
-bool Link(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "Link"))
-        return false;
-    std::string name = ArgString(cx, args[0]);
-    ScriptHost& host = HostOf(cx);
+void Link(NativeCall& call, const std::string& name) {
+    ScriptHost& host = call.Host();
     // The main script's entry carries its folder; naming it links nothing
     // again either.
     for (const std::string& linked : host.linkedFiles)
         if (CompareNoCase(linked, name) == 0 || CompareNoCase(linked, "scripts/" + name) == 0)
-            return true; // the result stays undefined
+            return call.Return(true); // the result stays undefined
     // Remembered first, so a file that fails is not tried again.
     host.linkedFiles.push_back(name);
 
     std::string path = "scripts/" + name;
     FilePtr file = Files().OpenScriptFile(path);
     if (!file)
-        return false;
+        return call.Fail();
     uint32_t size = Files().ScriptFileSize(path);
     std::string source;
     char buffer[65536];
@@ -42,22 +38,17 @@ bool Link(JSContext* cx, unsigned argc, JS::Value* vp) {
         source.append(buffer, got);
     }
     file.reset();
-    return EvaluateScriptText(cx, name, source, args.rval());
+    call.Return(EvaluateScriptText(call.cx, name, source, call.args.rval()));
 }
 
-bool Exit(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "Exit");
+void Exit(NativeCall& call) {
     Services().ExitGame();
-    return false;
+    call.Fail();
 }
 
-bool ExitMessage(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "ExitMessage"))
-        return false;
-    Services().ExitWithMessage(ArgString(cx, args[0]));
-    return false;
+void ExitMessage(NativeCall& call, const std::string& text) {
+    Services().ExitWithMessage(text);
+    call.Fail();
 }
 
 // Opens <folder>/<name> through the game's files; a missing file is
@@ -76,62 +67,35 @@ GameFile OpenForAudio(const std::string& folder, const std::string& name) {
     return opened;
 }
 
-bool ChangeMusic(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "ChangeMusic"))
-        return false;
-    GameFile music = OpenForAudio("music/", ArgString(cx, args[0]));
+void ChangeMusic(NativeCall&, const std::string& name) {
+    GameFile music = OpenForAudio("music/", name);
     AudioPlayMusic(music.path, std::move(music.file), music.size);
-    return Finish(cx);
 }
 
-bool PlaySound(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "PlaySound"))
-        return false;
-    GameFile sound = OpenForAudio("sounds/", ArgString(cx, args[0]));
+void PlaySound(NativeCall&, const std::string& name) {
+    GameFile sound = OpenForAudio("sounds/", name);
     AudioPlaySound(sound.path, std::move(sound.file), sound.size);
-    return Finish(cx);
 }
 
-bool PlaySoundAbsolute(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 2, "PlaySoundAbsolute"))
-        return false;
-    GameFile sound = OpenForAudio("sounds/", ArgString(cx, args[0]));
-    const int volume = ArgInt(cx, args[1]);
+void PlaySoundAbsolute(NativeCall&, const std::string& name, int volume) {
+    GameFile sound = OpenForAudio("sounds/", name);
     AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
-    return Finish(cx);
 }
 
-bool GetSoundVolume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetSoundVolume");
-    args.rval().setInt32(AudioGetSoundVolume());
-    return Finish(cx);
+int GetSoundVolume(NativeCall&) {
+    return AudioGetSoundVolume();
 }
 
-bool SetSoundVolume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "SetSoundVolume"))
-        return false;
-    AudioSetSoundVolume(ArgInt(cx, args[0]));
-    return Finish(cx);
+void SetSoundVolume(NativeCall&, int volume) {
+    AudioSetSoundVolume(volume);
 }
 
-bool GetMusicVolume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetMusicVolume");
-    args.rval().setInt32(AudioGetMusicVolume());
-    return Finish(cx);
+int GetMusicVolume(NativeCall&) {
+    return AudioGetMusicVolume();
 }
 
-bool SetMusicVolume(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "SetMusicVolume"))
-        return false;
-    AudioSetMusicVolume(ArgInt(cx, args[0]));
-    return Finish(cx);
+void SetMusicVolume(NativeCall&, int volume) {
+    AudioSetMusicVolume(volume);
 }
 
 // Script integers keep 31 bits: the clock's low 31 bits, read as signed.
@@ -139,116 +103,80 @@ int32_t ScriptInteger(uint32_t value) {
     return static_cast<int32_t>(value << 1) >> 1;
 }
 
-bool GetTime(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetTime");
-    args.rval().setInt32(ScriptInteger(GetMilliseconds()));
-    return Finish(cx);
+int GetTime(NativeCall&) {
+    return ScriptInteger(GetMilliseconds());
 }
 
 // Waits in slices of at most a millisecond, pumping messages between clock
 // reads. A negative wait returns at once.
-bool Delay(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "Delay"))
-        return false;
-    const int milliseconds = ArgInt(cx, args[0]);
+void Delay(NativeCall&, int milliseconds) {
     const uint32_t start = GetMilliseconds();
     while (milliseconds > 0 && GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
         DispatchPendingMessages();
         WaitSlice();
     }
-    return Finish(cx);
 }
 
-bool AnyKeyPressed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "AnyKeyPressed");
+bool AnyKeyPressed(NativeCall&) {
     RefreshInput();
-    args.rval().setBoolean(IsAnyKeyPressed());
-    return Finish(cx);
+    return IsAnyKeyPressed();
 }
 
-bool KeyPressed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "KeyPressed"))
-        return false;
-    const int code = ArgInt(cx, args[0]);
+bool KeyPressed(NativeCall&, int code) {
     RefreshInput();
-    args.rval().setBoolean(IsKeyPressed(code));
-    return Finish(cx);
+    return IsKeyPressed(code);
 }
 
-bool GetMouseX(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetMouseX");
+int GetMouseX(NativeCall&) {
     RefreshInput();
-    args.rval().setInt32(MouseX());
-    return Finish(cx);
+    return MouseX();
 }
 
-bool GetMouseY(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetMouseY");
+int GetMouseY(NativeCall&) {
     RefreshInput();
-    args.rval().setInt32(MouseY());
-    return Finish(cx);
+    return MouseY();
 }
 
-bool MouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "MouseButtonPressed"))
-        return false;
-    const int button = ArgInt(cx, args[0]);
+bool MouseButtonPressed(NativeCall&, int button) {
     RefreshInput();
-    args.rval().setBoolean(IsMouseButtonPressed(button));
-    return Finish(cx);
+    return IsMouseButtonPressed(button);
 }
 
-bool ClearKeyQueue(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "ClearKeyQueue");
+void ClearKeyQueue(NativeCall&) {
     ClearQueuedKeys();
-    return Finish(cx);
 }
 
 // 1 or 0 as a number, not a boolean.
-bool KeysLeft(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "KeysLeft");
-    args.rval().setInt32(AreKeysLeft() ? 1 : 0);
-    return Finish(cx);
+int KeysLeft(NativeCall&) {
+    return AreKeysLeft() ? 1 : 0;
 }
 
 // Waits for a key when none is queued.
-bool GetKey(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "GetKey");
-    args.rval().setInt32(GetQueuedKey());
-    return Finish(cx);
+int GetKey(NativeCall&) {
+    return GetQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {
-    JS_FN("Link", Link, 1, 0),
-    JS_FN("Exit", Exit, 0, 0),
-    JS_FN("ExitMessage", ExitMessage, 1, 0),
-    JS_FN("ChangeMusic", ChangeMusic, 1, 0),
-    JS_FN("PlaySound", PlaySound, 1, 0),
-    JS_FN("PlaySoundAbsolute", PlaySoundAbsolute, 2, 0),
-    JS_FN("GetSoundVolume", GetSoundVolume, 0, 0),
-    JS_FN("SetSoundVolume", SetSoundVolume, 1, 0),
-    JS_FN("GetMusicVolume", GetMusicVolume, 0, 0),
-    JS_FN("SetMusicVolume", SetMusicVolume, 1, 0),
-    JS_FN("GetTime", GetTime, 0, 0),
-    JS_FN("Delay", Delay, 1, 0),
-    JS_FN("AnyKeyPressed", AnyKeyPressed, 0, 0),
-    JS_FN("KeyPressed", KeyPressed, 1, 0),
-    JS_FN("GetMouseX", GetMouseX, 0, 0),
-    JS_FN("GetMouseY", GetMouseY, 0, 0),
-    JS_FN("MouseButtonPressed", MouseButtonPressed, 1, 0),
-    JS_FN("ClearKeyQueue", ClearKeyQueue, 0, 0),
-    JS_FN("KeysLeft", KeysLeft, 0, 0),
-    JS_FN("GetKey", GetKey, 0, 0),
+    TALVEX_NATIVE("Link", Link, Frame::Any),
+    TALVEX_NATIVE("Exit", Exit, Frame::Any),
+    TALVEX_NATIVE("ExitMessage", ExitMessage, Frame::Any),
+    TALVEX_NATIVE("ChangeMusic", ChangeMusic, Frame::Any),
+    TALVEX_NATIVE("PlaySound", PlaySound, Frame::Any),
+    TALVEX_NATIVE("PlaySoundAbsolute", PlaySoundAbsolute, Frame::Any),
+    TALVEX_NATIVE("GetSoundVolume", GetSoundVolume, Frame::Any),
+    TALVEX_NATIVE("SetSoundVolume", SetSoundVolume, Frame::Any),
+    TALVEX_NATIVE("GetMusicVolume", GetMusicVolume, Frame::Any),
+    TALVEX_NATIVE("SetMusicVolume", SetMusicVolume, Frame::Any),
+    TALVEX_NATIVE("GetTime", GetTime, Frame::Any),
+    TALVEX_NATIVE("Delay", Delay, Frame::Any),
+    TALVEX_NATIVE("AnyKeyPressed", AnyKeyPressed, Frame::Any),
+    TALVEX_NATIVE("KeyPressed", KeyPressed, Frame::Any),
+    TALVEX_NATIVE("GetMouseX", GetMouseX, Frame::Any),
+    TALVEX_NATIVE("GetMouseY", GetMouseY, Frame::Any),
+    TALVEX_NATIVE("MouseButtonPressed", MouseButtonPressed, Frame::Any),
+    TALVEX_NATIVE("ClearKeyQueue", ClearKeyQueue, Frame::Any),
+    TALVEX_NATIVE("KeysLeft", KeysLeft, Frame::Any),
+    TALVEX_NATIVE("GetKey", GetKey, Frame::Any),
     JS_FS_END,
 };
 

@@ -1,5 +1,6 @@
 #include "script/ScriptConstants.h"
 
+#include "common/PersonNames.h"
 #include "input/KeyCodes.h"
 
 const char* const ColorPrelude =
@@ -24,17 +25,12 @@ std::vector<ScriptConstant> MakeConstants() {
     for (const KeyInfo& key : kKeys)
         constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 
-    const char* movement[] = {"MOVEMENT_NONE", "MOVEMENT_RANDOM", "MOVEMENT_REPEATED"};
-    for (int i = 0; i < 3; ++i)
-        constants.push_back({movement[i], std::to_string(i)});
-
-    const char* commands[] = {"WAIT",           "WALK_NORTH", "WALK_NORTHEAST", "WALK_EAST",
-                              "WALK_SOUTHEAST", "WALK_SOUTH", "WALK_SOUTHWEST", "WALK_WEST",
-                              "WALK_NORTHWEST", "FACE_NORTH", "FACE_NORTHEAST", "FACE_EAST",
-                              "FACE_SOUTHEAST", "FACE_SOUTH", "FACE_SOUTHWEST", "FACE_WEST",
-                              "FACE_NORTHWEST"};
-    for (int i = 0; i < 17; ++i)
-        constants.push_back({commands[i], std::to_string(i)});
+    // Movement modes and commands from the names the map engine and the
+    // tools share.
+    for (int i = 0; i < MovementModeCount; ++i)
+        constants.push_back({MovementConstantName(i), std::to_string(i)});
+    for (int i = 0; i < CommandCount; ++i)
+        constants.push_back({CommandConstantName(i), std::to_string(i)});
     return constants;
 }
 

@@ -1,11 +1,10 @@
 #include "script/ScriptHost.h"
 
+#include "script/EngineServices.h"
 #include "script/NativeFamilies.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "script/ScriptText.h"
-#include "shell/EngineServices.h"
-#include "shell/GameFiles.h"
 #include "startup/Messages.h"
 
 #include <condition_variable>
@@ -469,7 +468,7 @@ void NoRunningGame() {
     std::abort();
 }
 
-GameFiles& Files() {
+ScriptFiles& Files() {
     return Services().Files();
 }
 

@@ -1,10 +1,9 @@
 // Spriteset objects: one reference each to a spriteset in the game's
 // spriteset cache, given back when the object is collected.
 #include "map/SpritesetCache.h"
-#include "script/NativeSupport.h"
+#include "script/EngineServices.h"
+#include "script/NativeBinding.h"
 #include "script/ObjectNatives.h"
-#include "shell/EngineServices.h"
-#include "shell/GameFiles.h"
 
 #include <memory>
 
@@ -26,78 +25,59 @@ struct SpritesetReference {
 
 const JSClass SpritesetClass = ResourceClass<SpritesetReference>("spriteset");
 
-const SpritesetImages* ThisSpriteset(JSContext* cx, JS::CallArgs& args) {
-    SpritesetReference* reference = ThisResource<SpritesetReference>(cx, args, &SpritesetClass);
+const SpritesetImages* ThisSpriteset(NativeCall& call) {
+    SpritesetReference* reference =
+        ThisResource<SpritesetReference>(call.cx, call.args, &SpritesetClass);
     return reference ? reference->spriteset : nullptr;
 }
 
-bool SpritesetDrawFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 4, "tvSpritesetDrawFrame"))
-        return false;
-    const SpritesetImages* spriteset = ThisSpriteset(cx, args);
+// Draws even on frames that the frame rate skips.
+void SpritesetDrawFrame(NativeCall& call, int direction, int frame, int x, int y) {
+    const SpritesetImages* spriteset = ThisSpriteset(call);
     if (!spriteset)
-        return true;
-    int direction = ArgInt(cx, args[0]);
-    int frame = ArgInt(cx, args[1]);
-    int x = ArgInt(cx, args[2]);
-    int y = ArgInt(cx, args[3]);
+        return;
     if (direction < 0 || direction >= spriteset->DirectionCount()) {
         Services().ExitWithMessage("spriteset.drawFrame() called with invalid direction");
-        return false;
+        return call.Fail();
     }
     if (frame < 0 || frame >= spriteset->FrameCount(direction)) {
         Services().ExitWithMessage("spriteset.drawFrame() called with invalid frame");
-        return false;
+        return call.Fail();
     }
     video::BlitImage(spriteset->FrameImage(direction, frame), x, y);
-    return true;
 }
 
-bool SpritesetGetNumDirections(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    RequireArgs(cx, args, 0, "tvSpritesetGetNumDirections");
-    const SpritesetImages* spriteset = ThisSpriteset(cx, args);
-    args.rval().setInt32(spriteset ? spriteset->DirectionCount() : 0);
-    return true;
+int SpritesetGetNumDirections(NativeCall& call) {
+    const SpritesetImages* spriteset = ThisSpriteset(call);
+    return spriteset ? spriteset->DirectionCount() : 0;
 }
 
 // A direction that does not exist has no frames.
-bool SpritesetGetNumFrames(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "tvSpritesetGetNumFrames"))
-        return false;
-    const SpritesetImages* spriteset = ThisSpriteset(cx, args);
-    args.rval().setInt32(spriteset ? spriteset->FrameCount(ArgInt(cx, args[0])) : 0);
-    return true;
+int SpritesetGetNumFrames(NativeCall& call, int direction) {
+    const SpritesetImages* spriteset = ThisSpriteset(call);
+    return spriteset ? spriteset->FrameCount(direction) : 0;
 }
 
 const JSFunctionSpec SpritesetMethods[] = {
-    JS_FN("drawFrame", SpritesetDrawFrame, 4, 0),
-    JS_FN("getNumDirections", SpritesetGetNumDirections, 0, 0),
-    JS_FN("getNumFrames", SpritesetGetNumFrames, 1, 0),
+    TALVEX_METHOD("drawFrame", "tvSpritesetDrawFrame", SpritesetDrawFrame, Frame::Any),
+    TALVEX_METHOD("getNumDirections", "tvSpritesetGetNumDirections", SpritesetGetNumDirections,
+                  Frame::Any),
+    TALVEX_METHOD("getNumFrames", "tvSpritesetGetNumFrames", SpritesetGetNumFrames, Frame::Any),
     JS_FS_END,
 };
 
 } // namespace
 
-bool LoadSpritesetNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, 1, "LoadSpriteset"))
-        return false;
-    std::string name = ArgString(cx, args[0]);
+JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name) {
     SpritesetCache* cache = Services().Spritesets();
     const SpritesetImages* spriteset =
         cache ? cache->Load(name, Files().OpenScriptFile("spritesets/" + name)) : nullptr;
     if (!spriteset) {
         Services().ExitWithMessage("Could not load spriteset '" + name + "'");
-        return false;
+        call.Fail();
+        return nullptr;
     }
-    JSObject* object =
-        NewResourceObject(cx, &SpritesetClass,
-                          std::make_unique<SpritesetReference>(cache, spriteset), SpritesetMethods);
-    if (!object)
-        return false;
-    args.rval().setObject(*object);
-    return Finish(cx);
+    return NewResourceObject(call.cx, &SpritesetClass,
+                             std::make_unique<SpritesetReference>(cache, spriteset),
+                             SpritesetMethods);
 }

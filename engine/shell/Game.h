@@ -5,10 +5,11 @@
 // script's host, the current font and window style, the menu arrows, the
 // exit request and the map engine's state, and serves the script natives
 // as their EngineServices.
+#include "graphics/Menu.h" // MenuResources
 #include "graphics/VideoDriver.h"
-#include "shell/EngineServices.h"
+#include "script/EngineServices.h"
+#include "script/SaveFile.h"
 #include "shell/GameFiles.h"
-#include "shell/SaveFile.h"
 #include "shell/SystemPaths.h"
 
 #include <memory>

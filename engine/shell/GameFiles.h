@@ -21,13 +21,15 @@
 //    only regular files open.
 // A member stream covers exactly the member; its positions count from the
 // member's first byte and it ends at the member's end.
+#include "common/CompareNoCase.h"
 #include "common/FileHandle.h"
+#include "script/ScriptFiles.h"
 #include "shell/Package.h"
 
 #include <cstdint>
 #include <string>
 
-class GameFiles {
+class GameFiles : public ScriptFiles {
 public:
     // Reads the package directory; in use from then on when it succeeds.
     bool OpenPackage(const std::string& path);
@@ -36,8 +38,8 @@ public:
     FilePtr OpenGameFile(const std::string& path) const;
     uint32_t GameFileSize(const std::string& path) const;
 
-    FilePtr OpenScriptFile(const std::string& path) const;
-    uint32_t ScriptFileSize(const std::string& path) const;
+    FilePtr OpenScriptFile(const std::string& path) const override;
+    uint32_t ScriptFileSize(const std::string& path) const override;
 
     // True when `path` is relative and never climbs above the folder it is
     // relative to ("a/../b" stays inside, "a/../../b" does not). Backslashes
@@ -52,12 +54,9 @@ public:
     // Changes whenever the disk file a game's name stands for changes (time,
     // size, file); empty for a name the package holds, a name leaving the
     // game, or no file.
-    std::string FileStamp(const std::string& path) const;
+    std::string FileStamp(const std::string& path) const override;
 
 private:
     bool packageInUse_ = false;
     Package package_;
 };
-
-// Compares upper-case copies of both texts byte by byte (negative, 0, positive).
-int CompareNoCase(const std::string& a, const std::string& b);

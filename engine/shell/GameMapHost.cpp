@@ -6,6 +6,7 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "script/EngineServices.h"
 #include "script/ScriptHost.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"

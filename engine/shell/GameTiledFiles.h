@@ -5,14 +5,14 @@
 // opens nothing. Remembers what was asked for, so a map made from these
 // files can be watched for changes.
 #include "common/tiled/TiledImport.h"
-#include "shell/GameFiles.h"
+#include "script/ScriptFiles.h"
 
 #include <string>
 #include <vector>
 
 class GameTiledFiles : public TiledFiles {
 public:
-    explicit GameTiledFiles(const GameFiles& files) : files_(files) {}
+    explicit GameTiledFiles(const ScriptFiles& files) : files_(files) {}
     FilePtr Open(const std::string& path) override {
         asked.push_back(path);
         return files_.OpenScriptFile(path);
@@ -21,5 +21,5 @@ public:
     std::vector<std::string> asked;
 
 private:
-    const GameFiles& files_;
+    const ScriptFiles& files_;
 };

@@ -1,8 +1,8 @@
 #include "startup/Messages.h"
 
 #include "platform/Window.h"
+#include "script/EngineServices.h"
 #include "script/ScriptHost.h"
-#include "shell/EngineServices.h"
 #include "startup/MainWindowProc.h"
 #include "startup/Subsystems.h"
 

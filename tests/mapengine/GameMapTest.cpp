@@ -3,11 +3,12 @@
 #include "MapEngineFixture.h"
 #include "engine/startup/EngineConfig.h"
 #include "graphics/Font.h"
+#include "graphics/Menu.h" // MenuResources
+#include "script/EngineServices.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
-#include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
 #include "shell/GameMapHost.h"
 

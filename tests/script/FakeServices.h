@@ -2,7 +2,8 @@
 // A stand-in for the running game: records exit requests, serves files
 // from the current directory.
 #include "common/Surface.h"
-#include "shell/EngineServices.h"
+#include "graphics/Menu.h" // MenuResources
+#include "script/EngineServices.h"
 #include "shell/GameFiles.h"
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // spriteimport: cuts a general sprite sheet (a grid of equal frames, one
 // direction per row or column) into a version-2 .rss spriteset.
 #include "common/FileHandle.h"
+#include "common/PersonNames.h"
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "tools/common/CommandLine.h"
@@ -13,8 +14,6 @@
 namespace {
 
 const char* const Tool = "spriteimport";
-const char* const DirectionNames[8] = {"north", "northeast", "east", "southeast",
-                                       "south", "southwest", "west", "northwest"};
 enum { North = 0, NorthEast, East, SouthEast, South, SouthWest, West, NorthWest };
 
 void PrintHelp() {

@@ -1,4 +1,4 @@
-#include "shell/SaveFile.h"
+#include "script/SaveFile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/SaveText.h"
+#include "script/SaveText.h"
 
 #include <cctype>
 

@@ -1,12 +1,12 @@
 #pragma once
-// What the script natives may ask of the running game. The Game is the
+// What the script natives may ask of the running game. The shell's Game is the
 // only implementation; the script host keeps the one pointer to it.
 // The 30 operations keep their slot order.
 #include "common/Color.h"
 #include "graphics/VideoDriver.h"
 #include "map/PersonView.h"
-#include "shell/MenuResources.h"
-#include "shell/SaveFile.h"
+#include "script/SaveFile.h"
+#include "script/ScriptFiles.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ class Surface;
 class Font;
 class WindowStyle;
 class Map;
-class GameFiles;
+struct MenuResources; // graphics/Menu.h
 class SpritesetCache;
 
 class EngineServices {
@@ -54,7 +54,7 @@ public:
     virtual MenuResources GetMenuResources() = 0;                                        // 29
 
     // Not a slot: the running game's file access (package, then disk).
-    virtual GameFiles& Files() = 0;
+    virtual ScriptFiles& Files() = 0;
     // Not a slot: the spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
     virtual SpritesetCache* Spritesets() { return nullptr; }

@@ -1,0 +1,9 @@
+#include "script/NativeBinding.h"
+
+namespace native_binding {
+
+void ReportNativeException(JSContext* cx, const char* name, const char* what) {
+    ReportScriptError(HostOf(cx), std::string(name) + ": " + what);
+}
+
+} // namespace native_binding
