@@ -1,5 +1,7 @@
 #include "AudioFixtures.h"
 
+#include "support/Scratch.h"
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -207,7 +209,7 @@ FilePtr OpenRead(const std::string& path) {
 }
 
 std::string TempPath(const std::string& name) {
-    return std::string(TALVEX_TEST_TMP) + "/audio/" + name;
+    return ScratchRoot() + "/audio/" + name;
 }
 
 long DiskOutput::Size() const {

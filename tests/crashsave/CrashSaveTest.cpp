@@ -6,6 +6,7 @@
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "support/ChildEnvironment.h"
+#include "support/Scratch.h"
 
 #include <chrono>
 #include <csignal>
@@ -46,7 +47,7 @@ std::string Read(const fs::path& path) {
 // of that generation between.
 long CompleteGeneration(const std::string& text) {
     IniFile doc;
-    std::string path = std::string(TALVEX_TEST_TMP) + "/check.ini";
+    std::string path = ScratchRoot() + "/check.ini";
     std::ofstream(path, std::ios::binary) << text;
     if (!Load(doc, path))
         return -1;
@@ -87,7 +88,7 @@ long CheckSave(const fs::path& save, long last, int round) {
 }
 
 TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "game";
+    fs::path root = fs::path(ScratchRoot()) / "game";
     fs::remove_all(root);
     fs::create_directories(root);
     fs::path save = root / "save" / "slot.sav";
@@ -124,7 +125,7 @@ TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
 }
 
 TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "engine";
+    fs::path root = fs::path(ScratchRoot()) / "engine";
     fs::remove_all(root);
     fs::create_directories(root / "games" / "game" / "scripts");
     fs::path dist(TALVEX_DIST_DIR);

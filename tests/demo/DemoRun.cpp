@@ -1,6 +1,7 @@
 #include "demo/DemoRun.h"
 
 #include "common/FileHandle.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,7 @@ Surface LoadPng(const std::string& path) {
     return surface;
 }
 
-DemoTree::DemoTree(const std::string& name) : root_(std::string(TALVEX_TEST_TMP "/") + name) {
+DemoTree::DemoTree(const std::string& name) : root_((ScratchRoot() + "/") + name) {
     Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ +
           "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ +
           "/' && cp -r '" TALVEX_DIST_DIR "/system' '" + root_ +

@@ -1,5 +1,7 @@
 #include "EngineRun.h"
 
+#include "support/Scratch.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,7 @@
 namespace fs = std::filesystem;
 
 EngineTree::EngineTree(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "game" / name;
+    fs::path root = fs::path(ScratchRoot()) / "game" / name;
     fs::remove_all(root);
     fs::create_directories(root / "games");
     fs::path dist(TALVEX_DIST_DIR);

@@ -1,6 +1,7 @@
 #include "HostileRun.h"
 
 #include "support/ChildEnvironment.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,8 +20,8 @@
 namespace fs = std::filesystem;
 
 HostileTree::HostileTree(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / name;
-    fs::path outside = fs::path(TALVEX_TEST_TMP) / (name + "-outside");
+    fs::path root = fs::path(ScratchRoot()) / name;
+    fs::path outside = fs::path(ScratchRoot()) / (name + "-outside");
     fs::remove_all(root);
     fs::remove_all(outside);
     fs::create_directories(root / "games" / "game");

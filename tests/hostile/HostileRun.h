@@ -4,6 +4,8 @@
 // Enter pressed now and then), and reports how it ended: exit status,
 // standard error, peak resident memory, whether it had to be killed, and
 // which trap files outside the game it opened.
+#include "support/Scratch.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ struct HostileResult {
 
 class HostileTree {
 public:
-    // Fresh tree TALVEX_TEST_TMP/<name>; the game goes to games/game. Trap
+    // Fresh tree ScratchRoot()/<name>; the game goes to games/game. Trap
     // files named outside.dat are put in the tree root, in games/ and in a
     // folder beside the tree (reached by absolute path): an engine that
     // opens any of them let a name climb out of the game.

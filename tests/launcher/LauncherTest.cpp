@@ -6,6 +6,7 @@
 #include "flic/FlicTestFiles.h"
 #include "shell/Directories.h"
 #include "shell/GameSelection.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ int RunCount(const RunTree& tree, const std::string& game) {
 } // namespace
 
 TEST(GameListing, SortedByNameWithoutHiddenOrInfolessFolders) {
-    fs::path games = fs::path(TALVEX_TEST_TMP) / "listing" / "games";
+    fs::path games = fs::path(ScratchRoot()) / "listing" / "games";
     fs::remove_all(games);
     WriteText(games / "second" / "game.inf", "name=beta\n");
     WriteText(games / "first" / "game.inf", "script=main.js\nname=Alpha\n");

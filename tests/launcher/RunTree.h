@@ -2,6 +2,8 @@
 // A scratch run tree for driving the real engine: the program and the
 // headless driver copied from the build's run tree, engine.ini, system/ with
 // generated resources, and games/ filled by the test.
+#include "support/Scratch.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -121,8 +123,7 @@ struct RunResult {
 
 class RunTree {
 public:
-    explicit RunTree(const std::string& name)
-        : root_(fs::path(TALVEX_TEST_TMP) / "launcher" / name) {
+    explicit RunTree(const std::string& name) : root_(fs::path(ScratchRoot()) / "launcher" / name) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "system" / "video");
         fs::create_directories(root_ / "games");

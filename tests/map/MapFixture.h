@@ -3,6 +3,7 @@
 // embedded tileset written by Tileset::Save.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
+#include "support/Scratch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,7 @@ inline void PutZeros(Bytes& out, size_t count) {
 }
 
 inline std::string TempDir(const std::string& name) {
-    std::string dir = std::string(TALVEX_TEST_TMP) + "/" + name;
+    std::string dir = ScratchRoot() + "/" + name;
     std::filesystem::create_directories(dir);
     return dir;
 }

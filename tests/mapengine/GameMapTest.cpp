@@ -9,6 +9,7 @@
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ public:
 class GameMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "gamemap" /
+        root_ = fs::path(ScratchRoot()) / "gamemap" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "maps", "spritesets", "system"})

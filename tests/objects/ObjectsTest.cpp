@@ -10,6 +10,7 @@
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,7 @@ public:
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "objects" /
+        root_ = fs::path(ScratchRoot()) / "objects" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");

@@ -4,6 +4,7 @@
 #include "fonts/FontFiles.h"
 #include "screen/HeadlessScreen.h"
 #include "screen/PngFile.h"
+#include "support/Scratch.h"
 #include "windowstyles/StyleFiles.h"
 
 #include <cstdlib>
@@ -53,7 +54,7 @@ std::vector<uint8_t> SystemFont() {
 class GameTree {
 public:
     explicit GameTree(const std::string& name, int width = 64, int height = 48) {
-        root_ = fs::path(TALVEX_TEST_TMP) / "screen-engine" / name;
+        root_ = fs::path(ScratchRoot()) / "screen-engine" / name;
         fs::remove_all(root_);
         fs::create_directories(root_ / "system" / "video");
         game_ = root_ / "games" / "test";

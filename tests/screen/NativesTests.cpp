@@ -7,6 +7,7 @@
 #include "screen/HeadlessScreen.h"
 #include "screen/PngFile.h"
 #include "script/ScriptHost.h"
+#include "support/Scratch.h"
 #include "windowstyles/StyleFiles.h"
 
 #include <cstdlib>
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(virtualClock);
         ASSERT_TRUE(screen.Loaded());
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path root = fs::path(TALVEX_TEST_TMP) / "screen-natives" / info->name();
+        fs::path root = fs::path(ScratchRoot()) / "screen-natives" / info->name();
         fs::remove_all(root);
         for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
             fs::create_directories(root / kind);

@@ -7,6 +7,7 @@
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "shell/Directories.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ namespace {
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "script" /
+        root_ = fs::path(ScratchRoot()) / "script" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
@@ -212,7 +213,7 @@ TEST(ScriptHostMemory, RunningOutOfMemoryIsAScriptError) {
     {
         ScriptHost host;
         FilePtr none;
-        std::string dir = std::string(TALVEX_TEST_TMP) + "/script/oom";
+        std::string dir = ScratchRoot() + "/script/oom";
         fs::create_directories(dir + "/scripts");
         std::ofstream(dir + "/scripts/oom.js")
             << "var a = [];\nwhile (true) a.push({x: a.length});\n";

@@ -2,6 +2,7 @@
 #include "common/Spriteset.h"
 
 #include "support/FullFileSystem.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +57,8 @@ void PutFrameHeader(Bytes& out, unsigned width, unsigned height, unsigned delay)
 }
 
 std::string TempPath(const std::string& name) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP "/spriteset");
-    return TALVEX_TEST_TMP "/spriteset/" + name;
+    std::filesystem::create_directories(ScratchRoot() + "/spriteset");
+    return ScratchRoot() + "/spriteset/" + name;
 }
 
 FilePtr WriteFile(const Bytes& bytes) {

@@ -3,6 +3,8 @@
 // engine (so engine.ini is looked for beside it), the drivers of the build's
 // run tree, and whatever files a test writes. Runs have no display, the
 // dummy audio driver and the virtual clock.
+#include "support/Scratch.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,7 +22,7 @@ struct EngineRun {
 class RunTree {
 public:
     explicit RunTree(const std::string& name)
-        : root_(std::string(TALVEX_TEST_TMP "/runs/") + name) {
+        : root_(std::string(ScratchRoot() + "/runs/") + name) {
         Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ + "/system/video' '" + root_ +
               "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ + "/engine'");
         for (const char* driver : {"headless.so", "software.so"})

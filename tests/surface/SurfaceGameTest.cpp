@@ -6,6 +6,7 @@
 #include "common/FileHandle.h"
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 // headless driver, and one game.
 class RunTree {
 public:
-    explicit RunTree(const std::string& name) : root_(fs::path(TALVEX_TEST_TMP) / name) {
+    explicit RunTree(const std::string& name) : root_(fs::path(ScratchRoot()) / name) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "capture");
         fs::path dist(TALVEX_DIST_DIR);

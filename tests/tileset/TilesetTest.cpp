@@ -2,6 +2,7 @@
 #include "common/Tileset.h"
 
 #include "common/FileHandle.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,8 +63,8 @@ void PutPixels(Bytes& out, unsigned tile, unsigned width, unsigned height) {
 }
 
 std::string TempPath(const std::string& name) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP "/tileset");
-    return TALVEX_TEST_TMP "/tileset/" + name;
+    std::filesystem::create_directories(ScratchRoot() + "/tileset");
+    return ScratchRoot() + "/tileset/" + name;
 }
 
 FilePtr WriteFile(const std::string& name, const Bytes& bytes) {
@@ -275,7 +276,7 @@ TEST(Tileset, SaveThenLoadGivesEveryFieldBack) {
 
 TEST(Tileset, SaveToAnImpossiblePathFails) {
     Tileset tileset;
-    EXPECT_FALSE(tileset.Save(TALVEX_TEST_TMP "/no-such-folder/x/y.rts"));
+    EXPECT_FALSE(tileset.Save(ScratchRoot() + "/no-such-folder/x/y.rts"));
 }
 
 TEST(Tileset, ClearKeepsTheTileSize) {
