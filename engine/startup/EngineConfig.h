@@ -19,6 +19,7 @@ struct EngineConfig {
     bool gamepad = true;       // [Input] Gamepad: game controllers act as keys
     // Not a setting: where start-up found the video drivers (the layout decides).
     std::string driverDirectory = "system/video";
+    bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.
