@@ -3,6 +3,7 @@
 // server, with and without a window manager. The window is read back from
 // the server: after that single present it must show the picture filling
 // the window as the scale rule says.
+#include "support/Scratch.h"
 #include "video/Xvfb.h"
 #include "window/ChildProcess.h"
 #include "window/XScreen.h"
@@ -172,7 +173,7 @@ public:
             failure_ = "cannot connect to " + server_->Display();
             return;
         }
-        root_ = fs::path(TALVEX_TEST_TMP) / name;
+        root_ = fs::path(ScratchRoot()) / name;
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::path dist(TALVEX_DIST_DIR);
