@@ -1,4 +1,4 @@
-#include "demo/DemoRun.h"
+#include "DemoRun.h"
 
 #include "common/FileHandle.h"
 #include "support/Scratch.h"

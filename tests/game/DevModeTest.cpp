@@ -7,7 +7,7 @@
 #include "EngineRun.h"
 #include "common/PngWriter.h"
 #include "common/Spriteset.h"
-#include "map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,9 +3,9 @@
 #include "RunTree.h"
 #include "common/Spriteset.h"
 #include "common/Surface.h"
-#include "flic/FlicTestFiles.h"
 #include "shell/Directories.h"
 #include "shell/GameSelection.h"
+#include "support/FlicTestFiles.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // with pictures drawn here.
 #include "common/Spriteset.h"
 #include "common/Surface.h"
-#include "map/MapFixture.h"
-#include "startup/RunTree.h"
+#include "support/MapFixture.h"
+#include "support/RunTree.h"
 
 #include <filesystem>
 

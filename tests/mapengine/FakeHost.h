@@ -4,7 +4,7 @@
 // test moves, and every blit recorded.
 #include "common/Spriteset.h"
 #include "map/MapEngineHost.h"
-#include "map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <functional>
 #include <map>

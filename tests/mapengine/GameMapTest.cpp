@@ -4,12 +4,12 @@
 #include "engine/startup/EngineConfig.h"
 #include "map/GameMapHost.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
 #include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>

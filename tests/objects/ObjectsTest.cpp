@@ -3,14 +3,14 @@
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "map/SpritesetCache.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "support/FakeServices.h"
 #include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Image files straight into driver images.
-#include "HeadlessScreen.h"
-#include "PngFile.h"
 #include "graphics/DriverImages.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
 #include "support/Scratch.h"
 
 #include <cstdio>

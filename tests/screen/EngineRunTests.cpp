@@ -1,11 +1,11 @@
 // Whole games run by the real engine on the headless driver: the captured
 // frames are compared pixel by pixel with what the script must draw.
 #include "drivers/video/compositor/Compositor.h"
-#include "fonts/FontFiles.h"
-#include "screen/HeadlessScreen.h"
-#include "screen/PngFile.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
 #include "support/Scratch.h"
-#include "windowstyles/StyleFiles.h"
+#include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <filesystem>

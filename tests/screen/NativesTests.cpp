@@ -2,13 +2,13 @@
 // headless driver, with a stand-in game that serves the files.
 #include "ScreenGame.h"
 #include "drivers/video/compositor/Compositor.h"
-#include "fonts/FontFiles.h"
 #include "platform/Clock.h"
-#include "screen/HeadlessScreen.h"
-#include "screen/PngFile.h"
 #include "script/ScriptHost.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
 #include "support/Scratch.h"
-#include "windowstyles/StyleFiles.h"
+#include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,12 +2,12 @@
 // per-host constants, text conversion and resource finalizers.
 #include "script/ScriptHost.h"
 
-#include "FakeServices.h"
-#include "ScriptEval.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "shell/Directories.h"
+#include "support/FakeServices.h"
 #include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>

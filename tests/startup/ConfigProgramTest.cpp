@@ -1,5 +1,5 @@
 // The real config.exe, copied into scratch run trees.
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <gtest/gtest.h>
 

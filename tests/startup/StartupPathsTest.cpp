@@ -1,5 +1,5 @@
 // Start-up paths of the real engine program, run in scratch run trees.
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -2,12 +2,12 @@
 // headless driver: makers, methods and their messages, pen and brush
 // colours, clones, images made from surfaces, and sizes that hold nothing.
 #include "Headless.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "support/FakeServices.h"
 #include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>

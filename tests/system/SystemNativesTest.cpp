@@ -6,13 +6,13 @@
 #include "platform/Clock.h"
 #include "platform/InputPlayback.h"
 #include "platform/Window.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
+#include "support/FakeServices.h"
 #include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "common/tiled/TiledImport.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "ToolRunner.h"
 #include "common/FileHandle.h"
 #include "common/Surface.h"
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <cstdlib>
 #include <filesystem>

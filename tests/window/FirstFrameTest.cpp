@@ -3,10 +3,10 @@
 // server, with and without a window manager. The window is read back from
 // the server: after that single present it must show the picture filling
 // the window as the scale rule says.
+#include "XScreen.h"
+#include "support/ChildProcess.h"
 #include "support/Scratch.h"
-#include "video/Xvfb.h"
-#include "window/ChildProcess.h"
-#include "window/XScreen.h"
+#include "support/Xvfb.h"
 
 #include <algorithm>
 #include <chrono>

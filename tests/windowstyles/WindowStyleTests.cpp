@@ -1,8 +1,8 @@
 // Window styles: loading both versions, and where Draw puts each piece,
 // checked on the headless driver's screen.
-#include "StyleFiles.h"
 #include "graphics/WindowStyle.h"
-#include "screen/HeadlessScreen.h"
+#include "support/HeadlessScreen.h"
+#include "support/StyleFiles.h"
 
 #include <climits>
 #include <cstdio>
