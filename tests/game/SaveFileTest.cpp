@@ -1,9 +1,9 @@
 // Save files through the game object: read from the package or disk,
 // written atomically into save/ only.
-#include "../shell/PackageWriter.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "support/FullFileSystem.h"
+#include "support/PackageFixture.h"
 #include "support/Scratch.h"
 
 #include <filesystem>

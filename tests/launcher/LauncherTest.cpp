@@ -149,7 +149,7 @@ function game() {
     // Two 4 × 2 frames of palette red and green, then the ring frame.
     using namespace flictest;
     Bytes palette;
-    flictest::Put16(palette, 1);
+    Put16(palette, 1);
     palette.insert(palette.end(), {0, 2, 255, 0, 0, 0, 255, 0});
     Header header;
     header.width = 4;

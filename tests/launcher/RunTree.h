@@ -2,6 +2,7 @@
 // A scratch run tree for driving the real engine: the program and the
 // headless driver copied from the build's run tree, engine.ini, system/ with
 // generated resources, and games/ filled by the test.
+#include "support/ByteWriter.h"
 #include "support/Scratch.h"
 
 #include <cstdint>
@@ -17,15 +18,6 @@ namespace runtree {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-inline void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-inline void Put32(Bytes& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());

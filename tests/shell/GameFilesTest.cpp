@@ -2,8 +2,8 @@
 // way in for game names, the directory stack and listings.
 #include "shell/GameFiles.h"
 
-#include "PackageWriter.h"
 #include "shell/Directories.h"
+#include "support/PackageFixture.h"
 #include "support/Scratch.h"
 
 #include <filesystem>

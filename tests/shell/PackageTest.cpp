@@ -1,7 +1,7 @@
 // Package archives: lookups, member streams and damaged directories.
 #include "shell/Package.h"
 
-#include "PackageWriter.h"
+#include "support/PackageFixture.h"
 #include "support/Scratch.h"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // Reading and writing .rss spritesets.
 #include "common/Spriteset.h"
 
+#include "support/ByteWriter.h"
 #include "support/FullFileSystem.h"
 #include "support/Scratch.h"
 
@@ -13,11 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 Bytes Header(unsigned version, unsigned width, unsigned height, unsigned directions,
              SpritesetBase base = {1, 2, 3, 4}) {

@@ -6,6 +6,7 @@
 #include "common/FileHandle.h"
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
+#include "support/ByteWriter.h"
 #include "support/Scratch.h"
 
 #include <algorithm>
@@ -70,15 +71,6 @@ public:
 private:
     fs::path root_;
 };
-
-void Put16(std::string& out, unsigned value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, unsigned value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // A 24-bit BMP of one row.
 std::string BmpRow(const std::vector<RGBA>& row) {

@@ -2,6 +2,7 @@
 #include "common/Tileset.h"
 
 #include "common/FileHandle.h"
+#include "support/ByteWriter.h"
 #include "support/Scratch.h"
 
 #include <cstdio>
@@ -13,11 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 Bytes Header(unsigned count, unsigned width, unsigned height, unsigned version = 1,
              unsigned bits = 32) {
