@@ -4,18 +4,14 @@
 // Enter pressed now and then), and reports how it ended: exit status,
 // standard error, peak resident memory, whether it had to be killed, and
 // which trap files outside the game it opened.
+#include "support/EngineProcess.h"
 #include "support/Scratch.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-struct HostileResult {
-    int status = -1;   // exit status; -1 when killed by a signal
-    int signal = 0;    // the signal that ended it, if one did
-    bool hung = false; // still running after the time limit, then killed
-    long peakKilobytes = 0;
-    std::string errors; // standard error
+struct HostileResult : EngineRun {
     std::vector<std::string> trapsOpened;
 };
 
