@@ -7,6 +7,7 @@
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
 #include "support/ByteWriter.h"
+#include "support/EngineProcess.h"
 #include "support/Scratch.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -43,14 +43,14 @@ public:
     }
     // Runs the game, capturing frames when asked; the program's exit status.
     int Run(const std::string& game, bool capture) {
-        std::string command = "cd '" + root_.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual ";
+        EngineLaunch launch;
+        launch.directory = root_.string();
+        launch.arguments = "-game " + game;
         if (capture)
-            command += "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "' ";
-        command += "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy timeout 60 ./engine -game " + game +
-                   " >stdout.txt 2>stderr.txt";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            launch.environment = "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
+        launch.input = "keys.txt";
+        launch.limitSeconds = 60;
+        return RunEngine(launch).status;
     }
     std::string Read(const std::string& path) const {
         std::ifstream in(root_ / path, std::ios::binary);
