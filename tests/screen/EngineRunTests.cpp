@@ -1,6 +1,7 @@
 // Whole games run by the real engine on the headless driver: the captured
 // frames are compared pixel by pixel with what the script must draw.
 #include "drivers/video/compositor/Compositor.h"
+#include "support/EngineProcess.h"
 #include "support/FontFiles.h"
 #include "support/HeadlessScreen.h"
 #include "support/PngFile.h"
@@ -30,13 +31,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // 3 x 5 opaque white glyphs, the space 2 wide and empty: the system font.
@@ -89,16 +83,18 @@ public:
     // Returns the engine's standard error.
     std::string Run(const std::string& script, const std::string& input = "") {
         WriteText(game_ / "scripts" / "main.js", script);
-        std::string command = "cd '" + root_.string() + "' && TALVEX_CLOCK=virtual " +
-                              "TALVEX_MESSAGE_BOX=0 SDL_AUDIODRIVER=dummy TALVEX_CAPTURE_DIR='" +
-                              (root_ / "capture").string() + "' ";
+        EngineLaunch launch;
+        launch.directory = root_.string();
+        launch.arguments = "-game test";
+        launch.environment =
+            "TALVEX_MESSAGE_BOX=0 TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
         if (!input.empty()) {
             WriteText(root_ / "input.txt", input);
-            command += "TALVEX_INPUT=input.txt ";
+            launch.input = "input.txt";
         }
-        command += "timeout 120 ./engine -game test 2> stderr.txt";
-        exitCode_ = std::system(command.c_str());
-        return ReadText(root_ / "stderr.txt");
+        EngineRun run = RunEngine(launch);
+        exitCode_ = run.status;
+        return run.errors;
     }
 
     int ExitCode() const { return exitCode_; }
