@@ -27,7 +27,7 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
 
 } // namespace
 
-EngineRun RunEngine(const EngineLaunch& launch) {
+pid_t StartEngine(const EngineLaunch& launch) {
     // Everything the child needs is made before the fork (see ChildEnvironment).
     ChildEnvironment environment;
     environment.Unset("DISPLAY")
@@ -62,7 +62,16 @@ EngineRun RunEngine(const EngineLaunch& launch) {
         execve(argv[0], argv, envp);
         _exit(127);
     }
+    return child;
+}
+
+EngineRun RunEngine(const EngineLaunch& launch) {
+    const pid_t child = StartEngine(launch);
     EngineRun run;
+    if (child < 0) {
+        run.errors = "<the engine could not be started>";
+        return run;
+    }
     int raw = 0;
     rusage usage{};
     using Clock = std::chrono::steady_clock;
@@ -70,7 +79,7 @@ EngineRun RunEngine(const EngineLaunch& launch) {
     const auto deadline = start + std::chrono::seconds(launch.limitSeconds);
     const auto signalAt = start + std::chrono::seconds(launch.signalAfterSeconds);
     bool signalled = false;
-    while (child > 0 && wait4(child, &raw, WNOHANG, &usage) == 0) {
+    while (wait4(child, &raw, WNOHANG, &usage) == 0) {
         const auto now = Clock::now();
         if (launch.signal && !signalled && now >= signalAt) {
             kill(child, launch.signal);
@@ -91,7 +100,7 @@ EngineRun RunEngine(const EngineLaunch& launch) {
     if (WIFSIGNALED(raw))
         run.signal = WTERMSIG(raw);
     run.peakKilobytes = usage.ru_maxrss;
-    run.errors = ReadAll(errPath);
-    run.output = ReadAll(outPath);
+    run.errors = ReadAll(InDirectory(launch.directory, launch.stderrPath));
+    run.output = ReadAll(InDirectory(launch.directory, launch.stdoutPath));
     return run;
 }

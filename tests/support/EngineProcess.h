@@ -4,6 +4,7 @@
 // output and error in files, a time limit, and optionally a signal after a
 // while. Every run tree of the tests starts the engine through here.
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -33,4 +34,9 @@ struct EngineLaunch {
     int signalAfterSeconds = 0;
 };
 
+// Runs the engine to its end (or the time limit) and reads what it wrote.
 EngineRun RunEngine(const EngineLaunch& launch);
+
+// Only starts it, for a test that ends it itself: the engine's process id,
+// or -1. The caller reaps it; the time limit and signal are not applied.
+pid_t StartEngine(const EngineLaunch& launch);
