@@ -1,4 +1,4 @@
-#include "EngineRun.h"
+#include "support/EngineTree.h"
 
 #include "support/Scratch.h"
 
