@@ -114,7 +114,7 @@ public:
         fs::create_directories(root_ / "system" / "video");
         fs::create_directories(root_ / "games");
         fs::path dist(TALVEX_DIST_DIR);
-        fs::copy_file(dist / "engine", root_ / "engine");
+        PlaceEngine((root_ / "engine").string());
         fs::permissions(root_ / "engine", fs::perms::owner_all, fs::perm_options::add);
         fs::copy_file(dist / "system" / "video" / "headless.so",
                       root_ / "system" / "video" / "headless.so");

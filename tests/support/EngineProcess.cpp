@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -26,6 +27,14 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
 }
 
 } // namespace
+
+void PlaceEngine(const std::string& path) {
+    const std::filesystem::path engine = std::filesystem::path(TALVEX_DIST_DIR) / "engine";
+    std::error_code linked;
+    std::filesystem::create_hard_link(engine, path, linked);
+    if (linked)
+        std::filesystem::copy_file(engine, path);
+}
 
 pid_t StartEngine(const EngineLaunch& launch) {
     // Everything the child needs is made before the fork (see ChildEnvironment).

@@ -34,6 +34,11 @@ struct EngineLaunch {
     int signalAfterSeconds = 0;
 };
 
+// Puts the build's engine program at `path`: a hard link where the file
+// system allows (quick, small for sanitizer builds, and never a file open
+// for writing that a run started meanwhile could inherit), else a copy.
+void PlaceEngine(const std::string& path);
+
 // Runs the engine to its end (or the time limit) and reads what it wrote.
 EngineRun RunEngine(const EngineLaunch& launch);
 

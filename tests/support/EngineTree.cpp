@@ -15,7 +15,7 @@ EngineTree::EngineTree(const std::string& name) {
     fs::remove_all(root);
     fs::create_directories(root / "games");
     fs::path dist(TALVEX_DIST_DIR);
-    fs::copy_file(dist / "engine", root / "engine");
+    PlaceEngine((root / "engine").string());
     fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
     fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
     root_ = root.string();

@@ -18,7 +18,8 @@ public:
     explicit RunTree(const std::string& name)
         : root_(std::string(ScratchRoot() + "/runs/") + name) {
         Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ + "/system/video' '" + root_ +
-              "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ + "/engine'");
+              "/games'");
+        PlaceEngine(root_ + "/engine");
         for (const char* driver : {"headless.so", "software.so"})
             Shell("ln -s '" TALVEX_DIST_DIR "/system/video/" + std::string(driver) + "' '" + root_ +
                   "/system/video/" + driver + "'");

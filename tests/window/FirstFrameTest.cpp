@@ -5,6 +5,7 @@
 // the window as the scale rule says.
 #include "XScreen.h"
 #include "support/ChildProcess.h"
+#include "support/EngineProcess.h"
 #include "support/Scratch.h"
 #include "support/Xvfb.h"
 
@@ -177,7 +178,7 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::path dist(TALVEX_DIST_DIR);
-        fs::copy_file(dist / "engine", root_ / "engine");
+        PlaceEngine((root_ / "engine").string());
         fs::permissions(root_ / "engine", fs::perms::owner_all, fs::perm_options::add);
         fs::copy(dist / "system", root_ / "system", fs::copy_options::recursive);
         int scale = c.mode == Mode::Scale1 ? 1 : c.mode == Mode::TooLargeScale ? 9 : 0;
