@@ -1,5 +1,8 @@
 #include "AudioFixtures.h"
 
+#include "support/ByteWriter.h"
+#include "support/Scratch.h"
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -8,18 +11,6 @@
 
 namespace {
 
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Put32(Bytes& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-void PutBig(Bytes& out, uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 void PutText(Bytes& out, const char* text) {
     for (; *text; ++text)
         out.push_back(static_cast<uint8_t>(*text));
@@ -207,7 +198,7 @@ FilePtr OpenRead(const std::string& path) {
 }
 
 std::string TempPath(const std::string& name) {
-    return std::string(TALVEX_TEST_TMP) + "/audio/" + name;
+    return ScratchRoot() + "/audio/" + name;
 }
 
 long DiskOutput::Size() const {

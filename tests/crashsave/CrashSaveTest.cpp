@@ -5,7 +5,8 @@
 // object in a forked child, once through the real engine running a script.
 #include "shell/Directories.h"
 #include "shell/Game.h"
-#include "support/ChildEnvironment.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
 
 #include <chrono>
 #include <csignal>
@@ -46,7 +47,7 @@ std::string Read(const fs::path& path) {
 // of that generation between.
 long CompleteGeneration(const std::string& text) {
     IniFile doc;
-    std::string path = std::string(TALVEX_TEST_TMP) + "/check.ini";
+    std::string path = ScratchRoot() + "/check.ini";
     std::ofstream(path, std::ios::binary) << text;
     if (!Load(doc, path))
         return -1;
@@ -87,7 +88,7 @@ long CheckSave(const fs::path& save, long last, int round) {
 }
 
 TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "game";
+    fs::path root = fs::path(ScratchRoot()) / "game";
     fs::remove_all(root);
     fs::create_directories(root);
     fs::path save = root / "save" / "slot.sav";
@@ -124,7 +125,7 @@ TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
 }
 
 TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "engine";
+    fs::path root = fs::path(ScratchRoot()) / "engine";
     fs::remove_all(root);
     fs::create_directories(root / "games" / "game" / "scripts");
     fs::path dist(TALVEX_DIST_DIR);
@@ -158,27 +159,12 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
     std::mt19937 random(1220);
     long last = -1;
     for (int round = 0; round < 10; ++round) {
-        // Made before the fork: the child only makes async-signal-safe calls.
-        ChildEnvironment environment;
-        environment.Unset("DISPLAY")
-            .Unset("WAYLAND_DISPLAY")
-            .Set("TALVEX_CLOCK", "virtual")
-            .Set("SDL_AUDIODRIVER", "dummy");
-        char* const* envp = environment.Pointers();
-        char engine[] = "engine", gameOption[] = "-game", gameName[] = "game";
-        char* const argv[] = {engine, gameOption, gameName, nullptr};
-        pid_t child = fork();
+        EngineLaunch launch;
+        launch.directory = root.string();
+        launch.arguments = "-game game";
+        launch.stdoutPath = "/dev/null";
+        pid_t child = StartEngine(launch);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (chdir(root.c_str()) != 0)
-                _exit(2);
-            int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int output = open("/dev/null", O_WRONLY);
-            dup2(errors, 2);
-            dup2(output, 1);
-            execve("./engine", argv, envp);
-            _exit(127);
-        }
         // Start-up and the first collections take a while; the kill comes
         // anywhere from then on. The first run lives until its first save
         // is on disk (or a minute has passed), so there is always a save

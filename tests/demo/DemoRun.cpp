@@ -1,6 +1,8 @@
-#include "demo/DemoRun.h"
+#include "DemoRun.h"
 
 #include "common/FileHandle.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -52,7 +53,7 @@ Surface LoadPng(const std::string& path) {
     return surface;
 }
 
-DemoTree::DemoTree(const std::string& name) : root_(std::string(TALVEX_TEST_TMP "/") + name) {
+DemoTree::DemoTree(const std::string& name) : root_((ScratchRoot() + "/") + name) {
     Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ +
           "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ +
           "/' && cp -r '" TALVEX_DIST_DIR "/system' '" + root_ +
@@ -66,17 +67,19 @@ DemoRun DemoTree::Play(const std::string& game, const std::string& keys, int eve
     std::string frames = Path(run + "/frames");
     Shell("mkdir -p '" + frames + "'");
     WriteText(Path(run + "/keys.txt"), keys);
-    std::string command =
-        "cd '" + root_ +
-        "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
-        "TALVEX_CLOCK=virtual TALVEX_INPUT='" +
-        Path(run + "/keys.txt") + "' TALVEX_CAPTURE_DIR='" + frames +
-        "' TALVEX_CAPTURE_EVERY=" + std::to_string(every) + " timeout 300 ./engine -game '" + game +
-        "' >'" + Path(run + "/stdout.txt") + "' 2>'" + Path(run + "/stderr.txt") + "' </dev/null";
-    int status = std::system(command.c_str());
+    EngineLaunch launch;
+    launch.directory = root_;
+    launch.arguments = "-game '" + game + "'";
+    launch.environment =
+        "TALVEX_CAPTURE_DIR='" + frames + "' TALVEX_CAPTURE_EVERY=" + std::to_string(every);
+    launch.input = Path(run + "/keys.txt");
+    launch.stdoutPath = Path(run + "/stdout.txt");
+    launch.stderrPath = Path(run + "/stderr.txt");
+    launch.limitSeconds = 300;
+    EngineRun engine = RunEngine(launch);
     DemoRun result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standardError = ReadText(Path(run + "/stderr.txt"));
+    result.exitCode = engine.status;
+    result.standardError = engine.errors;
     for (const std::string& name : FrameFiles(frames)) {
         CapturedFrame frame;
         frame.number = std::atoi(name.c_str() + 6);

@@ -3,7 +3,7 @@
 // fade, the save rune, the question before quitting, and later starts that
 // continue from the save. Frames are checked for what must be on screen,
 // with the art taken from the game's sources.
-#include "demo/DemoRun.h"
+#include "DemoRun.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "graphics/FlicAnimation.h"
 
-#include "FlicTestFiles.h"
+#include "support/FlicTestFiles.h"
 
 #include <gtest/gtest.h>
 

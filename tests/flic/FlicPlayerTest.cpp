@@ -1,7 +1,7 @@
 #include "graphics/FlicPlayer.h"
 
-#include "FlicTestFiles.h"
 #include "graphics/FlicAnimation.h"
+#include "support/FlicTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,12 +1,12 @@
 // PlayFlic on the headless driver's screen, stopped by a key from input
 // playback.
-#include "FlicTestFiles.h"
 #include "graphics/FlicPlayer.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
 #include "platform/InputPlayback.h"
-#include "screen/HeadlessScreen.h"
 #include "startup/EngineConfig.h"
+#include "support/FlicTestFiles.h"
+#include "support/HeadlessScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Fonts: loading, recolouring, measuring and the text box layout; drawing
 // checked on the headless driver's screen.
-#include "FontFiles.h"
 #include "graphics/Font.h"
-#include "screen/HeadlessScreen.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
 
 #include <gtest/gtest.h>
 

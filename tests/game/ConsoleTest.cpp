@@ -1,7 +1,7 @@
 // console.log, console.warn and console.error through the real engine:
 // what reaches standard error, with the calling script's file and line,
 // and a game's own console left alone.
-#include "EngineRun.h"
+#include "support/EngineTree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // runs, so the test changes the game's files at a known point: the game
 // logs a line, then spins (without letting the virtual clock move) until
 // the test writes save/go.
-#include "EngineRun.h"
 #include "common/PngWriter.h"
 #include "common/Spriteset.h"
-#include "map/MapFixture.h"
+#include "support/EngineTree.h"
+#include "support/MapFixture.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // it to stop: save files a script wrote are on disk even when their objects
 // were never collected, a script that never returns is ended, and a script
 // that outgrows its heap ends with an ordinary script error.
-#include "EngineRun.h"
+#include "support/EngineTree.h"
 
 #include <future>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Games run end to end through the real engine with the headless driver:
 // loading, the exit message paths, the -game rule, packages and save files.
-#include "../shell/PackageWriter.h"
-#include "EngineRun.h"
+#include "support/EngineTree.h"
+#include "support/PackageFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // Save files through the game object: read from the package or disk,
 // written atomically into save/ only.
-#include "../shell/PackageWriter.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "support/FullFileSystem.h"
+#include "support/PackageFixture.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ namespace {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "savefile" /
+        root_ = fs::path(ScratchRoot()) / "savefile" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_);

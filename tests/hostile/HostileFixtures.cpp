@@ -2,6 +2,7 @@
 
 #include "common/MapWriter.h"
 #include "common/Spriteset.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,8 +105,8 @@ std::string SpritesetFile(int baseRight, int baseBottom) {
     for (auto& direction : spriteset.Directions())
         for (int f = 0; f < 2; ++f)
             direction.push_back(SpritesetFrame(8, 8, 4));
-    std::string path = std::string(TALVEX_TEST_TMP) + "/spriteset-" + std::to_string(getpid());
-    std::filesystem::create_directories(TALVEX_TEST_TMP);
+    std::string path = ScratchRoot() + "/spriteset-" + std::to_string(getpid());
+    std::filesystem::create_directories(ScratchRoot());
     spriteset.Save(path);
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

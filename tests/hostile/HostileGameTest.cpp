@@ -5,6 +5,7 @@
 // touch a file outside the game or write outside save/.
 #include "HostileFixtures.h"
 #include "HostileRun.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -204,8 +205,7 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 // The trap that game `index` of RunGames reaches by absolute path.
 std::string AbsoluteTrap(size_t index) {
-    return std::string(TALVEX_TEST_TMP) + "/" + TestName() + "-" + std::to_string(index) +
-           "-outside/outside.dat";
+    return ScratchRoot() + "/" + TestName() + "-" + std::to_string(index) + "-outside/outside.dat";
 }
 
 TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {

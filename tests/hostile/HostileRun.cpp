@@ -1,26 +1,19 @@
 #include "HostileRun.h"
 
-#include "support/ChildEnvironment.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
-#include <chrono>
-#include <climits>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 HostileTree::HostileTree(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / name;
-    fs::path outside = fs::path(TALVEX_TEST_TMP) / (name + "-outside");
+    fs::path root = fs::path(ScratchRoot()) / name;
+    fs::path outside = fs::path(ScratchRoot()) / (name + "-outside");
     fs::remove_all(root);
     fs::remove_all(outside);
     fs::create_directories(root / "games" / "game");
@@ -73,13 +66,6 @@ std::vector<std::string> HostileTree::Files() const {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Labels of the trap files that were opened, from the queued events.
 void CollectOpens(int watcher, const std::map<int, std::string>& dirs,
                   std::vector<std::string>& opened) {
@@ -110,49 +96,13 @@ HostileResult HostileTree::Run(int limitSeconds) const {
     for (const auto& [dir, label] : watched)
         dirs[inotify_add_watch(watcher, dir.c_str(), IN_OPEN)] = label;
 
-    std::string errors = root_ + "/stderr.txt";
-    // Everything the child needs is made before the fork (see ChildEnvironment).
-    ChildEnvironment environment;
-    environment.Unset("DISPLAY")
-        .Unset("WAYLAND_DISPLAY")
-        .Set("TALVEX_CLOCK", "virtual")
-        .Set("TALVEX_INPUT", "keys.txt")
-        .Set("SDL_AUDIODRIVER", "dummy");
-    char* const* envp = environment.Pointers();
-    char engine[] = "engine", gameOption[] = "-game", gameName[] = "game";
-    char* const argv[] = {engine, gameOption, gameName, nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(root_.c_str()) != 0)
-            _exit(126);
-        int in = open("/dev/null", O_RDONLY);
-        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execve("./engine", argv, envp);
-        _exit(127);
-    }
-    int raw = 0;
-    rusage usage{};
+    EngineLaunch launch;
+    launch.directory = root_;
+    launch.arguments = "-game game";
+    launch.input = "keys.txt";
     // A guard against hangs only: a passing run never comes near it.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    while (wait4(child, &raw, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.hung = true;
-            kill(child, SIGKILL);
-            wait4(child, &raw, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(raw))
-        result.status = WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw))
-        result.signal = WTERMSIG(raw);
-    result.peakKilobytes = usage.ru_maxrss;
-    result.errors = ReadAll(errors);
+    launch.limitSeconds = limitSeconds;
+    static_cast<EngineRun&>(result) = RunEngine(launch);
     CollectOpens(watcher, dirs, result.trapsOpened);
     close(watcher);
     return result;

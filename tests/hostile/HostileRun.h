@@ -4,22 +4,20 @@
 // Enter pressed now and then), and reports how it ended: exit status,
 // standard error, peak resident memory, whether it had to be killed, and
 // which trap files outside the game it opened.
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
-struct HostileResult {
-    int status = -1;   // exit status; -1 when killed by a signal
-    int signal = 0;    // the signal that ended it, if one did
-    bool hung = false; // still running after the time limit, then killed
-    long peakKilobytes = 0;
-    std::string errors; // standard error
+struct HostileResult : EngineRun {
     std::vector<std::string> trapsOpened;
 };
 
 class HostileTree {
 public:
-    // Fresh tree TALVEX_TEST_TMP/<name>; the game goes to games/game. Trap
+    // Fresh tree ScratchRoot()/<name>; the game goes to games/game. Trap
     // files named outside.dat are put in the tree root, in games/ and in a
     // folder beside the tree (reached by absolute path): an engine that
     // opens any of them let a name climb out of the game.

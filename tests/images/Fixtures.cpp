@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "support/ByteWriter.h"
+
 #include <algorithm>
 #include <png.h>
 
@@ -52,36 +54,21 @@ Bytes MakePng(const PngPlan& plan) {
     return out;
 }
 
-void PutU16(Bytes& out, unsigned value) {
-    out.push_back(value & 0xFF);
-    out.push_back((value >> 8) & 0xFF);
-}
-
-void PutU32(Bytes& out, uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-void PutU16At(Bytes& out, size_t at, unsigned value) {
-    out[at] = value & 0xFF;
-    out[at + 1] = (value >> 8) & 0xFF;
-}
-
 Bytes MakeBmp(int32_t width, int32_t height, int bits, uint32_t compression,
               const std::vector<RGBA>& palette, const Bytes& data, uint32_t fileSize) {
     const uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
     Bytes out{'B', 'M'};
-    PutU32(out, fileSize ? fileSize : offset + static_cast<uint32_t>(data.size()));
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, static_cast<uint32_t>(width));
-    PutU32(out, static_cast<uint32_t>(height));
-    PutU16(out, 1);
-    PutU16(out, bits);
-    PutU32(out, compression);
+    Put32(out, fileSize ? fileSize : offset + static_cast<uint32_t>(data.size()));
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, compression);
     for (int i = 0; i < 5; ++i)
-        PutU32(out, 0);
+        Put32(out, 0);
     for (RGBA c : palette) {
         out.push_back(c.blue);
         out.push_back(c.green);
@@ -99,11 +86,11 @@ Bytes MakePcx(int width, int height, int planes, int bytesPerLine, const Bytes& 
     out[1] = 5;
     out[2] = 1;
     out[3] = 8;
-    PutU16At(out, 4, 0);
-    PutU16At(out, 6, 0);
-    PutU16At(out, 8, width - 1);
-    PutU16At(out, 10, height - 1);
+    Set16(out, 4, 0);
+    Set16(out, 6, 0);
+    Set16(out, 8, width - 1);
+    Set16(out, 10, height - 1);
     out[65] = static_cast<uint8_t>(planes);
-    PutU16At(out, 66, bytesPerLine);
+    Set16(out, 66, bytesPerLine);
     return out;
 }

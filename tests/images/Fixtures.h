@@ -2,6 +2,7 @@
 // Tiny image files built in memory for the reader tests.
 #include "common/FileHandle.h"
 #include "common/Surface.h"
+#include "support/ByteWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,10 +26,6 @@ struct PngPlan {
     Bytes transparency; // tRNS entries
 };
 Bytes MakePng(const PngPlan& plan);
-
-void PutU16(Bytes& out, unsigned value);
-void PutU32(Bytes& out, uint32_t value);
-void PutU16At(Bytes& out, size_t at, unsigned value);
 
 // A Windows BMP: 14-byte file header, 40-byte info header, palette, data.
 // fileSize 0 means "the real size".

@@ -3,6 +3,7 @@
 // decoder makes of the same file (ImageMagick, or netpbm's own PCX reader).
 #include "common/FileHandle.h"
 #include "common/Surface.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +108,7 @@ TEST(ForeignImages, MatchAnIndependentDecoderPixelForPixel) {
     if (!Have("convert") || !Have("ppmtopcx") || !Have("pcxtoppm"))
         GTEST_SKIP() << "ImageMagick or netpbm is not installed (scripts/install-deps)";
     const bool pil = HavePil();
-    std::string dir = std::string(TALVEX_TEST_TMP) + "/foreign";
+    std::string dir = ScratchRoot() + "/foreign";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(RunIn(dir, Source));

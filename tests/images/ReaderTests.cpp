@@ -230,7 +230,7 @@ TEST(BmpReader, TopDownRowsAndSixteenBits) {
     // 2 x 2, 16 bits RGB555, top row first: rows of two pixels, no padding.
     Bytes data;
     for (unsigned v : {0x7C00u, 0x03E0u, 0x001Fu, 0x4210u})
-        PutU16(data, v);
+        Put16(data, v);
     Surface s;
     ASSERT_TRUE(LoadBytes(MakeBmp(2, -2, 16, 0, {}, data), s));
     EXPECT_EQ(s.At(0, 0), Px(255, 0, 0));
@@ -266,17 +266,17 @@ TEST(BmpReader, OneBitUsesItsPalette) {
 
 TEST(BmpReader, Os2CoreHeader) {
     Bytes file{'B', 'M'};
-    PutU32(file, 0);
-    PutU32(file, 0);
-    PutU32(file, 14 + 12 + 2 * 3); // pixel data after a two-entry palette
-    PutU32(file, 12);
-    PutU16(file, 2);
-    PutU16(file, 1);
-    PutU16(file, 1);
-    PutU16(file, 8);
+    Put32(file, 0);
+    Put32(file, 0);
+    Put32(file, 14 + 12 + 2 * 3); // pixel data after a two-entry palette
+    Put32(file, 12);
+    Put16(file, 2);
+    Put16(file, 1);
+    Put16(file, 1);
+    Put16(file, 8);
     file.insert(file.end(), {10, 20, 30, 40, 50, 60}); // blue, green, red
     file.insert(file.end(), {1, 0, 0, 0});
-    PutU16At(file, 2, static_cast<unsigned>(file.size()));
+    Set16(file, 2, static_cast<unsigned>(file.size()));
     Surface s;
     ASSERT_TRUE(LoadBytes(file, s));
     EXPECT_EQ(s.At(0, 0), Px(60, 50, 40));
@@ -344,7 +344,7 @@ TEST(PcxReader, BadHeadersAreRefused) {
     }
     // x-max below x-min: no positive width.
     Bytes backwards = MakePcx(4, 1, 1, 4, Bytes(800, 0));
-    PutU16At(backwards, 4, 10);
+    Set16(backwards, 4, 10);
     Surface s;
     EXPECT_FALSE(ReadPcx(FileWith(backwards).get(), s));
 }

@@ -1,5 +1,7 @@
 #include "startup/ini/IniFile.h"
 
+#include "support/Scratch.h"
+
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@
 namespace {
 
 std::string TempPath(const std::string& name) {
-    std::string dir = TALVEX_TEST_TMP "/ini";
+    std::string dir = ScratchRoot() + "/ini";
     std::string command = "mkdir -p '" + dir + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return dir + "/" + name;

@@ -4,6 +4,7 @@
 #include "platform/InputPlayback.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,8 +122,8 @@ TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
 namespace {
 
 std::string WritePlayback(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP);
-    const std::string path = std::string(TALVEX_TEST_TMP) + "/" + name;
+    std::filesystem::create_directories(ScratchRoot());
+    const std::string path = ScratchRoot() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -141,7 +142,7 @@ TEST(PlaybackFromEnvironment, InputStartUpPlaysTheNamedFile) {
 TEST(PlaybackFromEnvironment, UnreadableOrBrokenFileFailsInputStartUp) {
     setenv("TALVEX_MESSAGE_BOX", "0", 1);
     const std::string broken = WritePlayback("broken.txt", "10 down UP\n20 down KEYPAD\n");
-    const std::string missing = std::string(TALVEX_TEST_TMP) + "/no-such-file.txt";
+    const std::string missing = ScratchRoot() + "/no-such-file.txt";
     const struct {
         std::string path;
         std::string message;

@@ -2,6 +2,7 @@
 // Debian package, and a game bundle unpacked and played, each run the way a
 // player meets it: the real programs, headless, from another folder.
 #include "common/FileHandle.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ std::string Read(const fs::path& file) {
 
 // Runs a shell command; its exit code, with standard output and error in `output`.
 int Shell(const std::string& command, std::string* output = nullptr) {
-    const fs::path capture = fs::path(TALVEX_TEST_TMP) / "shell-output.txt";
+    const fs::path capture = fs::path(ScratchRoot()) / "shell-output.txt";
     fs::create_directories(capture.parent_path());
     int status =
         std::system(("(" + command + ") >'" + capture.string() + "' 2>&1 </dev/null").c_str());
@@ -40,7 +41,7 @@ int Shell(const std::string& command, std::string* output = nullptr) {
 }
 
 fs::path Scratch(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / name;
+    fs::path root = fs::path(ScratchRoot()) / name;
     fs::remove_all(root);
     fs::create_directories(root);
     return root;

@@ -43,17 +43,17 @@ TEST(GameFolders, ListedFolderJoinsTheMenuAndTheRunTreeWinsANameClash) {
               "# comment\n\nauthors\n" + (tree.Root() / "missing").string() + "\n");
     // The menu: "apple tale", "Zebra Quest". Enter runs apple tale; Down and
     // Enter Zebra Quest (Shadowed, if listed, would be second); Escape ends.
-    RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n"
+    EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n"
                              "6000 press DOWN\n6100 press ENTER\n9000 press ESCAPE\n");
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(1, RunCount(authors / "second"));
     EXPECT_EQ(1, RunCount(tree.Game("first")));
     EXPECT_EQ(0, RunCount(authors / "first"));
 
     // -game finds a game in the listed folder, and the run tree's first.
-    EXPECT_EQ(0, tree.Run("", "-game second").exitCode);
+    EXPECT_EQ(0, tree.Run("", "-game second").status);
     EXPECT_EQ(2, RunCount(authors / "second"));
-    EXPECT_EQ(0, tree.Run("", "-game first").exitCode);
+    EXPECT_EQ(0, tree.Run("", "-game first").status);
     EXPECT_EQ(2, RunCount(tree.Game("first")));
     EXPECT_EQ(0, RunCount(authors / "first"));
 }
@@ -83,15 +83,15 @@ function game() {
         WriteText(tree.Root() / "engine.ini", std::string("[Video]\nDriver=headless.so\n"
                                                           "DefaultWidth=320\nDefaultHeight=240\n") +
                                                   c.setting);
-        RunResult run = tree.Run("500 press F12\n", "-game shot");
-        EXPECT_EQ(0, run.exitCode) << run.err;
+        EngineRun run = tree.Run("500 press F12\n", "-game shot");
+        EXPECT_EQ(0, run.status) << run.errors;
         EXPECT_NE(std::string::npos, ReadText(tree.Game("shot") / "save" / "key").find("key=13"))
             << c.setting;
 
         const fs::path folder = tree.Root() / "screenshots";
         if (!c.written) {
             EXPECT_FALSE(fs::exists(folder)) << c.setting;
-            EXPECT_EQ("", run.err);
+            EXPECT_EQ("", run.errors);
             continue;
         }
         std::vector<fs::path> shots;
@@ -100,7 +100,7 @@ function game() {
         ASSERT_EQ(1u, shots.size()) << c.setting;
         const std::string name = shots[0].filename().string();
         EXPECT_TRUE(std::regex_match(name, std::regex(R"(shot-\d{8}-\d{6}\.png)"))) << name;
-        EXPECT_EQ("screenshot written to " + shots[0].string() + "\n", run.err);
+        EXPECT_EQ("screenshot written to " + shots[0].string() + "\n", run.errors);
         Surface picture;
         FilePtr file(std::fopen(shots[0].c_str(), "rb"));
         ASSERT_TRUE(file && picture.Load(file.get()));

@@ -3,9 +3,10 @@
 #include "RunTree.h"
 #include "common/Spriteset.h"
 #include "common/Surface.h"
-#include "flic/FlicTestFiles.h"
 #include "shell/Directories.h"
 #include "shell/GameSelection.h"
+#include "support/FlicTestFiles.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ int RunCount(const RunTree& tree, const std::string& game) {
 } // namespace
 
 TEST(GameListing, SortedByNameWithoutHiddenOrInfolessFolders) {
-    fs::path games = fs::path(TALVEX_TEST_TMP) / "listing" / "games";
+    fs::path games = fs::path(ScratchRoot()) / "listing" / "games";
     fs::remove_all(games);
     WriteText(games / "second" / "game.inf", "name=beta\n");
     WriteText(games / "first" / "game.inf", "script=main.js\nname=Alpha\n");
@@ -66,12 +67,12 @@ TEST(LauncherRun, ChosenGamesRunAndTheMenuComesBack) {
     // The menu lists "apple tale" before "Zebra Quest". Intro key; Down and
     // Enter (Zebra Quest); Enter (apple tale); Down and Enter (Zebra Quest);
     // Escape ends the program.
-    RunResult run = tree.Run("1000 press SPACE\n"
+    EngineRun run = tree.Run("1000 press SPACE\n"
                              "3000 press DOWN\n3100 press ENTER\n"
                              "6000 press ENTER\n"
                              "9000 press DOWN\n9100 press ENTER\n"
                              "12000 press ESCAPE\n");
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(2, RunCount(tree, "first"));
     EXPECT_EQ(1, RunCount(tree, "second"));
 }
@@ -79,15 +80,15 @@ TEST(LauncherRun, ChosenGamesRunAndTheMenuComesBack) {
 TEST(LauncherRun, CancellingTheFirstMenuEndsTheProgram) {
     RunTree tree("cancel");
     tree.AddGame("only", "Only Game", CountingGame);
-    RunResult run = tree.Run("1000 press SPACE\n3000 press ESCAPE\n");
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    EngineRun run = tree.Run("1000 press SPACE\n3000 press ESCAPE\n");
+    EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(0, RunCount(tree, "only"));
 }
 
 TEST(LauncherRun, NoGamesShowsTheErrorUntilAKey) {
     RunTree tree("no-games");
-    RunResult run = tree.Run("1000 press SPACE\n3000 press SPACE\n", "", "frames");
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    EngineRun run = tree.Run("1000 press SPACE\n3000 press SPACE\n", "", "frames");
+    EXPECT_EQ(0, run.status) << run.errors;
     // The last frame shows the text in the system font's white boxes at (8, 8).
     std::vector<fs::path> frames;
     for (const auto& entry : fs::directory_iterator(tree.Root() / "frames"))
@@ -119,9 +120,9 @@ TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
         RunTree tree("missing");
         tree.AddGame("only", "Only Game", CountingGame);
         fs::remove(tree.Root() / "system" / c.file);
-        RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n");
-        EXPECT_EQ(1, run.exitCode) << c.file;
-        EXPECT_NE(std::string::npos, run.err.find(c.message)) << c.file << ": " << run.err;
+        EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n");
+        EXPECT_EQ(1, run.status) << c.file;
+        EXPECT_NE(std::string::npos, run.errors.find(c.message)) << c.file << ": " << run.errors;
         EXPECT_EQ(0, RunCount(tree, "only")) << c.file;
     }
 }
@@ -148,7 +149,7 @@ function game() {
     // Two 4 × 2 frames of palette red and green, then the ring frame.
     using namespace flictest;
     Bytes palette;
-    flictest::Put16(palette, 1);
+    Put16(palette, 1);
     palette.insert(palette.end(), {0, 2, 255, 0, 0, 0, 255, 0});
     Header header;
     header.width = 4;
@@ -166,10 +167,10 @@ function game() {
     fs::create_directories(tree.Game("demo") / "spritesets");
     ASSERT_TRUE(hero.Save((tree.Game("demo") / "spritesets" / "hero.rss").string()));
 
-    RunResult run = tree.Run("1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
+    EngineRun run = tree.Run("1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
                              "2200 press ENTER\n",
                              "-game demo");
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(0, run.status) << run.errors;
     std::string saved = ReadText(tree.Game("demo") / "save" / "result");
     EXPECT_NE(std::string::npos, saved.find("chosen=2")) << saved;
     EXPECT_NE(std::string::npos, saved.find("animated=1")) << saved;
@@ -181,14 +182,14 @@ TEST(LauncherRun, OnlyTheGameOptionSkipsTheIntroAndMenu) {
     tree.AddGame("first", "First", CountingGame);
     tree.AddGame("second", "Second", CountingGame);
     // With the option the game runs at once and the program ends after it.
-    RunResult direct = tree.Run("", "-game second");
-    EXPECT_EQ(0, direct.exitCode) << direct.err;
+    EngineRun direct = tree.Run("", "-game second");
+    EXPECT_EQ(0, direct.status) << direct.errors;
     EXPECT_EQ(1, RunCount(tree, "second"));
     // In capitals, or last, it is not the option: intro and menu, where
     // Enter picks the first game.
     for (const char* args : {"-GAME second", "second -game"}) {
-        RunResult run = tree.Run("1000 press SPACE\n3000 press ENTER\n6000 press ESCAPE\n", args);
-        EXPECT_EQ(0, run.exitCode) << args << run.err;
+        EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n6000 press ESCAPE\n", args);
+        EXPECT_EQ(0, run.status) << args << run.errors;
     }
     EXPECT_EQ(2, RunCount(tree, "first"));
     EXPECT_EQ(1, RunCount(tree, "second"));

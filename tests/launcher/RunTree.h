@@ -2,28 +2,22 @@
 // A scratch run tree for driving the real engine: the program and the
 // headless driver copied from the build's run tree, engine.ini, system/ with
 // generated resources, and games/ filled by the test.
+#include "support/ByteWriter.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace runtree {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-inline void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-inline void Put32(Bytes& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
@@ -113,21 +107,14 @@ inline Bytes WavFile() {
     return out;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class RunTree {
 public:
-    explicit RunTree(const std::string& name)
-        : root_(fs::path(TALVEX_TEST_TMP) / "launcher" / name) {
+    explicit RunTree(const std::string& name) : root_(fs::path(ScratchRoot()) / "launcher" / name) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "system" / "video");
         fs::create_directories(root_ / "games");
         fs::path dist(TALVEX_DIST_DIR);
-        fs::copy_file(dist / "engine", root_ / "engine");
+        PlaceEngine((root_ / "engine").string());
         fs::permissions(root_ / "engine", fs::perms::owner_all, fs::perm_options::add);
         fs::copy_file(dist / "system" / "video" / "headless.so",
                       root_ / "system" / "video" / "headless.so");
@@ -158,24 +145,20 @@ public:
 
     // Runs the engine in the tree with a virtual clock and the given key
     // playback; `args` follow the program name.
-    RunResult Run(const std::string& playback, const std::string& args = "",
+    EngineRun Run(const std::string& playback, const std::string& args = "",
                   const std::string& captureDir = "") const {
         WriteText(root_ / "input.txt", playback);
-        std::string command = "cd '" + root_.string() +
-                              "' && env TALVEX_CLOCK=virtual TALVEX_INPUT=input.txt "
-                              "TALVEX_MESSAGE_BOX=0 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ";
+        EngineLaunch launch;
+        launch.directory = root_.string();
+        launch.arguments = args;
+        launch.input = "input.txt";
+        launch.environment = "TALVEX_MESSAGE_BOX=0 SDL_VIDEODRIVER=dummy";
         if (!captureDir.empty()) {
             fs::create_directories(root_ / captureDir);
-            command += "TALVEX_CAPTURE_DIR='" + (root_ / captureDir).string() +
-                       "' TALVEX_CAPTURE_EVERY=50 ";
+            launch.environment += " TALVEX_CAPTURE_DIR='" + (root_ / captureDir).string() +
+                                  "' TALVEX_CAPTURE_EVERY=50";
         }
-        command += "timeout 120 ./engine " + args + " >stdout.txt 2>stderr.txt";
-        int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadText(root_ / "stdout.txt");
-        result.err = ReadText(root_ / "stderr.txt");
-        return result;
+        return RunEngine(launch);
     }
 
 private:

@@ -4,6 +4,8 @@
 // CMake in a scratch copy, on a tiny CMake project that stands in for
 // Talvex; dpkg-query and apt-get are stand-ins, so nothing is installed or
 // removed on the machine.
+#include "support/Scratch.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +57,7 @@ struct MakeRun {
 
 class Scratch {
 public:
-    explicit Scratch(const std::string& name) : root_(fs::path(TALVEX_TEST_TMP) / name) {
+    explicit Scratch(const std::string& name) : root_(fs::path(ScratchRoot()) / name) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
         fs::create_directories(root_ / "fakebin");

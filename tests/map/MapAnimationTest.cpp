@@ -1,7 +1,7 @@
 // Tile animation compared, cell by cell and update by update, with a plain
 // stepping of every cell of every layer written here.
 #include "map/Map.h"
-#include "map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <gtest/gtest.h>
 #include <random>

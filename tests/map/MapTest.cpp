@@ -1,7 +1,7 @@
 // Reading .rmp maps, cell access and tile animation.
 #include "map/Map.h"
 
-#include "map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // with pictures drawn here.
 #include "common/Spriteset.h"
 #include "common/Surface.h"
-#include "map/MapFixture.h"
-#include "startup/RunTree.h"
+#include "support/MapFixture.h"
+#include "support/RunTree.h"
 
 #include <filesystem>
 
@@ -140,7 +140,7 @@ TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
     WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
 
     EngineRun run = Play();
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.status, 0) << run.errors;
     // One frame per update: the 20th update ends the game after the 20th
     // frame, which shows the map after 19 updates.
     ASSERT_EQ(FrameCount(), 20);
@@ -197,7 +197,7 @@ TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
     ASSERT_TRUE(barrel.Save(tree_.Path(Game("spritesets/barrel.rss"))));
 
     EngineRun run = Play();
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.status, 0) << run.errors;
     int frames = FrameCount();
     ASSERT_GT(frames, 5);
     Picture expected;
@@ -238,7 +238,7 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
                              "2800 press ESCAPE 50\n");
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.status, 0) << run.errors;
     int frames = FrameCount();
     ASSERT_GT(frames, 150);
     Picture expected;
@@ -299,7 +299,7 @@ TEST_F(EndToEnd, PartyPersonAndCameraCalls) {
     WriteSquare(tree_.Path(Game("spritesets/green.rss")), Green);
 
     EngineRun run = Play();
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.status, 0) << run.errors;
     for (const char* line : {
              "scripts/game.js:5: 40 56 0 2\n",
              "scripts/game.js:9: -1  0 0 0\n",
@@ -309,8 +309,8 @@ TEST_F(EndToEnd, PartyPersonAndCameraCalls) {
              "scripts/game.js:11: layer 50 70 1\n",
              "scripts/game.js:14: kept 50 70 1\n",
          })
-        EXPECT_NE(run.standardError.find(line), std::string::npos) << line << "standard error:\n"
-                                                                   << run.standardError;
+        EXPECT_NE(run.errors.find(line), std::string::npos) << line << "standard error:\n"
+                                                            << run.errors;
     ASSERT_EQ(FrameCount(), 3);
     // The camera follows the party (clamped to the map's corner): the
     // companion stands one trail step (16 moves) west of the leader, who
@@ -372,8 +372,8 @@ TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
                              "2900 press ESCAPE\n");
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    const std::string& log = run.standardError;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string& log = run.errors;
     size_t elder = log.find("scripts/talk.js:1: elder 2 0\n");
     size_t bound = log.find("bound\n");
     size_t box = log.find("scripts/talk.js:2: box\n");
@@ -436,9 +436,9 @@ TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
         WriteMap("town.rmp", TownMap());
         tree_.Write("input.txt", DismissingInput());
         EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.standardError.find("left with tiles 1 7, layer shown 0"), std::string::npos)
-            << run.standardError;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.errors.find("left with tiles 1 7, layer shown 0"), std::string::npos)
+            << run.errors;
     }
 }
 
@@ -458,9 +458,9 @@ TEST_F(EndToEnd, ChangeMapAfterEscapeLoadsTheMap) {
     WriteMap("town.rmp", TownMap());
     tree_.Write("input.txt", DismissingInput("300 press ESCAPE 50\n"));
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.standardError.find("back in the map"), std::string::npos) << run.standardError;
-    EXPECT_EQ(run.standardError.find("no map is loaded"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.errors.find("back in the map"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("no map is loaded"), std::string::npos) << run.errors;
 }
 
 // Every misspelled name given to a binding, a hook, a trigger or a doodad
@@ -490,8 +490,8 @@ TEST_F(EndToEnd, MisspelledFunctionNamesAreWarnedOnce) {
     tree_.Write("input.txt", DismissingInput());
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
-    EXPECT_EQ(run.exitCode, 0);
-    const std::string& errors = run.standardError;
+    EXPECT_EQ(run.status, 0);
+    const std::string& errors = run.errors;
     for (const char* warning :
          {"warning: scripts/game.js has no function 'ShowMneu' (bound to KEY_M)\n",
           "warning: scripts/game.js has no function 'Tcik' (frame hook)\n",

@@ -5,7 +5,7 @@
 #include "common/Spriteset.h"
 #include "graphics/VideoDriver.h"
 #include "map/MapEngineHost.h"
-#include "map/MapFixture.h"
+#include "support/MapFixture.h"
 
 #include <functional>
 #include <map>

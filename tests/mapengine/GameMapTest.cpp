@@ -6,11 +6,12 @@
 #include "graphics/Menu.h" // MenuResources
 #include "script/EngineServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
 #include "shell/GameMapHost.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,7 @@ public:
 class GameMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "gamemap" /
+        root_ = fs::path(ScratchRoot()) / "gamemap" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "maps", "spritesets", "system"})

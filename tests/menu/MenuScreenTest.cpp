@@ -1,15 +1,15 @@
 // The menu drawn on the headless driver's screen, with keys arriving from
 // input playback while it runs.
-#include "fonts/FontFiles.h"
 #include "graphics/Font.h"
 #include "graphics/Menu.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
 #include "platform/InputPlayback.h"
-#include "screen/HeadlessScreen.h"
 #include "startup/EngineConfig.h"
-#include "windowstyles/StyleFiles.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
+#include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

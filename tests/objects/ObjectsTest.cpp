@@ -4,12 +4,13 @@
 #include "common/Surface.h"
 #include "map/SpritesetCache.h"
 #include "script/EngineServices.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
+#include "support/FakeServices.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ public:
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "objects" /
+        root_ = fs::path(ScratchRoot()) / "objects" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");

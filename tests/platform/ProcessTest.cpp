@@ -2,6 +2,7 @@
 
 #include "platform/SharedLibrary.h"
 #include "platform/Window.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,7 @@ TEST(Process, ProgramPathIsThisTestProgram) {
 }
 
 TEST(Process, RunsAProgramFromTheCurrentDirectoryAndWaits) {
-    const std::string dir = TALVEX_TEST_TMP "/process";
+    const std::string dir = ScratchRoot() + "/process";
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     std::ofstream("slow.sh") << "#!/bin/sh\nsleep 0.3\necho done > result.txt\n";
@@ -38,7 +39,7 @@ TEST(Process, RunsAProgramFromTheCurrentDirectoryAndWaits) {
 
 TEST(Process, SharedLibrarySymbols) {
     SharedLibrary library;
-    EXPECT_FALSE(library.Open(TALVEX_TEST_TMP "/no-such-library.so"));
+    EXPECT_FALSE(library.Open(ScratchRoot() + "/no-such-library.so"));
     EXPECT_EQ(library.Symbol("InitVideoDriver"), nullptr);
     ASSERT_TRUE(library.Open(TALVEX_DIST_DIR "/system/video/headless.so"));
     EXPECT_NE(library.Symbol("InitVideoDriver"), nullptr);

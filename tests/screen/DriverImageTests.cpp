@@ -1,7 +1,8 @@
 // Image files straight into driver images.
-#include "HeadlessScreen.h"
-#include "PngFile.h"
 #include "graphics/DriverImages.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +11,8 @@
 namespace {
 
 FilePtr PngOf(const Surface& picture) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP);
-    std::string path = std::string(TALVEX_TEST_TMP) + "/driver-image.png";
+    std::filesystem::create_directories(ScratchRoot());
+    std::string path = ScratchRoot() + "/driver-image.png";
     std::remove(path.c_str());
     if (!WritePngFile(path, picture))
         return nullptr;

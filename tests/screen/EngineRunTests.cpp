@@ -1,10 +1,12 @@
 // Whole games run by the real engine on the headless driver: the captured
 // frames are compared pixel by pixel with what the script must draw.
 #include "drivers/video/compositor/Compositor.h"
-#include "fonts/FontFiles.h"
-#include "screen/HeadlessScreen.h"
-#include "screen/PngFile.h"
-#include "windowstyles/StyleFiles.h"
+#include "support/EngineProcess.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
+#include "support/Scratch.h"
+#include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +33,6 @@ void WriteText(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // 3 x 5 opaque white glyphs, the space 2 wide and empty: the system font.
 std::vector<uint8_t> SystemFont() {
     return MakeFont(1, 256, [](int c) {
@@ -53,7 +48,7 @@ std::vector<uint8_t> SystemFont() {
 class GameTree {
 public:
     explicit GameTree(const std::string& name, int width = 64, int height = 48) {
-        root_ = fs::path(TALVEX_TEST_TMP) / "screen-engine" / name;
+        root_ = fs::path(ScratchRoot()) / "screen-engine" / name;
         fs::remove_all(root_);
         fs::create_directories(root_ / "system" / "video");
         game_ = root_ / "games" / "test";
@@ -88,16 +83,18 @@ public:
     // Returns the engine's standard error.
     std::string Run(const std::string& script, const std::string& input = "") {
         WriteText(game_ / "scripts" / "main.js", script);
-        std::string command = "cd '" + root_.string() + "' && TALVEX_CLOCK=virtual " +
-                              "TALVEX_MESSAGE_BOX=0 SDL_AUDIODRIVER=dummy TALVEX_CAPTURE_DIR='" +
-                              (root_ / "capture").string() + "' ";
+        EngineLaunch launch;
+        launch.directory = root_.string();
+        launch.arguments = "-game test";
+        launch.environment =
+            "TALVEX_MESSAGE_BOX=0 TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
         if (!input.empty()) {
             WriteText(root_ / "input.txt", input);
-            command += "TALVEX_INPUT=input.txt ";
+            launch.input = "input.txt";
         }
-        command += "timeout 120 ./engine -game test 2> stderr.txt";
-        exitCode_ = std::system(command.c_str());
-        return ReadText(root_ / "stderr.txt");
+        EngineRun run = RunEngine(launch);
+        exitCode_ = run.status;
+        return run.errors;
     }
 
     int ExitCode() const { return exitCode_; }

@@ -2,12 +2,13 @@
 // headless driver, with a stand-in game that serves the files.
 #include "ScreenGame.h"
 #include "drivers/video/compositor/Compositor.h"
-#include "fonts/FontFiles.h"
 #include "platform/Clock.h"
-#include "screen/HeadlessScreen.h"
-#include "screen/PngFile.h"
 #include "script/ScriptHost.h"
-#include "windowstyles/StyleFiles.h"
+#include "support/FontFiles.h"
+#include "support/HeadlessScreen.h"
+#include "support/PngFile.h"
+#include "support/Scratch.h"
+#include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(virtualClock);
         ASSERT_TRUE(screen.Loaded());
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path root = fs::path(TALVEX_TEST_TMP) / "screen-natives" / info->name();
+        fs::path root = fs::path(ScratchRoot()) / "screen-natives" / info->name();
         fs::remove_all(root);
         for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
             fs::create_directories(root / kind);

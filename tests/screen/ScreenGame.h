@@ -5,7 +5,7 @@
 #include "graphics/DriverImages.h"
 #include "graphics/Font.h"
 #include "graphics/WindowStyle.h"
-#include "script/FakeServices.h"
+#include "support/FakeServices.h"
 
 #include <string>
 

@@ -2,11 +2,12 @@
 // per-host constants, text conversion and resource finalizers.
 #include "script/ScriptHost.h"
 
-#include "FakeServices.h"
-#include "ScriptEval.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "shell/Directories.h"
+#include "support/FakeServices.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ namespace {
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "script" /
+        root_ = fs::path(ScratchRoot()) / "script" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
@@ -212,7 +213,7 @@ TEST(ScriptHostMemory, RunningOutOfMemoryIsAScriptError) {
     {
         ScriptHost host;
         FilePtr none;
-        std::string dir = std::string(TALVEX_TEST_TMP) + "/script/oom";
+        std::string dir = ScratchRoot() + "/script/oom";
         fs::create_directories(dir + "/scripts");
         std::ofstream(dir + "/scripts/oom.js")
             << "var a = [];\nwhile (true) a.push({x: a.length});\n";

@@ -2,8 +2,9 @@
 // way in for game names, the directory stack and listings.
 #include "shell/GameFiles.h"
 
-#include "PackageWriter.h"
 #include "shell/Directories.h"
+#include "support/PackageFixture.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 class GameFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(TALVEX_TEST_TMP) / "gamefiles" /
+        root_ = fs::path(ScratchRoot()) / "gamefiles" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "game");

@@ -1,7 +1,8 @@
 // Package archives: lookups, member streams and damaged directories.
 #include "shell/Package.h"
 
-#include "PackageWriter.h"
+#include "support/PackageFixture.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string TempPath(const std::string& name) {
-    fs::path dir = fs::path(TALVEX_TEST_TMP) / "package";
+    fs::path dir = fs::path(ScratchRoot()) / "package";
     fs::create_directories(dir);
     return (dir / name).string();
 }

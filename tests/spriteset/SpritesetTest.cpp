@@ -1,7 +1,9 @@
 // Reading and writing .rss spritesets.
 #include "common/Spriteset.h"
 
+#include "support/ByteWriter.h"
 #include "support/FullFileSystem.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 Bytes Header(unsigned version, unsigned width, unsigned height, unsigned directions,
              SpritesetBase base = {1, 2, 3, 4}) {
@@ -56,8 +53,8 @@ void PutFrameHeader(Bytes& out, unsigned width, unsigned height, unsigned delay)
 }
 
 std::string TempPath(const std::string& name) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP "/spriteset");
-    return TALVEX_TEST_TMP "/spriteset/" + name;
+    std::filesystem::create_directories(ScratchRoot() + "/spriteset");
+    return ScratchRoot() + "/spriteset/" + name;
 }
 
 FilePtr WriteFile(const Bytes& bytes) {

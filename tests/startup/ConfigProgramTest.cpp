@@ -1,5 +1,5 @@
 // The real config.exe, copied into scratch run trees.
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
     // The engine starts with what it wrote and loads the windowed driver,
     // which has no display here.
     EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError.rfind("no display: ", 0), 0u) << run.standardError;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.rfind("no display: ", 0), 0u) << run.errors;
 }
 
 TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {

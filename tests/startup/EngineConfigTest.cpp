@@ -1,6 +1,7 @@
 #include "startup/EngineConfig.h"
 
 #include "startup/EngineSettings.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +11,7 @@
 namespace {
 
 std::string WriteIni(const std::string& name, const std::string& text) {
-    std::string dir = TALVEX_TEST_TMP "/engine-config";
+    std::string dir = ScratchRoot() + "/engine-config";
     EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
@@ -39,7 +40,7 @@ TEST(EngineConfig, MissingFileGivesDefaults) {
     EngineConfig config;
     config.driver = "stale.so";
     config.defaultWidth = 1;
-    ReadEngineConfig(config, TALVEX_TEST_TMP "/engine-config/none.ini");
+    ReadEngineConfig(config, ScratchRoot() + "/engine-config/none.ini");
     ExpectSameSettings(config, DefaultEngineConfig());
 }
 

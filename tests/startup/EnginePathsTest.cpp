@@ -1,6 +1,8 @@
 // Which layout the engine finds itself in, and the folders each one uses.
 #include "startup/EnginePaths.h"
 
+#include "support/Scratch.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "paths" / name;
+    fs::path root = fs::path(ScratchRoot()) / "paths" / name;
     fs::remove_all(root);
     fs::create_directories(root);
     return root;

@@ -1,5 +1,5 @@
 // Start-up paths of the real engine program, run in scratch run trees.
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -83,9 +83,9 @@ TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
     RunTree tree("help");
     // No engine.ini: help must not go looking for the configuration.
     EngineRun run = tree.Run("", "", "--help");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "");
-    const std::string& usage = run.standardOutput;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string& usage = run.output;
     EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY] [-dev]\n", 0), 0u) << usage;
     EXPECT_NE(usage.find("[Game] Dev=1"), std::string::npos) << usage;
     EXPECT_NE(usage.find(tree.Path("engine.ini")), std::string::npos) << usage;
@@ -100,8 +100,8 @@ TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
 TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
     RunTree tree("no-config");
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not run config.exe\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, std::string(NotFound) + "Could not run config.exe\n");
     EXPECT_FALSE(tree.Exists("frame-000001.png")); // nothing was ever presented
 }
 
@@ -113,9 +113,9 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
                                  tree.Path("keys.txt") + "'",
                              "", "-game demo");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, std::string(NotFound) + "launcher ran\n");
-    EXPECT_EQ(run.standardOutput, "config.exe ran\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, std::string(NotFound) + "launcher ran\n");
+    EXPECT_EQ(run.output, "config.exe ran\n");
     EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher's game presented its message
 }
 
@@ -123,16 +123,16 @@ TEST(StartupPaths, ConfigProgramThatWritesNothing) {
     RunTree tree("config-silent");
     tree.Write("config.exe", ConfigScript(""), true);
     EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not load configuration\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, std::string(NotFound) + "Could not load configuration\n");
 }
 
 TEST(StartupPaths, IniWithoutDriverRunsTheConfigProgram) {
     RunTree tree("ini-no-driver");
     tree.Write("engine.ini", "[Video]\nDefaultWidth=64\n[Audio]\nDriver=headless.so\n");
     EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, std::string(NotFound) + "Could not run config.exe\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, std::string(NotFound) + "Could not run config.exe\n");
 }
 
 TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
@@ -146,8 +146,8 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     EngineRun run =
         tree.Run("TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'",
                  other, "-game demo");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, "launcher ran\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
 }
 
@@ -176,8 +176,8 @@ TEST(StartupPaths, DriversThatCannotStart) {
     for (const Case& c : cases) {
         tree.WriteEngineIni(c.driver, c.extra);
         EngineRun run = tree.Run();
-        EXPECT_EQ(run.exitCode, 0) << c.why;
-        EXPECT_EQ(run.standardError, "Error: Could not initialize video subsystem\n") << c.why;
+        EXPECT_EQ(run.status, 0) << c.why;
+        EXPECT_EQ(run.errors, "Error: Could not initialize video subsystem\n") << c.why;
     }
 }
 
@@ -187,8 +187,8 @@ TEST(StartupPaths, WindowedDriverWithoutDisplaySaysHowToRunHeadless) {
     // No display at all, and SDL's stand-ins named outright.
     for (const char* environment : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
         EngineRun run = tree.Run(environment);
-        EXPECT_EQ(run.exitCode, 1) << environment;
-        EXPECT_EQ(run.standardError, std::string(NoDisplay) + "\n") << environment;
+        EXPECT_EQ(run.status, 1) << environment;
+        EXPECT_EQ(run.errors, std::string(NoDisplay) + "\n") << environment;
     }
 }
 
@@ -196,11 +196,11 @@ TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
     RunTree tree("input-fails");
     tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.status, 0);
     // Input's own message (no joystick here) comes first, then start-up's.
     const std::string last = "Error: Could not initialize input subsystem\n";
-    ASSERT_GE(run.standardError.size(), last.size());
-    EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
+    ASSERT_GE(run.errors.size(), last.size());
+    EXPECT_EQ(run.errors.substr(run.errors.size() - last.size()), last);
     EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
 }
 
@@ -223,8 +223,8 @@ TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
     for (const Case& c : cases) {
         tree.WriteEngineIni("headless.so", std::string("[Audio]\nOutputDriver=") + c.output + "\n");
         EngineRun run = tree.Run(noCard + c.environment, "", "-game quiet");
-        EXPECT_EQ(run.exitCode, 0) << c.output;
-        const std::string& errors = run.standardError;
+        EXPECT_EQ(run.status, 0) << c.output;
+        const std::string& errors = run.errors;
         EXPECT_EQ(errors.rfind("no sound output: ", 0), 0u) << errors;
         EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
         EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;

@@ -6,13 +6,15 @@
 #include "common/FileHandle.h"
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
+#include "support/ByteWriter.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -22,7 +24,7 @@ namespace {
 // headless driver, and one game.
 class RunTree {
 public:
-    explicit RunTree(const std::string& name) : root_(fs::path(TALVEX_TEST_TMP) / name) {
+    explicit RunTree(const std::string& name) : root_(fs::path(ScratchRoot()) / name) {
         fs::remove_all(root_);
         fs::create_directories(root_ / "capture");
         fs::path dist(TALVEX_DIST_DIR);
@@ -41,14 +43,14 @@ public:
     }
     // Runs the game, capturing frames when asked; the program's exit status.
     int Run(const std::string& game, bool capture) {
-        std::string command = "cd '" + root_.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual ";
+        EngineLaunch launch;
+        launch.directory = root_.string();
+        launch.arguments = "-game " + game;
         if (capture)
-            command += "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "' ";
-        command += "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy timeout 60 ./engine -game " + game +
-                   " >stdout.txt 2>stderr.txt";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            launch.environment = "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
+        launch.input = "keys.txt";
+        launch.limitSeconds = 60;
+        return RunEngine(launch).status;
     }
     std::string Read(const std::string& path) const {
         std::ifstream in(root_ / path, std::ios::binary);
@@ -69,15 +71,6 @@ public:
 private:
     fs::path root_;
 };
-
-void Put16(std::string& out, unsigned value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, unsigned value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // A 24-bit BMP of one row.
 std::string BmpRow(const std::vector<RGBA>& row) {

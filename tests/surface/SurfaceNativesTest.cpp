@@ -2,11 +2,12 @@
 // headless driver: makers, methods and their messages, pen and brush
 // colours, clones, images made from surfaces, and sizes that hold nothing.
 #include "Headless.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "support/FakeServices.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(driver_.Loaded());
         driver_.Fill(Black);
-        root_ = fs::path(TALVEX_TEST_TMP) /
+        root_ = fs::path(ScratchRoot()) /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");

@@ -6,12 +6,13 @@
 #include "platform/Clock.h"
 #include "platform/InputPlayback.h"
 #include "platform/Window.h"
-#include "script/FakeServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
+#include "support/FakeServices.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,7 @@ class SystemNatives : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(virtualClock && IsVirtualClock());
-        root_ = fs::path(TALVEX_TEST_TMP) / "system" /
+        root_ = fs::path(ScratchRoot()) / "system" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "sounds", "music"})

@@ -2,6 +2,8 @@
 #include "common/Tileset.h"
 
 #include "common/FileHandle.h"
+#include "support/ByteWriter.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,11 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 Bytes Header(unsigned count, unsigned width, unsigned height, unsigned version = 1,
              unsigned bits = 32) {
@@ -62,8 +59,8 @@ void PutPixels(Bytes& out, unsigned tile, unsigned width, unsigned height) {
 }
 
 std::string TempPath(const std::string& name) {
-    std::filesystem::create_directories(TALVEX_TEST_TMP "/tileset");
-    return TALVEX_TEST_TMP "/tileset/" + name;
+    std::filesystem::create_directories(ScratchRoot() + "/tileset");
+    return ScratchRoot() + "/tileset/" + name;
 }
 
 FilePtr WriteFile(const std::string& name, const Bytes& bytes) {
@@ -275,7 +272,7 @@ TEST(Tileset, SaveThenLoadGivesEveryFieldBack) {
 
 TEST(Tileset, SaveToAnImpossiblePathFails) {
     Tileset tileset;
-    EXPECT_FALSE(tileset.Save(TALVEX_TEST_TMP "/no-such-folder/x/y.rts"));
+    EXPECT_FALSE(tileset.Save(ScratchRoot() + "/no-such-folder/x/y.rts"));
 }
 
 TEST(Tileset, ClearKeepsTheTileSize) {

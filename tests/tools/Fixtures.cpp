@@ -2,19 +2,9 @@
 
 #include "ToolRunner.h"
 #include "common/PngWriter.h"
+#include "support/ByteWriter.h"
 
-namespace {
-
-void Put16(std::vector<uint8_t>& b, unsigned v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-} // namespace
+namespace {} // namespace
 
 void SavePng(const std::string& path, const Picture& picture) {
     WritePng(path, picture.width, picture.height, picture.pixels);

@@ -8,7 +8,7 @@
 #include "common/tiled/TiledImport.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -156,8 +156,8 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
 
     RunTree::Shell("mkdir -p '" + tree.Path("frames") + "'");
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game town");
-    EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
     for (int frame : {1, 6, 7, 12, 13}) {
         SCOPED_TRACE(frame);
         char name[40];
@@ -230,12 +230,12 @@ TEST(GameEndToEnd, ChangeMapReadsTiledMapsWithoutTheImportStep) {
         EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "' TALVEX_INPUT='" +
                                      tree.Path("keys.txt") + "'",
                                  "", "-game town");
-        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_EQ(run.status, 0) << run.errors;
         if (!c.error.empty()) {
-            EXPECT_EQ(run.standardError, c.error);
+            EXPECT_EQ(run.errors, c.error);
             continue;
         }
-        EXPECT_EQ(run.standardError, "");
+        EXPECT_EQ(run.errors, "");
         for (int frame : {1, 6, 7, 12, 13}) {
             SCOPED_TRACE(frame);
             char name[40];

@@ -10,7 +10,7 @@
 #include "common/FileHandle.h"
 #include "common/Surface.h"
 #include "map/Map.h"
-#include "startup/RunTree.h"
+#include "support/RunTree.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -71,8 +71,8 @@ bool RenderWithEngine(const std::string& name, const std::string& rmp, int width
                "MapEngine(); }\n");
     RunTree::Shell("cp '" + rmp + "' '" + tree.Path("games/look/maps/m.rmp") + "'");
     EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game look");
-    log = run.standardError;
-    return run.exitCode == 0 && LoadPicture(tree.Path("frames/frame-000001.png"), out);
+    log = run.errors;
+    return run.status == 0 && LoadPicture(tree.Path("frames/frame-000001.png"), out);
 }
 
 struct Difference {

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "support/ByteWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ Picture Sheet(int w, int h, int width, int height) {
                                  static_cast<uint8_t>(x * y), 255};
                 }
     return sheet;
-}
-
-void Put16(std::vector<uint8_t>& b, unsigned v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
 }
 
 // The spriteset file the tool must write for this sheet.

@@ -1,5 +1,7 @@
 #include "ToolRunner.h"
 
+#include "support/Scratch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,7 @@ std::string ReadText(const std::string& path) {
 
 ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
     // one folder per test process, as ctest runs tests side by side
-    std::string dir = std::string(TALVEX_TEST_TMP) + "/tool-output/" + std::to_string(getpid());
+    std::string dir = ScratchRoot() + "/tool-output/" + std::to_string(getpid());
     fs::create_directories(dir);
     std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
     std::string command = Quote(std::string(TALVEX_DIST_DIR) + "/" + tool);
@@ -51,7 +53,7 @@ ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args
 }
 
 std::string ScratchDir(const std::string& name) {
-    fs::path dir = fs::path(TALVEX_TEST_TMP) / "tools" / name;
+    fs::path dir = fs::path(ScratchRoot()) / "tools" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

@@ -1,6 +1,7 @@
 // headless.so writes presented frames as PNG files when asked to.
 #include "graphics/VideoDriver.h"
 #include "startup/EngineConfig.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ bool Exists(const std::string& path) {
 } // namespace
 
 TEST(Capture, EveryNthPresentedFrameAsNumberedPng) {
-    const std::string dir = TALVEX_TEST_TMP "/capture";
+    const std::string dir = ScratchRoot() + "/capture";
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     setenv("TALVEX_CAPTURE_DIR", dir.c_str(), 1);
     setenv("TALVEX_CAPTURE_EVERY", "2", 1);

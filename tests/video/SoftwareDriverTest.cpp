@@ -4,7 +4,7 @@
 #include "platform/Window.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
-#include "video/Xvfb.h"
+#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 #include <memory>

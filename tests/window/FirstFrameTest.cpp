@@ -3,9 +3,11 @@
 // server, with and without a window manager. The window is read back from
 // the server: after that single present it must show the picture filling
 // the window as the scale rule says.
-#include "video/Xvfb.h"
-#include "window/ChildProcess.h"
-#include "window/XScreen.h"
+#include "XScreen.h"
+#include "support/ChildProcess.h"
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
+#include "support/Xvfb.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,11 +174,11 @@ public:
             failure_ = "cannot connect to " + server_->Display();
             return;
         }
-        root_ = fs::path(TALVEX_TEST_TMP) / name;
+        root_ = fs::path(ScratchRoot()) / name;
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::path dist(TALVEX_DIST_DIR);
-        fs::copy_file(dist / "engine", root_ / "engine");
+        PlaceEngine((root_ / "engine").string());
         fs::permissions(root_ / "engine", fs::perms::owner_all, fs::perm_options::add);
         fs::copy(dist / "system", root_ / "system", fs::copy_options::recursive);
         int scale = c.mode == Mode::Scale1 ? 1 : c.mode == Mode::TooLargeScale ? 9 : 0;

@@ -1,4 +1,4 @@
-#include "window/XScreen.h"
+#include "XScreen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,9 @@
 // Window styles: loading both versions, and where Draw puts each piece,
 // checked on the headless driver's screen.
-#include "StyleFiles.h"
 #include "graphics/WindowStyle.h"
-#include "screen/HeadlessScreen.h"
+#include "support/ByteWriter.h"
+#include "support/HeadlessScreen.h"
+#include "support/StyleFiles.h"
 
 #include <climits>
 #include <cstdio>
@@ -18,11 +19,6 @@ FilePtr FileWith(const Bytes& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), file.get());
     std::rewind(file.get());
     return file;
-}
-
-void Put16(Bytes& out, unsigned value) {
-    out.push_back(value & 0xFF);
-    out.push_back((value >> 8) & 0xFF);
 }
 
 RGBA PieceColor(int i) {

@@ -1,19 +1,21 @@
-#include "EngineRun.h"
+#include "support/EngineTree.h"
 
+#include "support/Scratch.h"
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 EngineTree::EngineTree(const std::string& name) {
-    fs::path root = fs::path(TALVEX_TEST_TMP) / "game" / name;
+    fs::path root = fs::path(ScratchRoot()) / "game" / name;
     fs::remove_all(root);
     fs::create_directories(root / "games");
     fs::path dist(TALVEX_DIST_DIR);
-    fs::copy_file(dist / "engine", root / "engine");
+    PlaceEngine((root / "engine").string());
     fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
     fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
     root_ = root.string();
@@ -51,36 +53,27 @@ bool EngineTree::Exists(const std::string& path) const {
     return fs::exists(fs::path(root_) / path);
 }
 
-namespace {
-
-std::string EngineCommand(const std::string& root, const std::string& environment,
-                          const std::string& timeout, const std::string& arguments) {
-    return "cd '" + root +
-           "' && env -u DISPLAY -u WAYLAND_DISPLAY TALVEX_CLOCK=virtual "
-           "TALVEX_INPUT=keys.txt SDL_AUDIODRIVER=dummy " +
-           environment + " timeout " + timeout + " ./engine " + arguments +
-           " >stdout.txt 2>stderr.txt </dev/null";
-}
-
-} // namespace
-
 EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::string& signal,
                                      int seconds) {
-    std::string timeout = "--preserve-status -s " + signal + " -k 1 " + std::to_string(seconds);
-    int raw = std::system(EngineCommand(root_, "", timeout, arguments).c_str());
-    EngineRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.errors = ReadFile("stderr.txt");
-    return run;
+    EngineLaunch launch;
+    launch.directory = root_;
+    launch.arguments = arguments;
+    launch.input = "keys.txt";
+    for (const auto& [name, number] :
+         {std::pair{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}})
+        if (signal == name)
+            launch.signal = number;
+    launch.signalAfterSeconds = seconds;
+    return RunEngine(launch);
 }
 
 EngineRun EngineTree::Run(const std::string& arguments, const std::string& environment) {
-    std::string command = EngineCommand(root_, environment, "120", arguments);
-    int raw = std::system(command.c_str());
-    EngineRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.errors = ReadFile("stderr.txt");
-    return run;
+    EngineLaunch launch;
+    launch.directory = root_;
+    launch.arguments = arguments;
+    launch.environment = environment;
+    launch.input = "keys.txt";
+    return RunEngine(launch);
 }
 
 bool EngineTree::PngSize(const std::string& path, int& width, int& height) const {

@@ -4,6 +4,8 @@
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
 #include "map/ImageMaker.h"
+#include "support/ByteWriter.h"
+#include "support/Scratch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,23 +23,12 @@ inline ImageMaker& NoImages() {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void Put8(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-}
-inline void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
 inline void PutString(Bytes& out, const std::string& text) {
     Put16(out, static_cast<unsigned>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
 }
-inline void PutZeros(Bytes& out, size_t count) {
-    out.insert(out.end(), count, 0);
-}
-
 inline std::string TempDir(const std::string& name) {
-    std::string dir = std::string(TALVEX_TEST_TMP) + "/" + name;
+    std::string dir = ScratchRoot() + "/" + name;
     std::filesystem::create_directories(dir);
     return dir;
 }

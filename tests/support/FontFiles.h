@@ -2,6 +2,7 @@
 // .rfn files built in memory for the font tests.
 #include "common/Color.h"
 #include "common/FileHandle.h"
+#include "support/ByteWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,11 +18,6 @@ inline FilePtr FileWith(const Bytes& bytes) {
         std::rewind(file.get());
     }
     return file;
-}
-
-inline void Put16(Bytes& out, unsigned value) {
-    out.push_back(value & 0xFF);
-    out.push_back((value >> 8) & 0xFF);
 }
 
 struct GlyphSpec {

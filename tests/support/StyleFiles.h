@@ -1,6 +1,7 @@
 #pragma once
 // .rws files built in memory for the window-style tests.
 #include "common/Color.h"
+#include "support/ByteWriter.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,18 +15,13 @@ struct PieceSize {
     int width, height;
 };
 
-inline void PutStyle16(std::vector<uint8_t>& out, unsigned value) {
-    out.push_back(value & 0xFF);
-    out.push_back((value >> 8) & 0xFF);
-}
-
 inline std::vector<uint8_t> MakeStyleV2(const std::vector<PieceSize>& sizes) {
     std::vector<uint8_t> out{'.', 'r', 'w', 's'};
-    PutStyle16(out, 2);
+    Put16(out, 2);
     out.resize(64, 0);
     for (int i = 0; i < 9; ++i) {
-        PutStyle16(out, sizes[i].width);
-        PutStyle16(out, sizes[i].height);
+        Put16(out, sizes[i].width);
+        Put16(out, sizes[i].height);
         RGBA c = StylePieceColor(i);
         for (int p = 0; p < sizes[i].width * sizes[i].height; ++p)
             out.insert(out.end(), {c.red, c.green, c.blue, c.alpha});
@@ -35,7 +31,7 @@ inline std::vector<uint8_t> MakeStyleV2(const std::vector<PieceSize>& sizes) {
 
 inline std::vector<uint8_t> MakeStyleV1(int edge) {
     std::vector<uint8_t> out{'.', 'r', 'w', 's'};
-    PutStyle16(out, 1);
+    Put16(out, 1);
     out.push_back(static_cast<uint8_t>(edge));
     out.resize(64, 0);
     for (int i = 0; i < 9; ++i) {

@@ -3,26 +3,23 @@
 // engine (so engine.ini is looked for beside it), the drivers of the build's
 // run tree, and whatever files a test writes. Runs have no display, the
 // dummy audio driver and the virtual clock.
+#include "support/EngineProcess.h"
+#include "support/Scratch.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-struct EngineRun {
-    int exitCode = -1;
-    std::string standardError;
-    std::string standardOutput;
-};
 
 class RunTree {
 public:
     explicit RunTree(const std::string& name)
-        : root_(std::string(TALVEX_TEST_TMP "/runs/") + name) {
+        : root_(std::string(ScratchRoot() + "/runs/") + name) {
         Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ + "/system/video' '" + root_ +
-              "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ + "/engine'");
+              "/games'");
+        PlaceEngine(root_ + "/engine");
         for (const char* driver : {"headless.so", "software.so"})
             Shell("ln -s '" TALVEX_DIST_DIR "/system/video/" + std::string(driver) + "' '" + root_ +
                   "/system/video/" + driver + "'");
@@ -45,19 +42,14 @@ public:
     // environment assignments ("NAME=value ...").
     EngineRun Run(const std::string& environment = "", const std::string& directory = "",
                   const std::string& arguments = "") {
-        std::string cwd = directory.empty() ? root_ : directory;
-        std::string command = "cd '" + cwd +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
-                              "TALVEX_CLOCK=virtual " +
-                              environment + " timeout 120 '" + root_ + "/engine' " + arguments +
-                              " >'" + root_ + "/stdout.txt' 2>'" + root_ +
-                              "/stderr.txt' </dev/null";
-        int status = std::system(command.c_str());
-        EngineRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.standardError = Read("stderr.txt");
-        run.standardOutput = Read("stdout.txt");
-        return run;
+        EngineLaunch launch;
+        launch.directory = directory.empty() ? root_ : directory;
+        launch.engine = root_ + "/engine";
+        launch.arguments = arguments;
+        launch.environment = environment;
+        launch.stdoutPath = Path("stdout.txt");
+        launch.stderrPath = Path("stderr.txt");
+        return RunEngine(launch);
     }
 
     std::string Read(const std::string& relative) const {

@@ -1,26 +1,24 @@
 #pragma once
-// Builds .tpk package files for tests, including broken ones.
+// Builds .tpk package files for tests, including broken ones. Its member
+// type is not the one of common/PackageWriter.h, which tests link too.
+#include "support/ByteWriter.h"
+
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
-struct PackageMember {
+struct PackageFixtureMember {
     std::string name;
     std::string data;
 };
 
-inline void PutLe32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // Header, directory, then the members' data in order.
-inline std::string MakePackage(const std::vector<PackageMember>& members) {
+inline std::string MakePackage(const std::vector<PackageFixtureMember>& members) {
     std::string header(64, '\0');
     header.replace(0, 4, ".tpk");
     std::string count;
-    PutLe32(count, static_cast<uint32_t>(members.size()));
+    Put32(count, static_cast<uint32_t>(members.size()));
     header.replace(6, 4, count);
     size_t directorySize = 0;
     for (const auto& member : members)
@@ -28,10 +26,10 @@ inline std::string MakePackage(const std::vector<PackageMember>& members) {
     std::string directory, data;
     uint32_t offset = static_cast<uint32_t>(64 + directorySize);
     for (const auto& member : members) {
-        PutLe32(directory, static_cast<uint32_t>(member.name.size()));
-        PutLe32(directory, 0);
-        PutLe32(directory, static_cast<uint32_t>(member.data.size()));
-        PutLe32(directory, offset);
+        Put32(directory, static_cast<uint32_t>(member.name.size()));
+        Put32(directory, 0);
+        Put32(directory, static_cast<uint32_t>(member.data.size()));
+        Put32(directory, offset);
         directory += member.name;
         data += member.data;
         offset += static_cast<uint32_t>(member.data.size());

@@ -1,6 +1,7 @@
 #pragma once
 // Builds small FLIC files in memory for the decoder and player tests.
 #include "common/FileHandle.h"
+#include "support/ByteWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,23 +11,6 @@
 namespace flictest {
 
 using Bytes = std::vector<uint8_t>;
-
-inline void Put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-inline void Put32(Bytes& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-inline void Set16(Bytes& out, size_t at, unsigned value) {
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-inline void Set32(Bytes& out, size_t at, uint32_t value) {
-    Set16(out, at, value & 0xFFFF);
-    Set16(out, at + 2, value >> 16);
-}
 
 struct Chunk {
     uint16_t type;

@@ -3,13 +3,10 @@
 // tree with the engine, the headless video driver and the system files,
 // the virtual clock, and key presses played from a file so that exit
 // messages are dismissed.
+#include "support/EngineProcess.h"
+
 #include <map>
 #include <string>
-
-struct EngineRun {
-    int status = -1;    // the program's exit status
-    std::string errors; // what it wrote to standard error
-};
 
 class EngineTree {
 public:

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the real engine program of a scratch run tree the way a test needs
+// it: no display, the dummy audio driver and the virtual clock, standard
+// output and error in files, a time limit, and optionally a signal after a
+// while. Every run tree of the tests starts the engine through here.
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct EngineRun {
+    int status = -1;        // exit status; -1 when a signal ended the engine
+    int signal = 0;         // the signal that ended it, if one did
+    bool hung = false;      // still running at the time limit, then killed
+    long peakKilobytes = 0; // peak resident memory
+    std::string errors;     // standard error
+    std::string output;     // standard output
+};
+
+struct EngineLaunch {
+    std::string directory; // working directory of the run
+    std::string engine = "./engine";
+    // Shell words after the engine (already quoted), and extra environment
+    // assignments ("NAME=value ..."), as a test would type them.
+    std::string arguments;
+    std::string environment;
+    std::string input;                     // TALVEX_INPUT, "" for none
+    std::string stdoutPath = "stdout.txt"; // relative to `directory`
+    std::string stderrPath = "stderr.txt";
+    int limitSeconds = 120;
+    // When set, `signal` is sent after `signalAfterSeconds`, and the engine
+    // is killed when it has not ended one second later.
+    int signal = 0;
+    int signalAfterSeconds = 0;
+};
+
+// Puts the build's engine program at `path`: a hard link where the file
+// system allows (quick, small for sanitizer builds, and never a file open
+// for writing that a run started meanwhile could inherit), else a copy.
+void PlaceEngine(const std::string& path);
+
+// Runs the engine to its end (or the time limit) and reads what it wrote.
+EngineRun RunEngine(const EngineLaunch& launch);
+
+// Only starts it, for a test that ends it itself: the engine's process id,
+// or -1. The caller reaps it; the time limit and signal are not applied.
+pid_t StartEngine(const EngineLaunch& launch);

@@ -1,0 +1,38 @@
+#include "support/Scratch.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+// "/<case>" when this process runs exactly one test case, else "".
+std::string CaseFolderSuffix() {
+#ifdef GTEST_FLAG_GET
+    const std::string filter = GTEST_FLAG_GET(filter);
+#else
+    const std::string filter = ::testing::GTEST_FLAG(filter);
+#endif
+    // A pattern or a list selects several cases that share the program's folder.
+    if (filter.empty() || filter.find_first_of("*?:-") != std::string::npos)
+        return "";
+    std::string folder = filter;
+    for (char& c : folder)
+        if (c == '/')
+            c = '_'; // parameterised cases: Prefix/Suite.Case/0
+    return "/" + folder;
+}
+
+// The program's folder below tests/: test programs are named test_<folder>.
+std::string ProgramFolder() {
+    std::string name = program_invocation_short_name;
+    const std::string prefix = "test_";
+    return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+}
+
+} // namespace
+
+std::string ScratchRoot() {
+    static const std::string folder =
+        std::string(TALVEX_TEST_TMP_ROOT) + "/" + ProgramFolder() + CaseFolderSuffix();
+    return folder;
+}

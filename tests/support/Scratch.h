@@ -1,0 +1,9 @@
+#pragma once
+// The scratch folder of the running test: build/test-tmp/<program>, where
+// <program> is the test program's folder below tests/. CTest runs every case
+// in a process of its own and several at once, so a process that runs
+// exactly one case works in <program>/<Suite.Case> instead; a whole program
+// run by hand uses the program's folder itself.
+#include <string>
+
+std::string ScratchRoot();
