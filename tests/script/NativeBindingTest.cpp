@@ -3,8 +3,9 @@
 // exceptions stopped at the script boundary.
 #include "script/NativeBinding.h"
 
-#include "FakeServices.h"
-#include "ScriptEval.h"
+#include "support/FakeServices.h"
+#include "support/Scratch.h"
+#include "support/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 
@@ -57,7 +58,7 @@ const JSFunctionSpec TestNatives[] = {
 class NativeBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::path root = fs::path(TALVEX_TEST_TMP) / "binding" /
+        fs::path root = fs::path(ScratchRoot()) / "binding" /
                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root / "scripts");
