@@ -3,11 +3,11 @@
 #include "audio/Audio.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "script/NativeFamilies.h"
 #include "script/NativeSupport.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
-#include "startup/Messages.h"
 
 namespace {
 

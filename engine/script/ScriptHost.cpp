@@ -1,12 +1,12 @@
 #include "script/ScriptHost.h"
 
+#include "platform/MessagePump.h"
 #include "script/NativeFamilies.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "script/ScriptText.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
-#include "startup/Messages.h"
 
 #include <condition_variable>
 #include <cstdlib>

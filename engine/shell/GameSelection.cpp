@@ -9,10 +9,10 @@
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
 #include "shell/MenuResources.h"
-#include "startup/Messages.h"
 #include "startup/ini/IniFile.h"
 
 #include <algorithm>

@@ -99,6 +99,7 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
 
 int RunEngine(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.
     WatchTerminationSignals();

@@ -7,6 +7,7 @@
 #include "platform/InputPlayback.h"
 #include "screen/HeadlessScreen.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class PlayFlicTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Loaded());
+        InstallEngineMessageHandler();
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
     }

@@ -9,6 +9,7 @@
 #include "platform/InputPlayback.h"
 #include "screen/HeadlessScreen.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 #include "windowstyles/StyleFiles.h"
 
 #include <cstdlib>
@@ -57,6 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kVirtualClock && IsVirtualClock());
         ASSERT_TRUE(screen_.Loaded());
+        InstallEngineMessageHandler();
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
         ASSERT_TRUE(font_.Load(FileWith(MakeBlockFont(6, 8))));

@@ -12,6 +12,7 @@
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,7 @@ class SystemNatives : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(virtualClock && IsVirtualClock());
+        InstallEngineMessageHandler();
         root_ = fs::path(TALVEX_TEST_TMP) / "system" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
