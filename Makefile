@@ -9,15 +9,30 @@ FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n > 1 ? n / 2 
 
 .PHONY: all deps configure build run test bench bench-build test-sanitize fuzz install deb clean
 
+# The targets run one after another: `make -j run` installs before it builds.
+.NOTPARALLEL:
+
+# A plain `make` (or build, configure, install, deb) that would configure on
+# a machine lacking packages stops with one line, rather than failing inside
+# CMake; the targets that install them (deps, run, test, ...) go ahead.
+ifeq ($(filter-out all build configure install deb,$(or $(MAKECMDGOALS),all)),)
+ifeq ($(wildcard $(BUILD)/Makefile $(BUILD)/build.ninja),)
+MISSING := $(shell ./scripts/install-deps --list-missing)
+ifneq ($(strip $(MISSING)),)
+$(error missing Debian packages:$(MISSING); run 'make deps' to install them, or 'make run' to install, build and start)
+endif
+endif
+endif
+
 all: build
 
 deps:
 	./scripts/install-deps
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-
-configure: $(BUILD)/CMakeCache.txt
+# Configures once; a folder a failed or interrupted configure left behind
+# starts afresh (scripts/configure).
+configure:
+	./scripts/configure --if-needed $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,18 +49,18 @@ bench: bench-build
 # The benchmark program built but not run (CI builds it so it keeps up with
 # the code it measures).
 bench-build: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTALVEX_BENCH=ON -DBUILD_TESTING=OFF
+	./scripts/configure $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTALVEX_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS) --target talvex_bench
 
 test-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_SANITIZE=ON
+	./scripts/configure $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Every reader's libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS
 # each, FUZZ_JOBS at a time; corpora stay in $(BUILD)-fuzz/fuzz/corpus.
 fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	./scripts/configure $(BUILD)-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_FUZZ=ON -DTALVEX_SANITIZE=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target talvex_fuzz
 	fuzz/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)

@@ -92,7 +92,9 @@ bool Entity(ByteWriter& out, const MapEntityData& e, size_t index, std::string& 
             return false;
         out.U8(e.movement);
         out.Zeros(1 + 2 + 2 + 1);
-        out.U16(0); // no script
+        // The person's script: the map-script function run when it is talked to.
+        if (!String(out, e.function, where + "'s talk function", error))
+            return false;
         out.Zeros(16);
         return true;
     case MapEntityData::Trigger:

@@ -39,7 +39,7 @@ struct MapEntityData {
     std::string name;         // person
     std::string spriteset;    // person, doodad
     int movement = 0;         // person
-    std::string function;     // trigger, doodad
+    std::string function;     // trigger, doodad; person: run when talked to
     bool obstructive = false; // doodad
     int activation = 0;       // doodad; 1 = by touch
 };

@@ -85,6 +85,7 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
             throw ConvertError{where + ": a person needs a name"};
         e.spriteset = require("spriteset");
         e.movement = NumberProperty(p, "movement", 255, {"none", "random", "repeated"}, 0, where);
+        e.function = TextProperty(p, "talk"); // stored as the person's script
     } else if (kind == "trigger") {
         e.kind = MapEntityData::Trigger;
         e.function = require("function");

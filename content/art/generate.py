@@ -112,7 +112,7 @@ WALL = (226, 210, 178)
 TILE_NAMES = [
     "grass", "flowers", "path", "water0", "water1", "water2", "tree", "stone",
     "roof", "house", "door", "floor", "sand", "bridge", "fence", "rock",
-    "tallgrass", "redflowers", "well", "sign", "rune",
+    "tallgrass", "redflowers", "well", "sign", "rune", "chest", "chestopen",
 ]
 
 
@@ -209,6 +209,10 @@ def draw_tile(name, rng):
         for k in range(-4, 5):
             t.set(8 + k, 8, (60, 120, 220))
             t.set(8, 8 + k, (60, 120, 220))
+    elif name in ("chest", "chestopen"):
+        # A chest standing on grass: scripts open it by changing the tile.
+        speckle(t, 0, 0, 16, 16, GRASS, rng, 16, 6)
+        t.blit(chest_frame(1 if name == "chestopen" else 0), 0, 0)
     elif name == "sign":
         t.rect(7, 9, 2, 7, (100, 62, 30))
         t.rect(2, 3, 12, 7, (196, 150, 90))
@@ -268,27 +272,38 @@ def draw_person_sheet(name, shirt, hair, **kw):
     sheet.save(os.path.join(CONTENT, "demo", "art", name + ".png"))
 
 
+def chest_frame(frame):
+    """The chest, closed (0) or open (1), on a transparent 16 x 16 frame."""
+    c = Canvas(16, 16)
+    c.rect(2, 6, 12, 9, WOOD)
+    c.frame(2, 6, 12, 9, (80, 50, 24))
+    c.rect(2, 9, 12, 1, (220, 190, 70))
+    if frame == 0:
+        c.rect(2, 3, 12, 4, shade(WOOD, 20))
+        c.frame(2, 3, 12, 4, (80, 50, 24))
+        c.rect(7, 7, 2, 3, (240, 210, 90))
+    else:
+        c.rect(2, 1, 12, 3, shade(WOOD, 20))
+        c.frame(2, 1, 12, 3, (80, 50, 24))
+        c.rect(4, 6, 8, 2, (250, 220, 80))
+        c.set(6, 5, (255, 250, 200))
+        c.set(9, 5, (255, 250, 200))
+    return c
+
+
 def draw_chest():
     # Two frames, closed and open; the same in each of the four direction rows.
     sheet = Canvas(32, 64)
     for frame in range(2):
-        c = Canvas(16, 16)
-        c.rect(2, 6, 12, 9, WOOD)
-        c.frame(2, 6, 12, 9, (80, 50, 24))
-        c.rect(2, 9, 12, 1, (220, 190, 70))
-        if frame == 0:
-            c.rect(2, 3, 12, 4, shade(WOOD, 20))
-            c.frame(2, 3, 12, 4, (80, 50, 24))
-            c.rect(7, 7, 2, 3, (240, 210, 90))
-        else:
-            c.rect(2, 1, 12, 3, shade(WOOD, 20))
-            c.frame(2, 1, 12, 3, (80, 50, 24))
-            c.rect(4, 6, 8, 2, (250, 220, 80))
-            c.set(6, 5, (255, 250, 200))
-            c.set(9, 5, (255, 250, 200))
         for row in range(4):
-            sheet.blit(c, frame * 16, row * 16)
+            sheet.blit(chest_frame(frame), frame * 16, row * 16)
     sheet.save(os.path.join(CONTENT, "demo", "art", "chest.png"))
+
+
+def draw_hidden():
+    # One transparent frame in each direction row: the spriteset of doodads
+    # that are felt, not seen (the chest tiles' touch areas).
+    Canvas(16, 64).save(os.path.join(CONTENT, "demo", "art", "hidden.png"))
 
 
 def draw_window_style(path, face, border, light):
@@ -502,6 +517,7 @@ def main():
     draw_person_sheet("guard", (150, 150, 160), (60, 40, 20), pants=(90, 80, 70))
     draw_person_sheet("elder", (120, 80, 150), (220, 220, 220))
     draw_chest()
+    draw_hidden()
     system = os.path.join(CONTENT, "system")
     os.makedirs(system, exist_ok=True)
     draw_window_style(os.path.join(system, "window.png"), (40, 50, 120), (20, 20, 40), (200, 200, 230))

@@ -13,10 +13,11 @@ MAPS = os.path.join(os.path.dirname(HERE), "demo", "maps")
 # Tile indices of content/demo/art/tiles.png (see generate.py).
 GRASS, FLOWERS, PATH, WATER, WATER1, WATER2, TREE, STONE = range(8)
 ROOF, HOUSE, DOOR, FLOOR, SAND, BRIDGE, FENCE, ROCK = range(8, 16)
-TALLGRASS, REDFLOWERS, WELL, SIGN, RUNE = range(16, 21)
+TALLGRASS, REDFLOWERS, WELL, SIGN, RUNE, CHEST, CHESTOPEN = range(16, 23)
 NONE = -1
-OBSTRUCTING = [WATER, WATER1, WATER2, TREE, STONE, ROOF, HOUSE, FENCE, ROCK, WELL, SIGN]
-TILE_COUNT = 21
+OBSTRUCTING = [WATER, WATER1, WATER2, TREE, STONE, ROOF, HOUSE, FENCE, ROCK, WELL, SIGN, CHEST,
+               CHESTOPEN]
+TILE_COUNT = 23
 
 
 def tileset():
@@ -137,6 +138,7 @@ def town():
     for x, y in ((12, 13), (14, 16), (22, 17), (25, 15)):
         ground.set(x, y, REDFLOWERS)
     ground.set(26, 9, SIGN)
+    ground.set(22, 6, CHEST)                   # opened by its script: the tile changes
     # Tree crowns on the upper layer overhang the path edge.
     for x in range(2, 28, 5):
         top.set(x, h - 2, TREE)
@@ -145,14 +147,21 @@ def town():
     objects.add("start", 27, 10, direction=6)
     objects.add("exit", 29, 10, destination="field.rmp", fade=400)
     objects.add("exit", 29, 11, destination="field.rmp", fade=400)
-    objects.add("person", 12, 6, name="elder", spriteset="elder.rss", movement=0)
-    objects.add("person", 20, 12, name="villager", spriteset="villager.rss", movement=1)
-    objects.add("person", 8, 12, name="guard", spriteset="guard.rss", movement=0)
-    objects.add("trigger", 12, 7, function="TalkElder")
-    objects.add("trigger", 26, 10, function="ReadSign")
-    objects.add("trigger", 5, 13, function="PondView")
-    objects.add("doodad", 22, 6, spriteset="chest.rss", function="OpenChest",
-                obstructive=True, activation=1)
+    # Persons talk when the party faces them and Enter is pressed.
+    objects.add("person", 12, 6, name="elder", spriteset="elder.rss", movement=0,
+                talk="TalkElder")
+    objects.add("person", 20, 12, name="villager", spriteset="villager.rss", movement=1,
+                talk="TalkVillager")
+    objects.add("person", 8, 12, name="guard", spriteset="guard.rss", movement=0,
+                talk="TalkGuard")
+    # Triggers cover the whole width of the way, so they cannot be walked past.
+    for y in (10, 11):
+        objects.add("trigger", 26, y, function="ReadSign")
+    for x in range(3, 9):
+        objects.add("trigger", x, 13, function="PondView")
+    # The chest is a tile; an unseen doodad on it runs OpenChest when touched.
+    objects.add("doodad", 22, 6, spriteset="hidden.rss", function="OpenChest",
+                obstructive=False, activation=1)
     write("town.tmj", w, h, [ground.layer("ground", 1), objects.layer(2), top.layer("treetops", 3)],
           {"music": "town.mid", "script": "town.js"})
 
@@ -189,6 +198,7 @@ def field():
         ground.set(x, y, FLOWERS)
     ground.set(2, 11, SIGN)
     ground.set(35, 14, RUNE)
+    ground.set(37, 26, CHEST)
     for x in range(33, 38, 2):
         top.set(x, 2, TREE)
 
@@ -196,12 +206,16 @@ def field():
     objects.add("start", 2, 12, direction=2)
     objects.add("exit", 0, 12, destination="town.rmp", fade=400)
     objects.add("exit", 0, 13, destination="town.rmp", fade=400)
-    objects.add("person", 18, 18, name="traveller", spriteset="villager.rss", movement=1)
-    objects.add("trigger", 2, 10, function="ReadSign")
+    objects.add("person", 18, 18, name="traveller", spriteset="villager.rss", movement=1,
+                talk="TalkTraveller")
+    # The sign is read by facing it and pressing Enter (activation 0: talk).
+    objects.add("doodad", 2, 11, spriteset="hidden.rss", function="ReadSign",
+                obstructive=False, activation=0)
     objects.add("trigger", 35, 14, function="SavePoint")
-    objects.add("trigger", 23, 26, function="SouthRoad")
-    objects.add("doodad", 37, 26, spriteset="chest.rss", function="OpenChest",
-                obstructive=True, activation=1)
+    for x in (22, 23):
+        objects.add("trigger", x, 26, function="SouthRoad")
+    objects.add("doodad", 37, 26, spriteset="hidden.rss", function="OpenChest",
+                obstructive=False, activation=1)
     write("field.tmj", w, h, [ground.layer("ground", 1), objects.layer(2), top.layer("treetops", 3)],
           {"music": "field.mid", "script": "field.js"})
 

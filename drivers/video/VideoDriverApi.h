@@ -44,6 +44,9 @@ TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* p
 // WindowToScreen turns a mouse position in the window into screen pixels.
 // ReadWindowPixels copies what the window shows into `pixels` when
 // `capacity` (in pixels) is enough, and gives the size either way.
+// RepaintWindow shows the last presented frame again (the window system
+// lost the window's contents). NeedsDisplay is true for a driver that shows
+// a window and so is of no use without a display.
 // ApplyColorMaskToRectangle is ApplyColorMask limited to a rectangle (cut to
 // the screen, not to the clipping rectangle, like ApplyColorMask); the map
 // renderer draws in screen bands with it. BlitImages is BlitImage of each
@@ -52,6 +55,8 @@ TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
 TALVEX_VIDEO_EXPORT void ToggleFullscreen();
 TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
 TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
+TALVEX_VIDEO_EXPORT void RepaintWindow();
+TALVEX_VIDEO_EXPORT bool NeedsDisplay();
 TALVEX_VIDEO_EXPORT void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
 TALVEX_VIDEO_EXPORT void BlitImages(const ImageBlit* blits, int count);
 }
@@ -77,5 +82,7 @@ using SetVideoDriverOptionsFn = void (*)(int, int);
 using ToggleFullscreenFn = void (*)();
 using WindowToScreenFn = void (*)(int*, int*);
 using ReadWindowPixelsFn = bool (*)(RGBA*, int, int*, int*);
+using RepaintWindowFn = void (*)();
+using NeedsDisplayFn = bool (*)();
 using ApplyColorMaskToRectangleFn = void (*)(int, int, int, int, RGBA);
 using BlitImagesFn = void (*)(const ImageBlit*, int);

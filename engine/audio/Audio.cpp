@@ -7,10 +7,13 @@
 #include "audio/AudioSettings.h"
 #include "audio/AudioStatus.h"
 #include "audio/MusicPlayer.h"
+#include "audio/QuietSoundLibrary.h"
 #include "audio/SoundRing.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,6 +28,8 @@ struct AudioState {
     BaseSampleFormat format;
     SoundRing sounds;
     MusicPlayer music;
+    QuietSoundLibrary quietAlsa;
+    bool toldNoOutput = false; // the "no sound output" line is printed once
 };
 AudioState audio;
 
@@ -32,7 +37,8 @@ int ClampVolume(int volume) {
     return volume < 0 ? 0 : volume > 255 ? 255 : volume;
 }
 
-// Starts SDL audio on `driver` (null: SDL's choice) and opens the mixer.
+// Starts SDL audio on `driver` (null: SDL's choice) and opens the mixer;
+// on failure SDL_GetError says why.
 bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     if (driver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -43,7 +49,10 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
         return false;
     const Uint16 sampleFormat = format.eightBit ? AUDIO_U8 : AUDIO_S16SYS;
     if (Mix_OpenAudio(format.rate, sampleFormat, format.channels, kChunkFrames) != 0) {
+        // Kept across the shutdown, which may set an error of its own.
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("%s", why.c_str());
         return false;
     }
     Mix_AllocateChannels(kMixChannels);
@@ -82,8 +91,17 @@ bool InitAudio(PlatformWindow*, const AudioSettings& config) {
         real = false;
         break;
     }
-    if (real && !OpenMixer(driver, audio.format))
-        real = false;
+    if (real) {
+        audio.quietAlsa.Silence();
+        if (!OpenMixer(driver, audio.format)) {
+            real = false;
+            if (!audio.toldNoOutput) {
+                audio.toldNoOutput = true;
+                std::fprintf(stderr, "no sound output: %s; playing without sound\n",
+                             SDL_GetError());
+            }
+        }
+    }
     if (!real && !OpenMixer("dummy", audio.format))
         return false;
 
@@ -106,6 +124,7 @@ void CloseAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.quietAlsa.Release();
     audio.open = false;
     audio.soundEnabled = false;
 }

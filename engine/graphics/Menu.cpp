@@ -44,6 +44,10 @@ int Menu::Run(MenuOutput& output, bool vertical, int x, int y, int width, int he
             frame.downArrowBottom = y + visible * step;
         }
         output.Draw(frame);
+        if (output.Abandoned()) {
+            selection = -1;
+            break;
+        }
 
         // Every waiting key is handled, also those after Enter or Escape.
         while (output.KeyWaiting()) {

@@ -37,6 +37,8 @@ public:
     virtual void Draw(const MenuFrame& frame) = 0;
     virtual bool KeyWaiting() = 0;
     virtual int TakeKey() = 0;
+    // True ends the menu at once, as Escape would.
+    virtual bool Abandoned() { return false; }
     // Releases the background.
     virtual void End() = 0;
 };

@@ -50,6 +50,7 @@ public:
 
     bool KeyWaiting() override { return AreKeysLeft(); }
     int TakeKey() override { return GetQueuedKey(); }
+    bool Abandoned() override { return resources_.abandoned && resources_.abandoned(); }
     void End() override { background_.reset(); }
 
 private:

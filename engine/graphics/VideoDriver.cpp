@@ -35,6 +35,8 @@ struct LoadedDriver {
     ToggleFullscreenFn toggleFullscreen = nullptr;
     WindowToScreenFn windowToScreen = nullptr;
     ReadWindowPixelsFn readWindowPixels = nullptr;
+    RepaintWindowFn repaintWindow = nullptr;
+    NeedsDisplayFn needsDisplay = nullptr;
     ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
     BlitImagesFn blitImages = nullptr;
 };
@@ -81,6 +83,8 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
     Resolve(l, "ReadWindowPixels", d.readWindowPixels);
+    Resolve(l, "RepaintWindow", d.repaintWindow);
+    Resolve(l, "NeedsDisplay", d.needsDisplay);
     Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
     Resolve(l, "BlitImages", d.blitImages);
     return all;
@@ -174,6 +178,17 @@ void ToggleVideoFullscreen() {
     LoadedDriver* driver = Driver();
     if (driver && driver->toggleFullscreen)
         driver->toggleFullscreen();
+}
+
+void RepaintVideoWindow() {
+    LoadedDriver* driver = Driver();
+    if (driver && driver->repaintWindow)
+        driver->repaintWindow();
+}
+
+bool VideoDriverNeedsDisplay() {
+    LoadedDriver* driver = Driver();
+    return driver && driver->needsDisplay && driver->needsDisplay();
 }
 
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {

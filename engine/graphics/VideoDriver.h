@@ -25,6 +25,12 @@ int DefaultScreenHeight();
 // Switches a windowed driver between window and full screen (Alt+Enter);
 // nothing for drivers without a window.
 void ToggleVideoFullscreen();
+// Shows the last presented frame again, for a window whose contents the
+// window system lost or never showed (it was exposed); nothing for drivers
+// without a window.
+void RepaintVideoWindow();
+// True when the loaded driver shows a window, and so needs a display.
+bool VideoDriverNeedsDisplay();
 // Test support: what the driver's window shows, when the driver can read it
 // back. `pixels` gets width × height RGBA pixels.
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height);

@@ -24,7 +24,8 @@ constexpr int kMouseButtons = 3;
 struct InputState {
     std::array<uint8_t, kKeyStates> live{};
     std::array<uint8_t, kKeyStates> snapshot{};
-    std::deque<int> queue; // virtual keys, oldest first
+    std::deque<int> queue;                    // virtual keys, oldest first
+    std::array<uint32_t, kKeyStates> downs{}; // key-down events per virtual key
     int mouseX = 0;
     int mouseY = 0;
     std::array<uint8_t, kMouseButtons> buttons{};
@@ -93,6 +94,7 @@ void OnKeyDown(int virtualKey) {
     if (!InRange(virtualKey, kKeyStates))
         return;
     input.live[virtualKey] = 1;
+    ++input.downs[virtualKey];
     input.queue.push_back(virtualKey);
 }
 
@@ -183,6 +185,23 @@ int GetQueuedKey() {
 void ClearQueuedKeys() {
     while (AreKeysLeft())
         GetQueuedKey();
+}
+
+uint32_t KeyDownCount(int code) {
+    const int virtualKey = KeyCodeTable(code);
+    return virtualKey != 0 ? input.downs[virtualKey] : 0;
+}
+
+bool TakeQueuedKey(int code) {
+    PumpMessages();
+    const int virtualKey = KeyCodeTable(code);
+    for (auto it = input.queue.begin(); it != input.queue.end(); ++it) {
+        if (virtualKey != 0 && *it == virtualKey) {
+            input.queue.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime) {

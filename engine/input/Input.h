@@ -23,6 +23,13 @@ void WaitForNoKeyPressed();
 bool AreKeysLeft();
 int GetQueuedKey();
 void ClearQueuedKeys();
+// Key-down events of the engine key `code` since input started (wrapping),
+// so a press between two looks is not missed. Reads what the last message
+// dispatch delivered; it dispatches nothing itself.
+uint32_t KeyDownCount(int code);
+// Takes the oldest queued key with the engine code `code`, leaving the rest
+// in order; false when none is queued.
+bool TakeQueuedKey(int code);
 // Returns when `frameTime` ms have passed since `since` (a GetMilliseconds
 // time) or a key is queued: the pace of screens that redraw while they wait
 // for a key, so the wait costs next to no processor time.

@@ -9,14 +9,16 @@
 #include "script/ScriptHost.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/GameTiledFiles.h"
 
 #include <cstdio>
 
 GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
                          std::function<void(bool)> setExitRequested,
-                         std::function<bool()> gameEnding)
+                         std::function<bool()> gameEnding, bool developmentMode)
     : services_(services), gameScript_(std::move(gameScript)),
-      setExitRequested_(std::move(setExitRequested)), gameEnding_(std::move(gameEnding)) {}
+      setExitRequested_(std::move(setExitRequested)), gameEnding_(std::move(gameEnding)),
+      developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
 
@@ -39,6 +41,26 @@ bool GameMapHost::IsGameEnding() {
 // Names in maps come from game data, so they must stay inside the game.
 FilePtr GameMapHost::OpenFile(const std::string& path) {
     return services_.Files().OpenScriptFile(path);
+}
+
+std::string GameMapHost::FileStamp(const std::string& path) {
+    return services_.Files().FileStamp(path);
+}
+
+// Warnings (objects left out, say) matter to the map's author, who works in
+// development mode; players are not shown them.
+bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                                 std::vector<std::string>& sources, std::string& error) {
+    GameTiledFiles files(services_.Files());
+    std::vector<std::string> warnings;
+    bool imported = ::ImportTiledMap(path, files, TiledImportOptions(), rmp, warnings, error);
+    sources = std::move(files.asked);
+    if (developmentMode_) {
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
+        std::fflush(stderr);
+    }
+    return imported;
 }
 
 long GameMapHost::FileSize(const std::string& path) {
@@ -165,6 +187,12 @@ bool GameMapHost::AreKeysLeft() {
 }
 int GameMapHost::GetQueuedKey() {
     return ::GetQueuedKey();
+}
+uint32_t GameMapHost::KeyDownCount(int key) {
+    return ::KeyDownCount(key);
+}
+bool GameMapHost::TakeQueuedKey(int key) {
+    return ::TakeQueuedKey(key);
 }
 uint32_t GameMapHost::Milliseconds() {
     return GetMilliseconds();

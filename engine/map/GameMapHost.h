@@ -23,7 +23,7 @@ public:
     // request counts).
     GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
                 std::function<void(bool)> setExitRequested,
-                std::function<bool()> gameEnding = nullptr);
+                std::function<bool()> gameEnding = nullptr, bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
@@ -57,8 +57,14 @@ public:
     bool IsKeyPressed(int key) override;
     bool AreKeysLeft() override;
     int GetQueuedKey() override;
+    uint32_t KeyDownCount(int key) override;
+    bool TakeQueuedKey(int key) override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
+    bool IsDevelopmentMode() override { return developmentMode_; }
+    std::string FileStamp(const std::string& path) override;
+    bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                        std::vector<std::string>& sources, std::string& error) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
@@ -71,4 +77,5 @@ private:
     std::vector<std::unique_ptr<ScriptHost>> retired_;
     int mapCallDepth_ = 0;
     std::set<std::string> warned_; // script path and function name
+    bool developmentMode_ = false;
 };

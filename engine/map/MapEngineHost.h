@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Engine key codes the map engine reacts to.
 constexpr int KeyEscape = 1;
 constexpr int KeyF1 = 2;
+constexpr int KeyF5 = 6;
+constexpr int KeySpace = 58;
+constexpr int KeyEnter = 67;
 constexpr int KeyUp = 74;
 constexpr int KeyRight = 75;
 constexpr int KeyDown = 76;
@@ -80,6 +84,37 @@ public:
     virtual bool IsKeyPressed(int key) = 0;
     virtual bool AreKeysLeft() = 0;
     virtual int GetQueuedKey() = 0;
+    // Key-down events of `key` since input started: a press is seen even
+    // when the key is up again before the next look.
+    virtual uint32_t KeyDownCount(int key) {
+        (void)key;
+        return 0;
+    }
+    // Takes the oldest `key` from the key queue, leaving the others in
+    // order; false when none is waiting.
+    virtual bool TakeQueuedKey(int key) {
+        (void)key;
+        return false;
+    }
+
+    // Development mode: maps whose files change while they run are read
+    // again. FileStamp changes whenever the file at `path` changes; empty
+    // for a file that is not on disk (or not watched).
+    virtual bool IsDevelopmentMode() { return false; }
+    virtual std::string FileStamp(const std::string& path) {
+        (void)path;
+        return {};
+    }
+
+    // Converts the Tiled map at `path` ("maps/town.tmj") into the bytes of
+    // an .rmp map, as mapimport would write it; `sources` gets every file
+    // it read. False with the converter's `error`.
+    virtual bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
+                                std::vector<std::string>& sources, std::string& error) {
+        (void)path, (void)rmp, (void)sources;
+        error = "Tiled maps are not read here";
+        return false;
+    }
 
     virtual uint32_t Milliseconds() = 0;
     // Waits about a millisecond between clock reads.

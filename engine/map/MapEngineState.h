@@ -6,6 +6,7 @@
 // owns one and forwards its map-engine services to it.
 #include "map/Map.h"
 #include "map/MapEngineHost.h"
+#include "map/PersonView.h"
 #include "map/Sprites.h"
 #include "map/SpritesetCache.h"
 
@@ -75,6 +76,14 @@ public:
     void QueueCommand(const std::string& name, int command, bool immediate);
     void ClearCommandQueue(const std::string& name);
 
+    // Extensions (MapQueries.cpp): teleporting the party, persons by index
+    // in map order, the camera. Out-of-range requests change nothing.
+    void SetPartyPosition(int x, int y, int layer);
+    int PersonCount() const { return static_cast<int>(persons_.size()); }
+    bool GetPerson(int index, PersonView& person) const;
+    void SetCameraPosition(int x, int y);
+    void FollowParty(bool on);
+
     // Parts of an update and a frame.
     void LoadPersons();
     void LoadDoodads();
@@ -87,6 +96,18 @@ public:
     void CheckDoodadTouch();
     void UpdateColorMask();
     void RenderMapFrame();
+    // Talking (MapTalk.cpp): StartTalkKeys when MapEngine starts, TalkOnKey
+    // in every frame after the party moved.
+    void StartTalkKeys();
+    void TalkOnKey();
+    // Map files (MapSources.cpp): reading an .rmp or a Tiled map into `map`
+    // (with tile images when `images`), `sources` getting the files read;
+    // and in development mode the watch over the current map's files, which
+    // reads it again in place at the start of an update when they changed.
+    bool ReadMapFile(const std::string& name, Map& map, bool images,
+                     std::vector<std::string>& sources, std::string& error);
+    void WatchMapSources(const std::string& name, const std::vector<std::string>& sources);
+    void ReloadChangedMap();
 
     // Drawing arithmetic.
     ScreenPoint GetCamera() const;
@@ -133,6 +154,8 @@ private:
     void RunTriggers();
     void MovePartyTrail();
     void DrawLayerTiles(int layer);
+    int TalkKeyPressed();
+    bool IsCellAhead(const MapEntity& entity) const;
     void RenderLayerByLayer();
     void RenderInBands();
 
@@ -153,6 +176,11 @@ private:
     bool onTrigger_ = false;
     bool showFrameRate_ = false;
     bool f1WasDown_ = false;
+    uint32_t talkKeyDowns_[2] = {0, 0}; // Enter, Space
+    std::string mapName_;               // as ChangeMap was given it
+    std::vector<std::string> mapSources_;
+    std::string mapSourcesStamp_;
+    bool reloadingInPlace_ = false;
     RGBA maskStart_{};
     RGBA maskCurrent_{};
     RGBA maskTarget_{};

@@ -117,17 +117,24 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (name.empty())
         return;
 
-    if (!map_.Load(host_.OpenFile("maps/" + name))) {
-        host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name));
+    std::string playingMusic = map_.musicName;
+    std::vector<std::string> sources;
+    std::string error;
+    if (!ReadMapFile(name, map_, true, sources, error)) {
+        // A Tiled map's converter says why.
+        host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name) +
+                              (error.empty() ? "" : ": " + error));
         return;
     }
+    WatchMapSources(name, sources);
     if (!map_.IsValidLayer(map_.startLayer))
         host_.ExitWithMessage("Map has invalid start layer");
     PlaceParty();
     cameraX = map_.startX;
     cameraY = map_.startY;
     cameraFollowsParty = true;
-    host_.PlayMusic("music/" + map_.musicName);
+    if (!reloadingInPlace_ || map_.musicName != playingMusic)
+        host_.PlayMusic("music/" + map_.musicName);
     // An Escape that ended MapEngine does not stop a later change; an error
     // reported so far, or a game that is ending, does.
     if (host_.IsGameEnding())
@@ -156,7 +163,7 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
 
 // The functions the map's triggers and doodads name, once the map script
 // (and EnterMap) have defined what they define. Doodads that never run
-// their function are left alone.
+// their function are left alone; talk doodads (activation 0) run theirs.
 void MapEngineState::CheckEntityFunctions(const std::string& path) {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
@@ -165,7 +172,7 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
                                    "trigger in " + path);
         } else if (entity.kind == EntityKind::Doodad) {
             const auto& doodad = static_cast<const DoodadEntity&>(entity);
-            if (doodad.activation == 1)
+            if (doodad.activation == 1 || doodad.activation == 0)
                 host_.CheckMapFunction(doodad.function, "doodad in " + path);
         }
     }
@@ -219,6 +226,9 @@ void MapEngineState::UpdateMap() {
             "UpdateEngine() called when no map is loaded. Use ChangeMap() first.");
         return;
     }
+    ReloadChangedMap();
+    if (!mapLoaded_)
+        return;
     // Hooks may add or remove hooks while they run; one added now first runs
     // in the next pass, so a hook that adds itself cannot keep a pass going.
     ++hookPass_;
@@ -256,6 +266,7 @@ void MapEngineState::MapEngine() {
     showFrameRate_ = false;
     f1WasDown_ = false;
     host_.SetExitRequested(false);
+    StartTalkKeys();
     WideClock clock(host_);
     uint64_t target = clock.Units();
     int skipped = 0;
@@ -316,6 +327,7 @@ void MapEngineState::MapEngine() {
             cameraX = partyX;
             cameraY = partyY;
         }
+        TalkOnKey();
         // A binding may change the bindings; run the ones there were.
         std::map<int, std::string> bindings = bindings_;
         for (const auto& [key, name] : bindings) {

@@ -9,14 +9,6 @@
 
 namespace {
 
-struct Step {
-    int dx;
-    int dy;
-};
-// WALK_ commands 1..8 as steps, north first, clockwise.
-constexpr Step WalkSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                               {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-
 // The direction of a change in position, or -1 for no change.
 int DirectionOf(int dx, int dy) {
     if (dx > 0)
@@ -345,7 +337,7 @@ void MapEngineState::MovePartyTrail() {
 
 void MapEngineState::RunCommand(Person& person, int32_t command) {
     if (command >= CommandWalkNorth && command <= CommandWalkNorthwest) {
-        const Step& step = WalkSteps[command - CommandWalkNorth];
+        const DirectionStep& step = DirectionSteps[command - CommandWalkNorth];
         person.entity->x += step.dx;
         person.entity->y += step.dy;
     } else if (command >= CommandFaceNorth && command <= CommandFaceNorthwest) {

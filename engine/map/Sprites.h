@@ -21,6 +21,15 @@ enum Command : int32_t {
     CommandFaceNorthwest = 16,
 };
 
+// One move in each direction (0 north, clockwise to 7 northwest): the WALK_
+// commands 1..8 and the cell ahead of a sprite facing that way.
+struct DirectionStep {
+    int dx;
+    int dy;
+};
+constexpr DirectionStep DirectionSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                             {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+
 enum MovementMode : int32_t { MovementNone = 0, MovementRandom = 1, MovementRepeated = 2 };
 
 struct QueuedCommand {

@@ -16,6 +16,10 @@ constexpr uint32_t kDefaultHold = 20;
 struct PlaybackState {
     std::vector<PlaybackEvent> events; // sorted by time
     size_t next = 0;
+    // The clock reading event times count from: 0 on the virtual clock,
+    // which starts with the engine; the reading when playback started on the
+    // real one, which counts from the machine's start.
+    uint32_t origin = 0;
 };
 PlaybackState playback;
 
@@ -196,6 +200,7 @@ bool StartInputPlaybackFromEnvironment() {
 void StartInputPlayback(std::vector<PlaybackEvent> events) {
     playback.events = std::move(events);
     playback.next = 0;
+    playback.origin = IsVirtualClock() ? 0 : GetMilliseconds();
     SetMessageSource(InjectDueInputEvents);
 }
 
@@ -207,7 +212,7 @@ void StopInputPlayback() {
 void InjectDueInputEvents() {
     if (playback.next >= playback.events.size())
         return;
-    const uint32_t now = GetMilliseconds();
+    const uint32_t now = GetMilliseconds() - playback.origin;
     while (playback.next < playback.events.size() && playback.events[playback.next].time <= now)
         InjectMessage(playback.events[playback.next++].message);
 }

@@ -14,11 +14,11 @@
 //   TIME mouseup BUTTON
 //   TIME close             the window is asked to close
 //
-// TIME is the engine clock in milliseconds (GetMilliseconds) at or after
-// which the event is delivered. KEY is a KEY_* constant's name with or
-// without the prefix, in any case (ENTER, UP, A, 0, F10), or VK followed by
-// a Windows virtual-key number (VK96 is keypad 0). Events with the same
-// time are delivered in file order.
+// TIME is the time in milliseconds from the engine's start at or after which
+// the event is delivered: the engine clock itself when it is virtual (it
+// starts at 0), else the real clock counted from when playback started. KEY is a KEY_* constant's
+// name with or without the prefix, in any case (ENTER, UP, A, 0, F10), or VK followed by a Windows
+// virtual-key number (VK96 is keypad 0). Events with the same time are delivered in file order.
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -38,7 +38,8 @@ bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& eve
 // events. A file that cannot be read or parsed is reported in a message box
 // and gives false. Without TALVEX_INPUT it does nothing and gives true.
 bool StartInputPlaybackFromEnvironment();
-// Starts playing the given events (replacing any playing ones).
+// Starts playing the given events (replacing any playing ones); on the real
+// clock their times count from now.
 void StartInputPlayback(std::vector<PlaybackEvent> events);
 void StopInputPlayback();
 // Injects every event due at the current clock time; called before the

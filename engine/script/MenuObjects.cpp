@@ -36,7 +36,8 @@ bool Execute(JSContext* cx, unsigned argc, JS::Value* vp, bool vertical) {
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
     args.rval().setInt32(chosen);
-    return true;
+    // True, as methods return, but while the game ends every script.
+    return !CallState().stoppingScripts;
 }
 
 bool MenuExecuteVertical(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -4,8 +4,10 @@
 // its own order with their declared argument counts.
 #include <jsapi.h>
 
-bool DefineSystemNatives(JSContext* cx, JS::HandleObject global);  // NativesSystem.cpp
-bool DefineScreenNatives(JSContext* cx, JS::HandleObject global);  // NativesScreen.cpp
-bool DefineMapNatives(JSContext* cx, JS::HandleObject global);     // NativesMap.cpp
-bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global); // NativesSurface.cpp
-bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);  // NativesObjects.cpp
+bool DefineSystemNatives(JSContext* cx, JS::HandleObject global);   // NativesSystem.cpp
+bool DefineScreenNatives(JSContext* cx, JS::HandleObject global);   // NativesScreen.cpp
+bool DefineMapNatives(JSContext* cx, JS::HandleObject global);      // NativesMap.cpp
+bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global);  // NativesSurface.cpp
+bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesObjects.cpp
+bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global); // NativesMapQueries.cpp
+bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global);  // NativesConsole.cpp

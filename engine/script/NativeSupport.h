@@ -42,6 +42,7 @@ class GameFiles;
 // environment, so a realm never leads to a host that is gone.
 struct NativeCallState {
     EngineServices* services = nullptr;
+    bool stoppingScripts = false; // see SetScriptsStopping
     JS::Realm* lastRealm = nullptr;
     ScriptHost* lastHost = nullptr;
 };
@@ -90,8 +91,10 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
     return ReportMissingArgs(cx, args, count, name);
 }
 // The negation of the host's stop flag: what a global native returns.
+// While the game ends every script (SetScriptsStopping) it is false too, so
+// the script ends at the native without an error.
 inline bool Finish(JSContext* cx) {
-    return !HostOf(cx).stop;
+    return !HostOf(cx).stop && !CallState().stoppingScripts;
 }
 
 // Conversions: an object or null gives 0 / false / the empty text; any other
@@ -115,6 +118,10 @@ RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
 bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text);
 JSString* NewLatin1String(JSContext* cx, const std::string& text);
 std::string ToLatin1(JSContext* cx, JSString* text);
+
+// The number the script engine gives the first line of every script file and
+// evaluated text: scripts count their lines as a text editor shows them.
+constexpr unsigned FirstScriptLine = 1;
 
 // Evaluates `source` (UTF-8 when valid, else Latin-1) on the host's global,
 // with `fileName` and first line 1 for error reports. On failure the error

@@ -158,10 +158,15 @@ bool IsHeapNearlyFull(JSContext* cx, uint32_t limit) {
 
 // Looks for a close request on every 8th call (about every 32 ms), so a
 // script that never returns still ends when the window is closed or a
-// termination signal comes; collects garbage on every 257th call for the
+// termination signal comes; ends every running script at once when the
+// game asks for it (returning false terminates the script without an
+// exception it could catch); collects garbage on every 257th call for the
 // host that is running.
 bool OnInterrupt(JSContext* cx) {
     Runtime& runtime = TheRuntime();
+    EngineServices* services = CallState().services;
+    if (services && services->ShouldStopScripts())
+        return false;
     if (++runtime.interruptsSinceCloseCheck >= 8) {
         runtime.interruptsSinceCloseCheck = 0;
         EndIfCloseRequested();
@@ -181,13 +186,10 @@ bool OnInterrupt(JSContext* cx) {
     return true;
 }
 
-// Scripts count their lines as a text editor shows them.
-constexpr unsigned FirstLine = 1;
-
 bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& fileName,
               JS::MutableHandleValue result) {
     JS::CompileOptions options(cx);
-    options.setFileAndLine(fileName.c_str(), FirstLine);
+    options.setFileAndLine(fileName.c_str(), FirstScriptLine);
     JS::SourceText<char16_t> source;
     if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
         return false;
@@ -220,7 +222,8 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
 
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
-        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global)) {
+        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
+        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -350,7 +353,7 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
             uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             JS::CompileOptions options(cx);
-            options.setFileAndLine(path.c_str(), FirstLine);
+            options.setFileAndLine(path.c_str(), FirstScriptLine);
             JS::SourceText<char16_t> source;
             JS::RootedScript script(cx);
             if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed))
@@ -398,6 +401,10 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     if (host.stop && services)
         services->ExitWithMessage(FormatScriptError(host));
     return true;
+}
+
+void SetScriptsStopping(bool stopping) {
+    CallState().stoppingScripts = stopping;
 }
 
 bool HasFunction(ScriptHost& host, const std::string& name) {

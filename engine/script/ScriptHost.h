@@ -73,6 +73,10 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);
+// While set, every native returns false (the calling script ends without an
+// error it could catch) and running scripts are ended at their next
+// interrupt: the development mode's reload.
+void SetScriptsStopping(bool stopping);
 // Whether CallFunction(host, name) would find something to call: the global
 // has a property `name` that is not undefined. Runs no script code (a
 // getter counts as present). True for a host without an environment, which

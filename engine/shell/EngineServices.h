@@ -4,6 +4,7 @@
 // The 30 operations keep their slot order.
 #include "common/Color.h"
 #include "graphics/VideoDriver.h"
+#include "map/PersonView.h"
 #include "shell/MenuResources.h"
 #include "shell/SaveFile.h"
 
@@ -61,4 +62,23 @@ public:
     // end of the process that cannot wait for the collector (window closed,
     // Alt+F4, a termination signal).
     virtual void SaveWrittenFiles() {}
+    // Not a slot: true while every running script is to end at once (the
+    // development mode's reload); the script host's interrupt asks it.
+    virtual bool ShouldStopScripts() { return false; }
+
+    // Not slots: extensions of the map engine (where the party and the
+    // persons stand, teleporting the party, the camera). The defaults stand
+    // for a game without a map engine.
+    virtual int GetPartyX() { return 0; }
+    virtual int GetPartyY() { return 0; }
+    virtual int GetPartyLayer() { return 0; }
+    virtual void SetPartyPosition(int x, int y, int layer) { (void)x, (void)y, (void)layer; }
+    virtual int GetPersonCount() { return 0; }
+    // False (and `person` untouched) when there is no person `index`.
+    virtual bool GetPerson(int index, PersonView& person) {
+        (void)index, (void)person;
+        return false;
+    }
+    virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
+    virtual void FollowParty(bool on) { (void)on; }
 };

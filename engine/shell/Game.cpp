@@ -73,9 +73,9 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
 
 } // namespace
 
-Game::Game(const SystemPaths& systemPaths)
+Game::Game(const SystemPaths& systemPaths, bool developmentMode)
     : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
-      windowStyle_(std::make_unique<WindowStyle>()) {
+      windowStyle_(std::make_unique<WindowStyle>()), developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -85,20 +85,32 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    EnterDirectory(directory);
-    saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
-    // A game without a script context fails to load its script, which
-    // reports itself as the exit message.
-    InitScripting(this);
-    files_.OpenPackage(GameFolderName(directory) + ".tpk");
-    if (LoadGame()) {
-        if (!exitRequested_)
-            CallGame();
-        EndGame();
+    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    for (;;) {
+        EnterDirectory(directory);
+        saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
+        // A game without a script context fails to load its script, which
+        // reports itself as the exit message.
+        InitScripting(this);
+        files_.OpenPackage(GameFolderName(directory) + ".tpk");
+        if (LoadGame()) {
+            if (!exitRequested_)
+                CallGame();
+            // F5 pressed as the game came to its end counts too; the end
+            // itself (LeaveMap among it) runs in full.
+            PollReloadKey();
+            stoppingScripts_ = false;
+            SetScriptsStopping(false);
+            EndGame();
+        }
+        FinishScripting();
+        LeaveDirectory();
+        if (!reloadRequested_)
+            ShowExitMessage();
+        if (!reloadRequested_)
+            return;
+        StartAgain();
     }
-    FinishScripting();
-    LeaveDirectory();
-    ShowExitMessage();
 }
 
 bool Game::LoadGame() {
@@ -173,6 +185,8 @@ void Game::ShowExitMessage() {
             WaitSlice(1);
         }
         exitRequested_ = false;
+        // F5 on the exit message (a script error, say) reloads the game.
+        PollReloadKey();
     }
     WaitForNoKeyPressed();
 }
@@ -188,6 +202,7 @@ void Game::ExitWithMessage(const std::string& text) {
 }
 
 bool Game::IsExitRequested() {
+    PollReloadKey();
     return exitRequested_;
 }
 
@@ -313,5 +328,11 @@ MenuResources Game::GetMenuResources() {
     resources.arrow = arrow_.get();
     resources.upArrow = upArrow_.get();
     resources.downArrow = downArrow_.get();
+    if (developmentMode_) {
+        resources.abandoned = [this] {
+            PollReloadKey();
+            return stoppingScripts_;
+        };
+    }
     return resources;
 }

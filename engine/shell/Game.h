@@ -20,7 +20,9 @@ class MapEngineState;
 
 class Game : public EngineServices {
 public:
-    explicit Game(const SystemPaths& systemPaths);
+    // In development mode F5 reloads the game from its files and starts it
+    // again, and maps whose files change while they run are read again.
+    explicit Game(const SystemPaths& systemPaths, bool developmentMode = false);
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -55,6 +57,15 @@ public:
     void SetPersonMode(const std::string& name, int mode) override;
     void QueueCommand(const std::string& name, int command, bool immediate) override;
     void ClearCommandQueue(const std::string& name) override;
+    // Map engine extensions (GameMapSlots.cpp).
+    int GetPartyX() override;
+    int GetPartyY() override;
+    int GetPartyLayer() override;
+    void SetPartyPosition(int x, int y, int layer) override;
+    int GetPersonCount() override;
+    bool GetPerson(int index, PersonView& person) override;
+    void SetCameraPosition(int x, int y) override;
+    void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
@@ -66,6 +77,7 @@ public:
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
     SpritesetCache* Spritesets() override;
+    bool ShouldStopScripts() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 
@@ -76,6 +88,9 @@ private:
     void ShowExitMessage();
     void LoadSystemFont();
     void WriteSave(const SaveFile& file);
+    // Development mode (GameReload.cpp).
+    void PollReloadKey();
+    void StartAgain();
 
     // Map-engine state (GameMapSlots.cpp).
     void ResetMapEngineState();
@@ -103,4 +118,11 @@ private:
     // map, party, persons, hooks, bindings, camera and colour mask.
     std::unique_ptr<GameMapHost> mapHost_;
     std::unique_ptr<MapEngineState> mapEngine_;
+    // Development mode: F5's key-down count when last looked at, whether a
+    // reload is due, and whether running scripts are being ended for it.
+    static constexpr int ReloadKey = 6; // KEY_F5
+    bool developmentMode_ = false;
+    uint32_t reloadKeyDowns_ = 0;
+    bool reloadRequested_ = false;
+    bool stoppingScripts_ = false;
 };

@@ -135,6 +135,16 @@ uint32_t GameFiles::GameFileSize(const std::string& path) const {
     return static_cast<uint32_t>(info.st_size);
 }
 
+std::string GameFiles::FileStamp(const std::string& path) const {
+    if (!StaysInside(path) || (packageInUse_ && package_.Contains(path)))
+        return "";
+    struct stat info;
+    if (stat(ResolveDiskPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return "";
+    return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+           std::to_string(info.st_size) + " " + std::to_string(info.st_ino);
+}
+
 FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
     if (!StaysInside(path))
         return nullptr;

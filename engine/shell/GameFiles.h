@@ -49,6 +49,11 @@ public:
     // does not exist. The name with slashes when nothing matches.
     static std::string ResolveDiskPath(const std::string& path);
 
+    // Changes whenever the disk file a game's name stands for changes (time,
+    // size, file); empty for a name the package holds, a name leaving the
+    // game, or no file.
+    std::string FileStamp(const std::string& path) const;
+
 private:
     bool packageInUse_ = false;
     Package package_;

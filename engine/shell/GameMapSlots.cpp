@@ -13,7 +13,7 @@ void Game::ResetMapEngineState() {
             exitByEscape_ = requested && !exitRequested_;
             exitRequested_ = requested;
         },
-        [this] { return exitRequested_ && !exitByEscape_; });
+        [this] { return exitRequested_ && !exitByEscape_; }, developmentMode_);
     mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
 
@@ -86,4 +86,29 @@ void Game::QueueCommand(const std::string& name, int command, bool immediate) {
 }
 void Game::ClearCommandQueue(const std::string& name) {
     mapEngine_->ClearCommandQueue(name);
+}
+
+int Game::GetPartyX() {
+    return mapEngine_->partyX;
+}
+int Game::GetPartyY() {
+    return mapEngine_->partyY;
+}
+int Game::GetPartyLayer() {
+    return mapEngine_->partyLayer;
+}
+void Game::SetPartyPosition(int x, int y, int layer) {
+    mapEngine_->SetPartyPosition(x, y, layer);
+}
+int Game::GetPersonCount() {
+    return mapEngine_->PersonCount();
+}
+bool Game::GetPerson(int index, PersonView& person) {
+    return mapEngine_->GetPerson(index, person);
+}
+void Game::SetCameraPosition(int x, int y) {
+    mapEngine_->SetCameraPosition(x, y);
+}
+void Game::FollowParty(bool on) {
+    mapEngine_->FollowParty(on);
 }

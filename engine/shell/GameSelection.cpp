@@ -44,8 +44,8 @@ struct SystemResources {
         font.reset();
     }
     MenuResources ForMenu() const {
-        return MenuResources{font.get(), windowStyle.get(), arrow.get(), upArrow.get(),
-                             downArrow.get()};
+        return MenuResources{font.get(),    windowStyle.get(), arrow.get(),
+                             upArrow.get(), downArrow.get(),   {}};
     }
 };
 

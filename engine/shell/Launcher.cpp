@@ -33,6 +33,16 @@ bool FindGameArgument(int argc, char** argv, std::string& directory) {
     return false;
 }
 
+bool HasDevelopmentArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-game") == 0)
+            ++i;
+        else if (std::strcmp(argv[i], "-dev") == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name) {
     for (const std::string& folder : folders) {
         struct stat info;
@@ -42,7 +52,9 @@ std::string FolderHoldingGame(const std::vector<std::string>& folders, const std
     return folders.empty() ? std::string("games") : folders.front();
 }
 
-Launcher::Launcher(const std::vector<std::string>& gameFolders, const std::string& saveRoot) {
+Launcher::Launcher(const std::vector<std::string>& gameFolders, const std::string& saveRoot,
+                   bool developmentMode)
+    : developmentMode_(developmentMode) {
     for (const std::string& folder : gameFolders)
         gameFolders_.push_back(!folder.empty() && folder[0] == '/' ? folder : MakeFullPath(folder));
     paths_.saveRoot = saveRoot;
@@ -79,13 +91,14 @@ void Launcher::Run(int argc, char** argv) {
 void Launcher::RunGame(const std::string& directory) {
     {
         ScreenshotGameName name(GameFolderName(directory));
-        Game game(paths_);
+        Game game(paths_, developmentMode_);
         game.Run(directory);
     }
     ClearQueuedKeys();
 }
 
-void RunLauncher(int argc, char** argv, const EnginePaths& paths) {
-    auto launcher = std::make_unique<Launcher>(paths.gameFolders, paths.saveRoot);
+void RunLauncher(int argc, char** argv, const EnginePaths& paths, bool developmentMode) {
+    auto launcher = std::make_unique<Launcher>(
+        paths.gameFolders, paths.saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
     launcher->Run(argc, argv);
 }

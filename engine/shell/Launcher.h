@@ -14,9 +14,10 @@ public:
     // Reads system/system.ini and makes the full system paths. Games are
     // looked for in `gameFolders` (relative ones from the current directory),
     // the first folder holding a name winning; `saveRoot` is where games whose
-    // own folder cannot be written save (empty: nowhere else).
+    // own folder cannot be written save (empty: nowhere else). Games run in
+    // development mode when `developmentMode` is set.
     explicit Launcher(const std::vector<std::string>& gameFolders = {"games"},
-                      const std::string& saveRoot = "");
+                      const std::string& saveRoot = "", bool developmentMode = false);
     void Run(int argc, char** argv);
     // Runs the game in `directory` (relative to games/), then empties the
     // key queue.
@@ -37,10 +38,14 @@ private:
     std::string introImage_;
     std::string introSound_;
     MenuResources systemResources_;
+    bool developmentMode_ = false;
 };
 
 // The name that follows the first "-game" among argv[0] to argv[argc - 2].
 bool FindGameArgument(int argc, char** argv, std::string& directory);
+// Whether "-dev" is among argv[1] to argv[argc - 1] (and not the name
+// after -game).
+bool HasDevelopmentArgument(int argc, char** argv);
 // The first of `folders` that holds a folder `name`; the first folder when
 // none does (the game then fails to load there, as it always did).
 std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name);

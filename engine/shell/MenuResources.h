@@ -2,6 +2,8 @@
 // What a menu draws with.
 #include "graphics/VideoDriver.h"
 
+#include <functional>
+
 class Font;
 class WindowStyle;
 
@@ -11,4 +13,7 @@ struct MenuResources {
     Image arrow = nullptr;
     Image upArrow = nullptr;
     Image downArrow = nullptr;
+    // Asked on every frame; true ends the menu as Escape would (the
+    // development mode's reload). Empty: never.
+    std::function<bool()> abandoned;
 };

@@ -44,6 +44,8 @@ const EngineSetting Settings[] = {
     Flag("Input", "Gamepad", &EngineConfig::gamepad, true,
          "1: game controllers act as keys (d-pad and left stick arrows, A and Start Enter, "
          "B Escape, X Space, Y Shift)"),
+    Flag("Game", "Dev", &EngineConfig::developmentMode, false,
+         "1: development mode (F5 reloads the game, changed maps reload while they run)"),
 };
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <string>
 
-struct EngineConfig : VideoSettings, AudioSettings, InputSettings {};
+struct EngineConfig : VideoSettings, AudioSettings, InputSettings {
+    bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
+};
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.
 bool ReadEngineConfig(EngineConfig& config, const std::string& path);

@@ -9,7 +9,8 @@
 void MainWindowProc(const Message& message) {
     switch (message.type) {
     case MessageType::Paint:
-        break; // the driver presents the picture
+        RepaintVideoWindow();
+        break;
     case MessageType::KeyDown:
         // The picture is taken once per press, and the key reaches the game too.
         if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())

@@ -8,6 +8,7 @@
 #include "platform/Termination.h"
 #include "platform/Window.h"
 #include "script/ScriptHost.h"
+#include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
 #include "startup/EnginePaths.h"
 #include "startup/Launch.h"
@@ -19,12 +20,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
 
 const char* const Title = "Talvex";
 
+// A windowed driver without a display would run unseen for ever.
+const char* const NoDisplay =
+    "no display: the windowed video driver needs one (DISPLAY is not set or cannot be "
+    "opened); to run without a display, set Driver=headless.so in [Video] of engine.ini";
 // [Script] HeapLimit: the script heap's limit in MiB, kept between 16 MiB
 // and 4095 MiB (the script engine takes a 32-bit byte count).
 void ApplyScriptHeapLimit(const std::string& path) {
@@ -63,8 +69,10 @@ void EnterInstalledLayout(const EnginePaths& paths) {
 }
 
 // Creates the window and starts video, audio and input in that order; on a
-// failure releases what started, in reverse, and names the failure.
-bool StartSubsystems(const EngineConfig& config, const char*& failure) {
+// failure releases what started, in reverse, names the failure and gives
+// the exit code.
+bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exitCode) {
+    exitCode = 0;
     if (!InitWindowSystem()) {
         failure = "Error: Could not register the window class";
         return false;
@@ -77,6 +85,13 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
     if (!LoadVideoDriver(MainWindow(), config)) {
         DestroyMainWindow();
         failure = "Error: Could not initialize video subsystem";
+        return false;
+    }
+    if (VideoDriverNeedsDisplay() && !HasDisplay()) {
+        UnloadVideoDriver();
+        DestroyMainWindow();
+        failure = NoDisplay;
+        exitCode = 1;
         return false;
     }
     if (!InitAudio(MainWindow(), config)) {
@@ -98,14 +113,24 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure) {
 } // namespace
 
 int RunEngine(int argc, char** argv) {
+    // The configuration lives beside the program, whatever the current
+    // directory (or, installed, in the player's configuration folder).
+    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
+    if (AsksForHelp(argc, argv)) {
+        std::error_code error;
+        std::string here = std::filesystem::current_path(error).string();
+        std::fputs(
+            EngineUsage(paths, paths.dataDirectory.empty() ? here : paths.dataDirectory).c_str(),
+            stdout);
+        return 0;
+    }
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.
     WatchTerminationSignals();
-    // The configuration lives beside the program, whatever the current
-    // directory (or, installed, in the player's configuration folder).
-    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
+
     EnterInstalledLayout(paths);
     EngineConfig config;
     if (!ReadConfiguration(config, paths))
@@ -115,13 +140,14 @@ int RunEngine(int argc, char** argv) {
     ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
     const char* failure = nullptr;
-    if (!StartSubsystems(config, failure)) {
+    int exitCode = 0;
+    if (!StartSubsystems(config, failure, exitCode)) {
         ShowMessageBox(Title, failure);
-        return 0;
+        return exitCode;
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv, paths);
+    RunLauncher(argc, argv, paths, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

@@ -1,10 +1,13 @@
 // The demo game played end to end: from the title through the village
-// (a dialogue, the chest) out to the fields with a fade, the save rune, and
-// a second start that continues from the save. Frames are checked for what
-// must be on screen, with the art taken from the game's sources.
+// (a dialogue, the chest, talking to the elder) out to the fields with a
+// fade, the save rune, the question before quitting, and later starts that
+// continue from the save. Frames are checked for what must be on screen,
+// with the art taken from the game's sources.
 #include "demo/DemoRun.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,33 +73,35 @@ std::string Keys(const std::vector<std::pair<int, std::string>>& events) {
 }
 
 // Leaves the title's animation, takes "New game", reads Aino's two pages,
-// walks into the chest (its dialogue), on to the elder's trigger (two
-// pages), out of the village to the fields and over the bridge onto the
-// save rune, says yes, and ends the game with Escape. Long walks end
-// against walls or the well, so later steps start from known places
-// whatever a dialogue in between cost.
+// walks north and then west into the chest (its dialogue), down a row and
+// west to the cell below the elder, turns north and talks to him with Enter
+// (two pages), walks out of the village to the fields and over the bridge
+// onto the save rune, says yes, reads the answer, presses Escape and says
+// yes to quitting. Long walks end against walls, the chest or the river, so
+// later steps start from known places.
 std::string WalkToTheRune() {
-    return Keys({{1000, "press ENTER"},  {2000, "press ENTER"},  {3000, "press ENTER"},
-                 {3500, "press ENTER"},  {4000, "down UP"},      {5067, "up UP"},
-                 {5300, "down LEFT"},    {7000, "press ENTER"},  {9300, "up LEFT"},
-                 {9500, "down DOWN"},    {10033, "up DOWN"},     {10300, "down LEFT"},
-                 {11567, "up LEFT"},     {11800, "down UP"},     {12000, "up UP"},
-                 {12600, "press ENTER"}, {13100, "press ENTER"}, {13500, "down DOWN"},
-                 {17000, "up DOWN"},     {17300, "down RIGHT"},  {22100, "up RIGHT"},
-                 {22300, "down UP"},     {24500, "up UP"},       {24800, "down RIGHT"},
-                 {25300, "up RIGHT"},    {26500, "down RIGHT"},  {33700, "up RIGHT"},
-                 {34000, "down DOWN"},   {34533, "up DOWN"},     {34800, "down RIGHT"},
-                 {36900, "up RIGHT"},    {37500, "press ENTER"}, {38200, "press ENTER"},
-                 {39000, "press ESCAPE"}});
+    return Keys({{1000, "press ENTER"},  {2000, "press ENTER"},   {3000, "press ENTER"},
+                 {3500, "press ENTER"},  {4000, "down UP"},       {5067, "up UP"},
+                 {5300, "down LEFT"},    {7000, "press ENTER"},   {7200, "up LEFT"},
+                 {7300, "down DOWN"},    {7567, "up DOWN"},       {7800, "down LEFT"},
+                 {10667, "up LEFT"},     {10900, "press UP"},     {11300, "press ENTER"},
+                 {11800, "press ENTER"}, {12300, "press ENTER"},  {12600, "down DOWN"},
+                 {16100, "up DOWN"},     {16400, "down RIGHT"},   {21200, "up RIGHT"},
+                 {21400, "down UP"},     {23600, "up UP"},        {23900, "down RIGHT"},
+                 {32000, "up RIGHT"},    {32300, "down DOWN"},    {32833, "up DOWN"},
+                 {33100, "down RIGHT"},  {35200, "up RIGHT"},     {35800, "press ENTER"},
+                 {36500, "press ENTER"}, {37300, "press ESCAPE"}, {38000, "press ENTER"}});
 }
 
-// Leaves the animation, takes "Continue", reads the welcome and ends.
+// Leaves the animation, takes "Continue", reads the welcome, presses Escape
+// and says yes to quitting.
 std::string ContinueKeys() {
     return Keys({{1000, "press ENTER"},
                  {2000, "press DOWN"},
                  {2300, "press ENTER"},
                  {3500, "press ENTER"},
-                 {4500, "press ESCAPE"}});
+                 {4500, "press ESCAPE"},
+                 {5200, "press ENTER"}});
 }
 
 void ExpectTitle(const std::vector<CapturedFrame>& frames, size_t before) {
@@ -121,9 +126,9 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     EXPECT_EQ(walk.standardError, "");
     ASSERT_GT(walk.frames.size(), 100u);
 
-    // Aino, the chest, the elder, the rune (question and answer).
+    // Aino, the chest, the elder, the rune (question and answer), quitting.
     std::vector<Episode> dialogues = DialogueEpisodes(walk.frames);
-    ASSERT_EQ(dialogues.size(), 4u);
+    ASSERT_EQ(dialogues.size(), 5u);
     ExpectTitle(walk.frames, dialogues[0].first);
 
     // The chest is closed when the map first shows and open in its
@@ -139,8 +144,8 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     EXPECT_EQ(open.x, closed.x);
     EXPECT_EQ(open.y - closed.y, 48);
 
-    // The elder's trigger is reached only by walking on through the
-    // opened chest along the house front (its dialogue is the third).
+    // The elder talks when faced with Enter (two pages), and turns to the
+    // party.
     EXPECT_GE(dialogues[2].last - dialogues[2].first, 2u);
 
     // Between the elder and the rune: the exit's fade out to black and in
@@ -177,17 +182,27 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     const Surface& runeTalk = walk.frames[dialogues[3].first].picture;
     EXPECT_TRUE(Find(runeTalk, Tile(TileBridge)).Found()) << "not in the fields at the rune";
 
-    // The save is written when the game ends.
+    // The save is written when the game ends: the map, the time of day
+    // (8:00 and a minute for every second in the map engine, some thirty of
+    // them) and the chests.
     std::string save = ReadText(tree.Path("games/demo/save/demo.sav"));
     EXPECT_NE(save.find("map=field.rmp"), std::string::npos) << save;
     EXPECT_NE(save.find("saves=1"), std::string::npos) << save;
+    size_t minutes = save.find("minutes=");
+    ASSERT_NE(minutes, std::string::npos) << save;
+    int time = std::atoi(save.c_str() + minutes + 8);
+    EXPECT_GT(time, 8 * 60 + 10) << save;
+    EXPECT_LT(time, 9 * 60) << save;
+    EXPECT_NE(save.find("townChest=1"), std::string::npos) << save;
+    EXPECT_NE(save.find("fieldChest=0"), std::string::npos) << save;
 
-    // Continue reads it: the welcome back dialogue over the fields.
+    // Continue reads it: the welcome back dialogue over the fields, then
+    // the question before quitting.
     DemoRun again = tree.Play("demo", ContinueKeys(), 5);
     ASSERT_EQ(again.exitCode, 0) << again.standardError;
     EXPECT_EQ(again.standardError, "");
     std::vector<Episode> welcome = DialogueEpisodes(again.frames);
-    ASSERT_EQ(welcome.size(), 1u);
+    ASSERT_EQ(welcome.size(), 2u);
     ASSERT_LT(welcome[0].last + 1, again.frames.size());
     EXPECT_TRUE(Find(again.frames[welcome[0].last + 1].picture, Tile(TileTallGrass)).Found())
         << "continue did not lead to the fields";
@@ -200,10 +215,39 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     DemoRun seventh = tree.Play("demo", ContinueKeys(), 5);
     ASSERT_EQ(seventh.exitCode, 0) << seventh.standardError;
     std::vector<Episode> welcome7 = DialogueEpisodes(seventh.frames);
-    ASSERT_EQ(welcome7.size(), 1u);
+    ASSERT_EQ(welcome7.size(), 2u);
     Surface text1 = Crop(again.frames[welcome[0].first].picture, DialogArea);
     Surface text7 = Crop(seventh.frames[welcome7[0].first].picture, DialogArea);
     EXPECT_FALSE(SamePixels(text1, text7));
+}
+
+// Continue restores what the save holds besides the map: an opened chest
+// shows open in the village, and the time of day sets the light.
+TEST(DemoGame, ContinueRestoresTheChestsAndTheTimeOfDay) {
+    DemoTree tree("restore");
+    std::filesystem::create_directories(tree.Path("games/demo/save"));
+    struct Saved {
+        bool chest;
+        int minutes;
+    };
+    std::vector<Surface> after; // the village before quitting, per save
+    for (Saved saved : {Saved{false, 600}, Saved{true, 600}, Saved{false, 23 * 60}}) {
+        WriteText(tree.Path("games/demo/save/demo.sav"),
+                  "map=town.rmp\nsaves=1\nminutes=" + std::to_string(saved.minutes) +
+                      "\ntownChest=" + (saved.chest ? "1" : "0") + "\nfieldChest=0\n");
+        DemoRun run = tree.Play("demo", ContinueKeys(), 5);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        std::vector<Episode> dialogues = DialogueEpisodes(run.frames);
+        ASSERT_EQ(dialogues.size(), 2u);
+        after.push_back(run.frames[dialogues[1].first - 1].picture);
+    }
+    EXPECT_TRUE(Find(after[0], ClosedChest()).Found());
+    EXPECT_FALSE(Find(after[0], OpenChest()).Found());
+    EXPECT_TRUE(Find(after[1], OpenChest()).Found());
+    EXPECT_FALSE(Find(after[1], ClosedChest()).Found());
+    // Ten in the morning is clear daylight; at eleven at night the village
+    // lies under a dark mask.
+    EXPECT_LT(Brightness(after[2]), Brightness(after[0]) * 0.7);
 }
 
 TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {

@@ -29,7 +29,8 @@ protected:
     }
     // Two presses of Space: the first stops playback, the second stays queued.
     void PressSpaceTwiceIn(uint32_t delay) {
-        uint32_t at = GetMilliseconds() + delay;
+        // Playback times count from its start.
+        uint32_t at = delay;
         std::vector<PlaybackEvent> events;
         std::string error;
         ASSERT_TRUE(ParseInputPlayback(std::to_string(at) + " press SPACE 1\n" +

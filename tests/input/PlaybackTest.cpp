@@ -99,10 +99,10 @@ TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
     ClearQueuedKeys();
     std::vector<PlaybackEvent> events;
     std::string error;
+    // The real clock: times count from the start of playback.
+    ASSERT_FALSE(IsVirtualClock());
+    ASSERT_TRUE(ParseInputPlayback("30 press ENTER\n40 mouse 5 6\n", events, error)) << error;
     const uint32_t start = GetMilliseconds();
-    const std::string text =
-        std::to_string(start + 30) + " press ENTER\n" + std::to_string(start + 40) + " mouse 5 6\n";
-    ASSERT_TRUE(ParseInputPlayback(text, events, error)) << error;
     StartInputPlayback(events);
     RefreshInput();
     EXPECT_FALSE(AreKeysLeft()) << "not due yet";
@@ -128,8 +128,7 @@ std::string WritePlayback(const std::string& name, const std::string& text) {
 }
 
 TEST(PlaybackFromEnvironment, InputStartUpPlaysTheNamedFile) {
-    const std::string path =
-        WritePlayback("keys.txt", std::to_string(GetMilliseconds() + 5) + " down KEY_SPACE\n");
+    const std::string path = WritePlayback("keys.txt", "5 down KEY_SPACE\n");
     setenv("TALVEX_INPUT", path.c_str(), 1);
     EngineConfig config;
     const bool started = InitInput(nullptr, config);

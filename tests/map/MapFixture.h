@@ -105,7 +105,8 @@ struct MapPlan {
         Put16(entities, fade);
     }
     void AddPerson(unsigned x, unsigned y, unsigned layer, const std::string& name,
-                   const std::string& spriteset, unsigned movement = 0) {
+                   const std::string& spriteset, unsigned movement = 0,
+                   const std::string& script = "person script") {
         EntityHeader(x, y, layer, 1);
         PutString(entities, name);
         PutString(entities, spriteset);
@@ -114,7 +115,7 @@ struct MapPlan {
         Put16(entities, 0);
         Put16(entities, 0);
         Put8(entities, 0);
-        PutString(entities, "person script");
+        PutString(entities, script);
         PutZeros(entities, 16);
     }
     void AddTrigger(unsigned x, unsigned y, unsigned layer, const std::string& function) {

@@ -251,6 +251,142 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
     EXPECT_EQ(Differences(frames, expected), 0);
 }
 
+// The party and person calls read and move what the map engine holds;
+// the camera calls move the drawn picture. Values are logged with
+// console.log and read back from standard error.
+TEST_F(EndToEnd, PartyPersonAndCameraCalls) {
+    WriteGame("function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  AddPartyCharacter('red.rss');\n"
+              "  ChangeMap('calls.rmp');\n"
+              "  console.log(GetPartyX(), GetPartyY(), GetPartyLayer(), GetPersonCount());\n"
+              "  QueueCommand('second', FACE_WEST, true);\n"
+              "  UpdateMap();\n"
+              "  for (var i = -1; i <= 2; i++)\n"
+              "    console.log(i, GetPersonName(i), GetPersonX(i), GetPersonY(i),"
+              " GetPersonDirection(i));\n"
+              "  SetPartyPosition(50, 70, 1);\n"
+              "  console.log('layer', GetPartyX(), GetPartyY(), GetPartyLayer());\n"
+              "  SetPartyPosition(640, 60); SetPartyPosition(-1, 60); SetPartyPosition(0, 480);\n"
+              "  SetPartyPosition(10, 10, 2); SetPartyPosition(10, 10, -1);\n"
+              "  console.log('kept', GetPartyX(), GetPartyY(), GetPartyLayer());\n"
+              "  SetPartyPosition(100, 60, 0);\n"
+              "  RenderMap(); FlipScreen();\n"
+              "  SetCameraPosition(400, 300);\n"
+              "  RenderMap(); FlipScreen();\n"
+              "  FollowParty(true);\n"
+              "  RenderMap(); FlipScreen();\n"
+              "}\n");
+    // 40 × 30 blue tiles with one green marker cell, and a second layer of
+    // transparent tiles.
+    MapPlan plan;
+    plan.AddLayer(40, 30, 0);
+    plan.layers[0].cells[20 * 40 + 30] = 1;
+    plan.AddLayer(40, 30, 2);
+    plan.startX = 40;
+    plan.startY = 56;
+    plan.startDirection = 2;
+    plan.tileset = TwoColours();
+    plan.tileset.SetTileCount(3);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            plan.tileset.TileAt(2).At(x, y) = RGBA{0, 0, 0, 0};
+    plan.AddPerson(200, 40, 0, "first", "green.rss");
+    plan.AddPerson(300, 100, 0, "second", "green.rss");
+    WriteMap("calls.rmp", plan);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
+    WriteSquare(tree_.Path(Game("spritesets/green.rss")), Green);
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    for (const char* line : {
+             "scripts/game.js:5: 40 56 0 2\n",
+             "scripts/game.js:9: -1  0 0 0\n",
+             "scripts/game.js:9: 0 first 200 40 4\n",
+             "scripts/game.js:9: 1 second 300 100 6\n",
+             "scripts/game.js:9: 2  0 0 0\n",
+             "scripts/game.js:11: layer 50 70 1\n",
+             "scripts/game.js:14: kept 50 70 1\n",
+         })
+        EXPECT_NE(run.standardError.find(line), std::string::npos) << line << "standard error:\n"
+                                                                   << run.standardError;
+    ASSERT_EQ(FrameCount(), 3);
+    // The camera follows the party (clamped to the map's corner): the
+    // companion stands one trail step (16 moves) west of the leader, who
+    // faces east.
+    Picture followed;
+    followed.Fill(0, 0, 320, 240, Blue);
+    followed.Fill(200 - 7, 40 - 7, 16, 16, Green);
+    followed.Fill(300 - 7, 100 - 7, 16, 16, Green);
+    followed.Fill(84 - 7, 60 - 7, 16, 16, Red);
+    followed.Fill(100 - 7, 60 - 7, 16, 16, White);
+    EXPECT_EQ(Differences(1, followed), 0);
+    // A camera at (400, 300) puts map point (240, 180) at the top left.
+    Picture placed;
+    placed.Fill(0, 0, 320, 240, Blue);
+    placed.Fill(30 * 16 - 240, 20 * 16 - 180, 16, 16, Green);
+    EXPECT_EQ(Differences(2, placed), 0);
+    EXPECT_EQ(Differences(3, followed), 0);
+}
+
+// Enter or Space talks to the person or talk doodad in the cell the party
+// faces; the key is taken from the queue, the person turns to the party,
+// a bound key keeps its binding, and a person without a talk function or
+// a cell with nobody in it runs nothing.
+TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
+    WriteGame("function Bound() { console.log('bound'); }\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('talk.rmp');\n"
+              "  BindKey(KEY_SPACE, 'Bound');\n"
+              "  MapEngine();\n"
+              "}\n");
+    tree_.Write(
+        Game("scripts/talk.js"),
+        "function TalkElder() { console.log('elder', GetPersonDirection(0), KeysLeft()); }\n"
+        "function OpenBox() { console.log('box'); SetDoodadFrame(1); }\n"
+        "function Mute() { console.log('mute'); }\n");
+    MapPlan plan;
+    plan.AddLayer(20, 15, 0);
+    plan.startX = 88;
+    plan.startY = 88;
+    plan.startDirection = 6; // west, toward the elder
+    plan.script = "talk.js";
+    plan.tileset = TwoColours();
+    plan.AddPerson(72, 88, 0, "elder", "red.rss", 0, "TalkElder");
+    plan.AddPerson(104, 88, 0, "mute", "red.rss", 0, "");
+    plan.AddDoodad(88, 72, 0, "red.rss", "OpenBox", false, 0);
+    plan.AddDoodad(88, 104, 0, "red.rss", "Mute", false, 2);
+    WriteMap("talk.rmp", plan);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+    WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
+    tree_.Write("input.txt", "500 press ENTER\n"  // the elder, west
+                             "800 press RIGHT\n"  // faces the mute person, east
+                             "1100 press ENTER\n" // nothing
+                             "1400 press DOWN\n"  // the doodad of activation 2
+                             "1700 press ENTER\n" // nothing
+                             "2000 press UP\n"    // the box, north
+                             "2300 press SPACE\n" // bound: no talk
+                             "2600 press ENTER\n" // the box
+                             "2900 press ESCAPE\n");
+
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    const std::string& log = run.standardError;
+    size_t elder = log.find("scripts/talk.js:1: elder 2 0\n");
+    size_t bound = log.find("bound\n");
+    size_t box = log.find("scripts/talk.js:2: box\n");
+    ASSERT_NE(elder, std::string::npos) << log;
+    ASSERT_NE(bound, std::string::npos) << log;
+    ASSERT_NE(box, std::string::npos) << log;
+    EXPECT_LT(elder, bound);
+    EXPECT_LT(bound, box);
+    EXPECT_EQ(log.find("elder", elder + 20), std::string::npos) << log;
+    EXPECT_EQ(log.find("box", box + 20), std::string::npos) << log;
+    EXPECT_EQ(log.find("mute"), std::string::npos) << log;
+}
+
 namespace {
 
 // How often `text` occurs in `haystack`.

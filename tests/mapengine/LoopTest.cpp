@@ -229,8 +229,8 @@ TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     EXPECT_EQ(host.CallCount("game:OnEnter"), 0);
 }
 
-// The names given to bindings, hooks, triggers and touch doodads are
-// checked against their scripts, each with what it was given to.
+// The names given to bindings, hooks, triggers and touch and talk doodads
+// are checked against their scripts, each with what it was given to.
 TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
     engine.BindKey(29, "OnA");
     engine.BindKey(200, "OnNoKey");
@@ -244,7 +244,8 @@ TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
     plan.script = "town.js";
     plan.AddTrigger(0, 0, 0, "Step");
     plan.AddDoodad(16, 16, 0, "d.rss", "Touch", false, 1);
-    plan.AddDoodad(32, 16, 0, "d.rss", "NeverRun", false, 0);
+    plan.AddDoodad(48, 16, 0, "d.rss", "Talk", false, 0);
+    plan.AddDoodad(32, 16, 0, "d.rss", "NeverRun", false, 2);
     host.mapScripts.insert("scripts/town.js");
     host.checks.clear();
     host.actions["map:EnterMap"] = [&] {
@@ -252,7 +253,8 @@ TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
     };
     Enter(plan, "town.rmp");
     EXPECT_EQ(host.checks, (std::vector<std::string>{"map:Step (trigger in maps/town.rmp)",
-                                                     "map:Touch (doodad in maps/town.rmp)"}));
+                                                     "map:Touch (doodad in maps/town.rmp)",
+                                                     "map:Talk (doodad in maps/town.rmp)"}));
 
     // An EnterMap that moves on to another map leaves the first one unchecked.
     MapPlan other = OpenMap(4, 4);

@@ -67,7 +67,7 @@ protected:
         arrow_.reset(SolidImage(8, 8, Yellow));
         up_.reset(SolidImage(8, 4, Cyan));
         down_.reset(SolidImage(8, 4, Magenta));
-        resources_ = MenuResources{&font_, &style_, arrow_.get(), up_.get(), down_.get()};
+        resources_ = MenuResources{&font_, &style_, arrow_.get(), up_.get(), down_.get(), {}};
         screen_.Fill(Grey);
     }
     void TearDown() override {

@@ -31,7 +31,7 @@ public:
         return loaded;
     }
     WindowStyle& GetWindowStyle() override { return windowStyle; }
-    MenuResources GetMenuResources() override { return {&font, &windowStyle}; }
+    MenuResources GetMenuResources() override { return {&font, &windowStyle, {}, {}, {}, {}}; }
 
     Font font;
     WindowStyle windowStyle;

@@ -18,7 +18,7 @@ std::string IniWithDriver(const std::string& driver) {
     return "[Video]\nDriver=" + driver +
            "\nDefaultWidth=320\nDefaultHeight=240\nScale=0\nFullscreen=0\nScreenshotKey=1\n\n"
            "[Audio]\nOutputDriver=1\nMixer=0\nBitRate=22050\nStereo=1\nSoundVolume=255\n"
-           "MusicVolume=255\n\n[Input]\nJoystick=0\nGamepad=1\n\n";
+           "MusicVolume=255\n\n[Input]\nJoystick=0\nGamepad=1\n\n[Game]\nDev=0\n\n";
 }
 
 } // namespace
@@ -28,11 +28,11 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
     ASSERT_EQ(RunConfig(tree, ""), 0);
     EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
 
-    // The engine starts with what it wrote and reaches the launcher, whose
-    // intro picture this tree lacks.
+    // The engine starts with what it wrote and loads the windowed driver,
+    // which has no display here.
     EngineRun run = tree.Run();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+    EXPECT_EQ(run.standardError.rfind("no display: ", 0), 0u) << run.standardError;
 }
 
 TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {

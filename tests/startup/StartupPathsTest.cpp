@@ -2,11 +2,18 @@
 #include "startup/RunTree.h"
 
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <zlib.h>
 
 namespace {
 
+const char* const NoDisplay =
+    "no display: the windowed video driver needs one (DISPLAY is not set or cannot be opened); "
+    "to run without a display, set Driver=headless.so in [Video] of engine.ini";
 const char* const NotFound = "Talvex configuration not found.\nTalvex will now run config.exe\n";
 
 // A stand-in config.exe: a shell script that runs in the engine's current
@@ -47,7 +54,48 @@ void WriteMessageGame(RunTree& tree, const std::string& directory) {
     tree.Write("keys.txt", "50 press ENTER\n");
 }
 
+// Every TALVEX_ variable the engine and its drivers read.
+std::set<std::string> EnvironmentVariablesRead() {
+    std::set<std::string> names;
+    const std::string read = "getenv(\"";
+    for (const char* folder : {"engine", "drivers"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(TALVEX_SOURCE_DIR) + "/" + folder)) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (size_t at = source.find(read); at != std::string::npos;
+                 at = source.find(read, at + 1)) {
+                size_t start = at + read.size();
+                size_t end = source.find('"', start);
+                std::string name = source.substr(start, end - start);
+                if (end != std::string::npos && name.rfind("TALVEX_", 0) == 0)
+                    names.insert(name);
+            }
+        }
+    return names;
+}
+
 } // namespace
+
+TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
+    RunTree tree("help");
+    // No engine.ini: help must not go looking for the configuration.
+    EngineRun run = tree.Run("", "", "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, "");
+    const std::string& usage = run.standardOutput;
+    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY] [-dev]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("[Game] Dev=1"), std::string::npos) << usage;
+    EXPECT_NE(usage.find(tree.Path("engine.ini")), std::string::npos) << usage;
+    EXPECT_NE(usage.find(tree.Path("system/video/")), std::string::npos) << usage;
+    const std::set<std::string> variables = EnvironmentVariablesRead();
+    EXPECT_GE(variables.size(), 1u);
+    for (const std::string& name : variables)
+        EXPECT_NE(usage.find(name), std::string::npos) << name << " is read but not in the usage";
+    EXPECT_FALSE(tree.Exists("engine.ini"));
+}
 
 TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
     RunTree tree("no-config");
@@ -133,13 +181,15 @@ TEST(StartupPaths, DriversThatCannotStart) {
     }
 }
 
-TEST(StartupPaths, WindowedDriverWithoutDisplayStillRuns) {
+TEST(StartupPaths, WindowedDriverWithoutDisplaySaysHowToRunHeadless) {
     RunTree tree("software-offscreen");
     tree.WriteEngineIni("software.so");
-    // Start-up reaches the launcher, whose intro picture this tree lacks.
-    EngineRun run = tree.Run();
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "Error: Could not load intro image\n");
+    // No display at all, and SDL's stand-ins named outright.
+    for (const char* environment : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+        EngineRun run = tree.Run(environment);
+        EXPECT_EQ(run.exitCode, 1) << environment;
+        EXPECT_EQ(run.standardError, std::string(NoDisplay) + "\n") << environment;
+    }
 }
 
 TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
@@ -152,4 +202,31 @@ TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
     ASSERT_GE(run.standardError.size(), last.size());
     EXPECT_EQ(run.standardError.substr(run.standardError.size() - last.size()), last);
     EXPECT_FALSE(tree.Exists("frame-000001.png")); // the launcher never ran
+}
+
+TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
+    RunTree tree("no-sound-card");
+    RunTree::Shell("mkdir -p '" + tree.Path("games/quiet/scripts") + "'");
+    tree.Write("games/quiet/game.inf", "script=main.js\n");
+    tree.Write("games/quiet/scripts/main.js", "function game() {}\n");
+    // An empty ALSA configuration knows no card, whatever the machine has.
+    tree.Write("alsa.conf", "");
+    const std::string noCard = "ALSA_CONFIG_PATH='" + tree.Path("alsa.conf") + "' ";
+    struct Case {
+        const char* output;
+        const char* environment;
+    };
+    const Case cases[] = {
+        {"2", ""},                     // ALSA directly
+        {"1", "SDL_AUDIODRIVER=alsa"}, // SDL's choice, which is ALSA
+    };
+    for (const Case& c : cases) {
+        tree.WriteEngineIni("headless.so", std::string("[Audio]\nOutputDriver=") + c.output + "\n");
+        EngineRun run = tree.Run(noCard + c.environment, "", "-game quiet");
+        EXPECT_EQ(run.exitCode, 0) << c.output;
+        const std::string& errors = run.standardError;
+        EXPECT_EQ(errors.rfind("no sound output: ", 0), 0u) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+        EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    }
 }

@@ -5,8 +5,12 @@
 #include "ToolRunner.h"
 #include "common/FileHandle.h"
 #include "common/Surface.h"
+#include "common/tiled/TiledImport.h"
+#include "shell/GameFiles.h"
+#include "shell/GameTiledFiles.h"
 #include "startup/RunTree.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -69,6 +73,26 @@ json TownMap() {
                                              {"data", hidden}}})}};
 }
 
+// The four tiles of TownMap in a row: blue, red, yellow, green.
+void SaveTiles(const std::string& path) {
+    Picture tiles(64, 16);
+    const RGBA colours[4] = {Blue, Red, Yellow, Green};
+    for (int t = 0; t < 4; ++t)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                tiles.At(t * 16 + x, y) = colours[t];
+    SavePng(path, tiles);
+}
+
+// A sheet of one 16 x 16 frame for each of four rows; magenta is transparent.
+void SaveHeroSheet(const std::string& path) {
+    Picture sheet(16, 64, RGBA{255, 0, 255, 255});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 2; x < 14; ++x)
+            sheet.At(x, y) = White;
+    SavePng(path, sheet);
+}
+
 Picture ExpectedFrame(int updates) {
     Picture picture(320, 240);
     RGBA animated = (updates / 6) % 2 ? Yellow : Red;
@@ -102,21 +126,10 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     std::string sources = ScratchDir("game-sources");
     std::string game = tree.Path("games/town");
 
-    Picture tiles(64, 16);
-    const RGBA colours[4] = {Blue, Red, Yellow, Green};
-    for (int t = 0; t < 4; ++t)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                tiles.At(t * 16 + x, y) = colours[t];
-    SavePng(sources + "/tiles.png", tiles);
+    SaveTiles(sources + "/tiles.png");
     std::string text = TownMap().dump();
     WriteBytes(sources + "/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
-    // a sheet of one 16 x 16 frame for each of four rows; magenta is transparent
-    Picture sheet(16, 64, RGBA{255, 0, 255, 255});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 2; x < 14; ++x)
-            sheet.At(x, y) = White;
-    SavePng(sources + "/hero.png", sheet);
+    SaveHeroSheet(sources + "/hero.png");
 
     WriteBytes(game + "/game.inf", {});
     tree.Write("games/town/game.inf", "name=Town\nscript=game.js\n");
@@ -150,6 +163,118 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
         char name[40];
         std::snprintf(name, sizeof name, "frames/frame-%06d.png", frame);
         EXPECT_EQ(Differences(tree.Path(name), ExpectedFrame(frame - 1)), 0);
+    }
+}
+
+// The tiles, the Tiled map and the hero of the game above, written into
+// the game's folder as a game that loads its Tiled map itself keeps them.
+void WriteTiledGame(RunTree& tree, const std::string& game, const std::string& map) {
+    RunTree::Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
+    SaveTiles(game + "/maps/tiles.png");
+    std::string text = TownMap().dump();
+    WriteBytes(game + "/maps/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
+    json broken = TownMap();
+    broken["tilesets"][0] = json{{"firstgid", 1}, {"source", "gone.tsj"}};
+    text = broken.dump();
+    WriteBytes(game + "/maps/broken.tmj", std::vector<uint8_t>(text.begin(), text.end()));
+    std::string sheetPath = ScratchDir("tiled-hero") + "/hero.png";
+    SaveHeroSheet(sheetPath);
+    ToolResult r = RunTool("spriteimport", {"--frame", "16x16", "--transparent", "FF00FF",
+                                            sheetPath, game + "/spritesets/hero.rss"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    tree.Write("games/town/game.inf", "name=Town\nscript=game.js\n");
+    // A map that fails to load ends the game with the load's message.
+    tree.Write("games/town/scripts/game.js",
+               "var updates = 0;\n"
+               "function Count() { if (++updates == 14) Exit(); }\n"
+               "function game() {\n"
+               "  AddPartyCharacter('hero.rss');\n"
+               "  ChangeMap('" +
+                   map + "');\n" +
+                   (map == "broken.tmj" ? ""
+                                        : "  AddFrameHook(1, 'Count');\n"
+                                          "  MapEngine();\n") +
+                   "}\n");
+}
+
+// ChangeMap reads a Tiled map itself, with its tileset image, from disk or
+// from the game's package; a map the converter refuses is a map-load error
+// with the converter's reason.
+TEST(GameEndToEnd, ChangeMapReadsTiledMapsWithoutTheImportStep) {
+    struct Case {
+        const char* what;
+        bool packed;
+        std::string map;
+        std::string error; // in standard error; empty: the map plays
+    } cases[] = {
+        {"from disk", false, "town.tmj", ""},
+        {"from the package", true, "town.tmj", ""},
+        {"refused", false, "broken.tmj",
+         "Error: Could not load map 'broken.tmj': tileset maps/gone.tsj cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunTree tree(std::string("tools-tiled-") + std::to_string(&c - cases));
+        tree.WriteEngineIni("headless.so");
+        std::string game = tree.Path("games/town");
+        WriteTiledGame(tree, game, c.map);
+        if (c.packed) {
+            ToolResult r = RunTool("tpkpack", {game});
+            ASSERT_EQ(r.status, 0) << r.err;
+            RunTree::Shell("rm -rf '" + game + "/maps' '" + game + "/spritesets' '" + game +
+                           "/scripts'");
+        }
+        RunTree::Shell("mkdir -p '" + tree.Path("frames") + "'");
+        // Presses a key to leave the exit message of a refused map.
+        tree.Write("keys.txt", "3000 press ENTER\n");
+        EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "' TALVEX_INPUT='" +
+                                     tree.Path("keys.txt") + "'",
+                                 "", "-game town");
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        if (!c.error.empty()) {
+            EXPECT_EQ(run.standardError, c.error);
+            continue;
+        }
+        EXPECT_EQ(run.standardError, "");
+        for (int frame : {1, 6, 7, 12, 13}) {
+            SCOPED_TRACE(frame);
+            char name[40];
+            std::snprintf(name, sizeof name, "frames/frame-%06d.png", frame);
+            EXPECT_EQ(Differences(tree.Path(name), ExpectedFrame(frame - 1)), 0);
+        }
+    }
+}
+
+// What the engine converts is what mapimport writes, byte for byte, read
+// from the game's folder or from its package.
+TEST(GameEndToEnd, TheEngineConvertsTiledMapsAsMapimportDoes) {
+    RunTree tree("tools-tiled-bytes");
+    std::string game = tree.Path("games/town");
+    WriteTiledGame(tree, game, "town.tmj");
+    ToolResult r = RunTool("mapimport", {game + "/maps/town.tmj", game + "/town.rmp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<uint8_t> written = ReadBytes(game + "/town.rmp");
+    r = RunTool("tpkpack", {game, tree.Path("town.tpk")});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "package" : "disk");
+        GameFiles files;
+        std::filesystem::path before = std::filesystem::current_path();
+        // Disk names are relative to the game's folder, as in a running game.
+        std::filesystem::current_path(packed ? tree.Root() : game);
+        bool opened = !packed || files.OpenPackage("town.tpk");
+        GameTiledFiles tiled(files);
+        std::vector<uint8_t> rmp;
+        std::vector<std::string> warnings;
+        std::string error;
+        bool imported =
+            ImportTiledMap("maps/town.tmj", tiled, TiledImportOptions(), rmp, warnings, error);
+        std::filesystem::current_path(before);
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(imported) << error;
+        EXPECT_EQ(rmp, written);
+        EXPECT_EQ(tiled.asked, (std::vector<std::string>{"maps/town.tmj", "maps/tiles.png"}));
     }
 }
 

@@ -112,10 +112,11 @@ json TiledJsonMap() {
     json objects = json::array(
         {object(1, "", "exit", 8, 0, 8, 8,
                 json::array({Prop("destination", "string", "cave.rmp"), Prop("fade", "int", 500)})),
-         object(2, "Bob", "person", 20, 20, 0, 0,
-                json::array(
-                    {Prop("spriteset", "file", "bob.rss"), Prop("movement", "string", "random")}),
-                true),
+         object(
+             2, "Bob", "person", 20, 20, 0, 0,
+             json::array({Prop("spriteset", "file", "bob.rss"),
+                          Prop("movement", "string", "random"), Prop("talk", "string", "TalkBob")}),
+             true),
          object(3, "", "trigger", 0, 16, 8, 8, json::array({Prop("function", "string", "OnStep")})),
          object(4, "box", "doodad", 24, 8, 8, 8,
                 json::array(
@@ -188,7 +189,7 @@ std::string TiledXmlMap(bool external, bool base64) {
    <properties><property name="destination" value="cave.rmp"/><property name="fade" type="int" value="500"/></properties>
   </object>
   <object id="2" name="Bob" class="person" x="20" y="20"><point/>
-   <properties><property name="spriteset" type="file" value="bob.rss"/><property name="movement" value="random"/></properties>
+   <properties><property name="spriteset" type="file" value="bob.rss"/><property name="movement" value="random"/><property name="talk" value="TalkBob"/></properties>
   </object>
   <object id="3" type="trigger" x="0" y="16" width="8" height="8">
    <properties><property name="function" value="OnStep"/></properties>

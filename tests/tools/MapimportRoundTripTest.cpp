@@ -74,6 +74,7 @@ TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {
     EXPECT_EQ(person.name, "Bob");
     EXPECT_EQ(person.spriteset, "bob.rss");
     EXPECT_EQ(person.movement, 1);
+    EXPECT_EQ(person.script, "TalkBob");
     const auto& trigger = static_cast<const TriggerEntity&>(map.Entity(2));
     ASSERT_EQ(trigger.kind, EntityKind::Trigger);
     EXPECT_EQ(trigger.x, 4);

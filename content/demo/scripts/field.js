@@ -2,9 +2,11 @@
 // the save rune and a chest on the far bank.
 Link("common.js");
 
-var chestOpened = false;
+var CHEST_X = 37, CHEST_Y = 26;
 
 function EnterMap() {
+  SetPartyPosition(GetPartyX(), GetPartyY());
+  TellGame("EnteredField");
 }
 
 function LeaveMap() {
@@ -15,28 +17,27 @@ function ReadSign() {
   Say("", "West: back to the village.");
 }
 
+function TalkTraveller() {
+  ShowMap();
+  Say("Traveller", "I came over the bridge this morning. The rune by the river still glows.");
+}
+
 function SouthRoad() {
   ShowMap();
   Say("Aino", "The road south is washed out. We should turn back.");
 }
 
+// The game script writes the save: it knows the time and both chests.
 function SavePoint() {
   ShowMap();
-  if (!Ask("An old rune glows under your feet. Save your journey?"))
-    return;
-  var save = OpenFile("demo.sav");
-  save.write("map", "field.rmp");
-  save.write("saves", save.read("saves", 0) + 1);
-  save = null; // written to disk when the object is collected or the map is left
-  PlaySound("save.wav");
-  Say("", "Your journey has been remembered.");
+  if (Ask("An old rune glows under your feet. Save your journey?"))
+    TellGame("SaveJourney");
 }
 
 function OpenChest() {
-  if (chestOpened) return;
-  chestOpened = true;
-  SetDoodadFrame(1);
-  SetDoodadObstructive(false);
+  if (GetTile(CHEST_X, CHEST_Y, 0) != TILE_CHEST) return;
+  SetTile(CHEST_X, CHEST_Y, 0, TILE_CHEST_OPEN);
+  TellGame("OpenedFieldChest");
   PlaySound("chest.wav");
   ShowMap();
   Say("", "Inside the chest lies a faded map of lands beyond the river.");

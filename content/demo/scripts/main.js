@@ -1,18 +1,36 @@
 // Talvex demo: the game script. The title screen, the party, the clock that
-// turns day into night, and the pause menu bound to the P key.
+// turns day into night, the pause menu bound to the P key, and the state of
+// the world that the save holds (the time and the opened chests).
 Link("common.js");
 
 var SAVE_FILE = "demo.sav";
 var minutes = 8 * 60; // the clock starts at eight in the morning
+var world = NewWorld();
 var animationShown = false;
 var titlePicture = null; // the painted sky behind the title, made once
+
+// Where each map's chest is, and which flag of the world says it is open.
+var CHESTS = {
+  "town.rmp": { x: 22, y: 6, flag: "townChest" },
+  "field.rmp": { x: 37, y: 26, flag: "fieldChest" }
+};
+
+function NewWorld() {
+  return { townChest: false, fieldChest: false };
+}
 
 function game() {
   SetWindowStyle("dialog.rws");
   while (true) {
     var choice = TitleScreen();
     if (choice == 0) {
-      StartGame("town.rmp", true);
+      minutes = 8 * 60;
+      world = NewWorld();
+      StartGame("town.rmp");
+      ShowMap();
+      Say("Aino", ["Morning already? The elder wanted to see us.",
+                   "His house is the big one north of the road. Walk with the arrow keys, " +
+                   "and face people and press Enter to talk."]);
     } else if (choice == 1) {
       var save = OpenFile(SAVE_FILE);
       var map = save.read("map", "");
@@ -22,14 +40,27 @@ function game() {
         continue;
       }
       var times = save.read("saves", 0);
-      StartGame(map, false);
+      minutes = save.read("minutes", 8 * 60);
+      world = { townChest: save.read("townChest", false),
+                fieldChest: save.read("fieldChest", false) };
+      StartGame(map);
       ShowMap();
       Say("", "Welcome back! You have saved " + times + (times == 1 ? " time." : " times."));
     } else {
       return;
     }
-    MapEngine();
+    PlayUntilQuit();
     return;
+  }
+}
+
+// Escape ends MapEngine; the player is asked before the journey since the
+// last save is lost.
+function PlayUntilQuit() {
+  while (true) {
+    MapEngine();
+    ShowMap();
+    if (Ask("Quit? Unsaved progress is lost")) return;
   }
 }
 
@@ -83,20 +114,58 @@ function DrawTitleBackground() {
   return sky.createImage();
 }
 
-function StartGame(map, fresh) {
+function StartGame(map) {
   ClearParty();
   AddPartyCharacter("hero.rss");
   AddPartyCharacter("companion.rss");
   ChangeMap(map);
+  // The map's EnterMap asks for this at its first update; here it is done
+  // before anything is drawn.
+  RestoreWorld(map);
   AddFrameHook(60, "Clock");
   BindKey(KEY_P, "Pause");
-  if (fresh) {
-    minutes = 8 * 60;
-    ShowMap();
-    Say("Aino", ["Morning already? The elder wanted to see us.",
-                 "His house is the big one north of the road. Walk with the arrow keys."]);
-  }
   ApplyDaylight(0);
+}
+
+// The world as the map shows it: an opened chest stays open.
+function RestoreWorld(map) {
+  var chest = CHESTS[map];
+  if (chest && world[chest.flag]) SetTile(chest.x, chest.y, 0, TILE_CHEST_OPEN);
+}
+
+// What the map scripts tell the game script (TellGame in common.js): each
+// runs once, at the map update after it was asked for.
+function EnteredTown() {
+  RemoveFrameHook("EnteredTown");
+  RestoreWorld("town.rmp");
+}
+function EnteredField() {
+  RemoveFrameHook("EnteredField");
+  RestoreWorld("field.rmp");
+}
+function OpenedTownChest() {
+  RemoveFrameHook("OpenedTownChest");
+  world.townChest = true;
+}
+function OpenedFieldChest() {
+  RemoveFrameHook("OpenedFieldChest");
+  world.fieldChest = true;
+}
+
+// The rune in the fields: the save holds the map, the time of day and the
+// chests opened so far.
+function SaveJourney() {
+  RemoveFrameHook("SaveJourney");
+  var save = OpenFile(SAVE_FILE);
+  save.write("map", "field.rmp");
+  save.write("minutes", minutes);
+  save.write("townChest", world.townChest);
+  save.write("fieldChest", world.fieldChest);
+  save.write("saves", save.read("saves", 0) + 1);
+  save = null; // written to disk when the object is collected or the game ends
+  PlaySound("save.wav");
+  ShowMap();
+  Say("", "Your journey has been remembered.");
 }
 
 // Called by the map engine once a second: the clock runs a minute of game
@@ -112,7 +181,8 @@ function ApplyDaylight(milliseconds) {
   var darkness = 0;
   if (hour < 8) darkness = (8 - hour) / 8;
   else if (hour > 16) darkness = (hour - 16) / 8;
-  SetColorMask(Color(10, 10, 60, Math.floor(darkness * 140)), milliseconds);
+  // A fade shorter than one map update (17 ms) would change nothing.
+  SetColorMask(Color(10, 10, 60, Math.floor(darkness * 140)), Math.max(milliseconds, 17));
 }
 
 function TimeText() {

@@ -2,10 +2,14 @@
 // chest by the east house and the pond.
 Link("common.js");
 
+var CHEST_X = 22, CHEST_Y = 6;
 var talkedToElder = false;
-var chestOpened = false;
 
 function EnterMap() {
+  // The companion walks a step behind, not on top of the hero.
+  SetPartyPosition(GetPartyX(), GetPartyY());
+  // The game script knows whether the chest was opened before.
+  TellGame("EnteredTown");
   // The guard walks three tiles east and back, for ever.
   SetPersonMode("guard", MOVEMENT_REPEATED);
   for (var i = 0; i < 48; i++) QueueCommand("guard", WALK_EAST, false);
@@ -29,6 +33,16 @@ function TalkElder() {
   }
 }
 
+function TalkVillager() {
+  ShowMap();
+  Say("Villager", "Lovely weather for a walk. Mind the pond, it is deeper than it looks.");
+}
+
+function TalkGuard() {
+  ShowMap();
+  Say("Guard", "All quiet on my round. The elder is waiting for you by his house.");
+}
+
 function ReadSign() {
   ShowMap();
   Say("", "East: the fields and the river. West: the village of Talvex.");
@@ -39,11 +53,12 @@ function PondView() {
   Say("Aino", "The pond is full of little silver fish today.");
 }
 
+// The chest is a tile: opening it changes the tile, and the game script
+// remembers it for the save.
 function OpenChest() {
-  if (chestOpened) return;
-  chestOpened = true;
-  SetDoodadFrame(1);
-  SetDoodadObstructive(false);
+  if (GetTile(CHEST_X, CHEST_Y, 0) != TILE_CHEST) return;
+  SetTile(CHEST_X, CHEST_Y, 0, TILE_CHEST_OPEN);
+  TellGame("OpenedTownChest");
   PlaySound("chest.wav");
   ShowMap();
   Say("", "You found a silver key! It is cold and heavy.");

@@ -5,9 +5,11 @@
 // by the largest whole number that fits and centred on black.
 #include "drivers/video/VideoDriverApi.h"
 #include "drivers/video/shared/DriverScreen.h"
+#include "drivers/video/software/WindowSettle.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -28,6 +30,11 @@ struct Display {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
     int scaleSetting = 0;
     bool fullscreen = false;
+    // The screen size last told that its Scale does not fit.
+    int warnedWidth = 0;
+    int warnedHeight = 0;
+    // The texture holds a presented frame (it starts undefined).
+    bool presented = false;
     // Where the last frame went in the window: its scale and top-left.
     int scale = 1;
     int left = 0;
@@ -39,28 +46,39 @@ Display& TheDisplay() {
     return display;
 }
 
-// The largest whole scale at which width × height fits the desktop, at least 1.
+// The largest whole scale at which width × height fits the desktop's usable
+// area with room for the window manager's frame, at least 1.
 int FittingScale(SDL_Window* window, int width, int height) {
     int index = SDL_GetWindowDisplayIndex(window);
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &bounds) != 0)
         return 1;
-    return std::max(1, std::min(bounds.w / width, bounds.h / height));
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return std::max(
+        1, std::min((bounds.w - left - right) / width, (bounds.h - top - bottom) / height));
 }
 
-// The window system applies size changes later; waits a little for the
-// window to reach its new size so the next frame is drawn for it. Events
-// read meanwhile stay queued for the engine.
-void WaitForWindowSize(SDL_Window* window, int width, int height) {
-    for (int attempt = 0; attempt < 200; ++attempt) { // at most about a second
-        SDL_PumpEvents();
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w == width && h == height)
-            return;
-        SDL_Delay(5);
+// The windowed scale for the screen size: the setting, unless it is 0 (the
+// largest that fits) or too large for the desktop, which falls back to the
+// largest that fits and says so once for each screen size.
+int WindowScale(Display& display, int width, int height) {
+    int fitting = FittingScale(display.window, width, height);
+    if (display.scaleSetting <= 0)
+        return fitting;
+    if (display.scaleSetting <= fitting)
+        return display.scaleSetting;
+    if (display.warnedWidth != width || display.warnedHeight != height) {
+        display.warnedWidth = width;
+        display.warnedHeight = height;
+        std::fprintf(stderr, "Scale=%d does not fit the desktop at %d x %d; using Scale=%d\n",
+                     display.scaleSetting, width, height, fitting);
     }
+    return fitting;
 }
 
 void ApplyWindowMode(Display& display) {
@@ -77,16 +95,14 @@ void ApplyWindowMode(Display& display) {
         }
         SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (known)
-            WaitForWindowSize(display.window, bounds.w, bounds.h);
+            WaitUntilShownAtSize(display.window, bounds.w, bounds.h);
         return;
     }
     SDL_SetWindowFullscreen(display.window, 0);
-    int scale = display.scaleSetting > 0
-                    ? display.scaleSetting
-                    : FittingScale(display.window, screen.Width(), screen.Height());
+    int scale = WindowScale(display, screen.Width(), screen.Height());
     SDL_SetWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
     SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    WaitForWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
+    WaitUntilShownAtSize(display.window, screen.Width() * scale, screen.Height() * scale);
 }
 
 // Places the picture in the window as it is now: the largest whole scale
@@ -105,35 +121,57 @@ bool Place(Display& display) {
     return true;
 }
 
-// Draws the screen into the renderer's back buffer, placed by Place.
+// Draws the last presented frame into the renderer's back buffer, placed
+// by Place; black until a frame has been presented.
 bool Render(Display& display) {
     const Compositor& screen = DriverScreen();
     if (!display.texture || screen.Width() <= 0)
         return false;
     if (!Place(display))
         return false;
-    SDL_UpdateTexture(display.texture.get(), nullptr, screen.Pixels(),
-                      screen.Width() * static_cast<int>(sizeof(RGBA)));
     // The whole window, at its size now: the renderer does not always hear
     // of a size change in time (switching to full screen, for one).
     SDL_RenderSetViewport(display.renderer.get(), nullptr);
     SDL_SetRenderDrawColor(display.renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(display.renderer.get());
+    if (!display.presented)
+        return true;
     SDL_Rect target{display.left, display.top, screen.Width() * display.scale,
                     screen.Height() * display.scale};
     SDL_RenderCopy(display.renderer.get(), display.texture.get(), nullptr, &target);
     return true;
 }
 
+void Present(Display& display) {
+    if (Render(display))
+        SDL_RenderPresent(display.renderer.get());
+}
+
+// Puts the window in its mode (size, full screen) and waits for it. An
+// OpenGL drawable takes a new size only at its next buffer swap, so one
+// present follows at once: the next frame is then drawn at the size the
+// window has. The first one is black while no frame has been presented.
+void ApplyWindowModeAndSettle(Display& display) {
+    ApplyWindowMode(display);
+    Place(display);
+    Present(display);
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
     if (SDL_Renderer* existing = SDL_GetRenderer(window))
         SDL_DestroyRenderer(existing);
+    // SDL's software renderer draws into the window's surface, which SDL
+    // would otherwise keep in a texture of another renderer; after the
+    // window grows, that one shows only the old size's rows. The window
+    // system's own surface follows every size.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
         return accelerated;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 void ReleaseOutput(Display& display) {
+    display.presented = false;
     display.texture.reset();
     display.renderer.reset();
 }
@@ -160,6 +198,10 @@ bool CreateOutput(Display& display) {
 
 extern "C" {
 
+bool NeedsDisplay() {
+    return true;
+}
+
 void SetVideoDriverOptions(int scale, int fullscreen) {
     TheDisplay().scaleSetting = scale > 0 ? scale : 0;
     TheDisplay().fullscreen = fullscreen != 0;
@@ -175,9 +217,16 @@ bool InitVideoDriver(void* window, int width, int height) {
         DriverScreen().Release();
         return false;
     }
-    SDL_ShowWindow(display.window);
-    ApplyWindowMode(display);
-    Place(display);
+    if (!(SDL_GetWindowFlags(display.window) & SDL_WINDOW_SHOWN)) {
+        // Shown at its first size first: the window manager's frame, which
+        // the scale leaves room for, is known once it is on the screen.
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(display.window, &w, &h);
+        SDL_ShowWindow(display.window);
+        WaitUntilShownAtSize(display.window, w, h);
+    }
+    ApplyWindowModeAndSettle(display);
     return true;
 }
 
@@ -190,8 +239,17 @@ bool CloseVideoDriver() {
 
 void FlipScreen() {
     Display& display = TheDisplay();
-    if (Render(display))
-        SDL_RenderPresent(display.renderer.get());
+    const Compositor& screen = DriverScreen();
+    if (!display.texture || screen.Width() <= 0)
+        return;
+    SDL_UpdateTexture(display.texture.get(), nullptr, screen.Pixels(),
+                      screen.Width() * static_cast<int>(sizeof(RGBA)));
+    display.presented = true;
+    Present(display);
+}
+
+void RepaintWindow() {
+    Present(TheDisplay());
 }
 
 void ToggleFullscreen() {
@@ -199,9 +257,8 @@ void ToggleFullscreen() {
     if (!display.window || !display.renderer)
         return;
     display.fullscreen = !display.fullscreen;
-    ApplyWindowMode(display);
-    Place(display);
-    FlipScreen();
+    ApplyWindowModeAndSettle(display);
+    Present(display);
 }
 
 void WindowToScreen(int* x, int* y) {

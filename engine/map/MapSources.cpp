@@ -1,0 +1,117 @@
+// The files a map is read from: an .rmp as it is, a Tiled map (.tmj, .tmx)
+// through the converter mapimport uses. And the development mode's watch
+// over them: a map whose files change while it runs is read again at the
+// next update. It is entered again as ChangeMap enters a map (LeaveMap,
+// persons and doodads made anew, the map script run again, EnterMap), but
+// the party and the camera stay where they were and music that did not
+// change plays on.
+#include "map/MapEngineState.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& ending) {
+    if (text.size() < ending.size())
+        return false;
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
+            ending[i])
+            return false;
+    return true;
+}
+
+bool IsTiledMapName(const std::string& name) {
+    return EndsWithNoCase(name, ".tmj") || EndsWithNoCase(name, ".tmx");
+}
+
+std::string StampOf(MapEngineHost& host, const std::vector<std::string>& paths) {
+    std::string stamp;
+    for (const std::string& path : paths)
+        stamp += path + "=" + host.FileStamp(path) + ";";
+    return stamp;
+}
+
+} // namespace
+
+bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
+                                 std::vector<std::string>& sources, std::string& error) {
+    const std::string path = "maps/" + name;
+    if (!IsTiledMapName(name)) {
+        sources = {path};
+        return images ? map.Load(host_.OpenFile(path)) : map.Read(host_.OpenFile(path));
+    }
+    std::vector<uint8_t> rmp;
+    if (!host_.ImportTiledMap(path, rmp, sources, error))
+        return false;
+    // The map reads the converted bytes as it reads a file.
+    FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
+    if (!memory) {
+        error = "the converted map could not be read";
+        return false;
+    }
+    return images ? map.Load(std::move(memory)) : map.Read(std::move(memory));
+}
+
+void MapEngineState::WatchMapSources(const std::string& name,
+                                     const std::vector<std::string>& sources) {
+    mapName_ = name;
+    if (!host_.IsDevelopmentMode())
+        return;
+    mapSources_ = sources;
+    mapSourcesStamp_ = StampOf(host_, mapSources_);
+}
+
+void MapEngineState::ReloadChangedMap() {
+    if (!host_.IsDevelopmentMode() || !mapLoaded_ || mapSources_.empty())
+        return;
+    std::string stamp = StampOf(host_, mapSources_);
+    if (stamp == mapSourcesStamp_)
+        return;
+    mapSourcesStamp_ = stamp;
+    // A file caught half written (or broken by the edit) leaves the running
+    // map as it is; the next change is looked at again.
+    Map probe;
+    std::vector<std::string> sources;
+    std::string error;
+    if (!ReadMapFile(mapName_, probe, false, sources, error)) {
+        std::fprintf(stderr, "maps/%s changed but cannot be read%s%s; the map runs on unchanged\n",
+                     mapName_.c_str(), error.empty() ? "" : ": ", error.c_str());
+        std::fflush(stderr);
+        return;
+    }
+
+    const int32_t direction = partyDirection, x = partyX, y = partyY, layer = partyLayer;
+    const std::vector<PartyMember> members = party_;
+    const std::vector<TrailEntry> trail = trail_;
+    const int32_t camX = cameraX, camY = cameraY;
+    const bool follows = cameraFollowsParty;
+
+    reloadingInPlace_ = true;
+    ChangeMap(mapName_);
+    reloadingInPlace_ = false;
+    if (!mapLoaded_ || !map_.IsValidLayer(layer))
+        return;
+    partyDirection = direction;
+    partyX = x;
+    partyY = y;
+    partyLayer = layer;
+    // EnterMap may have changed the party; its places are kept only when it
+    // did not.
+    if (party_.size() == members.size() && trail_.size() == trail.size()) {
+        for (size_t i = 0; i < party_.size(); ++i) {
+            PartyMember& member = party_[i];
+            member.direction = members[i].direction;
+            member.x = members[i].x;
+            member.y = members[i].y;
+            member.layer = members[i].layer;
+            member.frame = members[i].frame;
+            member.frameCountdown = members[i].frameCountdown;
+        }
+        trail_ = trail;
+    }
+    cameraX = camX;
+    cameraY = camY;
+    cameraFollowsParty = follows;
+}

@@ -1,0 +1,102 @@
+// console.log, console.warn and console.error: a script's own log on
+// standard error, each line led by the calling script's file and line.
+// The console is an ordinary, replaceable global, so a game that defines a
+// console of its own keeps it.
+#include "script/NativeFamilies.h"
+#include "script/NativeSupport.h"
+
+#include <cstdio>
+#include <js/CharacterEncoding.h>
+#include <js/Conversions.h>
+#include <js/Symbol.h>
+
+namespace {
+
+std::string Utf8Of(JSContext* cx, JSString* text) {
+    JS::RootedString rooted(cx, text);
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, rooted);
+    return chars ? std::string(chars.get()) : std::string();
+}
+
+// As String(value) converts: symbols give "Symbol(description)".
+bool TextOf(JSContext* cx, JS::HandleValue value, std::string& text) {
+    if (value.isSymbol()) {
+        JS::RootedSymbol symbol(cx, value.toSymbol());
+        JSString* description = JS::GetSymbolDescription(symbol);
+        text = "Symbol(" + (description ? Utf8Of(cx, description) : std::string()) + ")";
+        return true;
+    }
+    JSString* converted = JS::ToString(cx, value);
+    if (!converted)
+        return false;
+    text = Utf8Of(cx, converted);
+    return true;
+}
+
+// "scripts/town.js:12: " for the innermost script frame, with the line a
+// text editor shows (the first is 1).
+std::string CallerPrefix(JSContext* cx) {
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (!JS::DescribeScriptedCaller(cx, &file, &line) || !file.get())
+        return "";
+    std::string name = file.get();
+    // Linked files are compiled under their bare name.
+    if (name.compare(0, 8, "scripts/") != 0)
+        name = "scripts/" + name;
+    return name + ":" + std::to_string(line + 1 - FirstScriptLine) + ": ";
+}
+
+bool Write(JSContext* cx, unsigned argc, JS::Value* vp, const char* level) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string line = CallerPrefix(cx) + level;
+    for (unsigned i = 0; i < args.length(); ++i) {
+        std::string text;
+        if (!TextOf(cx, args[i], text))
+            return false; // a throwing toString propagates, as String() would
+        if (i > 0)
+            line += ' ';
+        line += text;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool Log(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return Write(cx, argc, vp, "");
+}
+bool Warn(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return Write(cx, argc, vp, "warning: ");
+}
+bool Error(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return Write(cx, argc, vp, "error: ");
+}
+
+const JSFunctionSpec ConsoleMethods[] = {
+    JS_FN("log", Log, 0, 0),
+    JS_FN("warn", Warn, 0, 0),
+    JS_FN("error", Error, 0, 0),
+    JS_FS_END,
+};
+
+} // namespace
+
+// Writable and configurable like the standard globals, and not enumerable:
+// `var console = ...`, `function console()` and `let console` all replace it.
+// (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject console(cx, JS_NewPlainObject(cx));
+    if (!console || !JS_DefineFunctions(cx, console, ConsoleMethods))
+        return false;
+    return JS_DefineProperty(cx, global, "console", console, 0);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
