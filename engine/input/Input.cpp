@@ -3,11 +3,11 @@
 // takes, so all queries of one frame agree.
 #include "input/Input.h"
 
+#include "input/InputPlayback.h"
 #include "input/InputSettings.h"
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"
 #include "platform/Gamepads.h"
-#include "platform/InputPlayback.h"
 #include "platform/Joystick.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"

@@ -10,10 +10,10 @@
 #include "map/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
-#include "startup/EnginePaths.h"
 #include "startup/ini/IniFile.h"
 
 #include <cstdio>

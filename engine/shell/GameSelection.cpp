@@ -5,6 +5,7 @@
 #include "graphics/Fades.h"
 #include "graphics/Font.h"
 #include "graphics/Menu.h"
+#include "graphics/MenuResources.h"
 #include "graphics/VideoDriver.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
@@ -12,7 +13,6 @@
 #include "platform/MessagePump.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
-#include "shell/MenuResources.h"
 #include "startup/ini/IniFile.h"
 
 #include <algorithm>

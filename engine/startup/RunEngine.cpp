@@ -8,10 +8,10 @@
 #include "platform/Termination.h"
 #include "platform/Window.h"
 #include "script/ScriptHost.h"
+#include "shell/Launcher.h"
 #include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
 #include "startup/EnginePaths.h"
-#include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
 #include "startup/ini/IniFile.h"
@@ -147,7 +147,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv, paths, config.developmentMode);
+    RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

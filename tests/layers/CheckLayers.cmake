@@ -41,14 +41,8 @@ set(PENDING
     "script/SpritesetObjects.cpp -> shell/EngineServices.h"
     "script/SpritesetObjects.cpp -> shell/GameFiles.h"
     # Still to be cut by this round's layer work.
-    "platform/InputPlayback.cpp -> input/KeyCodes.h"
-    "graphics/Menu.h -> shell/MenuResources.h"
-    "graphics/Screenshot.cpp -> startup/EnginePaths.h"
-    "shell/Game.cpp -> startup/EnginePaths.h"
     "shell/Game.cpp -> startup/ini/IniFile.h"
     "shell/GameSelection.cpp -> startup/ini/IniFile.h"
-    "shell/Launcher.cpp -> startup/EnginePaths.h"
-    "shell/Launcher.cpp -> startup/Launch.h"
     "shell/Launcher.cpp -> startup/ini/IniFile.h"
     "shell/SaveFile.h -> startup/ini/IniFile.h"
 )
