@@ -4,10 +4,10 @@
 // Every setting starts at its default and Driver at the first driver found
 // (software.so when it is there). On a terminal it asks for each value;
 // otherwise, or with --defaults, it writes the defaults at once.
+#include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "startup/EnginePaths.h"
 #include "startup/EngineSettings.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,10 +11,10 @@
 #include "map/MapEngineState.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
-#include "startup/ini/IniFile.h"
 
 #include <cstdio>
 #include <cstring>

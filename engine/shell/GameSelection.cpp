@@ -10,10 +10,10 @@
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "platform/IniFile.h"
 #include "platform/MessagePump.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <memory>

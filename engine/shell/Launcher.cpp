@@ -2,10 +2,10 @@
 
 #include "graphics/Screenshot.h"
 #include "input/Input.h"
+#include "platform/IniFile.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "shell/GameSelection.h"
-#include "startup/ini/IniFile.h"
 
 #include <cstring>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
+#include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
@@ -14,7 +15,6 @@
 #include "startup/EnginePaths.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <cstdio>

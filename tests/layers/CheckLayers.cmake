@@ -40,11 +40,6 @@ set(PENDING
     "script/ScriptHost.cpp -> shell/GameFiles.h"
     "script/SpritesetObjects.cpp -> shell/EngineServices.h"
     "script/SpritesetObjects.cpp -> shell/GameFiles.h"
-    # Still to be cut by this round's layer work.
-    "shell/Game.cpp -> startup/ini/IniFile.h"
-    "shell/GameSelection.cpp -> startup/ini/IniFile.h"
-    "shell/Launcher.cpp -> startup/ini/IniFile.h"
-    "shell/SaveFile.h -> startup/ini/IniFile.h"
 )
 if(DEFINED PENDING_OVERRIDE)
     set(PENDING ${PENDING_OVERRIDE})
