@@ -1,6 +1,7 @@
 // The pump hands messages to the installed handler, and each way of ending
 // saves and releases through it in the order the engine relies on.
 #include "platform/MessagePump.h"
+
 #include "platform/Termination.h"
 
 #include <csignal>
