@@ -160,7 +160,7 @@ struct MapWorld {
         ready = engine->IsMapLoaded();
         if (!ready)
             error = host.messages.empty() ? "the map did not load" : host.messages.back();
-        engine->SetColorMask(RGBA{0, 0, 64, 128}, 0);
+        engine->View().SetColorMask(RGBA{0, 0, 64, 128}, 0);
     }
 };
 
@@ -182,17 +182,16 @@ void BenchFrame(benchmark::State& state, int width, int height) {
     }
     SwitchResolution(width, height);
     MapEngineState& engine = *world.engine;
-    engine.cameraX = MapSide * 8;
-    engine.cameraY = MapSide * 8;
+    engine.View().SetCameraPosition(MapSide * 8, MapSide * 8);
     world.host.counting = true;
     world.host.pixelsWritten = 0;
     engine.UpdateMap();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     world.host.counting = false;
     PixelsWritten()[width] = world.host.pixelsWritten;
     for (auto _ : state) {
         engine.UpdateMap();
-        engine.RenderMapFrame();
+        engine.View().RenderFrame();
     }
     state.counters["pixels"] = PixelsWritten()[width];
 }
@@ -205,7 +204,7 @@ void BenchLoad(benchmark::State& state) {
     }
     for (auto _ : state) {
         Map map;
-        if (!map.Load(world.host.OpenFile("maps/bench.rmp"))) {
+        if (!map.Load(world.host.OpenFile("maps/bench.rmp"), world.host)) {
             state.SkipWithError("Map::Load failed");
             break;
         }

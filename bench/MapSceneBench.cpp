@@ -192,21 +192,20 @@ struct SceneWorld {
         ready = engine->IsMapLoaded();
         if (!ready)
             error = host.messages.empty() ? "the map did not load" : host.messages.back();
-        engine->SetColorMask(SceneMask, 0);
+        engine->View().SetColorMask(SceneMask, 0);
     }
 
     // The screen size, the camera off the grid and the persons spread over
     // the screen.
     void Prepare(Size size) {
         SwitchResolution(size.width, size.height);
-        engine->cameraX = MapSide * 8 + 5;
-        engine->cameraY = MapSide * 8 + 11;
+        engine->View().SetCameraPosition(MapSide * 8 + 5, MapSide * 8 + 11);
         std::mt19937 random(31);
         std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
             y(-size.height / 2, size.height / 2 - 1);
-        for (Person& person : engine->Persons()) {
-            person.entity->x = engine->cameraX + x(random);
-            person.entity->y = engine->cameraY + y(random);
+        for (const Person& person : engine->Sprites().Persons()) {
+            person.entity->x = engine->View().CameraSetting().x + x(random);
+            person.entity->y = engine->View().CameraSetting().y + y(random);
         }
     }
 

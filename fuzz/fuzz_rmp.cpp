@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     Map map;
-    if (map.Load(MemoryFile(data, size, storage))) {
+    NoImageMaker images;
+    if (map.Load(MemoryFile(data, size, storage), images)) {
         for (int l = -1; l <= map.LayerCount(); ++l) {
             map.IsLayerVisible(l);
             if (!map.IsValidLayer(l))

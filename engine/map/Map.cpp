@@ -103,10 +103,10 @@ bool ReadLayer(FormatReader& reader, MapLayer& layer) {
 
 } // namespace
 
-bool Map::Load(FilePtr file) {
+bool Map::Load(FilePtr file, ImageMaker& images) {
     if (!Read(std::move(file)))
         return false;
-    MakeTileImages();
+    MakeTileImages(images);
     return true;
 }
 
@@ -133,32 +133,8 @@ bool Map::Read(FilePtr file) {
             opaque = tile.Pixels()[p].alpha == 255;
         tileOpaque_.push_back(opaque);
     }
-    MakeAnimation();
+    animation_.Start(layers_, tileset_);
     return true;
-}
-
-inline void Map::WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile) {
-    if (!tile || !tile->animated || animation.stepped[cell])
-        return;
-    animation.stepped[cell] = 1;
-    animation.steppedCells.push_back(cell);
-}
-
-void Map::MakeAnimation() {
-    animation_.clear();
-    animation_.resize(layers_.size());
-    for (size_t l = 0; l < layers_.size(); ++l) {
-        const std::vector<int32_t>& cells = layers_[l].cells;
-        LayerAnimation& animation = animation_[l];
-        animation.countdowns.assign(cells.size(), 0);
-        animation.stepped.assign(cells.size(), 0);
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const Tile* tile = CellTile(cells[i]);
-            if (tile)
-                animation.countdowns[i] = tile->delay;
-            WatchCell(animation, static_cast<uint32_t>(i), tile);
-        }
-    }
 }
 
 bool Map::ReadContent(std::FILE* file) {
@@ -208,11 +184,11 @@ bool Map::ReadContent(std::FILE* file) {
     return tileset_.Load(file);
 }
 
-void Map::MakeTileImages() {
+void Map::MakeTileImages(ImageMaker& images) {
     tileImages_.clear();
     for (int i = 0; i < tileset_.TileCount(); ++i) {
         const Tile& tile = tileset_.TileAt(i);
-        tileImages_.emplace_back(video::CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
+        tileImages_.push_back(images.CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
     }
 }
 
@@ -234,10 +210,7 @@ void Map::SetCell(int layer, int x, int y, int32_t tile) {
     MapLayer& target = layers_[static_cast<size_t>(layer)];
     size_t cell = static_cast<size_t>(y) * target.width + x;
     target.cells[cell] = tile;
-    // The countdown runs on; an animated tile only needs the cell listed.
-    if (static_cast<size_t>(layer) < animation_.size())
-        WatchCell(animation_[static_cast<size_t>(layer)], static_cast<uint32_t>(cell),
-                  CellTile(tile));
+    animation_.CellChanged(static_cast<size_t>(layer), static_cast<uint32_t>(cell), tile, tileset_);
 }
 
 bool Map::IsLayerVisible(int layer) const {
@@ -250,41 +223,12 @@ void Map::SetLayerVisible(int layer, bool visible) {
 }
 
 int32_t Map::Countdown(int layer, int x, int y) const {
-    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y) ||
-        static_cast<size_t>(layer) >= animation_.size())
+    if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return 0;
-    return animation_[static_cast<size_t>(layer)]
-        .countdowns[static_cast<size_t>(y) * Layer(layer).width + x];
+    return animation_.Countdown(static_cast<size_t>(layer),
+                                static_cast<size_t>(y) * Layer(layer).width + x);
 }
 
-// A cell moves on at most one tile per update. Cells whose tile is not in
-// the tileset, and tiles whose next tile is not, stay as they are. Only
-// listed cells can change; each is stepped on its own, so the order of the
-// list does not matter. A cell leaves the list when its tile is no longer
-// animated, or when its next tile is outside the tileset (its countdown
-// then stays at 0 until SetCell gives it another tile).
 void Map::UpdateTileAnimation() {
-    for (size_t l = 0; l < layers_.size() && l < animation_.size(); ++l) {
-        std::vector<int32_t>& cells = layers_[l].cells;
-        LayerAnimation& animation = animation_[l];
-        std::vector<uint32_t>& listed = animation.steppedCells;
-        size_t kept = 0;
-        for (uint32_t cell : listed) {
-            const Tile* tile = CellTile(cells[cell]);
-            bool keep = tile && tile->animated;
-            if (keep && !tileset_.IsValidTile(tile->nextTile)) {
-                animation.countdowns[cell] = 0;
-                keep = false;
-            }
-            if (keep && --animation.countdowns[cell] <= 0) {
-                cells[cell] = tile->nextTile;
-                animation.countdowns[cell] = tileset_.TileAt(cells[cell]).delay;
-            }
-            if (keep)
-                listed[kept++] = cell;
-            else
-                animation.stepped[cell] = 0;
-        }
-        listed.resize(kept);
-    }
+    animation_.Step(layers_, tileset_);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // One playing area read from a .rmp file: tile layers, entities, the party's
 // start, music and script names and the embedded tileset. At load it makes
-// one driver image per tile and one animation countdown per cell, and lists
-// per layer the cells whose tile is animated so that an animation step
-// visits only those. Cells are written only through SetCell, which keeps
-// that list right.
+// one driver image per tile and starts its tile animation (TileAnimation).
+// Cells are written only through SetCell, which keeps the animation's lists
+// right.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
 #include "graphics/VideoDriver.h"
+#include "map/ImageMaker.h"
 #include "map/MapEntity.h"
+#include "map/TileAnimation.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,8 @@ public:
     Map& operator=(Map&&) = default;
 
     // Reads the map (closing the file in every case) and makes its tile
-    // images. A refused file leaves an empty map.
-    bool Load(FilePtr file);
+    // images with `images`. A refused file leaves an empty map.
+    bool Load(FilePtr file, ImageMaker& images);
     // The same without tile images, for code that never draws.
     bool Read(FilePtr file);
 
@@ -95,29 +96,8 @@ public:
     int32_t Countdown(int layer, int x, int y) const;
 
 private:
-    // The run-time animation state of one layer.
-    struct LayerAnimation {
-        // One per cell, in cell order.
-        std::vector<int32_t> countdowns;
-        // The cells an update steps: every cell whose tile is animated is
-        // here, once; cells whose tile stopped being animated leave at the
-        // next update.
-        std::vector<uint32_t> steppedCells;
-        // One per cell: 1 while the cell is in steppedCells.
-        std::vector<uint8_t> stepped;
-    };
-
     bool ReadContent(std::FILE* file);
-    void MakeTileImages();
-    void MakeAnimation();
-    // Puts a cell on its layer's stepped list when its tile is animated and
-    // it is not there yet. Inline, like CellTile, so the per-cell loops make
-    // no calls.
-    inline void WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile);
-    // The tile of a cell when it is in the tileset, else nullptr.
-    const Tile* CellTile(int32_t index) const {
-        return tileset_.IsValidTile(index) ? &tileset_.TileAt(index) : nullptr;
-    }
+    void MakeTileImages(ImageMaker& images);
 
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
@@ -125,5 +105,5 @@ private:
     std::vector<ImageHandle> tileImages_;
     std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
-    std::vector<LayerAnimation> animation_;
+    TileAnimation animation_;
 };

@@ -1,11 +1,13 @@
 #pragma once
 // Everything the map engine asks of the world around it: the game's exit
 // flag and messages, game files, the game and map scripts, music, the screen,
-// input and the clock. The Game supplies the real one (GameMapHost); tests
+// input, the clock and driver images. It is the map engine's only way out of
+// engine/map. The game supplies the real one (shell/GameMapHost); tests
 // supply their own.
 #include "common/Color.h"
 #include "common/FileHandle.h"
 #include "drivers/video/VideoDriverApi.h"
+#include "map/ImageMaker.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +24,7 @@ constexpr int KeyRight = 75;
 constexpr int KeyDown = 76;
 constexpr int KeyLeft = 77;
 
-class MapEngineHost {
+class MapEngineHost : public ImageMaker {
 public:
     virtual ~MapEngineHost() = default;
 

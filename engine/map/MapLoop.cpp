@@ -2,22 +2,13 @@
 // updates a second.
 #include "input/KeyCodes.h"
 #include "map/MapEngineState.h"
+#include "map/MapHelpers.h"
 
 #include <cstdio>
 
 namespace {
 
-std::string Filled(const char* format, const std::string& first, const std::string& second = "") {
-    std::string text(format);
-    size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, first);
-        at = text.find("%s", at + first.size());
-        if (at != std::string::npos)
-            text.replace(at, 2, second);
-    }
-    return text;
-}
+constexpr int TalkKeys[2] = {KeyEnter, KeySpace};
 
 // The millisecond clock widened to 64 bits, so frame times never wrap: it
 // starts at the clock's reading and then only ever grows.
@@ -50,13 +41,8 @@ constexpr uint64_t MaxTrailingUnits = 10 * FrameUnits;
 
 } // namespace
 
-MapEngineState::MapEngineState(MapEngineHost& host) : host_(host) {}
-
-MapEngineState::~MapEngineState() {
-    ReleasePersons();
-    ReleaseDoodads();
-    ClearParty();
-}
+MapEngineState::MapEngineState(MapEngineHost& host)
+    : host_(host), sprites_(host, map_), view_(host, map_, sprites_) {}
 
 void MapEngineState::AddFrameHook(int interval, const std::string& name) {
     hooks_.push_back(FrameHook{name, interval, 0, hookPass_});
@@ -83,6 +69,11 @@ void MapEngineState::UnbindKey(int key) {
     bindings_[key].clear();
 }
 
+void MapEngineState::SetPartyPosition(int x, int y, int layer) {
+    if (mapLoaded_ && sprites_.SetPartyPosition(x, y, layer))
+        view_.TrackParty();
+}
+
 void MapEngineState::ChangeMap(const std::string& name) {
     // EnterMap and LeaveMap may change maps themselves; a map that always
     // does would otherwise nest without end.
@@ -99,8 +90,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     // A map script may change maps from LeaveMap or EnterMap; the
     // generation tells whether that happened while it ran.
     uint64_t generation = ++mapGeneration_;
-    ReleasePersons();
-    ReleaseDoodads();
+    sprites_.ReleasePersons();
+    sprites_.ReleaseDoodads();
     bool wasLoaded = mapLoaded_;
     mapLoaded_ = false;
     if (wasLoaded && host_.HasMapScript()) {
@@ -108,8 +99,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         if (generation != mapGeneration_) {
             // LeaveMap entered another map; this change replaces it.
             generation = ++mapGeneration_;
-            ReleasePersons();
-            ReleaseDoodads();
+            sprites_.ReleasePersons();
+            sprites_.ReleaseDoodads();
             mapLoaded_ = false;
         }
     }
@@ -129,10 +120,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     WatchMapSources(name, sources);
     if (!map_.IsValidLayer(map_.startLayer))
         host_.ExitWithMessage("Map has invalid start layer");
-    PlaceParty();
-    cameraX = map_.startX;
-    cameraY = map_.startY;
-    cameraFollowsParty = true;
+    sprites_.PlaceParty();
+    view_.SetCamera(MapView::Camera{map_.startX, map_.startY, true});
     if (!reloadingInPlace_ || map_.musicName != playingMusic)
         host_.PlayMusic("music/" + map_.musicName);
     // An Escape that ended MapEngine does not stop a later change; an error
@@ -140,8 +129,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (host_.IsGameEnding())
         return;
 
-    LoadPersons();
-    LoadDoodads();
+    sprites_.LoadPersons();
+    sprites_.LoadDoodads();
     if (map_.scriptName.empty()) {
         mapLoaded_ = true;
         return;
@@ -178,29 +167,20 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
     }
 }
 
-bool MapEngineState::PartyStandsOn(const MapEntity& entity) const {
-    int tw = map_.GetTileset().TileWidth();
-    int th = map_.GetTileset().TileHeight();
-    if (tw <= 0 || th <= 0)
-        return false;
-    return partyX / tw == entity.x / tw && partyY / th == entity.y / th &&
-           partyLayer == entity.layer;
-}
-
 // The walk over the entities goes on with the map that is loaded after
 // each exit.
 void MapEngineState::RunExits() {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Exit || !PartyStandsOn(entity))
+        if (entity.kind != EntityKind::Exit || !sprites_.PartyStandsOn(entity))
             continue;
         const auto& exit = static_cast<const ExitEntity&>(entity);
         std::string destination = exit.destination;
         int fadeTime = exit.fadeTime;
-        RenderMapFrame();
+        view_.RenderFrame();
         host_.FadeOut(fadeTime);
         ChangeMap(destination);
-        RenderMapFrame();
+        view_.RenderFrame();
         host_.FadeIn(fadeTime);
     }
 }
@@ -209,7 +189,7 @@ void MapEngineState::RunTriggers() {
     bool standing = false;
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Trigger || !PartyStandsOn(entity))
+        if (entity.kind != EntityKind::Trigger || !sprites_.PartyStandsOn(entity))
             continue;
         standing = true;
         if (!onTrigger_ && host_.HasMapScript()) {
@@ -242,12 +222,48 @@ void MapEngineState::UpdateMap() {
             host_.CallGameFunction(name);
         }
     }
-    UpdatePersons();
+    sprites_.UpdatePersons();
     map_.UpdateTileAnimation();
-    UpdateColorMask();
+    view_.UpdateColorMask();
     RunExits();
     RunTriggers();
-    CheckDoodadTouch();
+    sprites_.CheckDoodadTouch();
+}
+
+void MapEngineState::StartTalkKeys() {
+    for (size_t i = 0; i < 2; ++i)
+        talkKeyDowns_[i] = host_.KeyDownCount(TalkKeys[i]);
+}
+
+// The first talk key pressed since the last look that the game has not
+// bound; 0 for none.
+int MapEngineState::TalkKeyPressed() {
+    int pressed = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        uint32_t count = host_.KeyDownCount(TalkKeys[i]);
+        if (count == talkKeyDowns_[i])
+            continue;
+        talkKeyDowns_[i] = count;
+        auto binding = bindings_.find(TalkKeys[i]);
+        bool bound = binding != bindings_.end() && !binding->second.empty();
+        if (!bound && pressed == 0)
+            pressed = TalkKeys[i];
+    }
+    return pressed;
+}
+
+void MapEngineState::TalkOnKey() {
+    int key = TalkKeyPressed();
+    if (key == 0)
+        return;
+    MapSprites::Talker talker;
+    // A press that a script has already read from the queue (the page turn
+    // of a dialogue a trigger opened) was that script's.
+    if (!sprites_.FindTalker(talker) || !host_.TakeQueuedKey(key))
+        return;
+    sprites_.Talk(talker);
+    // Keys pressed while the talk ran (turning its pages) were its own.
+    StartTalkKeys();
 }
 
 void MapEngineState::RenderMap() {
@@ -255,7 +271,7 @@ void MapEngineState::RenderMap() {
         host_.ExitWithMessage("RenderMap() called when no map is loaded. Use ChangeMap() first.");
         return;
     }
-    RenderMapFrame();
+    view_.RenderFrame();
 }
 
 void MapEngineState::MapEngine() {
@@ -285,7 +301,7 @@ void MapEngineState::MapEngine() {
                 ++skipped;
             } else {
                 skipped = 0;
-                RenderMapFrame();
+                view_.RenderFrame();
                 host_.PresentFrame();
                 while (!late && clock.Units() < target)
                     host_.WaitSlice();
@@ -293,7 +309,7 @@ void MapEngineState::MapEngine() {
         } else {
             bool drew = false;
             while (now < target || skipped >= MaxSkippedFrames) {
-                RenderMapFrame();
+                view_.RenderFrame();
                 skipped = 0;
                 char text[32];
                 std::snprintf(text, sizeof text, "%d/%d", framesPerSecond, 60);
@@ -322,11 +338,8 @@ void MapEngineState::MapEngine() {
         f1WasDown_ = f1;
         if (host_.IsKeyPressed(KeyEscape))
             host_.SetExitRequested(true);
-        MovePartyByKeys();
-        if (cameraFollowsParty) {
-            cameraX = partyX;
-            cameraY = partyY;
-        }
+        sprites_.MovePartyByKeys();
+        view_.TrackParty();
         TalkOnKey();
         // A binding may change the bindings; run the ones there were.
         std::map<int, std::string> bindings = bindings_;

@@ -5,7 +5,7 @@
 // fully opaque tile of a higher visible layer are not drawn: the opaque
 // copy replaces every pixel they (and any sprite between them) would leave,
 // so the result is the same bytes as RenderLayerByLayer.
-#include "map/MapEngineState.h"
+#include "map/MapView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +39,7 @@ bool IsEmpty(const Rect& r) {
 
 } // namespace
 
-void MapEngineState::RenderInBands() {
+void MapView::RenderInBands() {
     const int width = host_.ScreenWidth();
     const int height = host_.ScreenHeight();
     const Tileset& tileset = map_.GetTileset();

@@ -40,7 +40,7 @@ bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
     const std::string path = "maps/" + name;
     if (!IsTiledMapName(name)) {
         sources = {path};
-        return images ? map.Load(host_.OpenFile(path)) : map.Read(host_.OpenFile(path));
+        return images ? map.Load(host_.OpenFile(path), host_) : map.Read(host_.OpenFile(path));
     }
     std::vector<uint8_t> rmp;
     if (!host_.ImportTiledMap(path, rmp, sources, error))
@@ -51,7 +51,7 @@ bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
         error = "the converted map could not be read";
         return false;
     }
-    return images ? map.Load(std::move(memory)) : map.Read(std::move(memory));
+    return images ? map.Load(std::move(memory), host_) : map.Read(std::move(memory));
 }
 
 void MapEngineState::WatchMapSources(const std::string& name,
@@ -82,36 +82,16 @@ void MapEngineState::ReloadChangedMap() {
         return;
     }
 
-    const int32_t direction = partyDirection, x = partyX, y = partyY, layer = partyLayer;
-    const std::vector<PartyMember> members = party_;
-    const std::vector<TrailEntry> trail = trail_;
-    const int32_t camX = cameraX, camY = cameraY;
-    const bool follows = cameraFollowsParty;
+    const MapSprites::PartySnapshot party = sprites_.SnapshotParty();
+    const MapView::Camera camera = view_.CameraSetting();
 
     reloadingInPlace_ = true;
     ChangeMap(mapName_);
     reloadingInPlace_ = false;
-    if (!mapLoaded_ || !map_.IsValidLayer(layer))
+    if (!mapLoaded_ || !map_.IsValidLayer(party.place.layer))
         return;
-    partyDirection = direction;
-    partyX = x;
-    partyY = y;
-    partyLayer = layer;
     // EnterMap may have changed the party; its places are kept only when it
     // did not.
-    if (party_.size() == members.size() && trail_.size() == trail.size()) {
-        for (size_t i = 0; i < party_.size(); ++i) {
-            PartyMember& member = party_[i];
-            member.direction = members[i].direction;
-            member.x = members[i].x;
-            member.y = members[i].y;
-            member.layer = members[i].layer;
-            member.frame = members[i].frame;
-            member.frameCountdown = members[i].frameCountdown;
-        }
-        trail_ = trail;
-    }
-    cameraX = camX;
-    cameraY = camY;
-    cameraFollowsParty = follows;
+    sprites_.RestoreParty(party);
+    view_.SetCamera(camera);
 }

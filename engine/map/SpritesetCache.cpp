@@ -8,7 +8,7 @@ const SpritesetImages* SpritesetCache::Load(const std::string& name, FilePtr str
         }
     }
     auto spriteset = std::make_unique<SpritesetImages>();
-    if (!spriteset->Load(std::move(stream)))
+    if (!spriteset->Load(std::move(stream), images_))
         return nullptr;
     entries_.push_back(Entry{name, 1, std::move(spriteset)});
     return entries_.back().spriteset.get();

@@ -11,6 +11,9 @@
 
 class SpritesetCache {
 public:
+    // Spritesets read later get their frames' images from `images`.
+    explicit SpritesetCache(ImageMaker& images) : images_(images) {}
+
     // The spriteset cached under `name` (the stream is then closed unread),
     // or the one read from `stream`; nullptr when that fails.
     const SpritesetImages* Load(const std::string& name, FilePtr stream);
@@ -27,5 +30,6 @@ private:
         int count = 0;
         std::unique_ptr<SpritesetImages> spriteset;
     };
+    ImageMaker& images_;
     std::vector<Entry> entries_;
 };

@@ -1,19 +1,15 @@
 #include "map/SpritesetImages.h"
 
-bool SpritesetImages::Load(FilePtr file) {
+bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
     Spriteset spriteset;
     if (!spriteset.Load(std::move(file)))
         return false;
     std::vector<std::vector<ImageHandle>> images(spriteset.Directions().size());
-    // Without a driver (tools, tests) the frames have no images.
-    if (IsVideoDriverLoaded()) {
-        for (size_t d = 0; d < images.size(); ++d) {
-            for (const SpritesetFrame& frame : spriteset.Directions()[d]) {
-                Image image = frame.Empty() ? nullptr
-                                            : video::CreateImage(frame.Width(), frame.Height(),
-                                                                 frame.Pixels());
-                images[d].emplace_back(image);
-            }
+    for (size_t d = 0; d < images.size(); ++d) {
+        for (const SpritesetFrame& frame : spriteset.Directions()[d]) {
+            images[d].push_back(
+                frame.Empty() ? ImageHandle()
+                              : maker.CreateImage(frame.Width(), frame.Height(), frame.Pixels()));
         }
     }
     spriteset_ = std::move(spriteset);

@@ -4,14 +4,16 @@
 #include "common/FileHandle.h"
 #include "common/Spriteset.h"
 #include "graphics/VideoDriver.h"
+#include "map/ImageMaker.h"
 
 #include <vector>
 
 class SpritesetImages {
 public:
     // Reads the spriteset (the file is closed in every case) and makes the
-    // frames' images; false, and nothing changed, for a refused file.
-    bool Load(FilePtr file);
+    // frames' images with `images`; false, and nothing changed, for a
+    // refused file.
+    bool Load(FilePtr file, ImageMaker& images);
 
     const Spriteset& Frames() const { return spriteset_; }
     const SpritesetBase& Base() const { return spriteset_.Base(); }

@@ -7,7 +7,7 @@
 #include "graphics/Font.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
-#include "map/GameMapHost.h"
+#include "shell/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "platform/Clock.h"
 #include "platform/FolderEntries.h"

@@ -1,28 +1,31 @@
 // The Game's map-engine operations, forwarded to its map engine.
-#include "map/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "shell/Game.h"
+#include "shell/GameMapHost.h"
 
 void Game::ResetMapEngineState() {
     mapEngine_.reset();
     // The map engine sets the flag only on Escape, which ends MapEngine but
     // not the game: a ChangeMap after it still loads its map.
-    mapHost_ = std::make_unique<GameMapHost>(
-        *this, [this] { return host_.get(); },
-        [this](bool requested) {
-            exitByEscape_ = requested && !exitRequested_;
-            exitRequested_ = requested;
-        },
-        [this] { return exitRequested_ && !exitByEscape_; }, developmentMode_);
+    GameMapLinks links;
+    links.exitWithMessage = [this](const std::string& text) { ExitWithMessage(text); };
+    links.isExitRequested = [this] { return IsExitRequested(); };
+    links.setExitRequested = [this](bool requested) {
+        exitByEscape_ = requested && !exitRequested_;
+        exitRequested_ = requested;
+    };
+    links.gameEnding = [this] { return exitRequested_ && !exitByEscape_; };
+    links.gameScript = [this] { return host_.get(); };
+    mapHost_ = std::make_unique<GameMapHost>(files_, *font_, std::move(links), developmentMode_);
     mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
 }
 
 void Game::ClearColorMasks() {
-    mapEngine_->ClearColorMasks();
+    mapEngine_->View().ClearColorMasks();
 }
 
 void Game::EmptyParty() {
-    mapEngine_->ClearParty();
+    mapEngine_->Sprites().ClearParty();
 }
 
 // The map engine goes first: it gives its spritesets back before the host
@@ -33,7 +36,7 @@ void Game::DestroyMapEngineState() {
 }
 
 SpritesetCache* Game::Spritesets() {
-    return mapEngine_ ? &mapEngine_->Cache() : nullptr;
+    return mapEngine_ ? &mapEngine_->Sprites().Cache() : nullptr;
 }
 
 void Game::AddFrameHook(int interval, const std::string& name) {
@@ -64,51 +67,51 @@ void Game::UnbindKey(int key) {
     mapEngine_->UnbindKey(key);
 }
 void Game::SetColorMask(RGBA color, int milliseconds) {
-    mapEngine_->SetColorMask(color, milliseconds);
+    mapEngine_->View().SetColorMask(color, milliseconds);
 }
 void Game::SetDoodadFrame(int frame) {
-    mapEngine_->SetDoodadFrame(frame);
+    mapEngine_->Sprites().SetDoodadFrame(frame);
 }
 void Game::SetDoodadObstructive(bool obstructive) {
-    mapEngine_->SetDoodadObstructive(obstructive);
+    mapEngine_->Sprites().SetDoodadObstructive(obstructive);
 }
 void Game::ClearParty() {
-    mapEngine_->ClearParty();
+    mapEngine_->Sprites().ClearParty();
 }
 void Game::AddPartyCharacter(const std::string& spriteset) {
-    mapEngine_->AddPartyCharacter(spriteset);
+    mapEngine_->Sprites().AddPartyCharacter(spriteset);
 }
 void Game::SetPersonMode(const std::string& name, int mode) {
-    mapEngine_->SetPersonMode(name, mode);
+    mapEngine_->Sprites().SetPersonMode(name, mode);
 }
 void Game::QueueCommand(const std::string& name, int command, bool immediate) {
-    mapEngine_->QueueCommand(name, command, immediate);
+    mapEngine_->Sprites().QueueCommand(name, command, immediate);
 }
 void Game::ClearCommandQueue(const std::string& name) {
-    mapEngine_->ClearCommandQueue(name);
+    mapEngine_->Sprites().ClearCommandQueue(name);
 }
 
 int Game::GetPartyX() {
-    return mapEngine_->partyX;
+    return mapEngine_->Sprites().PartyX();
 }
 int Game::GetPartyY() {
-    return mapEngine_->partyY;
+    return mapEngine_->Sprites().PartyY();
 }
 int Game::GetPartyLayer() {
-    return mapEngine_->partyLayer;
+    return mapEngine_->Sprites().PartyLayer();
 }
 void Game::SetPartyPosition(int x, int y, int layer) {
     mapEngine_->SetPartyPosition(x, y, layer);
 }
 int Game::GetPersonCount() {
-    return mapEngine_->PersonCount();
+    return mapEngine_->Sprites().PersonCount();
 }
 bool Game::GetPerson(int index, PersonView& person) {
-    return mapEngine_->GetPerson(index, person);
+    return mapEngine_->Sprites().GetPerson(index, person);
 }
 void Game::SetCameraPosition(int x, int y) {
-    mapEngine_->SetCameraPosition(x, y);
+    mapEngine_->View().SetCameraPosition(x, y);
 }
 void Game::FollowParty(bool on) {
-    mapEngine_->FollowParty(on);
+    mapEngine_->View().FollowParty(on);
 }

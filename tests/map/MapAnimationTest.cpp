@@ -152,7 +152,7 @@ void RunScenario(Map& map, const MapPlan& plan, const std::vector<Write>& writes
 bool LoadPlan(Map& map, const MapPlan& plan) {
     std::string path = TempDir("map-animation") + "/case.rmp";
     WriteBytes(path, plan.Build());
-    return map.Load(FilePtr(std::fopen(path.c_str(), "rb")));
+    return map.Load(FilePtr(std::fopen(path.c_str(), "rb")), NoImages());
 }
 
 } // namespace
@@ -245,7 +245,7 @@ TEST(MapAnimationSteps, MatchUnderRandomWrites) {
     broken.resize(300);
     std::string path = TempDir("map-animation") + "/broken.rmp";
     WriteBytes(path, broken);
-    EXPECT_FALSE(map.Load(FilePtr(std::fopen(path.c_str(), "rb"))));
+    EXPECT_FALSE(map.Load(FilePtr(std::fopen(path.c_str(), "rb")), NoImages()));
     map.UpdateTileAnimation();
     map.SetCell(0, 0, 0, 1);
     EXPECT_EQ(map.LayerCount(), 0);

@@ -3,6 +3,7 @@
 // embedded tileset written by Tileset::Save.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
+#include "map/ImageMaker.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace fixture {
+
+// Maps and spritesets read in tests without a driver get no images.
+inline ImageMaker& NoImages() {
+    static NoImageMaker maker;
+    return maker;
+}
 
 using Bytes = std::vector<uint8_t>;
 

@@ -16,7 +16,7 @@ FilePtr OpenBytes(const Bytes& bytes) {
 }
 
 bool LoadMap(Map& map, const MapPlan& plan) {
-    return map.Load(OpenBytes(plan.Build()));
+    return map.Load(OpenBytes(plan.Build()), NoImages());
 }
 
 MapPlan TwoLayerMap() {
@@ -182,13 +182,13 @@ TEST(Map, RefusedFiles) {
         SCOPED_TRACE(c.what);
         Map map;
         ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
-        EXPECT_FALSE(map.Load(OpenBytes(c.bytes)));
+        EXPECT_FALSE(map.Load(OpenBytes(c.bytes), NoImages()));
         EXPECT_EQ(map.LayerCount(), 0);
         EXPECT_EQ(map.EntityCount(), 0);
         EXPECT_EQ(map.GetTileset().TileCount(), 0);
     }
     Map map;
-    EXPECT_FALSE(map.Load(nullptr));
+    EXPECT_FALSE(map.Load(nullptr, NoImages()));
 }
 
 TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
@@ -283,7 +283,7 @@ TEST(Map, DamagedFilesNeverFault) {
     auto load = [](Map& map, Bytes bytes) {
         bytes.push_back(0); // fmemopen needs a buffer even for no bytes
         FilePtr file(fmemopen(bytes.data(), bytes.size() - 1, "rb"));
-        return map.Load(std::move(file));
+        return map.Load(std::move(file), NoImages());
     };
     for (size_t length = 0; length < good.size(); ++length) {
         Map map;

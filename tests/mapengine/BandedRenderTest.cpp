@@ -139,9 +139,8 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
         for (int l = 0; l < layers; ++l)
             if (in(0, 3) == 0)
                 engine.GetMap().SetLayerVisible(l, false);
-        engine.SetColorMask(scene.mask, 0);
-        engine.cameraX = scene.cameraX;
-        engine.cameraY = scene.cameraY;
+        engine.View().SetColorMask(scene.mask, 0);
+        engine.View().SetCameraPosition(scene.cameraX, scene.cameraY);
 
         // Whatever the screen held before must not matter either.
         std::vector<RGBA> noise(static_cast<size_t>(scene.screenWidth) * scene.screenHeight);

@@ -3,6 +3,7 @@
 // recorded calls with optional actions, keys set by the test, a clock the
 // test moves, and every blit recorded.
 #include "common/Spriteset.h"
+#include "graphics/VideoDriver.h"
 #include "map/MapEngineHost.h"
 #include "map/MapFixture.h"
 
@@ -98,6 +99,10 @@ public:
     }
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
+    // Images as the game's host makes them: none until a driver is loaded.
+    ImageHandle CreateImage(int w, int h, const RGBA* pixels) override {
+        return ImageHandle(video::CreateImage(w, h, pixels));
+    }
 
     int CallCount(const std::string& call) const {
         int count = 0;

@@ -2,13 +2,14 @@
 // drawn by the headless video driver compared pixel by pixel.
 #include "MapEngineFixture.h"
 #include "engine/startup/EngineConfig.h"
-#include "map/GameMapHost.h"
+#include "graphics/Font.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptEval.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
+#include "shell/GameMapHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,11 +23,16 @@ namespace {
 // a map engine over the real game map host.
 class MapServices : public EngineServices {
 public:
-    MapServices()
-        : mapHost(
-              *this, [this] { return gameScript.get(); },
-              [this](bool requested) { exitRequested = requested; }),
-          engine(mapHost) {}
+    MapServices() : mapHost(files, font, Links()), engine(mapHost) {}
+
+    GameMapLinks Links() {
+        GameMapLinks links;
+        links.exitWithMessage = [this](const std::string& text) { ExitWithMessage(text); };
+        links.isExitRequested = [this] { return exitRequested; };
+        links.setExitRequested = [this](bool requested) { exitRequested = requested; };
+        links.gameScript = [this] { return gameScript.get(); };
+        return links;
+    }
 
     void ExitGame() override { exitRequested = true; }
     void ExitWithMessage(const std::string& text) override {
@@ -51,18 +57,22 @@ public:
     Map* CurrentMap() override { return engine.CurrentMap(); }
     void BindKey(int key, const std::string& name) override { engine.BindKey(key, name); }
     void UnbindKey(int key) override { engine.UnbindKey(key); }
-    void SetColorMask(RGBA color, int ms) override { engine.SetColorMask(color, ms); }
-    void SetDoodadFrame(int frame) override { engine.SetDoodadFrame(frame); }
-    void SetDoodadObstructive(bool flag) override { engine.SetDoodadObstructive(flag); }
-    void ClearParty() override { engine.ClearParty(); }
-    void AddPartyCharacter(const std::string& name) override { engine.AddPartyCharacter(name); }
+    void SetColorMask(RGBA color, int ms) override { engine.View().SetColorMask(color, ms); }
+    void SetDoodadFrame(int frame) override { engine.Sprites().SetDoodadFrame(frame); }
+    void SetDoodadObstructive(bool flag) override { engine.Sprites().SetDoodadObstructive(flag); }
+    void ClearParty() override { engine.Sprites().ClearParty(); }
+    void AddPartyCharacter(const std::string& name) override {
+        engine.Sprites().AddPartyCharacter(name);
+    }
     void SetPersonMode(const std::string& name, int mode) override {
-        engine.SetPersonMode(name, mode);
+        engine.Sprites().SetPersonMode(name, mode);
     }
     void QueueCommand(const std::string& name, int command, bool immediate) override {
-        engine.QueueCommand(name, command, immediate);
+        engine.Sprites().QueueCommand(name, command, immediate);
     }
-    void ClearCommandQueue(const std::string& name) override { engine.ClearCommandQueue(name); }
+    void ClearCommandQueue(const std::string& name) override {
+        engine.Sprites().ClearCommandQueue(name);
+    }
     bool PlayAnimation(const std::string&) override { return false; }
     std::unique_ptr<SaveFile> OpenFile(const std::string&) override { return nullptr; }
     void CloseFile(std::unique_ptr<SaveFile>) override {}
@@ -70,6 +80,7 @@ public:
     GameFiles& Files() override { return files; }
 
     GameFiles files;
+    Font font;
     bool exitRequested = false;
     std::vector<std::string> messages;
     std::unique_ptr<ScriptHost> gameScript;

@@ -27,11 +27,11 @@ TEST_F(Loop, ChangeMapEntersAndLeavesWithTheMapScript) {
     host.mapScripts.insert("scripts/town.js");
     Enter(plan, "town.rmp");
     EXPECT_EQ(engine.CurrentMap(), &engine.GetMap());
-    EXPECT_EQ(engine.partyX, 20);
-    EXPECT_EQ(engine.partyY, 30);
-    EXPECT_EQ(engine.partyDirection, 2);
-    EXPECT_EQ(engine.cameraX, 20);
-    EXPECT_TRUE(engine.cameraFollowsParty);
+    EXPECT_EQ(engine.Sprites().PartyX(), 20);
+    EXPECT_EQ(engine.Sprites().PartyY(), 30);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 2);
+    EXPECT_EQ(engine.View().CameraSetting().x, 20);
+    EXPECT_TRUE(engine.View().CameraSetting().followsParty);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"music:music/theme.ogg",
                                                     "start:scripts/town.js", "map:EnterMap"}));
     host.calls.clear();
@@ -76,14 +76,14 @@ TEST_F(Loop, FailedChangesReportAndLeaveNoMap) {
     EXPECT_EQ(host.messages.back(), "Map has invalid start layer");
     EXPECT_FALSE(engine.IsMapLoaded());
     EXPECT_EQ(host.CallCount("music:music/"), 1); // music still started
-    EXPECT_TRUE(engine.Persons().empty());
+    EXPECT_TRUE(engine.Sprites().Persons().empty());
 
     host.exitRequested = false;
     engine.ChangeMap("badscript.rmp");
     EXPECT_EQ(host.messages.back(),
               "Error: Could not load script 'broken.js' in map 'badscript.rmp'");
     EXPECT_FALSE(engine.IsMapLoaded());
-    EXPECT_EQ(engine.Persons().size(), 1u); // made before the script
+    EXPECT_EQ(engine.Sprites().Persons().size(), 1u); // made before the script
 }
 
 TEST_F(Loop, FrameHooksRunOnTheirIntervalAndDuplicatesCount) {
@@ -145,7 +145,7 @@ TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
     host.mapScripts.insert("scripts/t.js");
     Enter(plan);
     auto stepTo = [&](int x) {
-        engine.partyX = x;
+        SetPartyPlace(engine, &TrailEntry::x, x);
         engine.UpdateMap();
     };
     stepTo(8);
@@ -159,7 +159,7 @@ TEST_F(Loop, TriggersFireOnceWhenSteppedOnAndNotAcrossAdjacentTiles) {
     stepTo(70); // off both
     stepTo(50); // back onto Second
     EXPECT_EQ(host.CallCount("map:Second"), 1);
-    engine.partyLayer = 1; // another layer: not standing on it
+    SetPartyPlace(engine, &TrailEntry::layer, 1); // another layer: not standing on it
     stepTo(8);
     stepTo(50);
     EXPECT_EQ(host.CallCount("map:Second"), 1);
@@ -172,9 +172,8 @@ TEST_F(Loop, ExitToAMissingMapFadesReportsAndEndsTheMapEngine) {
     int passes = 0;
     host.onRefresh = [&] {
         if (++passes == 3) {
-            engine.partyX = 85; // the walk-on happens in the next update
-            engine.partyY = 90;
-            engine.cameraFollowsParty = false;
+            PlaceLeader(engine, 85, 90); // the walk-on happens in the next update
+            engine.View().FollowParty(false);
         }
     };
     engine.MapEngine();
@@ -198,7 +197,7 @@ TEST_F(Loop, ExitLoadsTheDestinationAndTheWalkGoesOnThere) {
     engine.UpdateMap();
     EXPECT_TRUE(engine.IsMapLoaded());
     EXPECT_EQ(engine.GetMap().Layer(0).width, 8);
-    EXPECT_EQ(engine.partyX, 100);
+    EXPECT_EQ(engine.Sprites().PartyX(), 100);
     EXPECT_EQ(host.CallCount("map:Arrived"), 1); // same update, new map's triggers
 }
 
@@ -214,8 +213,33 @@ TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {
     EXPECT_EQ(passes, 3);
     EXPECT_TRUE(host.exitRequested);
     EXPECT_TRUE(host.queuedKeys.empty());
-    EXPECT_EQ(engine.partyX, 1); // the pass still finished
-    EXPECT_EQ(engine.cameraX, 1);
+    EXPECT_EQ(engine.Sprites().PartyX(), 1); // the pass still finished
+    EXPECT_EQ(engine.View().CameraSetting().x, 1);
+}
+
+// A camera a script placed stays while the party walks; following again
+// brings it to the party, and a teleport takes a following camera along.
+TEST_F(Loop, PlacedCameraStaysUntilItFollowsAgain) {
+    Enter(OpenMap(40, 40, 100, 100));
+    engine.View().SetCameraPosition(300, 200);
+    host.keys = {KeyRight};
+    int passes = 0;
+    host.onRefresh = [&] {
+        if (++passes == 3)
+            host.exitRequested = true;
+    };
+    engine.MapEngine();
+    EXPECT_EQ(engine.Sprites().PartyX(), 103);
+    EXPECT_EQ(engine.View().CameraSetting().x, 300);
+    EXPECT_EQ(engine.View().CameraSetting().y, 200);
+    engine.View().FollowParty(true);
+    EXPECT_EQ(engine.View().CameraSetting().x, 103);
+    engine.SetPartyPosition(50, 60, 0);
+    EXPECT_EQ(engine.View().CameraSetting().x, 50);
+    EXPECT_EQ(engine.View().CameraSetting().y, 60);
+    engine.SetPartyPosition(40 * 16, 60, 0); // off the map: nothing moves
+    EXPECT_EQ(engine.Sprites().PartyX(), 50);
+    EXPECT_EQ(engine.View().CameraSetting().x, 50);
 }
 
 TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
@@ -225,7 +249,7 @@ TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     engine.UpdateMap();
     engine.RenderMap();
     EXPECT_FALSE(host.exitRequested);
-    EXPECT_EQ(engine.partyX, 0);
+    EXPECT_EQ(engine.Sprites().PartyX(), 0);
     EXPECT_EQ(host.CallCount("game:OnEnter"), 0);
 }
 

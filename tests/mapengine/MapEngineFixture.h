@@ -16,6 +16,18 @@ inline Tileset WallTiles() {
     return tileset;
 }
 
+// Moves the party position alone, as if the leader stood there; members and
+// trail stay where they are.
+inline void SetPartyPlace(MapEngineState& engine, int32_t TrailEntry::*field, int32_t value) {
+    TrailEntry place = engine.Sprites().PartyPlace();
+    place.*field = value;
+    engine.Sprites().SetPartyPlace(place);
+}
+inline void PlaceLeader(MapEngineState& engine, int x, int y) {
+    SetPartyPlace(engine, &TrailEntry::x, x);
+    SetPartyPlace(engine, &TrailEntry::y, y);
+}
+
 class MapEngineTest : public ::testing::Test {
 protected:
     MapEngineTest() : host(TestFolder()), engine(host) {}

@@ -21,14 +21,13 @@ protected:
         for (auto [column, row] : walls)
             plan.layers[0].cells[static_cast<size_t>(row * 10 + column)] = 1;
         WriteSpriteset(host, "hero.rss", Point);
-        engine.AddPartyCharacter("hero.rss");
+        engine.Sprites().AddPartyCharacter("hero.rss");
         Enter(plan);
-        engine.partyX = x;
-        engine.partyY = y;
+        PlaceLeader(engine, x, y);
     }
     void Press(std::set<int> keys) {
         host.keys = std::move(keys);
-        engine.MovePartyByKeys();
+        engine.Sprites().MovePartyByKeys();
     }
 };
 
@@ -46,74 +45,72 @@ TEST_F(Movement, SlidesNorthThenSouthThenIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine.ClearParty();
+        engine.Sprites().ClearParty();
         Start(c.walls, c.x, c.y);
-        engine.partyDirection = 4;
+        SetPartyPlace(engine, &TrailEntry::direction, 4);
         Press({KeyRight});
-        EXPECT_EQ(engine.partyX, c.expectX);
-        EXPECT_EQ(engine.partyY, c.expectY);
-        EXPECT_EQ(engine.partyDirection, 2); // faces east even when refused
-        EXPECT_EQ(engine.Party()[0].direction, 2);
+        EXPECT_EQ(engine.Sprites().PartyX(), c.expectX);
+        EXPECT_EQ(engine.Sprites().PartyY(), c.expectY);
+        EXPECT_EQ(engine.Sprites().PartyDirection(), 2); // faces east even when refused
+        EXPECT_EQ(engine.Sprites().Party()[0].direction, 2);
     }
 }
 
 TEST_F(Movement, VerticalAndDiagonalStepsAgainstWalls) {
     Start({{5, 5}}, 80, 79);
     Press({KeyDown}); // (80, 80) blocked; (79, 80) is free
-    EXPECT_EQ(engine.partyX, 79);
-    EXPECT_EQ(engine.partyY, 80);
+    EXPECT_EQ(engine.Sprites().PartyX(), 79);
+    EXPECT_EQ(engine.Sprites().PartyY(), 80);
     // Diagonal into the wall's corner: only the horizontal part is made when
     // it is free.
-    engine.partyX = 79;
-    engine.partyY = 79;
+    PlaceLeader(engine, 79, 79);
     Press({KeyRight, KeyDown});
-    EXPECT_EQ(engine.partyX, 80);
-    EXPECT_EQ(engine.partyY, 79);
-    EXPECT_EQ(engine.partyDirection, 3);
+    EXPECT_EQ(engine.Sprites().PartyX(), 80);
+    EXPECT_EQ(engine.Sprites().PartyY(), 79);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 3);
 }
 
 TEST_F(Movement, OppositeKeysCancel) {
     Start({}, 50, 50);
-    engine.partyDirection = 5;
+    SetPartyPlace(engine, &TrailEntry::direction, 5);
     Press({KeyLeft, KeyRight});
-    EXPECT_EQ(engine.partyX, 50);
-    EXPECT_EQ(engine.partyDirection, 5);
+    EXPECT_EQ(engine.Sprites().PartyX(), 50);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 5);
     Press({KeyLeft, KeyRight, KeyUp});
-    EXPECT_EQ(engine.partyX, 50);
-    EXPECT_EQ(engine.partyY, 49);
-    EXPECT_EQ(engine.partyDirection, 0);
+    EXPECT_EQ(engine.Sprites().PartyX(), 50);
+    EXPECT_EQ(engine.Sprites().PartyY(), 49);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 0);
 }
 
 TEST_F(Movement, ColumnAndRowZeroBlockAndPointsOffTheLayerDoNot) {
     Start({{0, 0}, {9, 9}}, 20, 5);
     Press({KeyLeft}); // (19, 5) free
-    engine.partyX = 16;
-    engine.partyY = 5;
+    PlaceLeader(engine, 16, 5);
     Press({KeyLeft}); // (15, 5) is in cell (0, 0): slides north? (15, 4) is blocked too
-    EXPECT_EQ(engine.partyX, 16);
+    EXPECT_EQ(engine.Sprites().PartyX(), 16);
     // Points off the layer are free and read nothing outside it.
-    const SpritesetImages* hero = engine.Party()[0].spriteset;
-    EXPECT_FALSE(engine.IsObstructed(hero, -1, 5, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 5, -16, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 160, 150, 0));
-    EXPECT_TRUE(engine.IsObstructed(hero, 159, 159, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 159, 159, 1)); // no such layer
-    EXPECT_FALSE(engine.IsObstructed(nullptr, 5, 5, 0));  // no leader
+    const SpritesetImages* hero = engine.Sprites().Party()[0].spriteset;
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, -1, 5, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 5, -16, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 160, 150, 0));
+    EXPECT_TRUE(engine.Sprites().IsObstructed(hero, 159, 159, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 159, 159, 1)); // no such layer
+    EXPECT_FALSE(engine.Sprites().IsObstructed(nullptr, 5, 5, 0));  // no leader
 }
 
 TEST_F(Movement, FootprintIsTheBaseRectangleAroundThePosition) {
     MapPlan plan = OpenMap(10, 10);
     plan.layers[0].cells[5 * 10 + 5] = 1;                           // pixels 80..95
     WriteSpriteset(host, "wide.rss", SpritesetBase{10, 20, 2, 16}); // 9 × 5, centre (6, 18)
-    engine.AddPartyCharacter("wide.rss");
+    engine.Sprites().AddPartyCharacter("wide.rss");
     Enter(plan);
-    const SpritesetImages* wide = engine.Party()[0].spriteset;
+    const SpritesetImages* wide = engine.Sprites().Party()[0].spriteset;
     // Columns x - 4 .. x + 4, rows y - 2 .. y + 2.
-    EXPECT_TRUE(engine.IsObstructed(wide, 76, 78, 0));
-    EXPECT_FALSE(engine.IsObstructed(wide, 75, 78, 0));
-    EXPECT_FALSE(engine.IsObstructed(wide, 76, 77, 0));
-    EXPECT_TRUE(engine.IsObstructed(wide, 99, 97, 0));
-    EXPECT_FALSE(engine.IsObstructed(wide, 100, 97, 0));
+    EXPECT_TRUE(engine.Sprites().IsObstructed(wide, 76, 78, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(wide, 75, 78, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(wide, 76, 77, 0));
+    EXPECT_TRUE(engine.Sprites().IsObstructed(wide, 99, 97, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(wide, 100, 97, 0));
 }
 
 // The answer for any base, small or far larger than the map, is the one
@@ -140,10 +137,10 @@ TEST_F(Movement, LargeBasesGiveThePointByPointAnswer) {
          {SpritesetBase{0, 0, 0, 0}, SpritesetBase{3, 1, 0, 9}, SpritesetBase{0, 0, 17, 2},
           SpritesetBase{0, 0, 40, 33}, SpritesetBase{0, 0, 500, 1}, SpritesetBase{0, 0, 1, 700}}) {
         WriteSpriteset(host, "b.rss", base);
-        engine.ClearParty();
-        engine.AddPartyCharacter("b.rss");
+        engine.Sprites().ClearParty();
+        engine.Sprites().AddPartyCharacter("b.rss");
         Enter(plan);
-        const SpritesetImages* leader = engine.Party()[0].spriteset;
+        const SpritesetImages* leader = engine.Sprites().Party()[0].spriteset;
         int left = std::min(base.x1, base.x2), right = std::max(base.x1, base.x2);
         int top = std::min(base.y1, base.y2), bottom = std::max(base.y1, base.y2);
         int cx = (left + right) / 2, cy = (top + bottom) / 2;
@@ -153,7 +150,7 @@ TEST_F(Movement, LargeBasesGiveThePointByPointAnswer) {
                 for (int i = left; i <= right && !expected; ++i)
                     for (int j = top; j <= bottom && !expected; ++j)
                         expected = pointBlocks(x + i - cx, y + j - cy);
-                ASSERT_EQ(engine.IsObstructed(leader, x, y, 0), expected)
+                ASSERT_EQ(engine.Sprites().IsObstructed(leader, x, y, 0), expected)
                     << "base " << base.x1 << "," << base.y1 << "," << base.x2 << "," << base.y2
                     << " at " << x << "," << y;
             }
@@ -165,36 +162,35 @@ TEST_F(Movement, TilesOutsideTheTilesetBlockNothing) {
     MapPlan plan = OpenMap(4, 4);
     plan.layers[0].cells[5] = 77;
     WriteSpriteset(host, "hero.rss", Point);
-    engine.AddPartyCharacter("hero.rss");
+    engine.Sprites().AddPartyCharacter("hero.rss");
     Enter(plan);
-    EXPECT_FALSE(engine.IsObstructed(engine.Party()[0].spriteset, 20, 20, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(engine.Sprites().Party()[0].spriteset, 20, 20, 0));
 }
 
 TEST_F(Movement, EmptyPartyWalksThroughWalls) {
     MapPlan plan = OpenMap(10, 10);
     plan.layers[0].cells[0] = 1;
     Enter(plan);
-    engine.partyX = 20;
-    engine.partyY = 5;
+    PlaceLeader(engine, 20, 5);
     for (int i = 0; i < 10; ++i)
         Press({KeyLeft});
-    EXPECT_EQ(engine.partyX, 10);
+    EXPECT_EQ(engine.Sprites().PartyX(), 10);
 }
 
 TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
     WriteSpriteset(host, "a.rss", Point, 8, 2, 1);
     WriteSpriteset(host, "b.rss", Point);
-    engine.AddPartyCharacter("a.rss");
-    engine.AddPartyCharacter("b.rss");
-    engine.AddPartyCharacter("a.rss");
+    engine.Sprites().AddPartyCharacter("a.rss");
+    engine.Sprites().AddPartyCharacter("b.rss");
+    engine.Sprites().AddPartyCharacter("a.rss");
     Enter(OpenMap(20, 20, 100, 100));
-    ASSERT_EQ(engine.Trail().size(), 48u);
+    ASSERT_EQ(engine.Sprites().Trail().size(), 48u);
     std::vector<std::pair<int, int>> leader{{100, 100}};
     for (int move = 1; move <= 40; ++move) {
         Press(move % 3 == 0 ? std::set<int>{KeyDown} : std::set<int>{KeyRight});
-        leader.emplace_back(engine.partyX, engine.partyY);
+        leader.emplace_back(engine.Sprites().PartyX(), engine.Sprites().PartyY());
     }
-    const auto& party = engine.Party();
+    const auto& party = engine.Sprites().Party();
     EXPECT_EQ(party[0].x, leader[40].first);
     EXPECT_EQ(party[1].x, leader[24].first);
     EXPECT_EQ(party[1].y, leader[24].second);
@@ -207,22 +203,22 @@ TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
 
 TEST_F(Movement, NewMemberStartsAtThePartyPosition) {
     WriteSpriteset(host, "a.rss", Point);
-    engine.AddPartyCharacter("a.rss");
+    engine.Sprites().AddPartyCharacter("a.rss");
     Enter(OpenMap(20, 20, 50, 50));
     for (int i = 0; i < 5; ++i)
         Press({KeyRight});
-    engine.AddPartyCharacter("a.rss");
-    EXPECT_EQ(engine.Party()[1].x, 55);
+    engine.Sprites().AddPartyCharacter("a.rss");
+    EXPECT_EQ(engine.Sprites().Party()[1].x, 55);
     Press({KeyRight});
     // From the next move on it stands at the end of the leader's trail,
     // where the leader stood 16 moves before (the start, at x 50).
-    EXPECT_EQ(engine.Party()[1].x, 50);
-    EXPECT_EQ(engine.Cache().CountOf("a.rss"), 2);
+    EXPECT_EQ(engine.Sprites().Party()[1].x, 50);
+    EXPECT_EQ(engine.Sprites().Cache().CountOf("a.rss"), 2);
 }
 
 TEST_F(Movement, MissingPartySpritesetLeavesThePartyUnchanged) {
-    engine.AddPartyCharacter("nobody.rss");
-    EXPECT_TRUE(engine.Party().empty());
+    engine.Sprites().AddPartyCharacter("nobody.rss");
+    EXPECT_TRUE(engine.Sprites().Party().empty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Error: Could not load 'nobody.rss'");
 }
@@ -235,18 +231,18 @@ protected:
         plan.AddPerson(50, 50, 0, "Ben", "ann.rss", MovementRepeated);
         WriteSpriteset(host, "ann.rss", Point);
         Enter(plan);
-        ASSERT_EQ(engine.Persons().size(), 2u);
+        ASSERT_EQ(engine.Sprites().Persons().size(), 2u);
     }
-    Person& ann() { return engine.Persons()[0]; }
-    Person& ben() { return engine.Persons()[1]; }
+    const Person& ann() { return engine.Sprites().Persons()[0]; }
+    const Person& ben() { return engine.Sprites().Persons()[1]; }
 };
 
 TEST_F(Persons, ImmediateCommandsRunInTheSameUpdate) {
     EXPECT_EQ(ann().direction, 4);
-    engine.QueueCommand("Ann", CommandFaceNorth + 6, true);
-    engine.QueueCommand("Ann", CommandWalkWest, false);
-    engine.QueueCommand("Ann", CommandWalkWest, false);
-    engine.UpdatePersons();
+    engine.Sprites().QueueCommand("Ann", CommandFaceNorth + 6, true);
+    engine.Sprites().QueueCommand("Ann", CommandWalkWest, false);
+    engine.Sprites().QueueCommand("Ann", CommandWalkWest, false);
+    engine.Sprites().UpdatePersons();
     EXPECT_EQ(ann().direction, 6);
     EXPECT_EQ(ann().entity->x, 99);
     EXPECT_EQ(ann().queue.size(), 1u);
@@ -255,11 +251,11 @@ TEST_F(Persons, ImmediateCommandsRunInTheSameUpdate) {
 
 TEST_F(Persons, RepeatedQueueWalksBackAndForth) {
     for (int i = 0; i < 16; ++i)
-        engine.QueueCommand("Ben", CommandWalkEast, false);
+        engine.Sprites().QueueCommand("Ben", CommandWalkEast, false);
     for (int i = 0; i < 16; ++i)
-        engine.QueueCommand("Ben", CommandWalkWest, false);
+        engine.Sprites().QueueCommand("Ben", CommandWalkWest, false);
     for (int update = 1; update <= 100; ++update) {
-        engine.UpdatePersons();
+        engine.Sprites().UpdatePersons();
         int phase = update % 32;
         int expected = 50 + (phase <= 16 ? phase : 32 - phase);
         ASSERT_EQ(ben().entity->x, expected) << "update " << update;
@@ -270,18 +266,18 @@ TEST_F(Persons, RepeatedQueueWalksBackAndForth) {
 
 TEST_F(Persons, RepeatedQueueOfImmediateCommandsGoesRoundOncePerUpdate) {
     for (int i = 0; i < 3; ++i)
-        engine.QueueCommand("Ben", CommandWalkSouth, true);
-    engine.UpdatePersons();
+        engine.Sprites().QueueCommand("Ben", CommandWalkSouth, true);
+    engine.Sprites().UpdatePersons();
     EXPECT_EQ(ben().entity->y, 53);
     EXPECT_EQ(ben().queue.size(), 3u);
-    engine.UpdatePersons();
+    engine.Sprites().UpdatePersons();
     EXPECT_EQ(ben().entity->y, 56);
 }
 
 TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
     std::srand(12345);
-    engine.SetPersonMode("Ann", MovementRandom);
-    engine.UpdatePersons(); // fills the queue, moves nothing
+    engine.Sprites().SetPersonMode("Ann", MovementRandom);
+    engine.Sprites().UpdatePersons(); // fills the queue, moves nothing
     EXPECT_EQ(ann().entity->x, 100);
     EXPECT_EQ(ann().entity->y, 100);
     ASSERT_EQ(ann().queue.size(), 1u + 16u + 60u);
@@ -293,7 +289,7 @@ TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
     EXPECT_FALSE(ann().queue[1].immediate);
     EXPECT_EQ(ann().queue.back().command, CommandWait);
     for (int update = 0; update < 16; ++update)
-        engine.UpdatePersons();
+        engine.Sprites().UpdatePersons();
     EXPECT_EQ(ann().direction, direction);
     int dx = direction == 2 ? 1 : direction == 6 ? -1 : 0;
     int dy = direction == 4 ? 1 : direction == 0 ? -1 : 0;
@@ -305,12 +301,12 @@ TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
 
 TEST_F(Persons, StepsCountMovesNotTurns) {
     for (int i = 0; i < 8; ++i)
-        engine.QueueCommand("Ann", CommandWalkSoutheast, false);
-    engine.QueueCommand("Ann", CommandFaceNorth + 1, false);
-    engine.QueueCommand("Ann", CommandWait, false);
-    engine.QueueCommand("Ann", 99, false); // unknown commands do nothing
+        engine.Sprites().QueueCommand("Ann", CommandWalkSoutheast, false);
+    engine.Sprites().QueueCommand("Ann", CommandFaceNorth + 1, false);
+    engine.Sprites().QueueCommand("Ann", CommandWait, false);
+    engine.Sprites().QueueCommand("Ann", 99, false); // unknown commands do nothing
     for (int update = 0; update < 11; ++update)
-        engine.UpdatePersons();
+        engine.Sprites().UpdatePersons();
     EXPECT_EQ(ann().steps, 8);
     EXPECT_EQ(ann().entity->x, 108);
     EXPECT_EQ(ann().entity->y, 108);
@@ -318,30 +314,30 @@ TEST_F(Persons, StepsCountMovesNotTurns) {
 }
 
 TEST_F(Persons, ModeClearAndUnknownNames) {
-    engine.QueueCommand("Ann", CommandWalkEast, false);
-    engine.QueueCommand("Ann", CommandWalkEast, false);
-    engine.SetPersonMode("Ann", MovementRepeated);
+    engine.Sprites().QueueCommand("Ann", CommandWalkEast, false);
+    engine.Sprites().QueueCommand("Ann", CommandWalkEast, false);
+    engine.Sprites().SetPersonMode("Ann", MovementRepeated);
     EXPECT_TRUE(ann().queue.empty());
     EXPECT_EQ(ann().mode, MovementRepeated);
-    engine.QueueCommand("Ann", CommandWalkEast, false);
-    engine.ClearCommandQueue("Ann");
+    engine.Sprites().QueueCommand("Ann", CommandWalkEast, false);
+    engine.Sprites().ClearCommandQueue("Ann");
     EXPECT_TRUE(ann().queue.empty());
-    engine.QueueCommand("ann", CommandWalkEast, false); // names are case-exact
-    engine.QueueCommand("Nobody", CommandWalkEast, false);
+    engine.Sprites().QueueCommand("ann", CommandWalkEast, false); // names are case-exact
+    engine.Sprites().QueueCommand("Nobody", CommandWalkEast, false);
     EXPECT_TRUE(ann().queue.empty());
     EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(Persons, SharedSpritesetIsCountedAndReleasedWithTheMap) {
-    EXPECT_EQ(engine.Cache().EntryCount(), 1);
-    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 2);
-    engine.AddPartyCharacter("ann.rss");
-    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 3);
+    EXPECT_EQ(engine.Sprites().Cache().EntryCount(), 1);
+    EXPECT_EQ(engine.Sprites().Cache().CountOf("ann.rss"), 2);
+    engine.Sprites().AddPartyCharacter("ann.rss");
+    EXPECT_EQ(engine.Sprites().Cache().CountOf("ann.rss"), 3);
     engine.ChangeMap("");
-    EXPECT_TRUE(engine.Persons().empty());
-    EXPECT_EQ(engine.Cache().CountOf("ann.rss"), 1);
-    engine.ClearParty();
-    EXPECT_EQ(engine.Cache().EntryCount(), 0);
+    EXPECT_TRUE(engine.Sprites().Persons().empty());
+    EXPECT_EQ(engine.Sprites().Cache().CountOf("ann.rss"), 1);
+    engine.Sprites().ClearParty();
+    EXPECT_EQ(engine.Sprites().Cache().EntryCount(), 0);
 }
 
 TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
@@ -352,9 +348,9 @@ TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
     plan.AddDoodad(1, 1, 0, "ok.rss", "F", false, 0);
     host.Write("maps/test.rmp", plan.Build());
     engine.ChangeMap("test.rmp");
-    EXPECT_TRUE(engine.Persons().empty());
-    EXPECT_EQ(engine.Doodads().size(), 1u);
-    EXPECT_EQ(engine.Cache().CountOf("ok.rss"), 1);
+    EXPECT_TRUE(engine.Sprites().Persons().empty());
+    EXPECT_EQ(engine.Sprites().Doodads().size(), 1u);
+    EXPECT_EQ(engine.Sprites().Cache().CountOf("ok.rss"), 1);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages[0], "Error: Cannot load spriteset 'missing.rss'");
 }
@@ -370,65 +366,64 @@ protected:
         plan.AddDoodad(40, 40, 1, "barrel.rss", "OnFar", false, 1);
         plan.script = "doodads.js";
         host.mapScripts.insert("scripts/doodads.js");
-        engine.AddPartyCharacter("hero.rss");
+        engine.Sprites().AddPartyCharacter("hero.rss");
         Enter(plan);
     }
 };
 
 TEST_F(Doodads, ObstructiveDoodadsBlockOnEveryLayer) {
-    const SpritesetImages* hero = engine.Party()[0].spriteset;
+    const SpritesetImages* hero = engine.Sprites().Party()[0].spriteset;
     // Hero footprint ±2 around the position.
-    EXPECT_TRUE(engine.IsObstructed(hero, 114, 100, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 113, 100, 0));
-    EXPECT_TRUE(engine.IsObstructed(hero, 114, 100, 3));
-    EXPECT_TRUE(engine.IsObstructed(hero, 120, 105, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 120, 106, 0));
-    EXPECT_FALSE(engine.IsObstructed(hero, 40, 40, 1)); // not obstructive
+    EXPECT_TRUE(engine.Sprites().IsObstructed(hero, 114, 100, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 113, 100, 0));
+    EXPECT_TRUE(engine.Sprites().IsObstructed(hero, 114, 100, 3));
+    EXPECT_TRUE(engine.Sprites().IsObstructed(hero, 120, 105, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 120, 106, 0));
+    EXPECT_FALSE(engine.Sprites().IsObstructed(hero, 40, 40, 1)); // not obstructive
 }
 
 TEST_F(Doodads, TouchRunsTheFunctionWithTheDoodadCurrent) {
     host.actions["map:OnBarrel"] = [&] {
-        engine.SetDoodadFrame(3);
-        engine.SetDoodadObstructive(false);
+        engine.Sprites().SetDoodadFrame(3);
+        engine.Sprites().SetDoodadObstructive(false);
     };
-    engine.partyX = 111; // ring point x + 4 = 115 is not in 116..124
-    engine.CheckDoodadTouch();
+    SetPartyPlace(engine, &TrailEntry::x, 111); // ring point x + 4 = 115 is not in 116..124
+    engine.Sprites().CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 0);
-    engine.partyX = 112;
-    engine.CheckDoodadTouch();
-    engine.CheckDoodadTouch();
+    SetPartyPlace(engine, &TrailEntry::x, 112);
+    engine.Sprites().CheckDoodadTouch();
+    engine.Sprites().CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 2); // every update while touched
-    EXPECT_EQ(engine.Doodads()[0].frame, 3);
-    EXPECT_FALSE(engine.Doodads()[0].entity->obstructive);
+    EXPECT_EQ(engine.Sprites().Doodads()[0].frame, 3);
+    EXPECT_FALSE(engine.Sprites().Doodads()[0].entity->obstructive);
     // Outside a doodad's function nothing is current.
-    engine.SetDoodadFrame(9);
-    EXPECT_EQ(engine.Doodads()[0].frame, 3);
-    EXPECT_EQ(engine.Doodads()[1].frame, 0);
+    engine.Sprites().SetDoodadFrame(9);
+    EXPECT_EQ(engine.Sprites().Doodads()[0].frame, 3);
+    EXPECT_EQ(engine.Sprites().Doodads()[1].frame, 0);
 }
 
 TEST_F(Doodads, EmptyPartyTouchesWithinOnePixel) {
-    engine.ClearParty();
-    engine.partyX = 115;
-    engine.partyY = 100;
-    engine.CheckDoodadTouch();
+    engine.Sprites().ClearParty();
+    PlaceLeader(engine, 115, 100);
+    engine.Sprites().CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 1);
-    engine.partyX = 114;
-    engine.CheckDoodadTouch();
+    SetPartyPlace(engine, &TrailEntry::x, 114);
+    engine.Sprites().CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 1);
 }
 
 TEST_F(Movement, DirectionsWithoutFramesAnimateNothing) {
     WriteSpriteset(host, "empty.rss", Point, 8, 0); // eight directions, no frames
     WriteSpriteset(host, "short.rss", Point, 2, 1); // only north and northeast
-    engine.AddPartyCharacter("empty.rss");
-    engine.AddPartyCharacter("short.rss");
+    engine.Sprites().AddPartyCharacter("empty.rss");
+    engine.Sprites().AddPartyCharacter("short.rss");
     Enter(OpenMap(10, 10, 50, 50));
     for (int i = 0; i < 5; ++i)
         Press({KeyRight});
-    EXPECT_EQ(engine.partyX, 55);
-    EXPECT_EQ(engine.Party()[0].frame, 0);
-    EXPECT_EQ(engine.Party()[1].frame, 0);
-    EXPECT_EQ(engine.Party()[0].spriteset->FrameImage(2, 3), nullptr);
-    EXPECT_EQ(engine.SpritesOnLayer(0).size(), 2u);
-    engine.RenderMapFrame();
+    EXPECT_EQ(engine.Sprites().PartyX(), 55);
+    EXPECT_EQ(engine.Sprites().Party()[0].frame, 0);
+    EXPECT_EQ(engine.Sprites().Party()[1].frame, 0);
+    EXPECT_EQ(engine.Sprites().Party()[0].spriteset->FrameImage(2, 3), nullptr);
+    EXPECT_EQ(engine.View().SpritesOnLayer(0).size(), 2u);
+    engine.View().RenderFrame();
 }

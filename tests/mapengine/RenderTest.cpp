@@ -10,13 +10,13 @@ class Render : public MapEngineTest {};
 
 TEST_F(Render, VisitsTheCellsAroundTheCamera) {
     Enter(OpenMap(100, 100, 800, 808));
-    CellRange cells = engine.VisibleCells();
+    CellRange cells = engine.View().VisibleCells();
     EXPECT_EQ(cells.firstColumn, 50 - 12);
     EXPECT_EQ(cells.lastColumn, 50 + 11);
     EXPECT_EQ(cells.firstRow, 50 - 9);
     EXPECT_EQ(cells.lastRow, 50 + 8);
     host.blits.clear();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     EXPECT_EQ(host.blits.size(), 24u * 18u);
     // Tile (50, 50) is drawn at the screen centre, less the camera's
     // offset within its tile.
@@ -31,24 +31,22 @@ TEST_F(Render, VisitsTheCellsAroundTheCamera) {
 
 TEST_F(Render, CameraIsClampedToTheMap) {
     Enter(OpenMap(100, 100));
-    engine.cameraX = 0;
-    engine.cameraY = 0;
-    EXPECT_EQ(engine.GetCamera().x, 160);
-    EXPECT_EQ(engine.GetCamera().y, 120);
-    EXPECT_EQ(engine.MapToScreen(0, 0).x, 0);
-    engine.cameraX = 100000;
-    engine.cameraY = 100000;
-    EXPECT_EQ(engine.GetCamera().x, 1600 - 160);
-    EXPECT_EQ(engine.GetCamera().y, 1600 - 120);
-    EXPECT_EQ(engine.cameraX, 100000); // the stored camera is left alone
+    engine.View().SetCameraPosition(0, 0);
+    EXPECT_EQ(engine.View().GetCamera().x, 160);
+    EXPECT_EQ(engine.View().GetCamera().y, 120);
+    EXPECT_EQ(engine.View().MapToScreen(0, 0).x, 0);
+    engine.View().SetCameraPosition(100000, 100000);
+    EXPECT_EQ(engine.View().GetCamera().x, 1600 - 160);
+    EXPECT_EQ(engine.View().GetCamera().y, 1600 - 120);
+    EXPECT_EQ(engine.View().CameraSetting().x, 100000); // the stored camera is left alone
 }
 
 TEST_F(Render, SmallMapLinesUpWithTheBottomRightCorner) {
     Enter(OpenMap(10, 10));
-    EXPECT_EQ(engine.GetCamera().x, 0);
-    EXPECT_EQ(engine.GetCamera().y, 40);
+    EXPECT_EQ(engine.View().GetCamera().x, 0);
+    EXPECT_EQ(engine.View().GetCamera().y, 40);
     host.blits.clear();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     ASSERT_EQ(host.blits.size(), 100u);
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     for (const Blit& b : host.blits) {
@@ -72,12 +70,12 @@ TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprite
     plan.AddPerson(10, 12, 1, "OnTop", "p.rss");
     Enter(plan);
     host.blits.clear();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     // One tile of layer 0 and the person on the invisible layer 1.
     ASSERT_EQ(host.blits.size(), 2u);
-    std::vector<DrawEntry> sprites = engine.SpritesOnLayer(1);
+    std::vector<DrawEntry> sprites = engine.View().SpritesOnLayer(1);
     ASSERT_EQ(sprites.size(), 1u);
-    ScreenPoint at = engine.MapToScreen(10, 12);
+    ScreenPoint at = engine.View().MapToScreen(10, 12);
     EXPECT_EQ(sprites[0].x, at.x);
     EXPECT_EQ(sprites[0].hx, 2);
     EXPECT_EQ(sprites[0].hy, 4);
@@ -96,7 +94,7 @@ TEST_F(Render, FullyTransparentTilesAreSkipped) {
     EXPECT_TRUE(engine.GetMap().IsTileBlank(2));
     EXPECT_FALSE(engine.GetMap().IsTileBlank(1));
     host.blits.clear();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     EXPECT_EQ(host.blits.size(), 2u);
 }
 
@@ -107,36 +105,36 @@ TEST_F(Render, SpritesAreDrawnInScreenOrder) {
     plan.AddPerson(20, 30, 0, "High", "p.rss");
     plan.AddPerson(30, 60, 0, "Level", "p.rss"); // same y as the leader
     plan.AddDoodad(40, 10, 0, "p.rss", "", false, 0);
-    engine.AddPartyCharacter("p.rss");
+    engine.Sprites().AddPartyCharacter("p.rss");
     Enter(plan);
-    std::vector<DrawEntry> sprites = engine.SpritesOnLayer(0);
+    std::vector<DrawEntry> sprites = engine.View().SpritesOnLayer(0);
     ASSERT_EQ(sprites.size(), 5u);
     std::vector<int> xs;
     for (const DrawEntry& entry : sprites)
-        xs.push_back(engine.GetCamera().x - 160 + entry.x);
+        xs.push_back(engine.View().GetCamera().x - 160 + entry.x);
     // Doodad (y 10), High (30), leader then Level (both 60, list order), Low.
     EXPECT_EQ(xs, (std::vector<int>{40, 20, 50, 30, 10}));
-    EXPECT_TRUE(engine.SpritesOnLayer(1).empty());
+    EXPECT_TRUE(engine.View().SpritesOnLayer(1).empty());
 }
 
 TEST_F(Render, ColourMaskFadesOverMapUpdates) {
     Enter(OpenMap(4, 4));
-    engine.SetColorMask(RGBA{200, 101, 50, 255}, 1000);
+    engine.View().SetColorMask(RGBA{200, 101, 50, 255}, 1000);
     for (int update = 1; update <= 31; ++update)
-        engine.UpdateColorMask();
-    EXPECT_EQ(engine.CurrentColorMask(), (RGBA{100, 50, 25, 127}));
+        engine.View().UpdateColorMask();
+    EXPECT_EQ(engine.View().CurrentColorMask(), (RGBA{100, 50, 25, 127}));
     for (int update = 32; update <= 59; ++update)
-        engine.UpdateColorMask();
-    EXPECT_NE(engine.CurrentColorMask(), (RGBA{200, 101, 50, 255}));
-    engine.UpdateColorMask();
-    EXPECT_EQ(engine.CurrentColorMask(), (RGBA{200, 101, 50, 255}));
+        engine.View().UpdateColorMask();
+    EXPECT_NE(engine.View().CurrentColorMask(), (RGBA{200, 101, 50, 255}));
+    engine.View().UpdateColorMask();
+    EXPECT_EQ(engine.View().CurrentColorMask(), (RGBA{200, 101, 50, 255}));
     // Under 17 ms there is no fade at all: the mask stays.
-    engine.SetColorMask(RGBA{0, 0, 0, 0}, 10);
+    engine.View().SetColorMask(RGBA{0, 0, 0, 0}, 10);
     for (int update = 0; update < 5; ++update)
-        engine.UpdateColorMask();
-    EXPECT_EQ(engine.CurrentColorMask(), (RGBA{200, 101, 50, 255}));
+        engine.View().UpdateColorMask();
+    EXPECT_EQ(engine.View().CurrentColorMask(), (RGBA{200, 101, 50, 255}));
     host.masks.clear();
-    engine.RenderMapFrame();
+    engine.View().RenderFrame();
     EXPECT_EQ(host.masks.back(), (RGBA{200, 101, 50, 255}));
 }
 
@@ -145,10 +143,15 @@ TEST_F(Render, PersonPictureFollowsStepsAndDirection) {
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 0, 0}, 3, 2);
     plan.AddPerson(50, 50, 0, "Walker", "p.rss");
     Enter(plan);
-    Person& walker = engine.Persons()[0];
+    const Person& walker = engine.Sprites().Persons()[0];
     // Direction 4 does not exist in this spriteset: nothing to draw, no fault.
-    EXPECT_EQ(engine.SpritesOnLayer(0)[0].image, nullptr);
-    walker.direction = 1;
-    walker.steps = 17; // frame (17 / 8) mod 2 = 0
-    EXPECT_EQ(engine.SpritesOnLayer(0)[0].image, walker.spriteset->FrameImage(1, 0));
+    EXPECT_EQ(engine.View().SpritesOnLayer(0)[0].image, nullptr);
+    engine.Sprites().QueueCommand("Walker", CommandFaceNorth + 1, true);
+    for (int i = 0; i < 17; ++i)
+        engine.Sprites().QueueCommand("Walker", CommandWalkSouth, false);
+    for (int i = 0; i < 17; ++i)
+        engine.Sprites().UpdatePersons();
+    ASSERT_EQ(walker.direction, 1);
+    ASSERT_EQ(walker.steps, 17); // frame (17 / 8) mod 2 = 0
+    EXPECT_EQ(engine.View().SpritesOnLayer(0)[0].image, walker.spriteset->FrameImage(1, 0));
 }

@@ -39,7 +39,8 @@ public:
     }
     SpritesetCache* Spritesets() override { return &cache; }
 
-    SpritesetCache cache;
+    NoImageMaker images;
+    SpritesetCache cache{images};
     std::vector<std::string> animations;
     std::vector<std::string> closed;
     std::vector<IniFile> closedDocuments;

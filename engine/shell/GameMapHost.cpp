@@ -1,4 +1,4 @@
-#include "map/GameMapHost.h"
+#include "shell/GameMapHost.h"
 
 #include "audio/Audio.h"
 #include "graphics/Fades.h"
@@ -7,51 +7,46 @@
 #include "input/Input.h"
 #include "platform/Clock.h"
 #include "script/ScriptHost.h"
-#include "shell/EngineServices.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"
 
 #include <cstdio>
 
-GameMapHost::GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                         std::function<void(bool)> setExitRequested,
-                         std::function<bool()> gameEnding, bool developmentMode)
-    : services_(services), gameScript_(std::move(gameScript)),
-      setExitRequested_(std::move(setExitRequested)), gameEnding_(std::move(gameEnding)),
-      developmentMode_(developmentMode) {}
+GameMapHost::GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode)
+    : files_(files), font_(font), links_(std::move(links)), developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
 
 void GameMapHost::ExitWithMessage(const std::string& text) {
-    services_.ExitWithMessage(text);
+    links_.exitWithMessage(text);
 }
 
 bool GameMapHost::IsExitRequested() {
-    return services_.IsExitRequested();
+    return links_.isExitRequested();
 }
 
 void GameMapHost::SetExitRequested(bool requested) {
-    setExitRequested_(requested);
+    links_.setExitRequested(requested);
 }
 
 bool GameMapHost::IsGameEnding() {
-    return gameEnding_ ? gameEnding_() : services_.IsExitRequested();
+    return links_.gameEnding ? links_.gameEnding() : links_.isExitRequested();
 }
 
 // Names in maps come from game data, so they must stay inside the game.
 FilePtr GameMapHost::OpenFile(const std::string& path) {
-    return services_.Files().OpenScriptFile(path);
+    return files_.OpenScriptFile(path);
 }
 
 std::string GameMapHost::FileStamp(const std::string& path) {
-    return services_.Files().FileStamp(path);
+    return files_.FileStamp(path);
 }
 
 // Warnings (objects left out, say) matter to the map's author, who works in
 // development mode; players are not shown them.
 bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                                  std::vector<std::string>& sources, std::string& error) {
-    GameTiledFiles files(services_.Files());
+    GameTiledFiles files(files_);
     std::vector<std::string> warnings;
     bool imported = ::ImportTiledMap(path, files, TiledImportOptions(), rmp, warnings, error);
     sources = std::move(files.asked);
@@ -64,16 +59,16 @@ bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& 
 }
 
 long GameMapHost::FileSize(const std::string& path) {
-    return static_cast<long>(services_.Files().ScriptFileSize(path));
+    return static_cast<long>(files_.ScriptFileSize(path));
 }
 
 void GameMapHost::CallGameFunction(const std::string& name) {
-    if (ScriptHost* host = gameScript_())
+    if (ScriptHost* host = links_.gameScript())
         CallFunction(*host, name);
 }
 
 void GameMapHost::CheckGameFunction(const std::string& name, const std::string& use) {
-    if (ScriptHost* host = gameScript_())
+    if (ScriptHost* host = links_.gameScript())
         CheckFunction(*host, name, use);
 }
 
@@ -169,11 +164,10 @@ void GameMapHost::FadeIn(int milliseconds) {
 }
 
 void GameMapHost::DrawFrameRate(const std::string& text) {
-    Font& font = services_.GetFont();
-    font.SetColor(OpaqueBlack);
-    font.DrawText(1, 1, text);
-    font.SetColor(OpaqueWhite);
-    font.DrawText(0, 0, text);
+    font_.SetColor(OpaqueBlack);
+    font_.DrawText(1, 1, text);
+    font_.SetColor(OpaqueWhite);
+    font_.DrawText(0, 0, text);
 }
 
 void GameMapHost::RefreshInput() {
@@ -199,4 +193,7 @@ uint32_t GameMapHost::Milliseconds() {
 }
 void GameMapHost::WaitSlice() {
     ::WaitSlice(1);
+}
+ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+    return ImageHandle(video::CreateImage(width, height, pixels));
 }

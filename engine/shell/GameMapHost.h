@@ -1,7 +1,8 @@
 #pragma once
 // The map engine's host inside a running game: game files, the game's
 // script and the map script, music, the video driver, input and the clock.
-// It owns the map script. A map script that is ended while one of its own
+// It takes of the game only its files, its font and the links below. It
+// owns the map script. A map script that is ended while one of its own
 // functions runs (a trigger that changes maps) is kept alive until that
 // call has returned.
 #include "map/MapEngineHost.h"
@@ -12,18 +13,27 @@
 #include <string>
 #include <vector>
 
-class EngineServices;
+class Font;
+class GameFiles;
 class ScriptHost;
+
+// What the map host asks of the game besides files and font.
+struct GameMapLinks {
+    // Ends the game with a message.
+    std::function<void(const std::string&)> exitWithMessage;
+    // Reads, sets and clears the game's exit flag.
+    std::function<bool()> isExitRequested;
+    std::function<void(bool)> setExitRequested;
+    // Whether the game is ending; left empty, any exit request counts.
+    std::function<bool()> gameEnding;
+    // The game's script host; none while it does not exist.
+    std::function<ScriptHost*()> gameScript;
+};
 
 class GameMapHost : public MapEngineHost {
 public:
-    // `gameScript` gives the game's script host (none while it does not
-    // exist); `setExitRequested` sets and clears the game's exit flag;
-    // `gameEnding` tells whether the game is ending (without it, any exit
-    // request counts).
-    GameMapHost(EngineServices& services, std::function<ScriptHost*()> gameScript,
-                std::function<void(bool)> setExitRequested,
-                std::function<bool()> gameEnding = nullptr, bool developmentMode = false);
+    // `files` opens the game's files, `font` draws the frame rate.
+    GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
@@ -65,14 +75,14 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
+    ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
 
-    EngineServices& services_;
-    std::function<ScriptHost*()> gameScript_;
-    std::function<void(bool)> setExitRequested_;
-    std::function<bool()> gameEnding_;
+    GameFiles& files_;
+    Font& font_;
+    GameMapLinks links_;
     std::unique_ptr<ScriptHost> mapScript_;
     std::vector<std::unique_ptr<ScriptHost>> retired_;
     int mapCallDepth_ = 0;

@@ -1,0 +1,67 @@
+// The camera: where it looks, kept inside the party's layer, and the map
+// points and cells a frame shows around it.
+#include "map/MapView.h"
+
+MapView::MapView(MapEngineHost& host, const Map& map, const MapSprites& sprites)
+    : host_(host), map_(map), sprites_(sprites) {}
+
+// A camera placed by a script stays where it is put until FollowParty(true)
+// or the next ChangeMap.
+void MapView::SetCameraPosition(int x, int y) {
+    camera_.x = x;
+    camera_.y = y;
+    camera_.followsParty = false;
+}
+
+void MapView::FollowParty(bool on) {
+    camera_.followsParty = on;
+    TrackParty();
+}
+
+void MapView::TrackParty() {
+    if (camera_.followsParty) {
+        camera_.x = sprites_.PartyX();
+        camera_.y = sprites_.PartyY();
+    }
+}
+
+ScreenPoint MapView::GetCamera() const {
+    int hw = host_.ScreenWidth() / 2;
+    int hh = host_.ScreenHeight() / 2;
+    int x = camera_.x;
+    int y = camera_.y;
+    if (x < hw)
+        x = hw;
+    if (y < hh)
+        y = hh;
+    if (map_.IsValidLayer(sprites_.PartyLayer())) {
+        const MapLayer& layer = map_.Layer(sprites_.PartyLayer());
+        int64_t right = static_cast<int64_t>(layer.width) * map_.GetTileset().TileWidth() - hw;
+        int64_t bottom = static_cast<int64_t>(layer.height) * map_.GetTileset().TileHeight() - hh;
+        if (x > right)
+            x = static_cast<int>(right);
+        if (y > bottom)
+            y = static_cast<int>(bottom);
+    }
+    return ScreenPoint{x, y};
+}
+
+ScreenPoint MapView::MapToScreen(int mx, int my) const {
+    ScreenPoint camera = GetCamera();
+    return ScreenPoint{host_.ScreenWidth() / 2 + mx - camera.x,
+                       host_.ScreenHeight() / 2 + my - camera.y};
+}
+
+CellRange MapView::VisibleCells() const {
+    int tw = map_.GetTileset().TileWidth();
+    int th = map_.GetTileset().TileHeight();
+    if (tw <= 0 || th <= 0)
+        return CellRange{0, -1, 0, -1};
+    int hw = host_.ScreenWidth() / 2;
+    int hh = host_.ScreenHeight() / 2;
+    ScreenPoint camera = GetCamera();
+    int column = camera.x / tw;
+    int row = camera.y / th;
+    return CellRange{column - hw / tw - 2, column + hw / tw + 1, row - hh / th - 2,
+                     row + hh / th + 1};
+}

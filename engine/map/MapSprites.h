@@ -1,0 +1,126 @@
+#pragma once
+// The party and the persons and doodads of the running map: their
+// spritesets (through the cache, which script spritesets share), where they
+// stand, the commands scripts queue for persons, the party's walk by the
+// arrow keys with the trail its followers take, the obstruction test and
+// the sprites' own script calls (touched doodads, talking). The map engine
+// owns one; the map it works on is the engine's.
+#include "map/Map.h"
+#include "map/MapEngineHost.h"
+#include "map/PersonView.h"
+#include "map/Sprites.h"
+#include "map/SpritesetCache.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MapSprites {
+public:
+    MapSprites(MapEngineHost& host, Map& map);
+    ~MapSprites();
+    MapSprites(const MapSprites&) = delete;
+    MapSprites& operator=(const MapSprites&) = delete;
+
+    // The persons and doodads of the map's entities, made when a map is
+    // entered and given back when it is left.
+    void LoadPersons();
+    void LoadDoodads();
+    void ReleasePersons();
+    void ReleaseDoodads();
+
+    // The party.
+    void ClearParty();
+    void AddPartyCharacter(const std::string& spriteset);
+    // Every member and the whole trail at the map's start.
+    void PlaceParty();
+    // Teleports the party; false (nothing changed) for a place off the map.
+    // The followers line up behind the leader.
+    bool SetPartyPosition(int x, int y, int layer);
+    // One step by the arrow keys, sliding past corners, and the trail
+    // after it.
+    void MovePartyByKeys();
+    // Where the leader stands and which way it faces: the party position.
+    const TrailEntry& PartyPlace() const { return place_; }
+    int32_t PartyX() const { return place_.x; }
+    int32_t PartyY() const { return place_.y; }
+    int32_t PartyLayer() const { return place_.layer; }
+    int32_t PartyDirection() const { return place_.direction; }
+    // Moves the party position alone; members and trail stay.
+    void SetPartyPlace(const TrailEntry& place) { place_ = place; }
+    const std::vector<PartyMember>& Party() const { return party_; }
+    const std::vector<TrailEntry>& Trail() const { return trail_; }
+    // Whether the leader stands in the cell of `entity` on its layer.
+    bool PartyStandsOn(const MapEntity& entity) const;
+
+    // The whole party as it stands, kept over a map read again in place.
+    struct PartySnapshot {
+        TrailEntry place;
+        std::vector<PartyMember> members;
+        std::vector<TrailEntry> trail;
+    };
+    PartySnapshot SnapshotParty() const { return PartySnapshot{place_, party_, trail_}; }
+    // Puts the party position back; members and trail only when the party
+    // kept its size (EnterMap may have changed it).
+    void RestoreParty(const PartySnapshot& snapshot);
+
+    // Persons, found by name; unknown names change nothing.
+    void SetPersonMode(const std::string& name, int mode);
+    void QueueCommand(const std::string& name, int command, bool immediate);
+    void ClearCommandQueue(const std::string& name);
+    // One update of every person's commands and movement mode.
+    void UpdatePersons();
+    int PersonCount() const { return static_cast<int>(persons_.size()); }
+    // Persons by index in map order; false for an index out of range.
+    bool GetPerson(int index, PersonView& person) const;
+    const std::vector<Person>& Persons() const { return persons_; }
+
+    // Doodads. The frame and obstruction setters work on the doodad whose
+    // function runs, and do nothing at other times.
+    void SetDoodadFrame(int frame);
+    void SetDoodadObstructive(bool obstructive);
+    // Runs the function of every doodad with activation 1 the leader touches.
+    void CheckDoodadTouch();
+    const std::vector<Doodad>& Doodads() const { return doodads_; }
+
+    // Whether the base rectangle of `spriteset` centred on (x, y) meets an
+    // obstructed tile pixel of `layer` or an obstructive doodad.
+    bool IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const;
+
+    // Talking: the first person with a talk function or talk doodad in the
+    // cell the party faces, in map order, and talking to it.
+    struct Talker {
+        Person* person = nullptr;
+        int doodad = -1;
+    };
+    bool FindTalker(Talker& talker);
+    void Talk(const Talker& talker);
+
+    const SpritesetCache& Cache() const { return cache_; }
+    SpritesetCache& Cache() { return cache_; }
+
+private:
+    Person* FindPerson(const std::string& name);
+    const SpritesetImages* LoadSpriteset(const std::string& name);
+    // Map pixels, both corners included.
+    struct PixelArea {
+        int64_t left, top, right, bottom;
+    };
+    bool TilesBlockArea(const PixelArea& area, int layer) const;
+    bool DoodadsBlockArea(const PixelArea& area) const;
+    void RunCommand(Person& person, int32_t command);
+    void MovePartyTrail();
+    bool IsCellAhead(const MapEntity& entity) const;
+    // Runs the map function of doodad `index` with it as the current doodad.
+    void RunDoodadFunction(size_t index);
+
+    MapEngineHost& host_;
+    Map& map_;
+    SpritesetCache cache_;
+    TrailEntry place_;
+    std::vector<PartyMember> party_;
+    std::vector<TrailEntry> trail_;
+    std::vector<Person> persons_;
+    std::vector<Doodad> doodads_;
+    int currentDoodad_ = -1;
+};

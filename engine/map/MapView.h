@@ -1,0 +1,94 @@
+#pragma once
+// What the screen shows of the running map: the camera (following the party
+// or held where a script put it), the frame drawn around it, in screen bands
+// when the host can mask rectangles and layer by layer otherwise, and the
+// colour mask over it that fades towards its target once per update. The
+// map engine owns one; it reads the map and the sprites and changes neither.
+#include "map/Map.h"
+#include "map/MapEngineHost.h"
+#include "map/MapSprites.h"
+
+#include <cstdint>
+#include <vector>
+
+// One sprite to draw: its map position on screen, the offset of its base
+// centre, its picture and the picture's height.
+struct DrawEntry {
+    int x = 0;
+    int y = 0;
+    int hx = 0;
+    int hy = 0;
+    Image image = nullptr;
+    int height = 0;
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The cells a layer visits around the camera, inclusive.
+struct CellRange {
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+class MapView {
+public:
+    MapView(MapEngineHost& host, const Map& map, const MapSprites& sprites);
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
+
+    // The camera as set: the map point it looks at and whether it follows
+    // the party.
+    struct Camera {
+        int32_t x = 0;
+        int32_t y = 0;
+        bool followsParty = false;
+    };
+    const Camera& CameraSetting() const { return camera_; }
+    void SetCamera(const Camera& camera) { camera_ = camera; }
+    // A camera placed by a script stays where it is put until
+    // FollowParty(true) or the next map.
+    void SetCameraPosition(int x, int y);
+    void FollowParty(bool on);
+    // Moves a following camera to the party.
+    void TrackParty();
+
+    // Drawing arithmetic: the camera kept inside the party's layer, map
+    // points on screen, the cells a frame visits.
+    ScreenPoint GetCamera() const;
+    ScreenPoint MapToScreen(int mx, int my) const;
+    CellRange VisibleCells() const;
+    // The sprites standing on `layer`, sorted by screen y (equal y keeps
+    // list order).
+    std::vector<DrawEntry> SpritesOnLayer(int layer) const;
+
+    // One frame: the screen cleared, each layer's tiles and sprites, the
+    // colour mask.
+    void RenderFrame();
+
+    void SetColorMask(RGBA color, int milliseconds);
+    // A new game starts without a colour mask.
+    void ClearColorMasks();
+    // One update's step of the mask towards its target.
+    void UpdateColorMask();
+    RGBA CurrentColorMask() const { return maskCurrent_; }
+
+private:
+    void DrawLayerTiles(int layer);
+    void RenderLayerByLayer();
+    void RenderInBands();
+
+    MapEngineHost& host_;
+    const Map& map_;
+    const MapSprites& sprites_;
+    Camera camera_;
+    RGBA maskStart_{};
+    RGBA maskCurrent_{};
+    RGBA maskTarget_{};
+    int32_t maskDuration_ = 0;
+    int32_t maskElapsed_ = 0;
+};
