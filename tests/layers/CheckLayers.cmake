@@ -19,11 +19,6 @@ set(MAY_USE_startup platform input audio graphics map script shell)
 # Includes that still point the wrong way, as "file -> header". Each entry
 # is work in progress; remove it together with the include.
 set(PENDING
-    # The map engine's game-side host moves to the shell.
-    "map/GameMapHost.cpp -> script/ScriptHost.h"
-    "map/GameMapHost.cpp -> shell/EngineServices.h"
-    "map/GameMapHost.cpp -> shell/GameFiles.h"
-    "map/GameMapHost.cpp -> shell/GameTiledFiles.h"
     # The natives' view of the game moves down into the script layer.
     "script/FileObjects.cpp -> shell/EngineServices.h"
     "script/FileObjects.cpp -> shell/SaveFile.h"
