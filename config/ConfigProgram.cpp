@@ -4,15 +4,15 @@
 // Every setting starts at its default and Driver at the first driver found
 // (software.so when it is there). On a terminal it asks for each value;
 // otherwise, or with --defaults, it writes the defaults at once.
+#include "platform/FolderEntries.h"
+#include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "startup/EnginePaths.h"
 #include "startup/EngineSettings.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,18 +23,12 @@ namespace {
 
 const char* const PreferredDriver = "software.so";
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
 // Driver files in `directory`, sorted by name, the preferred one first.
 std::vector<std::string> FindDrivers(const std::string& directory) {
     std::vector<std::string> drivers;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-    if (!dir)
-        return drivers;
-    while (dirent* entry = readdir(dir.get())) {
-        std::string name = entry->d_name;
+    std::vector<std::string> entries;
+    ListFolderEntries(directory, entries);
+    for (const std::string& name : entries) {
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
             drivers.push_back(name);
     }

@@ -1,6 +1,6 @@
 // INI documents read from a byte-limited stream, then queried and written.
 #include "FuzzFiles.h"
-#include "startup/ini/IniFile.h"
+#include "platform/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;

@@ -1,6 +1,6 @@
 // The input-playback file reader (TALVEX_INPUT): every line kind, key
 // names, numbers at and past their limits, holds that run past the clock.
-#include "platform/InputPlayback.h"
+#include "input/InputPlayback.h"
 
 #include <string>
 #include <vector>

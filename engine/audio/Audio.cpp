@@ -4,11 +4,11 @@
 // nothing is played; a real output that fails to open falls back to it.
 #include "audio/Audio.h"
 
+#include "audio/AudioSettings.h"
 #include "audio/AudioStatus.h"
 #include "audio/MusicPlayer.h"
 #include "audio/QuietSoundLibrary.h"
 #include "audio/SoundRing.h"
-#include "startup/EngineConfig.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -73,7 +73,7 @@ bool PlaySound(const std::string& path, FilePtr file, long size, int volume, boo
 
 } // namespace
 
-bool InitAudio(PlatformWindow*, const EngineConfig& config) {
+bool InitAudio(PlatformWindow*, const AudioSettings& config) {
     CloseAudio();
     audio.format.rate = config.bitRate;
     audio.format.channels = config.stereo ? 2 : 1;

@@ -6,10 +6,10 @@
 
 #include <string>
 
-struct EngineConfig;
+struct AudioSettings;
 class PlatformWindow;
 
-bool InitAudio(PlatformWindow* window, const EngineConfig& config);
+bool InitAudio(PlatformWindow* window, const AudioSettings& config);
 void CloseAudio();
 bool AudioPlayMusic(const std::string& path, FilePtr file, long size);
 bool AudioPlaySound(const std::string& path, FilePtr file, long size);

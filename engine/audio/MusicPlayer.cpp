@@ -1,7 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "audio/PathEnding.h"
-#include "startup/Messages.h"
+#include "platform/MessagePump.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // An execute call takes over the screen until Enter or Escape: it freezes
 // the current picture as background and draws a window with the items in
 // the given font and a selection arrow on every pass.
-#include "shell/MenuResources.h"
+#include "graphics/MenuResources.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "common/PngWriter.h"
 #include "graphics/VideoDriver.h"
-#include "startup/EnginePaths.h"
+#include "platform/Folders.h"
 
 #include <cstdio>
 #include <cstring>

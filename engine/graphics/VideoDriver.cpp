@@ -1,10 +1,10 @@
 #include "graphics/VideoDriver.h"
 
+#include "graphics/VideoSettings.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Window.h"
-#include "startup/EngineConfig.h"
-#include "startup/Messages.h"
 
 #include <climits>
 
@@ -99,7 +99,7 @@ void ForgetDriver() {
 
 } // namespace
 
-bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config) {
+bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config) {
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-struct EngineConfig;
+struct VideoSettings;
 class PlatformWindow;
 
-bool LoadVideoDriver(PlatformWindow* window, const EngineConfig& config);
+bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config);
 // Safe to call when no driver is loaded.
 void UnloadVideoDriver();
 bool IsVideoDriverLoaded();

@@ -3,14 +3,14 @@
 // takes, so all queries of one frame agree.
 #include "input/Input.h"
 
-#include "input/Joystick.h"
+#include "input/InputPlayback.h"
+#include "input/InputSettings.h"
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"
 #include "platform/Gamepads.h"
-#include "platform/InputPlayback.h"
+#include "platform/Joystick.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "startup/EngineConfig.h"
-#include "startup/Messages.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +49,7 @@ namespace {
 
 // The first joystick as arrow keys, when engine.ini asks for it; false
 // (after telling the player) when it cannot be used.
-bool OpenConfiguredJoystick(const EngineConfig& config) {
+bool OpenConfiguredJoystick(const InputSettings& config) {
     if (!config.joystick)
         return true;
     switch (OpenJoystick()) {
@@ -70,7 +70,7 @@ bool OpenConfiguredJoystick(const EngineConfig& config) {
 
 } // namespace
 
-bool InitInput(PlatformWindow* window, const EngineConfig& config) {
+bool InitInput(PlatformWindow* window, const InputSettings& config) {
     input = InputState{};
     input.window = window;
     if (!StartInputPlaybackFromEnvironment() || !OpenConfiguredJoystick(config))

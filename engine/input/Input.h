@@ -4,10 +4,10 @@
 // virtual-key numbers inside, engine key codes (KEY_*) to scripts.
 #include <cstdint>
 
-struct EngineConfig;
+struct InputSettings;
 class PlatformWindow;
 
-bool InitInput(PlatformWindow* window, const EngineConfig& config);
+bool InitInput(PlatformWindow* window, const InputSettings& config);
 bool CloseInput();
 
 void OnKeyDown(int virtualKey);

@@ -1,6 +1,6 @@
 #include "platform/Gamepads.h"
 
-#include "input/Joystick.h"
+#include "platform/Joystick.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>

@@ -3,6 +3,7 @@
 // only implementation; the script host keeps the one pointer to it.
 // The 30 operations keep their slot order.
 #include "common/Color.h"
+#include "graphics/MenuResources.h"
 #include "graphics/VideoDriver.h"
 #include "map/PersonView.h"
 #include "script/SaveFile.h"

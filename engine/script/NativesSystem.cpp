@@ -4,10 +4,10 @@
 #include "common/CompareNoCase.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "startup/Messages.h"
 
 namespace {
 

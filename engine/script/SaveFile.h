@@ -1,7 +1,7 @@
 #pragma once
 // A save document opened by a script's OpenFile: read from save/<name> and
 // written back there only when the script wrote to it.
-#include "startup/ini/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <string>
 #include <vector>

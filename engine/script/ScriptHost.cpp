@@ -1,11 +1,11 @@
 #include "script/ScriptHost.h"
 
+#include "platform/MessagePump.h"
 #include "script/EngineServices.h"
 #include "script/NativeFamilies.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "script/ScriptText.h"
-#include "startup/Messages.h"
 
 #include <condition_variable>
 #include <cstdlib>

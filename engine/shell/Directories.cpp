@@ -1,7 +1,8 @@
 #include "shell/Directories.h"
 
+#include "platform/FolderEntries.h"
+
 #include <cerrno>
-#include <dirent.h>
 #include <fnmatch.h>
 #include <memory>
 #include <sys/stat.h>
@@ -24,10 +25,6 @@ std::string CurrentDirectory() {
     }
     return std::string(buffer.data());
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 } // namespace
 
@@ -62,11 +59,10 @@ std::string GameFolderName(std::string path) {
 
 DirectoryListing ListDirectories(const std::string& pattern) {
     DirectoryListing listing;
-    std::unique_ptr<DIR, DirCloser> dir(opendir("."));
-    if (!dir)
-        return listing;
-    while (dirent* entry = readdir(dir.get())) {
-        const char* name = entry->d_name;
+    std::vector<std::string> entries;
+    ListFolderEntries(".", entries);
+    for (const std::string& entry : entries) {
+        const char* name = entry.c_str();
         if (name[0] == '.' || fnmatch(pattern.c_str(), name, 0) != 0)
             continue;
         struct stat info;

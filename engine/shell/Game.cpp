@@ -10,15 +10,15 @@
 #include "shell/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
-#include "startup/EnginePaths.h"
-#include "startup/ini/IniFile.h"
 
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,23 +30,12 @@ namespace {
 // `folder`.
 void RemoveStaleTemporaries(int folder, const std::string& name) {
     const std::string prefix = name + ".tmp-";
-    int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            close(copy);
-        return;
-    }
-    std::vector<std::string> stale;
-    while (dirent* entry = readdir(dir)) {
-        const std::string entryName = entry->d_name;
+    std::vector<std::string> entries;
+    ListFolderEntriesAt(folder, entries);
+    for (const std::string& entryName : entries)
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
-            stale.push_back(entryName);
-    }
-    closedir(dir);
-    for (const std::string& entryName : stale)
-        unlinkat(folder, entryName.c_str(), 0);
+            unlinkat(folder, entryName.c_str(), 0);
 }
 
 // The part of a save path below save/, when writing there keeps the file

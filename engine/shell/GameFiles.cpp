@@ -1,18 +1,14 @@
 #include "shell/GameFiles.h"
 
+#include "platform/FolderEntries.h"
 #include "shell/GameFolder.h"
 
 #include <cctype>
-#include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 bool Exists(const std::string& path) {
     struct stat info;
@@ -36,12 +32,17 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 
 // The entry of `directory` whose name equals `name` without regard to case.
 bool FindNoCase(const std::string& directory, const std::string& name, std::string& found) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
-    if (!dir)
+    std::vector<std::string> entries;
+    if (!ListFolderEntries(directory, entries))
         return false;
-    while (dirent* entry = readdir(dir.get())) {
-        if (CompareNoCase(entry->d_name, name) == 0) {
-            found = entry->d_name;
+    // Every folder holds these two, though the listing leaves them out.
+    if (name == "." || name == "..") {
+        found = name;
+        return true;
+    }
+    for (const std::string& entry : entries) {
+        if (CompareNoCase(entry, name) == 0) {
+            found = entry;
             return true;
         }
     }

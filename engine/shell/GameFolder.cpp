@@ -1,9 +1,9 @@
 #include "shell/GameFolder.h"
 
+#include "platform/FolderEntries.h"
 #include "shell/GameFiles.h"
 
 #include <deque>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -104,10 +104,6 @@ FileDescriptor Walk(int root, const std::string& path, Goal goal, bool createMis
     return found;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
 } // namespace
 
 FileDescriptor OpenInsideGameFolder(const std::string& path) {
@@ -130,18 +126,10 @@ std::string EntryNameInFolder(int folder, const std::string& name) {
     struct stat info;
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
-    int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0)
-        return name;
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(copy));
-    if (!dir) {
-        close(copy);
-        return name;
-    }
-    while (dirent* entry = readdir(dir.get())) {
-        std::string candidate = entry->d_name;
-        if (candidate != "." && candidate != ".." && CompareNoCase(candidate, name) == 0)
+    std::vector<std::string> entries;
+    ListFolderEntriesAt(folder, entries);
+    for (const std::string& candidate : entries)
+        if (CompareNoCase(candidate, name) == 0)
             return candidate;
-    }
     return name;
 }

@@ -5,15 +5,15 @@
 #include "graphics/Fades.h"
 #include "graphics/Font.h"
 #include "graphics/Menu.h"
+#include "graphics/MenuResources.h"
 #include "graphics/VideoDriver.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
 #include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/MessagePump.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
-#include "shell/MenuResources.h"
-#include "startup/Messages.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <memory>

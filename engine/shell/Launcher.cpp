@@ -2,12 +2,10 @@
 
 #include "graphics/Screenshot.h"
 #include "input/Input.h"
+#include "platform/IniFile.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "shell/GameSelection.h"
-#include "startup/EnginePaths.h"
-#include "startup/Launch.h"
-#include "startup/ini/IniFile.h"
 
 #include <cstring>
 #include <memory>
@@ -97,8 +95,9 @@ void Launcher::RunGame(const std::string& directory) {
     ClearQueuedKeys();
 }
 
-void RunLauncher(int argc, char** argv, const EnginePaths& paths, bool developmentMode) {
+void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
+                 const std::string& saveRoot, bool developmentMode) {
     auto launcher = std::make_unique<Launcher>(
-        paths.gameFolders, paths.saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
+        gameFolders, saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
     launcher->Run(argc, argv);
 }

@@ -2,8 +2,8 @@
 // What the engine does between start-up and shutdown: reads the system
 // resources named in system/system.ini, then runs the game named after
 // -game, or lets the player pick games and runs each one.
+#include "graphics/MenuResources.h"
 #include "shell/GameFiles.h"
-#include "shell/MenuResources.h"
 #include "shell/SystemPaths.h"
 
 #include <string>
@@ -49,3 +49,11 @@ bool HasDevelopmentArgument(int argc, char** argv);
 // The first of `folders` that holds a folder `name`; the first folder when
 // none does (the game then fails to load there, as it always did).
 std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name);
+
+// The hand-over from start-up: runs the launcher with the program's
+// arguments and returns when the player leaves it. Games are looked for in
+// `gameFolders` and save to `saveRoot` when their own folder cannot be
+// written; `developmentMode` comes from engine.ini, and -dev on the command
+// line turns it on too.
+void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
+                 const std::string& saveRoot, bool developmentMode);

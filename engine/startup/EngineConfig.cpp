@@ -1,7 +1,7 @@
 #include "startup/EngineConfig.h"
 
+#include "platform/IniFile.h"
 #include "startup/EngineSettings.h"
-#include "startup/ini/IniFile.h"
 
 #include <cstdlib>
 

@@ -1,24 +1,13 @@
 #pragma once
-// The settings read once from engine.ini beside the program.
+// The settings read once from engine.ini beside the program: each
+// subsystem's own part, so a subsystem is handed only what it starts with.
+#include "audio/AudioSettings.h"
+#include "graphics/VideoSettings.h"
+#include "input/InputSettings.h"
+
 #include <string>
 
-struct EngineConfig {
-    std::string driver;      // [Video] Driver: plug-in file in system/video; empty = not configured
-    int defaultWidth = 320;  // [Video] DefaultWidth
-    int defaultHeight = 240; // [Video] DefaultHeight
-    int scale = 0;           // [Video] Scale: window pixels per screen pixel, 0 = largest that fits
-    bool fullscreen = false; // [Video] Fullscreen
-    bool screenshotKey = true; // [Video] ScreenshotKey: F12 writes the screen as PNG
-    int outputDriver = 1;      // [Audio] OutputDriver
-    int mixer = 0;             // [Audio] Mixer
-    int bitRate = 22050;       // [Audio] BitRate
-    bool stereo = true;        // [Audio] Stereo
-    int soundVolume = 255;     // [Audio] SoundVolume
-    int musicVolume = 255;     // [Audio] MusicVolume
-    bool joystick = false;     // [Input] Joystick
-    bool gamepad = true;       // [Input] Gamepad: game controllers act as keys
-    // Not a setting: where start-up found the video drivers (the layout decides).
-    std::string driverDirectory = "system/video";
+struct EngineConfig : VideoSettings, AudioSettings, InputSettings {
     bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 

@@ -1,6 +1,7 @@
 #include "startup/EnginePaths.h"
 
-#include <cerrno>
+#include "platform/Folders.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
@@ -10,11 +11,6 @@ namespace {
 bool IsFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string ParentOf(const std::string& directory) {
@@ -103,13 +99,4 @@ std::string ConfigFileToRead(const EnginePaths& paths) {
     if (paths.defaultConfigFile.empty() || IsFile(paths.configFile))
         return paths.configFile;
     return paths.defaultConfigFile;
-}
-
-bool CreateFolders(const std::string& path) {
-    if (path.empty() || IsFolder(path))
-        return !path.empty();
-    size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        CreateFolders(path.substr(0, slash));
-    return (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) && IsFolder(path);
 }

@@ -7,6 +7,8 @@
 //  - an installed engine (<prefix>/bin/talvex with <prefix>/share/talvex):
 //    system files and shared games in share/talvex, drivers in lib/talvex,
 //    the player's settings, games, saves and screenshots in the XDG folders.
+#include "platform/Folders.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,7 +40,3 @@ EnginePaths FindEnginePaths(const std::string& programDirectory);
 // The settings file to read now: the player's, or the installed default
 // while the player has none.
 std::string ConfigFileToRead(const EnginePaths& paths);
-
-// Creates `path` and every missing folder above it; true when it exists as
-// a folder afterwards.
-bool CreateFolders(const std::string& path);

@@ -4,17 +4,17 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
+#include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
 #include "script/ScriptHost.h"
+#include "shell/Launcher.h"
 #include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
 #include "startup/EnginePaths.h"
-#include "startup/Launch.h"
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
-#include "startup/ini/IniFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +126,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.
     WatchTerminationSignals();
@@ -146,7 +147,7 @@ int RunEngine(int argc, char** argv) {
     }
 
     DispatchPendingMessages();
-    RunLauncher(argc, argv, paths, config.developmentMode);
+    RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
     DispatchPendingMessages();
 
     ReleaseSubsystems();

@@ -2,9 +2,11 @@
 // playback.
 #include "graphics/FlicPlayer.h"
 #include "input/Input.h"
+#include "input/InputPlayback.h"
 #include "platform/Clock.h"
-#include "platform/InputPlayback.h"
+#include "input/InputPlayback.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 #include "support/FlicTestFiles.h"
 #include "support/HeadlessScreen.h"
 
@@ -18,6 +20,7 @@ class PlayFlicTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen_.Loaded());
+        InstallEngineMessageHandler();
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
     }

@@ -1,4 +1,4 @@
-#include "startup/ini/IniFile.h"
+#include "platform/IniFile.h"
 
 #include "support/Scratch.h"
 

@@ -59,6 +59,7 @@ protected:
 
     void Start(bool gamepad) {
         ASSERT_TRUE(InitWindowSystem());
+        InstallEngineMessageHandler();
         EngineConfig config;
         config.gamepad = gamepad;
         ASSERT_TRUE(InitInput(nullptr, config));

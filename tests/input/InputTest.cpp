@@ -24,6 +24,7 @@ Message Key(MessageType type, int virtualKey) {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallEngineMessageHandler();
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
         // Nothing left over from an earlier test.

@@ -1,6 +1,6 @@
 // The joystick through an SDL virtual device: directions, dead zone, and
 // the start-up failures.
-#include "input/Joystick.h"
+#include "platform/Joystick.h"
 
 #include "input/Input.h"
 #include "startup/EngineConfig.h"

@@ -1,7 +1,7 @@
 // The input playback file: parsing and delivery at clock times.
 #include "input/Input.h"
+#include "input/InputPlayback.h"
 #include "platform/Clock.h"
-#include "platform/InputPlayback.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
 #include "support/Scratch.h"

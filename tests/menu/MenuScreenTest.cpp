@@ -4,9 +4,11 @@
 #include "graphics/Menu.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
+#include "input/InputPlayback.h"
 #include "platform/Clock.h"
-#include "platform/InputPlayback.h"
+#include "input/InputPlayback.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 #include "support/FontFiles.h"
 #include "support/HeadlessScreen.h"
 #include "support/StyleFiles.h"
@@ -57,6 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kVirtualClock && IsVirtualClock());
         ASSERT_TRUE(screen_.Loaded());
+        InstallEngineMessageHandler();
         EngineConfig config;
         ASSERT_TRUE(InitInput(nullptr, config));
         ASSERT_TRUE(font_.Load(FileWith(MakeBlockFont(6, 8))));

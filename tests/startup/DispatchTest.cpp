@@ -53,6 +53,7 @@ TEST(Dispatch, MessageSourceInjectsBeforeEachTake) {
 TEST(DispatchDeathTest, AltF4EndsWithExitCodeZero) {
     EXPECT_EXIT(
         {
+            InstallEngineMessageHandler();
             InjectMessage(Key(vk::F4, MessageType::SysKeyDown));
             DispatchPendingMessages();
             std::exit(3);
@@ -63,6 +64,7 @@ TEST(DispatchDeathTest, AltF4EndsWithExitCodeZero) {
 TEST(DispatchDeathTest, CloseRequestEndsWithExitCodeZero) {
     EXPECT_EXIT(
         {
+            InstallEngineMessageHandler();
             InjectMessage(Key(0, MessageType::Close));
             DispatchPendingMessages();
             std::exit(3);
@@ -73,6 +75,7 @@ TEST(DispatchDeathTest, CloseRequestEndsWithExitCodeZero) {
 TEST(DispatchDeathTest, OtherAltKeysDoNotExit) {
     EXPECT_EXIT(
         {
+            InstallEngineMessageHandler();
             InjectMessage(Key('X', MessageType::SysKeyDown));
             InjectMessage(Key(vk::Return, MessageType::SysKeyDown));
             DispatchPendingMessages();

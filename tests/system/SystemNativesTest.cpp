@@ -3,13 +3,14 @@
 #include "audio/Audio.h"
 #include "audio/AudioStatus.h"
 #include "input/Input.h"
+#include "input/InputPlayback.h"
 #include "platform/Clock.h"
-#include "platform/InputPlayback.h"
 #include "platform/Window.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 #include "support/FakeServices.h"
 #include "support/Scratch.h"
 #include "support/ScriptEval.h"
@@ -53,6 +54,7 @@ class SystemNatives : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(virtualClock && IsVirtualClock());
+        InstallEngineMessageHandler();
         root_ = fs::path(ScratchRoot()) / "system" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);

@@ -126,6 +126,7 @@ protected:
         message.type = MessageType::SysKeyDown;
         message.code = vk::Return;
         InjectMessage(message);
+        InstallEngineMessageHandler();
         DispatchPendingMessages();
     }
 

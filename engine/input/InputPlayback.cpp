@@ -1,4 +1,4 @@
-#include "platform/InputPlayback.h"
+#include "input/InputPlayback.h"
 
 #include "input/KeyCodes.h"
 #include "platform/Clock.h"

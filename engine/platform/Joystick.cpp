@@ -1,4 +1,4 @@
-#include "input/Joystick.h"
+#include "platform/Joystick.h"
 
 #include <SDL.h>
 
