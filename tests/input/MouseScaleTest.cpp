@@ -4,6 +4,7 @@
 #include "input/Input.h"
 #include "platform/Window.h"
 #include "startup/EngineConfig.h"
+#include "startup/Messages.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -25,6 +26,8 @@ private:
 };
 
 TEST(MouseScale, WindowPixelsBecomeScreenPixels) {
+    // Mouse events reach input through the engine's window procedure.
+    InstallEngineMessageHandler();
     // SDL's dummy video has no GL, so the driver draws with SDL's software
     // renderer (the off-screen driver's GL leaks inside the GL library).
     setenv("SDL_VIDEODRIVER", "dummy", 1);

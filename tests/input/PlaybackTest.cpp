@@ -95,6 +95,8 @@ TEST(PlaybackParse, BadLinesNameTheLine) {
 }
 
 TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
+    // Played events reach input through the engine's window procedure.
+    InstallEngineMessageHandler();
     EngineConfig config;
     ASSERT_TRUE(InitInput(nullptr, config));
     ClearQueuedKeys();
@@ -129,6 +131,7 @@ std::string WritePlayback(const std::string& name, const std::string& text) {
 }
 
 TEST(PlaybackFromEnvironment, InputStartUpPlaysTheNamedFile) {
+    InstallEngineMessageHandler();
     const std::string path = WritePlayback("keys.txt", "5 down KEY_SPACE\n");
     setenv("TALVEX_INPUT", path.c_str(), 1);
     EngineConfig config;

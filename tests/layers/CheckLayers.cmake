@@ -19,22 +19,6 @@ set(MAY_USE_startup platform input audio graphics map script shell)
 # Includes that still point the wrong way, as "file -> header". Each entry
 # is work in progress; remove it together with the include.
 set(PENDING
-    # The natives' view of the game moves down into the script layer.
-    "script/FileObjects.cpp -> shell/EngineServices.h"
-    "script/FileObjects.cpp -> shell/SaveFile.h"
-    "script/FileObjects.cpp -> shell/SaveText.h"
-    "script/MenuObjects.cpp -> shell/EngineServices.h"
-    "script/NativesMap.cpp -> shell/EngineServices.h"
-    "script/NativesMapQueries.cpp -> shell/EngineServices.h"
-    "script/NativesObjects.cpp -> shell/EngineServices.h"
-    "script/NativesScreen.cpp -> shell/EngineServices.h"
-    "script/NativesSurface.cpp -> shell/EngineServices.h"
-    "script/NativesSystem.cpp -> shell/EngineServices.h"
-    "script/NativesSystem.cpp -> shell/GameFiles.h"
-    "script/ScriptHost.cpp -> shell/EngineServices.h"
-    "script/ScriptHost.cpp -> shell/GameFiles.h"
-    "script/SpritesetObjects.cpp -> shell/EngineServices.h"
-    "script/SpritesetObjects.cpp -> shell/GameFiles.h"
 )
 if(DEFINED PENDING_OVERRIDE)
     set(PENDING ${PENDING_OVERRIDE})
