@@ -74,7 +74,7 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         EngineRun run = runs[i].get();
-        // 137: still running a second after the signal, so it was killed.
+        // Still running five seconds after the signal: killed, and no status.
         EXPECT_EQ(run.status, 0) << cases[i].what << "\n" << run.errors;
         ExpectSaved(*trees[i], cases[i].what);
     }

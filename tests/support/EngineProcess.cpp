@@ -95,7 +95,7 @@ EngineRun RunEngine(const EngineLaunch& launch) {
             signalled = true;
         }
         const bool overdue =
-            signalled ? now >= signalAt + std::chrono::seconds(1) : now >= deadline;
+            signalled ? now >= signalAt + std::chrono::seconds(5) : now >= deadline;
         if (overdue) {
             run.hung = true;
             kill(child, SIGKILL);

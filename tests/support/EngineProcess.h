@@ -29,7 +29,9 @@ struct EngineLaunch {
     std::string stderrPath = "stderr.txt";
     int limitSeconds = 120;
     // When set, `signal` is sent after `signalAfterSeconds`, and the engine
-    // is killed when it has not ended one second later.
+    // is killed when it has not ended five seconds later. The engine ends in
+    // milliseconds; the margin is for loaded machines and sanitizer builds,
+    // so only an engine that ignores the signal is caught.
     int signal = 0;
     int signalAfterSeconds = 0;
 };
