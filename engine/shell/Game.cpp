@@ -7,7 +7,6 @@
 #include "graphics/Font.h"
 #include "graphics/WindowStyle.h"
 #include "input/Input.h"
-#include "shell/GameMapHost.h"
 #include "map/MapEngineState.h"
 #include "platform/Clock.h"
 #include "platform/FolderEntries.h"
@@ -16,6 +15,7 @@
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
+#include "shell/GameMapHost.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,6 @@
 #include "input/Input.h"
 #include "input/InputPlayback.h"
 #include "platform/Clock.h"
-#include "input/InputPlayback.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
 #include "support/FontFiles.h"

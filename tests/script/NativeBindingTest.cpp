@@ -3,11 +3,11 @@
 // exceptions stopped at the script boundary.
 #include "script/NativeBinding.h"
 
+#include "script/ScriptHost.h"
+#include "shell/Directories.h"
 #include "support/FakeServices.h"
 #include "support/Scratch.h"
 #include "support/ScriptEval.h"
-#include "script/ScriptHost.h"
-#include "shell/Directories.h"
 
 #include <filesystem>
 #include <fstream>
