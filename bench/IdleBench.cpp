@@ -1,8 +1,8 @@
 // Idle cost: the real engine (headless driver, real clock, no input) left
 // waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
 #include "bench/BenchTables.h"
-#include "map/MapFixture.h"
 #include "support/ChildEnvironment.h"
+#include "support/MapFixture.h"
 
 #include <chrono>
 #include <csignal>

@@ -4,10 +4,10 @@
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/Map.h"
-#include "map/MapFixture.h"
-#include "script/FakeServices.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
+#include "support/FakeServices.h"
+#include "support/MapFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
