@@ -1,5 +1,7 @@
 #include "script/SaveText.h"
 
+#include "common/TextNumbers.h"
+
 #include <cctype>
 
 namespace {
@@ -29,16 +31,6 @@ bool AppendCommonEscape(std::string& out, char c) {
     default:
         return false;
     }
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -81,9 +73,9 @@ std::string UnescapeSaveText(const std::string& stored) {
         if (next == '\\' || next == 'n' || next == 'r' || next == '0') {
             out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : '\\';
             ++i;
-        } else if (next == 'x' && i + 3 < stored.size() && HexValue(stored[i + 2]) >= 0 &&
-                   HexValue(stored[i + 3]) >= 0) {
-            out += static_cast<char>(HexValue(stored[i + 2]) * 16 + HexValue(stored[i + 3]));
+        } else if (next == 'x' && i + 3 < stored.size() && HexDigit(stored[i + 2]) >= 0 &&
+                   HexDigit(stored[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(stored[i + 2]) * 16 + HexDigit(stored[i + 3]));
             i += 3;
         } else {
             out += c;
