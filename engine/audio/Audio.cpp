@@ -60,7 +60,8 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     return true;
 }
 
-bool PlaySound(const std::string& path, FilePtr file, long size, int volume, bool absolute) {
+bool PlaySound(const std::string& path, talvex::FilePtr file, long size, int volume,
+               bool absolute) {
     if (path.empty()) {
         audio.sounds.ReleaseAll();
         return true;
@@ -129,7 +130,7 @@ void CloseAudio() {
     audio.soundEnabled = false;
 }
 
-bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
+bool AudioPlayMusic(const std::string& path, talvex::FilePtr file, long size) {
     // Also while sound is off the old track is released, so none piles up.
     audio.music.StopAndRelease();
     if (path.empty())
@@ -141,11 +142,11 @@ bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
     return true;
 }
 
-bool AudioPlaySound(const std::string& path, FilePtr file, long size) {
+bool AudioPlaySound(const std::string& path, talvex::FilePtr file, long size) {
     return PlaySound(path, std::move(file), size, audio.soundVolume, false);
 }
 
-bool AudioPlaySoundAbsolute(const std::string& path, int volume, FilePtr file, long size) {
+bool AudioPlaySoundAbsolute(const std::string& path, int volume, talvex::FilePtr file, long size) {
     return PlaySound(path, std::move(file), size, volume, true);
 }
 

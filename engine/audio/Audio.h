@@ -11,9 +11,9 @@ class PlatformWindow;
 
 bool InitAudio(PlatformWindow* window, const AudioSettings& config);
 void CloseAudio();
-bool AudioPlayMusic(const std::string& path, FilePtr file, long size);
-bool AudioPlaySound(const std::string& path, FilePtr file, long size);
-bool AudioPlaySoundAbsolute(const std::string& path, int volume, FilePtr file, long size);
+bool AudioPlayMusic(const std::string& path, talvex::FilePtr file, long size);
+bool AudioPlaySound(const std::string& path, talvex::FilePtr file, long size);
+bool AudioPlaySoundAbsolute(const std::string& path, int volume, talvex::FilePtr file, long size);
 int AudioGetSoundVolume();
 void AudioSetSoundVolume(int volume);
 int AudioGetMusicVolume();

@@ -45,7 +45,7 @@ bool ChooseSoundFont() {
     return false;
 }
 
-bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
+bool MusicPlayer::Load(const std::string& path, talvex::FilePtr file, long size) {
     StopAndRelease();
     stream_ = OpenRegionStream(std::move(file), size);
     if (!stream_)

@@ -17,7 +17,7 @@ class MusicPlayer {
 public:
     // Loads the track by the path's ending; the file is the player's from
     // now on and is closed on failure.
-    bool Load(const std::string& path, FilePtr file, long size);
+    bool Load(const std::string& path, talvex::FilePtr file, long size);
     // Starts the loaded track, looping, at `volume` (0..255).
     void Start(int volume);
     // Stops the track if it plays, then releases it and its file.

@@ -3,7 +3,7 @@
 namespace {
 
 struct Region {
-    FilePtr file;
+    talvex::FilePtr file;
     long base = 0;     // file position of the region's first byte
     long size = 0;     // bytes in the region
     long position = 0; // current position, relative to base
@@ -67,7 +67,7 @@ int RegionClose(SDL_RWops* stream) {
 
 } // namespace
 
-RWopsPtr OpenRegionStream(FilePtr file, long size) {
+RWopsPtr OpenRegionStream(talvex::FilePtr file, long size) {
     if (!file || size < 0)
         return nullptr;
     const long base = std::ftell(file.get());

@@ -18,4 +18,4 @@ using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
 
 // The stream owns the file and closes it when the stream is closed. Null
 // when there is no file, the size is negative or the position is unknown.
-RWopsPtr OpenRegionStream(FilePtr file, long size);
+RWopsPtr OpenRegionStream(talvex::FilePtr file, long size);

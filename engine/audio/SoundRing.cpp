@@ -61,7 +61,7 @@ void SoundRing::ReleaseAll() {
     next_ = 0;
 }
 
-bool SoundRing::Play(const std::string& path, FilePtr file, long size,
+bool SoundRing::Play(const std::string& path, talvex::FilePtr file, long size,
                      const BaseSampleFormat& format, bool play, int volume, bool absolute) {
     Slot& slot = slots_[next_];
     Release(slot);

@@ -3,24 +3,24 @@
 #include "common/Surface.h"
 
 namespace {
-Image Decode(FilePtr file, bool scale, int width, int height) {
+talvex::video::Image Decode(talvex::FilePtr file, bool scale, int width, int height) {
     if (!file)
         return nullptr;
-    Surface surface;
+    talvex::Surface surface;
     bool loaded = surface.Load(file.get());
     file.reset();
     if (!loaded)
         return nullptr;
     if (scale)
         surface.Rescale(width, height);
-    return video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
+    return talvex::video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
 }
 } // namespace
 
-Image LoadDriverImage(FilePtr file) {
+talvex::video::Image LoadDriverImage(talvex::FilePtr file) {
     return Decode(std::move(file), false, 0, 0);
 }
 
-Image LoadDriverImageScaled(FilePtr file, int width, int height) {
+talvex::video::Image LoadDriverImageScaled(talvex::FilePtr file, int width, int height) {
     return Decode(std::move(file), true, width, height);
 }

@@ -5,6 +5,6 @@
 
 // Decodes the file (closed in every case) and hands the pixels to the
 // driver; nullptr when there is no file or it does not decode.
-Image LoadDriverImage(FilePtr file);
+talvex::video::Image LoadDriverImage(talvex::FilePtr file);
 // The same, stretched to width × height first.
-Image LoadDriverImageScaled(FilePtr file, int width, int height);
+talvex::video::Image LoadDriverImageScaled(talvex::FilePtr file, int width, int height);

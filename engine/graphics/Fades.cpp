@@ -4,32 +4,32 @@
 #include "platform/Clock.h"
 
 namespace {
-void FadeScreen(int milliseconds, RGBA color, bool fromColor) {
-    ImageHandle screen(video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
+void FadeScreen(int milliseconds, talvex::RGBA color, bool fromColor) {
+    ImageHandle screen(talvex::video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
     RunFadeSteps(milliseconds, fromColor, GetMilliseconds, [&](uint8_t alpha) {
-        video::BlitImage(screen.get(), 0, 0);
-        video::ApplyColorMask(RGBA{color.red, color.green, color.blue, alpha});
+        talvex::video::BlitImage(screen.get(), 0, 0);
+        talvex::video::ApplyColorMask(talvex::RGBA{color.red, color.green, color.blue, alpha});
         PresentFrame();
     });
 }
 } // namespace
 
 void ScreenClear() {
-    video::ApplyColorMask(OpaqueBlack);
+    talvex::video::ApplyColorMask(talvex::OpaqueBlack);
 }
 
-void ScreenFadeToColor(int milliseconds, RGBA color) {
+void ScreenFadeToColor(int milliseconds, talvex::RGBA color) {
     FadeScreen(milliseconds, color, false);
 }
 
-void ScreenFadeFromColor(int milliseconds, RGBA color) {
+void ScreenFadeFromColor(int milliseconds, talvex::RGBA color) {
     FadeScreen(milliseconds, color, true);
 }
 
 void ScreenFadeOut(int milliseconds) {
-    ScreenFadeToColor(milliseconds, OpaqueBlack);
+    ScreenFadeToColor(milliseconds, talvex::OpaqueBlack);
 }
 
 void ScreenFadeIn(int milliseconds) {
-    ScreenFadeFromColor(milliseconds, OpaqueBlack);
+    ScreenFadeFromColor(milliseconds, talvex::OpaqueBlack);
 }

@@ -2,14 +2,14 @@
 // Whole-screen colour masks over time, timed by the engine clock.
 #include "common/Color.h"
 
-void ScreenClear();
-void ScreenFadeToColor(int milliseconds, RGBA color);
-void ScreenFadeFromColor(int milliseconds, RGBA color);
-void ScreenFadeOut(int milliseconds);
-void ScreenFadeIn(int milliseconds);
-
 #include <cstdint>
 #include <functional>
+
+void ScreenClear();
+void ScreenFadeToColor(int milliseconds, talvex::RGBA color);
+void ScreenFadeFromColor(int milliseconds, talvex::RGBA color);
+void ScreenFadeOut(int milliseconds);
+void ScreenFadeIn(int milliseconds);
 
 // The steps of one fade, with its clock and its drawing supplied (the
 // screen fades above use GetMilliseconds, and draw and present each step).

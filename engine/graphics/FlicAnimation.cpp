@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-bool FlicAnimation::Open(FilePtr file) {
+bool FlicAnimation::Open(talvex::FilePtr file) {
     if (!file)
         return false;
     open_ = false;
@@ -170,12 +170,12 @@ bool FlicAnimation::DecodeNextFrame() {
     return true;
 }
 
-bool FlicAnimation::RenderNextFrame(RGBA* buffer) {
+bool FlicAnimation::RenderNextFrame(talvex::RGBA* buffer) {
     if (!DecodeNextFrame())
         return false;
     for (size_t i = 0; i < indices_.size(); ++i) {
         const PaletteEntry& entry = palette_[indices_[i]];
-        buffer[i] = RGBA{entry.red, entry.green, entry.blue, 255};
+        buffer[i] = talvex::RGBA{entry.red, entry.green, entry.blue, 255};
     }
     return true;
 }

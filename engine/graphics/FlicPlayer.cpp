@@ -15,9 +15,9 @@ bool Reached(uint32_t now, uint32_t due) {
 
 void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output) {
     const size_t pixels = static_cast<size_t>(animation.Width()) * animation.Height();
-    std::vector<RGBA> frame(pixels);
+    std::vector<talvex::RGBA> frame(pixels);
     // Starts transparent, so the first (opaque) frame always differs.
-    std::vector<RGBA> lastShown(pixels);
+    std::vector<talvex::RGBA> lastShown(pixels);
     const uint32_t speed = static_cast<uint32_t>(animation.Speed());
     // When the frame being shown is due to be replaced.
     uint32_t next = output.Now() + speed;

@@ -13,17 +13,17 @@ public:
     void Wait() override { WaitSlice(); }
     bool KeyWaiting() override { return AreKeysLeft(); }
     void TakeKey() override { GetQueuedKey(); }
-    void Show(const RGBA* pixels, int width, int height) override {
-        video::ApplyColorMask(OpaqueBlack);
-        video::DirectBlit((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height,
-                          pixels, 1);
+    void Show(const talvex::RGBA* pixels, int width, int height) override {
+        talvex::video::ApplyColorMask(talvex::OpaqueBlack);
+        talvex::video::DirectBlit((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width,
+                                  height, pixels, 1);
         PresentFrame();
     }
 };
 
 } // namespace
 
-bool PlayFlic(FilePtr file) {
+bool PlayFlic(talvex::FilePtr file) {
     FlicAnimation animation;
     if (!animation.Open(std::move(file)))
         return false;

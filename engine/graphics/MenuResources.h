@@ -10,9 +10,9 @@ class WindowStyle;
 struct MenuResources {
     Font* font = nullptr;
     WindowStyle* windowStyle = nullptr;
-    Image arrow = nullptr;
-    Image upArrow = nullptr;
-    Image downArrow = nullptr;
+    talvex::video::Image arrow = nullptr;
+    talvex::video::Image upArrow = nullptr;
+    talvex::video::Image downArrow = nullptr;
     // Asked on every frame; true ends the menu as Escape would (the
     // development mode's reload). Empty: never.
     std::function<bool()> abandoned;

@@ -16,12 +16,12 @@ public:
 
     void Begin() override {
         ClearQueuedKeys();
-        background_.reset(video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
+        background_.reset(talvex::video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
     }
 
     void Draw(const MenuFrame& frame) override {
         const uint32_t started = GetMilliseconds();
-        video::BlitImage(background_.get(), 0, 0);
+        talvex::video::BlitImage(background_.get(), 0, 0);
         if (resources_.windowStyle)
             resources_.windowStyle->Draw(frame.x, frame.y, frame.width, frame.height);
         if (Font* font = resources_.font) {
@@ -29,21 +29,23 @@ public:
                 const std::string& text = menu_.Item(row.item);
                 if (frame.vertical) {
                     // A shadow one pixel right and below.
-                    font->SetColor(OpaqueBlack);
+                    font->SetColor(talvex::OpaqueBlack);
                     font->DrawText(row.x + 1, row.y + 1, text);
-                    font->SetColor(OpaqueWhite);
+                    font->SetColor(talvex::OpaqueWhite);
                 }
                 font->DrawText(row.x, row.y, text);
             }
         }
-        video::BlitImage(resources_.arrow, frame.arrowX, frame.arrowY);
-        Image up = resources_.upArrow;
-        Image down = resources_.downArrow;
+        talvex::video::BlitImage(resources_.arrow, frame.arrowX, frame.arrowY);
+        talvex::video::Image up = resources_.upArrow;
+        talvex::video::Image down = resources_.downArrow;
         if (frame.upArrow && up)
-            video::BlitImage(up, frame.x + frame.width - video::GetImageWidth(up), frame.y);
+            talvex::video::BlitImage(up, frame.x + frame.width - talvex::video::GetImageWidth(up),
+                                     frame.y);
         if (frame.downArrow && down)
-            video::BlitImage(down, frame.x + frame.width - video::GetImageWidth(down),
-                             frame.downArrowBottom - video::GetImageHeight(down));
+            talvex::video::BlitImage(down,
+                                     frame.x + frame.width - talvex::video::GetImageWidth(down),
+                                     frame.downArrowBottom - talvex::video::GetImageHeight(down));
         PresentFrame();
         WaitFrameOrQueuedKey(started);
     }

@@ -63,17 +63,18 @@ bool TakeScreenshot() {
     const ScreenshotSettings& settings = Settings();
     const int width = ScreenWidth();
     const int height = ScreenHeight();
-    ImageHandle grabbed(width > 0 && height > 0 ? video::GrabImage(0, 0, width, height) : nullptr);
-    const RGBA* locked = grabbed ? video::LockImage(grabbed.get()) : nullptr;
+    ImageHandle grabbed(width > 0 && height > 0 ? talvex::video::GrabImage(0, 0, width, height)
+                                                : nullptr);
+    const talvex::RGBA* locked = grabbed ? talvex::video::LockImage(grabbed.get()) : nullptr;
     if (!locked) {
         std::fprintf(stderr, "screenshot not written: no screen to read\n");
         return false;
     }
-    std::vector<RGBA> pixels(locked, locked + static_cast<size_t>(width) * height);
-    video::UnlockImage(grabbed.get());
+    std::vector<talvex::RGBA> pixels(locked, locked + static_cast<size_t>(width) * height);
+    talvex::video::UnlockImage(grabbed.get());
     // The game's pixels as they are, but a picture viewer should not show
     // them see-through.
-    for (RGBA& pixel : pixels)
+    for (talvex::RGBA& pixel : pixels)
         pixel.alpha = 255;
 
     CreateFolders(settings.folder);
@@ -84,7 +85,7 @@ bool TakeScreenshot() {
         if (!Exists(path))
             break;
     }
-    if (!WritePng(path, width, height, pixels)) {
+    if (!talvex::WritePng(path, width, height, pixels)) {
         std::fprintf(stderr, "screenshot not written: could not write %s\n", path.c_str());
         return false;
     }

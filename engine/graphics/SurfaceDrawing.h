@@ -7,15 +7,16 @@
 #include "common/Surface.h"
 
 // Sets pixel (x, y) when it lies on the surface.
-void SetPixel(Surface& surface, int x, int y, RGBA color);
+void SetPixel(talvex::Surface& surface, int x, int y, talvex::RGBA color);
 // Both end points included.
-void DrawLine(Surface& surface, int x1, int y1, int x2, int y2, RGBA color);
+void DrawLine(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color);
 // Pixels with x1 <= x < x2 and y1 <= y < y2.
-void FillRectangle(Surface& surface, int x1, int y1, int x2, int y2, RGBA color);
+void FillRectangle(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color);
 // Midpoint circle of radius |radius|: outline in one colour, inside in the other.
-void DrawCircle(Surface& surface, int cx, int cy, int radius, RGBA outline, RGBA fill);
+void DrawCircle(talvex::Surface& surface, int cx, int cy, int radius, talvex::RGBA outline,
+                talvex::RGBA fill);
 // Turns the picture clockwise by whole degrees about its centre. With
 // `resize` the surface grows to the turned picture's bounding box; without,
 // the corners are cut off. When the new pixels cannot be allocated nothing
 // changes.
-void Rotate(Surface& surface, int degrees, bool resize);
+void Rotate(talvex::Surface& surface, int degrees, bool resize);

@@ -5,11 +5,11 @@
 #include "graphics/VideoDriver.h"
 
 // Draws the surface on the screen with its top-left at (x, y), blended.
-void BlitSurface(const Surface& surface, int x, int y);
+void BlitSurface(const talvex::Surface& surface, int x, int y);
 // A driver image holding a copy of the pixels; nullptr for an empty surface
 // or when the driver refuses.
-Image CreateSurfaceImage(const Surface& surface);
+talvex::video::Image CreateSurfaceImage(const talvex::Surface& surface);
 // Copies a screen rectangle into a new surface. A side of zero or below, or
 // above MaxSurfaceSide, gives an empty surface; pixels the driver could not
 // grab stay transparent black.
-Surface GrabSurface(int x, int y, int width, int height);
+talvex::Surface GrabSurface(int x, int y, int width, int height);

@@ -14,31 +14,31 @@ namespace {
 // `library` is open and cleared with it.
 struct LoadedDriver {
     SharedLibrary library;
-    InitVideoDriverFn init = nullptr;
-    CloseVideoDriverFn close = nullptr;
-    FlipScreenFn flipScreen = nullptr;
-    SetClippingRectangleFn setClippingRectangle = nullptr;
-    GetClippingRectangleFn getClippingRectangle = nullptr;
-    ApplyColorMaskFn applyColorMask = nullptr;
-    CreateImageFn createImage = nullptr;
-    GrabImageFn grabImage = nullptr;
-    DestroyImageFn destroyImage = nullptr;
-    BlitImageFn blitImage = nullptr;
-    GetImageWidthFn getImageWidth = nullptr;
-    GetImageHeightFn getImageHeight = nullptr;
-    LockImageFn lockImage = nullptr;
-    UnlockImageFn unlockImage = nullptr;
-    DirectBlitFn directBlit = nullptr;
-    DirectGrabFn directGrab = nullptr;
+    talvex::video::InitVideoDriverFn init = nullptr;
+    talvex::video::CloseVideoDriverFn close = nullptr;
+    talvex::video::FlipScreenFn flipScreen = nullptr;
+    talvex::video::SetClippingRectangleFn setClippingRectangle = nullptr;
+    talvex::video::GetClippingRectangleFn getClippingRectangle = nullptr;
+    talvex::video::ApplyColorMaskFn applyColorMask = nullptr;
+    talvex::video::CreateImageFn createImage = nullptr;
+    talvex::video::GrabImageFn grabImage = nullptr;
+    talvex::video::DestroyImageFn destroyImage = nullptr;
+    talvex::video::BlitImageFn blitImage = nullptr;
+    talvex::video::GetImageWidthFn getImageWidth = nullptr;
+    talvex::video::GetImageHeightFn getImageHeight = nullptr;
+    talvex::video::LockImageFn lockImage = nullptr;
+    talvex::video::UnlockImageFn unlockImage = nullptr;
+    talvex::video::DirectBlitFn directBlit = nullptr;
+    talvex::video::DirectGrabFn directGrab = nullptr;
     // Optional.
-    SetVideoDriverOptionsFn setOptions = nullptr;
-    ToggleFullscreenFn toggleFullscreen = nullptr;
-    WindowToScreenFn windowToScreen = nullptr;
-    ReadWindowPixelsFn readWindowPixels = nullptr;
-    RepaintWindowFn repaintWindow = nullptr;
-    NeedsDisplayFn needsDisplay = nullptr;
-    ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
-    BlitImagesFn blitImages = nullptr;
+    talvex::video::SetVideoDriverOptionsFn setOptions = nullptr;
+    talvex::video::ToggleFullscreenFn toggleFullscreen = nullptr;
+    talvex::video::WindowToScreenFn windowToScreen = nullptr;
+    talvex::video::ReadWindowPixelsFn readWindowPixels = nullptr;
+    talvex::video::RepaintWindowFn repaintWindow = nullptr;
+    talvex::video::NeedsDisplayFn needsDisplay = nullptr;
+    talvex::video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    talvex::video::BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
@@ -191,7 +191,7 @@ bool VideoDriverNeedsDisplay() {
     return driver && driver->needsDisplay && driver->needsDisplay();
 }
 
-bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
+bool ReadVideoWindowPixels(std::vector<talvex::RGBA>& pixels, int& width, int& height) {
     LoadedDriver* driver = Driver();
     if (!driver || !driver->readWindowPixels)
         return false;
@@ -200,11 +200,11 @@ bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     if (!driver->readWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
         width > INT_MAX / height)
         return false;
-    pixels.assign(static_cast<size_t>(width) * height, RGBA());
+    pixels.assign(static_cast<size_t>(width) * height, talvex::RGBA());
     return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
 }
 
-namespace video {
+namespace talvex::video {
 
 void FlipScreen() {
     if (LoadedDriver* d = Driver())
@@ -225,7 +225,7 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
         d->getClippingRectangle(out[0], out[1], out[2], out[3]);
 }
 
-void ApplyColorMask(RGBA color) {
+void ApplyColorMask(talvex::RGBA color) {
     if (LoadedDriver* d = Driver())
         d->applyColorMask(color);
 }
@@ -235,35 +235,35 @@ bool CanMaskRectangles() {
     return d && d->applyColorMaskToRectangle;
 }
 
-void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, talvex::RGBA color) {
     LoadedDriver* d = Driver();
     if (d && d->applyColorMaskToRectangle)
         d->applyColorMaskToRectangle(x, y, width, height, color);
 }
 
-Image CreateImage(int width, int height, const RGBA* pixels) {
+talvex::video::Image CreateImage(int width, int height, const talvex::RGBA* pixels) {
     LoadedDriver* d = Driver();
     return d && pixels ? d->createImage(width, height, pixels) : nullptr;
 }
 
-Image GrabImage(int x, int y, int width, int height) {
+talvex::video::Image GrabImage(int x, int y, int width, int height) {
     LoadedDriver* d = Driver();
     return d ? d->grabImage(x, y, width, height) : nullptr;
 }
 
-void DestroyImage(Image image) {
+void DestroyImage(talvex::video::Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->destroyImage(image);
 }
 
-void BlitImage(Image image, int x, int y) {
+void BlitImage(talvex::video::Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->blitImage(image, x, y);
 }
 
-void BlitImages(const ImageBlit* blits, int count) {
+void BlitImages(const talvex::video::ImageBlit* blits, int count) {
     LoadedDriver* d = Driver();
     if (!d || !blits)
         return;
@@ -276,31 +276,31 @@ void BlitImages(const ImageBlit* blits, int count) {
             d->blitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
-int GetImageWidth(Image image) {
+int GetImageWidth(talvex::video::Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->getImageWidth(image) : 0;
 }
 
-int GetImageHeight(Image image) {
+int GetImageHeight(talvex::video::Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->getImageHeight(image) : 0;
 }
 
-RGBA* LockImage(Image image) {
+talvex::RGBA* LockImage(talvex::video::Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->lockImage(image) : nullptr;
 }
 
-void UnlockImage(Image image) {
+void UnlockImage(talvex::video::Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->unlockImage(image);
 }
 
-void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
+void DirectBlit(int x, int y, int width, int height, const talvex::RGBA* pixels, int mode) {
     LoadedDriver* d = Driver();
     if (d && pixels)
         d->directBlit(x, y, width, height, pixels, mode);
 }
 
-} // namespace video
+} // namespace talvex::video

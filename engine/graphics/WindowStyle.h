@@ -28,12 +28,12 @@ public:
     WindowStyle& operator=(const WindowStyle&) = delete;
 
     // Closes the file in every case.
-    bool Load(FilePtr file);
+    bool Load(talvex::FilePtr file);
     // Frames the inner rectangle x, y, width, height; draws nothing before a load.
     void Draw(int x, int y, int width, int height);
 
 private:
-    std::array<Surface, PieceCount> pieces_;
+    std::array<talvex::Surface, PieceCount> pieces_;
     std::array<ImageHandle, PieceCount> images_; // none for a piece without pixels
     bool loaded_ = false;
 };

@@ -38,7 +38,7 @@ public:
     virtual bool IsGameEnding() = 0;
 
     // Files named by game data ("maps/...", "spritesets/...").
-    virtual FilePtr OpenFile(const std::string& path) = 0;
+    virtual talvex::FilePtr OpenFile(const std::string& path) = 0;
     virtual long FileSize(const std::string& path) = 0;
 
     virtual void CallGameFunction(const std::string& name) = 0;
@@ -58,19 +58,19 @@ public:
 
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    virtual void BlitImage(Image image, int x, int y) = 0;
+    virtual void BlitImage(talvex::video::Image image, int x, int y) = 0;
     // BlitImage of each entry in order.
-    virtual void BlitImages(const ImageBlit* blits, int count) {
+    virtual void BlitImages(const talvex::video::ImageBlit* blits, int count) {
         for (int i = 0; i < count; ++i)
             BlitImage(blits[i].image, blits[i].x, blits[i].y);
     }
-    virtual void ApplyColorMask(RGBA color) = 0;
+    virtual void ApplyColorMask(talvex::RGBA color) = 0;
     // Drawing the map in screen bands needs the clipping rectangle and a
     // colour mask over a rectangle (cut to the screen only, like
     // ApplyColorMask). A host that cannot mask a rectangle answers false, and
     // frames are drawn layer by layer over the whole screen.
     virtual bool CanMaskRectangles() { return false; }
-    virtual void ApplyColorMaskToRectangle(int, int, int, int, RGBA) {}
+    virtual void ApplyColorMaskToRectangle(int, int, int, int, talvex::RGBA) {}
     virtual void GetClippingRectangle(int& x, int& y, int& width, int& height) {
         x = y = width = height = 0;
     }

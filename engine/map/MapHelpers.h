@@ -35,6 +35,6 @@ struct HalfSize {
     int width = 0;
     int height = 0;
 };
-inline HalfSize BaseHalfSize(const SpritesetBase& base) {
+inline HalfSize BaseHalfSize(const talvex::SpritesetBase& base) {
     return HalfSize{Abs(base.x2 - base.x1) / 2, Abs(base.y2 - base.y1) / 2};
 }

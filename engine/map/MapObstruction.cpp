@@ -15,7 +15,7 @@
 bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     if (!map_.IsValidLayer(layer))
         return false;
-    const Tileset& tileset = map_.GetTileset();
+    const talvex::Tileset& tileset = map_.GetTileset();
     const int64_t tw = tileset.TileWidth();
     const int64_t th = tileset.TileHeight();
     if (tw <= 0 || th <= 0)
@@ -29,7 +29,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
         return false;
 
     std::vector<int8_t> blocksAnywhere(static_cast<size_t>(tileset.TileCount()), -1);
-    auto blocksIn = [&](const Tile& tile, int x0, int y0, int x1, int y1) {
+    auto blocksIn = [&](const talvex::Tile& tile, int x0, int y0, int x1, int y1) {
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px)
                 if (tile.IsObstructed(px, py))
@@ -41,7 +41,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
             int index = cells.Cell(static_cast<int>(column), static_cast<int>(row));
             if (!tileset.IsValidTile(index))
                 continue;
-            const Tile& tile = tileset.TileAt(index);
+            const talvex::Tile& tile = tileset.TileAt(index);
             const int x0 = static_cast<int>(std::max(left, column * tw) - column * tw);
             const int y0 = static_cast<int>(std::max(top, row * th) - row * th);
             const int x1 = static_cast<int>(std::min(right, column * tw + tw - 1) - column * tw);
@@ -82,7 +82,7 @@ bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
 bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const {
     if (!spriteset)
         return false;
-    const SpritesetBase& base = spriteset->Base();
+    const talvex::SpritesetBase& base = spriteset->Base();
     int left = std::min(base.x1, base.x2);
     int right = std::max(base.x1, base.x2);
     int top = std::min(base.y1, base.y2);

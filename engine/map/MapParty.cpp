@@ -67,7 +67,7 @@ void MapSprites::PlaceParty() {
 // just walked straight to (x, y) in the direction it faces, so member k
 // stands 16 × k moves behind it.
 bool MapSprites::SetPartyPosition(int x, int y, int layer) {
-    const Tileset& tileset = map_.GetTileset();
+    const talvex::Tileset& tileset = map_.GetTileset();
     if (!map_.IsValidLayer(layer) || x < 0 || y < 0)
         return false;
     const MapLayer& cells = map_.Layer(layer);

@@ -6,8 +6,9 @@
 
 namespace {
 
-DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, Image image) {
-    const SpritesetBase& base = spriteset.Base();
+DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset,
+                   talvex::video::Image image) {
+    const talvex::SpritesetBase& base = spriteset.Base();
     return DrawEntry{at.x,
                      at.y,
                      Abs(base.x1 + base.x2) / 2,
@@ -20,7 +21,7 @@ DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, Imag
 
 void MapView::DrawLayerTiles(int layerIndex) {
     const MapLayer& layer = map_.Layer(layerIndex);
-    const Tileset& tileset = map_.GetTileset();
+    const talvex::Tileset& tileset = map_.GetTileset();
     int tw = tileset.TileWidth();
     int th = tileset.TileHeight();
     if (tw <= 0 || th <= 0)
@@ -84,7 +85,7 @@ void MapView::RenderFrame() {
 // The frame as it is defined: the screen cleared, then each layer over the
 // whole screen, then the mask. RenderInBands gives the same pixels.
 void MapView::RenderLayerByLayer() {
-    host_.ApplyColorMask(OpaqueBlack);
+    host_.ApplyColorMask(talvex::OpaqueBlack);
     for (int layer = 0; layer < map_.LayerCount(); ++layer) {
         if (map_.Layer(layer).IsVisible())
             DrawLayerTiles(layer);

@@ -42,7 +42,7 @@ bool IsEmpty(const Rect& r) {
 void MapView::RenderInBands() {
     const int width = host_.ScreenWidth();
     const int height = host_.ScreenHeight();
-    const Tileset& tileset = map_.GetTileset();
+    const talvex::Tileset& tileset = map_.GetTileset();
     const int tw = tileset.TileWidth();
     const int th = tileset.TileHeight();
     if (width <= 0 || height <= 0 || tw <= 0 || th <= 0) {
@@ -74,7 +74,7 @@ void MapView::RenderInBands() {
     // it is drawn at all and whether it is opaque. Tiles outside the tileset
     // read the last entry, which is drawn as nothing.
     struct TileLook {
-        Image image;
+        talvex::video::Image image;
         bool drawn;
         bool opaque;
     };
@@ -99,7 +99,7 @@ void MapView::RenderInBands() {
     // A band's blits in drawing order, sent to the driver in one call, or
     // in a few when a band has very many (tiny tiles, many layers). One
     // layer's cells always fit.
-    std::vector<ImageBlit> blits(bandCells + BlitBatch);
+    std::vector<talvex::video::ImageBlit> blits(bandCells + BlitBatch);
 
     for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
         const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
@@ -146,7 +146,7 @@ void MapView::RenderInBands() {
         for (int i = 0; covered && i < (lastRow - firstRow + 1) * columns; ++i)
             covered = lowestDrawn[static_cast<size_t>(i)] >= 0;
         if (!covered)
-            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
+            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, talvex::OpaqueBlack);
 
         if (!IsEmpty(bandClip)) {
             host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
@@ -162,7 +162,8 @@ void MapView::RenderInBands() {
                 if (map_.Layer(layer).IsVisible())
                     eachCell(map_.Layer(layer),
                              [&](int row, int column, const TileLook& tile, int& lowest) {
-                                 blits[count] = ImageBlit{tile.image, cellX(column), cellY(row)};
+                                 blits[count] = talvex::video::ImageBlit{tile.image, cellX(column),
+                                                                         cellY(row)};
                                  count += tile.drawn && layer >= lowest;
                              });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
@@ -171,7 +172,7 @@ void MapView::RenderInBands() {
                         continue;
                     if (count == blits.size())
                         flush();
-                    blits[count++] = ImageBlit{entry.image, entry.x - entry.hx, top};
+                    blits[count++] = talvex::video::ImageBlit{entry.image, entry.x - entry.hx, top};
                 }
             }
             flush();

@@ -46,7 +46,7 @@ bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
     if (!host_.ImportTiledMap(path, rmp, sources, error))
         return false;
     // The map reads the converted bytes as it reads a file.
-    FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
+    talvex::FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
     if (!memory) {
         error = "the converted map could not be read";
         return false;

@@ -18,7 +18,7 @@ struct DrawEntry {
     int y = 0;
     int hx = 0;
     int hy = 0;
-    Image image = nullptr;
+    talvex::video::Image image = nullptr;
     int height = 0;
 };
 
@@ -70,12 +70,12 @@ public:
     // colour mask.
     void RenderFrame();
 
-    void SetColorMask(RGBA color, int milliseconds);
+    void SetColorMask(talvex::RGBA color, int milliseconds);
     // A new game starts without a colour mask.
     void ClearColorMasks();
     // One update's step of the mask towards its target.
     void UpdateColorMask();
-    RGBA CurrentColorMask() const { return maskCurrent_; }
+    talvex::RGBA CurrentColorMask() const { return maskCurrent_; }
 
 private:
     void DrawLayerTiles(int layer);
@@ -86,9 +86,9 @@ private:
     const Map& map_;
     const MapSprites& sprites_;
     Camera camera_;
-    RGBA maskStart_{};
-    RGBA maskCurrent_{};
-    RGBA maskTarget_{};
+    talvex::RGBA maskStart_{};
+    talvex::RGBA maskCurrent_{};
+    talvex::RGBA maskTarget_{};
     int32_t maskDuration_ = 0;
     int32_t maskElapsed_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "map/SpritesetCache.h"
 
-const SpritesetImages* SpritesetCache::Load(const std::string& name, FilePtr stream) {
+const SpritesetImages* SpritesetCache::Load(const std::string& name, talvex::FilePtr stream) {
     for (Entry& entry : entries_) {
         if (entry.name == name) {
             ++entry.count;

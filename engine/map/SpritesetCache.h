@@ -16,7 +16,7 @@ public:
 
     // The spriteset cached under `name` (the stream is then closed unread),
     // or the one read from `stream`; nullptr when that fails.
-    const SpritesetImages* Load(const std::string& name, FilePtr stream);
+    const SpritesetImages* Load(const std::string& name, talvex::FilePtr stream);
     // Gives back one reference; ignores spritesets it does not hold.
     void Release(const SpritesetImages* spriteset);
 

@@ -1,12 +1,12 @@
 #include "map/SpritesetImages.h"
 
-bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
-    Spriteset spriteset;
+bool SpritesetImages::Load(talvex::FilePtr file, ImageMaker& maker) {
+    talvex::Spriteset spriteset;
     if (!spriteset.Load(std::move(file)))
         return false;
     std::vector<std::vector<ImageHandle>> images(spriteset.Directions().size());
     for (size_t d = 0; d < images.size(); ++d) {
-        for (const SpritesetFrame& frame : spriteset.Directions()[d]) {
+        for (const talvex::SpritesetFrame& frame : spriteset.Directions()[d]) {
             images[d].push_back(
                 frame.Empty() ? ImageHandle()
                               : maker.CreateImage(frame.Width(), frame.Height(), frame.Pixels()));
@@ -17,7 +17,7 @@ bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
     return true;
 }
 
-Image SpritesetImages::FrameImage(int direction, int frame) const {
+talvex::video::Image SpritesetImages::FrameImage(int direction, int frame) const {
     int index = spriteset_.WrappedFrameIndex(direction, frame);
     if (index < 0)
         return nullptr;

@@ -13,10 +13,10 @@ public:
     // Reads the spriteset (the file is closed in every case) and makes the
     // frames' images with `images`; false, and nothing changed, for a
     // refused file.
-    bool Load(FilePtr file, ImageMaker& images);
+    bool Load(talvex::FilePtr file, ImageMaker& images);
 
-    const Spriteset& Frames() const { return spriteset_; }
-    const SpritesetBase& Base() const { return spriteset_.Base(); }
+    const talvex::Spriteset& Frames() const { return spriteset_; }
+    const talvex::SpritesetBase& Base() const { return spriteset_.Base(); }
     int DirectionCount() const { return spriteset_.DirectionCount(); }
     int FrameCount(int direction) const { return spriteset_.FrameCount(direction); }
     int FrameDelay(int direction, int frame) const {
@@ -24,9 +24,9 @@ public:
     }
     // The image of frame (frame modulo the direction's frame count);
     // nullptr for a direction that does not exist or has no frames.
-    Image FrameImage(int direction, int frame) const;
+    talvex::video::Image FrameImage(int direction, int frame) const;
 
 private:
-    Spriteset spriteset_;
+    talvex::Spriteset spriteset_;
     std::vector<std::vector<ImageHandle>> images_;
 };

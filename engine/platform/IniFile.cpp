@@ -140,7 +140,7 @@ void AppendSection(std::string& text, const IniSection& section) {
 
 bool Load(IniFile& doc, const std::string& path) {
     Clear(doc);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    talvex::FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return true;
     LineSource source;
@@ -150,7 +150,7 @@ bool Load(IniFile& doc, const std::string& path) {
     return true;
 }
 
-bool LoadFromStream(IniFile& doc, FilePtr stream, long size) {
+bool LoadFromStream(IniFile& doc, talvex::FilePtr stream, long size) {
     Clear(doc);
     if (!stream)
         return true;
@@ -179,7 +179,7 @@ std::string DocumentText(const IniFile& doc) {
     return text;
 }
 
-bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
+bool WriteAndCommit(talvex::OutputFile& out, const IniFile& doc, int& errorNumber) {
     std::string text = DocumentText(doc);
     bool saved = out.Write(text.data(), text.size()) && out.Commit();
     errorNumber = saved ? 0 : out.Error();
@@ -189,7 +189,7 @@ bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
 } // namespace
 
 bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
-    OutputFile out;
+    talvex::OutputFile out;
     if (!out.Open(path)) {
         errorNumber = out.Error();
         return false;
@@ -198,7 +198,7 @@ bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
 }
 
 bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber) {
-    OutputFile out;
+    talvex::OutputFile out;
     if (!out.Open(folder, name)) {
         errorNumber = out.Error();
         return false;

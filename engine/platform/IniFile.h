@@ -24,7 +24,7 @@ struct IniFile {
 bool Load(IniFile& doc, const std::string& path);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
-bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
+bool LoadFromStream(IniFile& doc, talvex::FilePtr stream, long size);
 // Replaces the file at `path` only when the whole document reached the disk
 // (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+namespace talvex {
 class Surface;
+}
 class Font;
 class WindowStyle;
 class Map;
@@ -23,30 +25,30 @@ class EngineServices {
 public:
     virtual ~EngineServices() = default;
 
-    virtual void ExitGame() = 0;                                               // 0
-    virtual void ExitWithMessage(const std::string& text) = 0;                 // 1
-    virtual bool IsExitRequested() = 0;                                        // 2
-    virtual Image LoadImage(const std::string& name) = 0;                      // 3
-    virtual std::unique_ptr<Surface> LoadSurface(const std::string& name) = 0; // 4
-    virtual bool SetFont(const std::string& name) = 0;                         // 5
-    virtual Font& GetFont() = 0;                                               // 6
-    virtual bool SetWindowStyle(const std::string& name) = 0;                  // 7
-    virtual WindowStyle& GetWindowStyle() = 0;                                 // 8
-    virtual void AddFrameHook(int interval, const std::string& name) = 0;      // 9
-    virtual void RemoveFrameHook(const std::string& name) = 0;                 // 10
-    virtual void MapEngine() = 0;                                              // 11
-    virtual void UpdateMap() = 0;                                              // 12
-    virtual void RenderMap() = 0;                                              // 13
-    virtual void ChangeMap(const std::string& name) = 0;                       // 14
-    virtual Map* CurrentMap() = 0;                                             // 15 (loaded or not)
-    virtual void BindKey(int key, const std::string& name) = 0;                // 16
-    virtual void UnbindKey(int key) = 0;                                       // 17
-    virtual void SetColorMask(RGBA color, int milliseconds) = 0;               // 18
-    virtual void SetDoodadFrame(int frame) = 0;                                // 19
-    virtual void SetDoodadObstructive(bool obstructive) = 0;                   // 20
-    virtual void ClearParty() = 0;                                             // 21
-    virtual void AddPartyCharacter(const std::string& spriteset) = 0;          // 22
-    virtual void SetPersonMode(const std::string& name, int mode) = 0;         // 23
+    virtual void ExitGame() = 0;                                                       // 0
+    virtual void ExitWithMessage(const std::string& text) = 0;                         // 1
+    virtual bool IsExitRequested() = 0;                                                // 2
+    virtual talvex::video::Image LoadImage(const std::string& name) = 0;               // 3
+    virtual std::unique_ptr<talvex::Surface> LoadSurface(const std::string& name) = 0; // 4
+    virtual bool SetFont(const std::string& name) = 0;                                 // 5
+    virtual Font& GetFont() = 0;                                                       // 6
+    virtual bool SetWindowStyle(const std::string& name) = 0;                          // 7
+    virtual WindowStyle& GetWindowStyle() = 0;                                         // 8
+    virtual void AddFrameHook(int interval, const std::string& name) = 0;              // 9
+    virtual void RemoveFrameHook(const std::string& name) = 0;                         // 10
+    virtual void MapEngine() = 0;                                                      // 11
+    virtual void UpdateMap() = 0;                                                      // 12
+    virtual void RenderMap() = 0;                                                      // 13
+    virtual void ChangeMap(const std::string& name) = 0;                               // 14
+    virtual Map* CurrentMap() = 0;                                       // 15 (loaded or not)
+    virtual void BindKey(int key, const std::string& name) = 0;          // 16
+    virtual void UnbindKey(int key) = 0;                                 // 17
+    virtual void SetColorMask(talvex::RGBA color, int milliseconds) = 0; // 18
+    virtual void SetDoodadFrame(int frame) = 0;                          // 19
+    virtual void SetDoodadObstructive(bool obstructive) = 0;             // 20
+    virtual void ClearParty() = 0;                                       // 21
+    virtual void AddPartyCharacter(const std::string& spriteset) = 0;    // 22
+    virtual void SetPersonMode(const std::string& name, int mode) = 0;   // 23
     virtual void QueueCommand(const std::string& name, int command, bool immediate) = 0; // 24
     virtual void ClearCommandQueue(const std::string& name) = 0;                         // 25
     virtual bool PlayAnimation(const std::string& name) = 0;                             // 26

@@ -15,7 +15,7 @@ const JSClass* ClassOf(ImageObjectKind kind) {
     return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
 }
 
-Image ThisImage(NativeCall& call) {
+talvex::video::Image ThisImage(NativeCall& call) {
     if (!call.args.thisv().isObject())
         return nullptr;
     JS::RootedObject self(call.cx, &call.args.thisv().toObject());
@@ -24,18 +24,18 @@ Image ThisImage(NativeCall& call) {
 
 // The methods return true even after the script's stop flag was set.
 void ImageBlit(NativeCall& call, int x, int y) {
-    if (Image image = ThisImage(call))
-        video::BlitImage(image, x, y);
+    if (talvex::video::Image image = ThisImage(call))
+        talvex::video::BlitImage(image, x, y);
 }
 
 int ImageGetWidth(NativeCall& call) {
-    Image image = ThisImage(call);
-    return image ? video::GetImageWidth(image) : 0;
+    talvex::video::Image image = ThisImage(call);
+    return image ? talvex::video::GetImageWidth(image) : 0;
 }
 
 int ImageGetHeight(NativeCall& call) {
-    Image image = ThisImage(call);
-    return image ? video::GetImageHeight(image) : 0;
+    talvex::video::Image image = ThisImage(call);
+    return image ? talvex::video::GetImageHeight(image) : 0;
 }
 
 const JSFunctionSpec ImageMethods[] = {
@@ -51,7 +51,7 @@ JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind)
     return NewScriptImageObject(cx, ClassOf(kind), std::move(image), ImageMethods);
 }
 
-Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
+talvex::video::Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
     for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass})
         if (ScriptImage* self = ResourceOf<ScriptImage>(cx, object, clazz))
             return self->image.get();

@@ -14,4 +14,4 @@ enum class ImageObjectKind { Loaded, Grabbed };
 // Null when the object cannot be made; the image is destroyed then.
 JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind);
 // The image of an object of either kind, else null.
-Image ImageOfObject(JSContext* cx, JS::HandleObject object);
+talvex::video::Image ImageOfObject(JSContext* cx, JS::HandleObject object);

@@ -83,8 +83,10 @@ template <> struct Argument<bool> {
 template <> struct Argument<std::string> {
     static std::string From(JSContext* cx, JS::HandleValue value) { return ArgString(cx, value); }
 };
-template <> struct Argument<RGBA> {
-    static RGBA From(JSContext* cx, JS::HandleValue value) { return GetColorArgument(cx, value); }
+template <> struct Argument<talvex::RGBA> {
+    static talvex::RGBA From(JSContext* cx, JS::HandleValue value) {
+        return GetColorArgument(cx, value);
+    }
 };
 template <> struct Argument<JS::HandleValue> {
     static JS::HandleValue From(JSContext*, JS::HandleValue value) { return value; }

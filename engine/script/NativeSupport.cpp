@@ -87,19 +87,19 @@ uint8_t ColorComponent(JSContext* cx, JS::HandleValue part) {
 
 } // namespace
 
-RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
+talvex::RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
     if (!value.isObject())
-        return RGBA{};
+        return talvex::RGBA{};
     JS::RootedObject object(cx, &value.toObject());
     JS::RootedValue red(cx), green(cx), blue(cx), alpha(cx);
     if (!JS_GetProperty(cx, object, "red", &red) || !JS_GetProperty(cx, object, "green", &green) ||
         !JS_GetProperty(cx, object, "blue", &blue) ||
         !JS_GetProperty(cx, object, "alpha", &alpha)) {
         JS_ClearPendingException(cx);
-        return RGBA{};
+        return talvex::RGBA{};
     }
-    return RGBA{ColorComponent(cx, red), ColorComponent(cx, green), ColorComponent(cx, blue),
-                ColorComponent(cx, alpha)};
+    return talvex::RGBA{ColorComponent(cx, red), ColorComponent(cx, green),
+                        ColorComponent(cx, blue), ColorComponent(cx, alpha)};
 }
 
 JSString* NewLatin1String(JSContext* cx, const std::string& text) {

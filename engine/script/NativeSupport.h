@@ -112,7 +112,7 @@ bool ArgBool(JSContext* cx, JS::HandleValue value);
 std::string ArgString(JSContext* cx, JS::HandleValue value);
 // An object with red, green, blue and alpha (low 8 bits of each); anything
 // else, or a failed read, gives transparent black.
-RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
+talvex::RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
 
 // Results. False only when the script engine ran out of memory.
 bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text);

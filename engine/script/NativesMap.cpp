@@ -47,7 +47,7 @@ int IsLayerVisible(NativeCall&, int layer) {
     return map && map->IsLayerVisible(layer) ? 1 : 0;
 }
 
-void SetColorMask(NativeCall&, RGBA color, int milliseconds) {
+void SetColorMask(NativeCall&, talvex::RGBA color, int milliseconds) {
     Services().SetColorMask(color, milliseconds);
 }
 

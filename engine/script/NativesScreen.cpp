@@ -32,11 +32,11 @@ void FlipScreen(NativeCall& call) {
 }
 
 void SetClippingRectangle(NativeCall&, int x, int y, int width, int height) {
-    video::SetClippingRectangle(x, y, width, height);
+    talvex::video::SetClippingRectangle(x, y, width, height);
 }
 
-void ApplyColorMask(NativeCall&, RGBA color) {
-    video::ApplyColorMask(color);
+void ApplyColorMask(NativeCall&, talvex::RGBA color) {
+    talvex::video::ApplyColorMask(color);
 }
 
 void SetFrameRate(NativeCall& call, int rate) {
@@ -77,7 +77,7 @@ JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
         call.Fail();
         return nullptr;
     }
-    return NewImageObject(call.cx, ImageHandle(video::GrabImage(x, y, width, height)),
+    return NewImageObject(call.cx, ImageHandle(talvex::video::GrabImage(x, y, width, height)),
                           ImageObjectKind::Grabbed);
 }
 
@@ -89,7 +89,7 @@ int GetFontHeight(NativeCall&) {
     return Services().GetFont().Height();
 }
 
-void SetTextColor(NativeCall&, RGBA color) {
+void SetTextColor(NativeCall&, talvex::RGBA color) {
     Services().GetFont().SetColor(color);
 }
 
@@ -122,11 +122,11 @@ void FadeOut(NativeCall&, int milliseconds) {
     ScreenFadeOut(milliseconds);
 }
 
-void FadeToColor(NativeCall&, int milliseconds, RGBA color) {
+void FadeToColor(NativeCall&, int milliseconds, talvex::RGBA color) {
     ScreenFadeToColor(milliseconds, color);
 }
 
-void FadeFromColor(NativeCall&, int milliseconds, RGBA color) {
+void FadeFromColor(NativeCall&, int milliseconds, talvex::RGBA color) {
     ScreenFadeFromColor(milliseconds, color);
 }
 

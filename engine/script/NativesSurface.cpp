@@ -19,10 +19,10 @@ namespace {
 // What a surface object owns. Every new object, a clone included, starts
 // with a white pen and a transparent black brush.
 struct SurfaceObject {
-    explicit SurfaceObject(Surface picture) : surface(std::move(picture)) {}
-    Surface surface;
-    RGBA pen = OpaqueWhite;
-    RGBA brush{};
+    explicit SurfaceObject(talvex::Surface picture) : surface(std::move(picture)) {}
+    talvex::Surface surface;
+    talvex::RGBA pen = talvex::OpaqueWhite;
+    talvex::RGBA brush{};
     size_t accountedBytes = 0; // pixel memory the collector has been told of
 };
 
@@ -44,7 +44,8 @@ template <> void FinalizeResource<SurfaceObject>(JS::GCContext*, JSObject* objec
 namespace {
 
 void AccountPixels(JSObject* object, SurfaceObject& self) {
-    size_t bytes = static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(RGBA);
+    size_t bytes =
+        static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(talvex::RGBA);
     if (bytes == self.accountedBytes)
         return;
     if (self.accountedBytes)
@@ -58,7 +59,7 @@ void AccountPixels(JSObject* object, SurfaceObject& self) {
 const JSClass SurfaceClass = ResourceClass<SurfaceObject>("surface");
 
 // The surface object, or null (and no message) when it cannot be made.
-JSObject* NewSurfaceObject(JSContext* cx, Surface surface);
+JSObject* NewSurfaceObject(JSContext* cx, talvex::Surface surface);
 
 SurfaceObject* This(NativeCall& call) {
     return ThisResource<SurfaceObject>(call.cx, call.args, &SurfaceClass);
@@ -76,12 +77,12 @@ std::optional<JSObject*> SurfaceCreateImage(NativeCall& call) {
     return NewSurfaceImageObject(call.cx, ImageHandle(CreateSurfaceImage(self->surface)));
 }
 
-void SurfaceSetPenColor(NativeCall& call, RGBA color) {
+void SurfaceSetPenColor(NativeCall& call, talvex::RGBA color) {
     if (SurfaceObject* self = This(call))
         self->pen = color;
 }
 
-void SurfaceSetBrushColor(NativeCall& call, RGBA color) {
+void SurfaceSetBrushColor(NativeCall& call, talvex::RGBA color) {
     if (SurfaceObject* self = This(call))
         self->brush = color;
 }
@@ -120,7 +121,7 @@ void SurfaceResize(NativeCall& call, int width, int height) {
     // No pixels on a side of zero or below: the surface becomes empty. A
     // size too large to allocate leaves it as it was.
     if (width <= 0 || height <= 0)
-        self->surface = Surface();
+        self->surface = talvex::Surface();
     else
         self->surface.Rescale(width, height);
     AccountPixels(&call.args.thisv().toObject(), *self);
@@ -131,11 +132,11 @@ std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     if (!self)
         return std::nullopt;
     // A copy that cannot be allocated gives an empty clone.
-    Surface copy;
+    talvex::Surface copy;
     try {
         copy = self->surface;
     } catch (const std::bad_alloc&) {
-        copy = Surface();
+        copy = talvex::Surface();
     }
     return NewSurfaceObject(call.cx, std::move(copy));
 }
@@ -155,7 +156,7 @@ const JSFunctionSpec SurfaceMethods[] = {
     JS_FS_END,
 };
 
-JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
+JSObject* NewSurfaceObject(JSContext* cx, talvex::Surface surface) {
     auto owned = std::make_unique<SurfaceObject>(std::move(surface));
     SurfaceObject* self = owned.get();
     JSObject* object = NewResourceObject(cx, &SurfaceClass, std::move(owned), SurfaceMethods);
@@ -166,13 +167,13 @@ JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
 
 // Sizes of zero or below, too large, or out of memory: an empty surface.
 JSObject* CreateSurface(NativeCall& call, int width, int height) {
-    return NewSurfaceObject(call.cx, Surface(width, height));
+    return NewSurfaceObject(call.cx, talvex::Surface(width, height));
 }
 
 JSObject* LoadSurface(NativeCall& call, const std::string& name) {
     // The game has already recorded "Could not load image" when this fails.
-    std::unique_ptr<Surface> loaded = Services().LoadSurface(name);
-    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : Surface());
+    std::unique_ptr<talvex::Surface> loaded = Services().LoadSurface(name);
+    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : talvex::Surface());
 }
 
 // Allowed under a frame rate, unlike GrabImage.

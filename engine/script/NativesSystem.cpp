@@ -18,13 +18,14 @@ void Link(NativeCall& call, const std::string& name) {
     // The main script's entry carries its folder; naming it links nothing
     // again either.
     for (const std::string& linked : host.linkedFiles)
-        if (CompareNoCase(linked, name) == 0 || CompareNoCase(linked, "scripts/" + name) == 0)
+        if (talvex::CompareNoCase(linked, name) == 0 ||
+            talvex::CompareNoCase(linked, "scripts/" + name) == 0)
             return call.Return(true); // the result stays undefined
     // Remembered first, so a file that fails is not tried again.
     host.linkedFiles.push_back(name);
 
     std::string path = "scripts/" + name;
-    FilePtr file = Files().OpenScriptFile(path);
+    talvex::FilePtr file = Files().OpenScriptFile(path);
     if (!file)
         return call.Fail();
     uint32_t size = Files().ScriptFileSize(path);
@@ -55,7 +56,7 @@ void ExitMessage(NativeCall& call, const std::string& text) {
 // handed on as none with size 0, which the audio module reports as false.
 struct GameFile {
     std::string path;
-    FilePtr file;
+    talvex::FilePtr file;
     long size = 0;
 };
 GameFile OpenForAudio(const std::string& folder, const std::string& name) {

@@ -27,10 +27,10 @@ std::vector<ScriptConstant> MakeConstants() {
 
     // Movement modes and commands from the names the map engine and the
     // tools share.
-    for (int i = 0; i < MovementModeCount; ++i)
-        constants.push_back({MovementConstantName(i), std::to_string(i)});
-    for (int i = 0; i < CommandCount; ++i)
-        constants.push_back({CommandConstantName(i), std::to_string(i)});
+    for (int i = 0; i < talvex::MovementModeCount; ++i)
+        constants.push_back({talvex::MovementConstantName(i), std::to_string(i)});
+    for (int i = 0; i < talvex::CommandCount; ++i)
+        constants.push_back({talvex::CommandConstantName(i), std::to_string(i)});
     return constants;
 }
 

@@ -239,7 +239,7 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
     return true;
 }
 
-std::string ReadStream(FilePtr stream, uint32_t size) {
+std::string ReadStream(talvex::FilePtr stream, uint32_t size) {
     std::string bytes;
     char buffer[65536];
     while (bytes.size() < size) {
@@ -334,7 +334,7 @@ bool IsScriptingReady() {
     return TheRuntime().cx != nullptr;
 }
 
-bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
+bool LoadAndRun(ScriptHost& host, const std::string& path, talvex::FilePtr stream) {
     host.linkedFiles.push_back(path);
     Runtime& runtime = TheRuntime();
     JSContext* cx = runtime.cx;

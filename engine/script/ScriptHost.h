@@ -69,7 +69,7 @@ EngineServices* RunningGameServices();
 // was not found) under the name `path` and runs it once. False only when
 // the environment could not be made or the script failed without a
 // captured error; a captured error has become the game's exit message.
-bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
+bool LoadAndRun(ScriptHost& host, const std::string& path, talvex::FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);

@@ -16,8 +16,8 @@ JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, ImageHandle 
                                const JSFunctionSpec* methods) {
     size_t bytes = 0;
     if (image)
-        bytes = static_cast<size_t>(video::GetImageWidth(image.get())) *
-                static_cast<size_t>(video::GetImageHeight(image.get())) * 4;
+        bytes = static_cast<size_t>(talvex::video::GetImageWidth(image.get())) *
+                static_cast<size_t>(talvex::video::GetImageHeight(image.get())) * 4;
     auto resource = std::make_unique<ScriptImage>();
     resource->image = std::move(image);
     ScriptImage* self = resource.get();

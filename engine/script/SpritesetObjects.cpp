@@ -44,7 +44,7 @@ void SpritesetDrawFrame(NativeCall& call, int direction, int frame, int x, int y
         Services().ExitWithMessage("spriteset.drawFrame() called with invalid frame");
         return call.Fail();
     }
-    video::BlitImage(spriteset->FrameImage(direction, frame), x, y);
+    talvex::video::BlitImage(spriteset->FrameImage(direction, frame), x, y);
 }
 
 int SpritesetGetNumDirections(NativeCall& call) {

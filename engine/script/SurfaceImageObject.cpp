@@ -10,7 +10,7 @@ const JSClass SurfaceImageClass = ResourceClass<ScriptImage>("image");
 // Draws the image with its top-left at (x, y) unless this frame is skipped.
 void ImageBlit(NativeCall& call, int x, int y) {
     if (ScriptImage* self = ThisResource<ScriptImage>(call.cx, call.args, &SurfaceImageClass))
-        video::BlitImage(self->image.get(), x, y);
+        talvex::video::BlitImage(self->image.get(), x, y);
 }
 
 const JSFunctionSpec SurfaceImageMethods[] = {

@@ -195,19 +195,19 @@ bool Game::IsExitRequested() {
     return exitRequested_;
 }
 
-Image Game::LoadImage(const std::string& name) {
-    Image image = LoadDriverImage(files_.OpenScriptFile("images/" + name));
+talvex::video::Image Game::LoadImage(const std::string& name) {
+    talvex::video::Image image = LoadDriverImage(files_.OpenScriptFile("images/" + name));
     if (!image)
         ExitWithMessage("Could not load image '" + name + "'");
     return image;
 }
 
-std::unique_ptr<Surface> Game::LoadSurface(const std::string& name) {
-    auto surface = std::make_unique<Surface>();
-    FilePtr file = files_.OpenScriptFile("images/" + name);
+std::unique_ptr<talvex::Surface> Game::LoadSurface(const std::string& name) {
+    auto surface = std::make_unique<talvex::Surface>();
+    talvex::FilePtr file = files_.OpenScriptFile("images/" + name);
     if (!file || !surface->Load(file.get())) {
         ExitWithMessage("Could not load image '" + name + "'");
-        return std::make_unique<Surface>();
+        return std::make_unique<talvex::Surface>();
     }
     return surface;
 }
@@ -242,12 +242,12 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
     // package) still gives the ones it came with.
     std::string elsewhere;
     if (!saveFolder_.empty() && SaveNameOf(file->path, elsewhere)) {
-        FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        FileDescriptor saved =
-            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : FileDescriptor();
+        talvex::FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        talvex::FileDescriptor saved =
+            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : talvex::FileDescriptor();
         struct stat info;
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
-            if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
+            if (talvex::FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
                 LoadFromStream(file->document, std::move(stream), static_cast<long>(info.st_size));
                 return file;
@@ -286,16 +286,17 @@ void Game::WriteSave(const SaveFile& file) {
     size_t slash = name.find_last_of("/\\");
     std::string subfolders = slash == std::string::npos ? "" : name.substr(0, slash);
     std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
-    FileDescriptor saveFolder;
+    talvex::FileDescriptor saveFolder;
     if (saveFolder_.empty()) {
         saveFolder = OpenFolderInsideGameFolder("save", true);
     } else {
         CreateFolders(saveFolder_);
-        saveFolder = FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        saveFolder =
+            talvex::FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
-    FileDescriptor folder = saveFolder.Valid()
-                                ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
-                                : FileDescriptor();
+    talvex::FileDescriptor folder =
+        saveFolder.Valid() ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
+                           : talvex::FileDescriptor();
     if (!folder.Valid() || fileName.empty()) {
         std::fprintf(stderr, "Could not save '%s': its folder is not inside the save folder\n",
                      name.c_str());

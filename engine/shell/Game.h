@@ -34,8 +34,8 @@ public:
     void ExitGame() override;
     void ExitWithMessage(const std::string& text) override;
     bool IsExitRequested() override;
-    Image LoadImage(const std::string& name) override;
-    std::unique_ptr<Surface> LoadSurface(const std::string& name) override;
+    talvex::video::Image LoadImage(const std::string& name) override;
+    std::unique_ptr<talvex::Surface> LoadSurface(const std::string& name) override;
     bool SetFont(const std::string& name) override;
     Font& GetFont() override;
     bool SetWindowStyle(const std::string& name) override;
@@ -50,7 +50,7 @@ public:
     Map* CurrentMap() override;
     void BindKey(int key, const std::string& name) override;
     void UnbindKey(int key) override;
-    void SetColorMask(RGBA color, int milliseconds) override;
+    void SetColorMask(talvex::RGBA color, int milliseconds) override;
     void SetDoodadFrame(int frame) override;
     void SetDoodadObstructive(bool obstructive) override;
     void ClearParty() override;

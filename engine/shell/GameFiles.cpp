@@ -41,7 +41,7 @@ bool FindNoCase(const std::string& directory, const std::string& name, std::stri
         return true;
     }
     for (const std::string& entry : entries) {
-        if (CompareNoCase(entry, name) == 0) {
+        if (talvex::CompareNoCase(entry, name) == 0) {
             found = entry;
             return true;
         }
@@ -100,16 +100,16 @@ bool GameFiles::OpenPackage(const std::string& path) {
     return packageInUse_;
 }
 
-FilePtr GameFiles::OpenGameFile(const std::string& path) const {
+talvex::FilePtr GameFiles::OpenGameFile(const std::string& path) const {
     if (packageInUse_) {
-        if (FilePtr member = package_.OpenMember(path))
+        if (talvex::FilePtr member = package_.OpenMember(path))
             return member;
     }
     std::string diskPath = ResolveDiskPath(path);
     struct stat info;
     if (diskPath.empty() || stat(diskPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return nullptr;
-    return FilePtr(std::fopen(diskPath.c_str(), "rb"));
+    return talvex::FilePtr(std::fopen(diskPath.c_str(), "rb"));
 }
 
 uint32_t GameFiles::GameFileSize(const std::string& path) const {
@@ -133,17 +133,17 @@ std::string GameFiles::FileStamp(const std::string& path) const {
            std::to_string(info.st_size) + " " + std::to_string(info.st_ino);
 }
 
-FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
+talvex::FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
     if (!StaysInside(path))
         return nullptr;
     if (packageInUse_) {
-        if (FilePtr member = package_.OpenMember(path))
+        if (talvex::FilePtr member = package_.OpenMember(path))
             return member;
     }
-    FileDescriptor file = OpenInsideGameFolder(path);
+    talvex::FileDescriptor file = OpenInsideGameFolder(path);
     if (!file.Valid())
         return nullptr;
-    FilePtr stream(fdopen(file.Get(), "rb"));
+    talvex::FilePtr stream(fdopen(file.Get(), "rb"));
     if (stream)
         file.Release();
     return stream;
@@ -154,7 +154,7 @@ uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
         return 0;
     if (packageInUse_ && package_.Contains(path))
         return package_.MemberSize(path);
-    FileDescriptor file = OpenInsideGameFolder(path);
+    talvex::FileDescriptor file = OpenInsideGameFolder(path);
     struct stat info;
     if (!file.Valid() || fstat(file.Get(), &info) != 0)
         return 0;

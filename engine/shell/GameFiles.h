@@ -35,10 +35,10 @@ public:
     bool OpenPackage(const std::string& path);
     bool HasPackage() const { return packageInUse_; }
 
-    FilePtr OpenGameFile(const std::string& path) const;
+    talvex::FilePtr OpenGameFile(const std::string& path) const;
     uint32_t GameFileSize(const std::string& path) const;
 
-    FilePtr OpenScriptFile(const std::string& path) const override;
+    talvex::FilePtr OpenScriptFile(const std::string& path) const override;
     uint32_t ScriptFileSize(const std::string& path) const override;
 
     // True when `path` is relative and never climbs above the folder it is

@@ -35,7 +35,7 @@ bool GameMapHost::IsGameEnding() {
 }
 
 // Names in maps come from game data, so they must stay inside the game.
-FilePtr GameMapHost::OpenFile(const std::string& path) {
+talvex::FilePtr GameMapHost::OpenFile(const std::string& path) {
     return files_.OpenScriptFile(path);
 }
 
@@ -49,7 +49,8 @@ bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& 
                                  std::vector<std::string>& sources, std::string& error) {
     GameTiledFiles files(files_);
     std::vector<std::string> warnings;
-    bool imported = ::ImportTiledMap(path, files, TiledImportOptions(), rmp, warnings, error);
+    bool imported = talvex::tiled::ImportTiledMap(path, files, talvex::tiled::TiledImportOptions(),
+                                                  rmp, warnings, error);
     sources = std::move(files.asked);
     if (developmentMode_) {
         for (const std::string& warning : warnings)
@@ -124,7 +125,7 @@ void GameMapHost::EndMapScript() {
 // stops either way.
 void GameMapHost::PlayMusic(const std::string& path) {
     bool named = !path.empty() && path.back() != '/';
-    AudioPlayMusic(path, named ? OpenFile(path) : FilePtr(), named ? FileSize(path) : 0);
+    AudioPlayMusic(path, named ? OpenFile(path) : talvex::FilePtr(), named ? FileSize(path) : 0);
 }
 
 int GameMapHost::ScreenWidth() {
@@ -133,26 +134,27 @@ int GameMapHost::ScreenWidth() {
 int GameMapHost::ScreenHeight() {
     return ::ScreenHeight();
 }
-void GameMapHost::BlitImage(Image image, int x, int y) {
-    video::BlitImage(image, x, y);
+void GameMapHost::BlitImage(talvex::video::Image image, int x, int y) {
+    talvex::video::BlitImage(image, x, y);
 }
-void GameMapHost::BlitImages(const ImageBlit* blits, int count) {
-    video::BlitImages(blits, count);
+void GameMapHost::BlitImages(const talvex::video::ImageBlit* blits, int count) {
+    talvex::video::BlitImages(blits, count);
 }
-void GameMapHost::ApplyColorMask(RGBA color) {
-    video::ApplyColorMask(color);
+void GameMapHost::ApplyColorMask(talvex::RGBA color) {
+    talvex::video::ApplyColorMask(color);
 }
 bool GameMapHost::CanMaskRectangles() {
-    return video::CanMaskRectangles();
+    return talvex::video::CanMaskRectangles();
 }
-void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
-    video::ApplyColorMaskToRectangle(x, y, width, height, color);
+void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height,
+                                            talvex::RGBA color) {
+    talvex::video::ApplyColorMaskToRectangle(x, y, width, height, color);
 }
 void GameMapHost::GetClippingRectangle(int& x, int& y, int& width, int& height) {
-    video::GetClippingRectangle(&x, &y, &width, &height);
+    talvex::video::GetClippingRectangle(&x, &y, &width, &height);
 }
 void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
-    video::SetClippingRectangle(x, y, width, height);
+    talvex::video::SetClippingRectangle(x, y, width, height);
 }
 void GameMapHost::PresentFrame() {
     ::PresentFrame();
@@ -165,9 +167,9 @@ void GameMapHost::FadeIn(int milliseconds) {
 }
 
 void GameMapHost::DrawFrameRate(const std::string& text) {
-    font_.SetColor(OpaqueBlack);
+    font_.SetColor(talvex::OpaqueBlack);
     font_.DrawText(1, 1, text);
-    font_.SetColor(OpaqueWhite);
+    font_.SetColor(talvex::OpaqueWhite);
     font_.DrawText(0, 0, text);
 }
 
@@ -195,6 +197,6 @@ uint32_t GameMapHost::Milliseconds() {
 void GameMapHost::WaitSlice() {
     ::WaitSlice(1);
 }
-ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
-    return ImageHandle(video::CreateImage(width, height, pixels));
+ImageHandle GameMapHost::CreateImage(int width, int height, const talvex::RGBA* pixels) {
+    return ImageHandle(talvex::video::CreateImage(width, height, pixels));
 }

@@ -40,7 +40,7 @@ public:
     bool IsExitRequested() override;
     void SetExitRequested(bool requested) override;
     bool IsGameEnding() override;
-    FilePtr OpenFile(const std::string& path) override;
+    talvex::FilePtr OpenFile(const std::string& path) override;
     long FileSize(const std::string& path) override;
     void CallGameFunction(const std::string& name) override;
     void CheckGameFunction(const std::string& name, const std::string& use) override;
@@ -52,11 +52,12 @@ public:
     void PlayMusic(const std::string& path) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void BlitImage(Image image, int x, int y) override;
-    void BlitImages(const ImageBlit* blits, int count) override;
-    void ApplyColorMask(RGBA color) override;
+    void BlitImage(talvex::video::Image image, int x, int y) override;
+    void BlitImages(const talvex::video::ImageBlit* blits, int count) override;
+    void ApplyColorMask(talvex::RGBA color) override;
     bool CanMaskRectangles() override;
-    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
+    void ApplyColorMaskToRectangle(int x, int y, int width, int height,
+                                   talvex::RGBA color) override;
     void GetClippingRectangle(int& x, int& y, int& width, int& height) override;
     void SetClippingRectangle(int x, int y, int width, int height) override;
     void PresentFrame() override;
@@ -75,7 +76,7 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
-    ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
+    ImageHandle CreateImage(int width, int height, const talvex::RGBA* pixels) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);

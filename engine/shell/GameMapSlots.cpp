@@ -66,7 +66,7 @@ void Game::BindKey(int key, const std::string& name) {
 void Game::UnbindKey(int key) {
     mapEngine_->UnbindKey(key);
 }
-void Game::SetColorMask(RGBA color, int milliseconds) {
+void Game::SetColorMask(talvex::RGBA color, int milliseconds) {
     mapEngine_->View().SetColorMask(color, milliseconds);
 }
 void Game::SetDoodadFrame(int frame) {

@@ -85,10 +85,10 @@ void ShowNoGames(Font& font) {
 }
 
 void DrawBanner(Font& font) {
-    font.SetColor(RGBA{255, 0, 0, 255});
+    font.SetColor(talvex::RGBA{255, 0, 0, 255});
     font.DrawText(8, 8, BannerTitle);
     font.DrawText(8 + font.StringWidth(std::string(BannerTitle) + " "), 8, BannerVersion);
-    font.SetColor(OpaqueWhite);
+    font.SetColor(talvex::OpaqueWhite);
     font.DrawText(8, 24, BannerCredit);
 }
 
@@ -104,17 +104,17 @@ void ShowIntro(const GameFiles& files, const std::string& imageName, const std::
         image.reset();
         QuitWithError("Error: Could not load intro sound");
     }
-    video::BlitImage(image.get(), 0, 0);
+    talvex::video::BlitImage(image.get(), 0, 0);
     ScreenFadeIn(FadeMilliseconds);
     while (!AreKeysLeft()) {
         const uint32_t started = GetMilliseconds();
         RefreshInput();
-        video::BlitImage(image.get(), 0, 0);
+        talvex::video::BlitImage(image.get(), 0, 0);
         PresentFrame();
         WaitFrameOrQueuedKey(started);
     }
     GetQueuedKey();
-    video::BlitImage(image.get(), 0, 0);
+    talvex::video::BlitImage(image.get(), 0, 0);
     ScreenFadeOut(FadeMilliseconds);
     image.reset();
     LeaveDirectory();
@@ -158,7 +158,7 @@ std::vector<GameEntry> ListGamesIn(const std::vector<std::string>& folders) {
 
 void SortGames(std::vector<GameEntry>& games) {
     std::stable_sort(games.begin(), games.end(), [](const GameEntry& a, const GameEntry& b) {
-        return CompareNoCase(a.name, b.name) < 0;
+        return talvex::CompareNoCase(a.name, b.name) < 0;
     });
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-class GameTiledFiles : public TiledFiles {
+class GameTiledFiles : public talvex::tiled::TiledFiles {
 public:
     explicit GameTiledFiles(const ScriptFiles& files) : files_(files) {}
-    FilePtr Open(const std::string& path) override {
+    talvex::FilePtr Open(const std::string& path) override {
         asked.push_back(path);
         return files_.OpenScriptFile(path);
     }

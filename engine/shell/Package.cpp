@@ -81,7 +81,7 @@ int RegionClose(void* cookie) {
 
 } // namespace
 
-FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) {
+talvex::FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -99,11 +99,11 @@ FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) 
         return nullptr;
     }
     region.release(); // the stream's close function owns it now
-    return FilePtr(stream);
+    return talvex::FilePtr(stream);
 }
 
 bool Package::Open(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    talvex::FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
     struct stat info;
@@ -158,17 +158,17 @@ bool Package::Open(const std::string& path) {
 const Package::Entry* Package::Find(const std::string& name) const {
     if (!open_ || entries_.empty())
         return nullptr;
-    if (CompareNoCase(entries_[lastEntry_].name, name) == 0)
+    if (talvex::CompareNoCase(entries_[lastEntry_].name, name) == 0)
         return &entries_[lastEntry_];
     for (size_t i = 0; i < entries_.size(); ++i) {
         lastEntry_ = i;
-        if (CompareNoCase(entries_[i].name, name) == 0)
+        if (talvex::CompareNoCase(entries_[i].name, name) == 0)
             return &entries_[i];
     }
     return nullptr;
 }
 
-FilePtr Package::OpenMember(const std::string& name) const {
+talvex::FilePtr Package::OpenMember(const std::string& name) const {
     const Entry* entry = Find(name);
     if (!entry)
         return nullptr;

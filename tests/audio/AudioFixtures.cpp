@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace talvex;
+
 namespace {
 
 void PutText(Bytes& out, const char* text) {

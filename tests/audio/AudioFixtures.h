@@ -19,7 +19,7 @@ Bytes MakeMod();
 Bytes MakeFlac(int frames);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
-FilePtr OpenRead(const std::string& path);
+talvex::FilePtr OpenRead(const std::string& path);
 std::string TempPath(const std::string& name);
 
 // The output written by SDL's disk driver: interleaved signed 16-bit samples.

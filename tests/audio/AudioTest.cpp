@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 constexpr long kBytesPerSecond = 22050 * 2 * 2; // the default config: 16-bit stereo

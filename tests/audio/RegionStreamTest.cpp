@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 FilePtr FileAt(const std::string& name, long offset) {

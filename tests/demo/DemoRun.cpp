@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace talvex;
+
 namespace {
 
 void Shell(const std::string& command) {

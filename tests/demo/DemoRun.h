@@ -10,7 +10,7 @@
 
 struct CapturedFrame {
     int number = 0; // presented frames since the start, counting from 1
-    Surface picture;
+    talvex::Surface picture;
 };
 
 struct DemoRun {
@@ -36,7 +36,7 @@ private:
 
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
-Surface LoadPng(const std::string& path);
+talvex::Surface LoadPng(const std::string& path);
 
 struct Rect {
     int x, y, w, h;
@@ -47,12 +47,12 @@ struct Point {
 };
 
 // Part of a picture as its own surface.
-Surface Crop(const Surface& from, Rect area);
+talvex::Surface Crop(const talvex::Surface& from, Rect area);
 // The fraction of pixels of `area` close to `colour` (each channel within
 // `tolerance`).
-double FractionNear(const Surface& picture, Rect area, RGBA colour, int tolerance);
+double FractionNear(const talvex::Surface& picture, Rect area, talvex::RGBA colour, int tolerance);
 // Where `art`'s opaque pixels all appear unchanged in `picture`.
-Point Find(const Surface& picture, const Surface& art);
+Point Find(const talvex::Surface& picture, const talvex::Surface& art);
 // Mean of the red, green and blue channels over the whole picture.
-double Brightness(const Surface& picture);
-bool SamePixels(const Surface& a, const Surface& b);
+double Brightness(const talvex::Surface& picture);
+bool SamePixels(const talvex::Surface& a, const talvex::Surface& b);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 // The dialogue window's inner rectangle (see common.js) and the title

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 using namespace flictest;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 std::string TestName() {

@@ -11,6 +11,8 @@
 #include <vector>
 #include <zlib.h>
 
+using namespace talvex;
+
 namespace {
 
 void Be32(std::string& out, uint32_t v) {

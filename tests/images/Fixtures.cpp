@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <png.h>
 
+using namespace talvex;
+
 FilePtr FileWith(const Bytes& bytes) {
     FilePtr file(std::tmpfile());
     if (file) {

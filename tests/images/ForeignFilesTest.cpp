@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 bool Have(const std::string& program) {

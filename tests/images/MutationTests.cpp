@@ -6,6 +6,8 @@
 #include <png.h>
 #include <random>
 
+using namespace talvex;
+
 namespace {
 
 std::vector<Bytes> Seeds() {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+using namespace talvex;
+
 namespace {
 
 std::string TempPath(const std::string& name) {

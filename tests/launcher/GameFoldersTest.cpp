@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+using namespace talvex;
+
 using namespace runtree;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+
 using namespace fixture;
 
 namespace {

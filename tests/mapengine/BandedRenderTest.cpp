@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+
 namespace {
 
 // Tile 0 empty, then opaque, soft, hard-edged and mixed tiles.

@@ -37,18 +37,23 @@ public:
     explicit DriverHost(const std::string& folder) : FakeHost(folder) {}
     int ScreenWidth() override { return ::ScreenWidth(); }
     int ScreenHeight() override { return ::ScreenHeight(); }
-    void BlitImage(Image image, int x, int y) override { video::BlitImage(image, x, y); }
-    void BlitImages(const ImageBlit* blits, int count) override { video::BlitImages(blits, count); }
-    void ApplyColorMask(RGBA color) override { video::ApplyColorMask(color); }
-    bool CanMaskRectangles() override { return bands && video::CanMaskRectangles(); }
-    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override {
-        video::ApplyColorMaskToRectangle(x, y, width, height, color);
+    void BlitImage(talvex::video::Image image, int x, int y) override {
+        talvex::video::BlitImage(image, x, y);
+    }
+    void BlitImages(const talvex::video::ImageBlit* blits, int count) override {
+        talvex::video::BlitImages(blits, count);
+    }
+    void ApplyColorMask(talvex::RGBA color) override { talvex::video::ApplyColorMask(color); }
+    bool CanMaskRectangles() override { return bands && talvex::video::CanMaskRectangles(); }
+    void ApplyColorMaskToRectangle(int x, int y, int width, int height,
+                                   talvex::RGBA color) override {
+        talvex::video::ApplyColorMaskToRectangle(x, y, width, height, color);
     }
     void GetClippingRectangle(int& x, int& y, int& width, int& height) override {
-        video::GetClippingRectangle(&x, &y, &width, &height);
+        talvex::video::GetClippingRectangle(&x, &y, &width, &height);
     }
     void SetClippingRectangle(int x, int y, int width, int height) override {
-        video::SetClippingRectangle(x, y, width, height);
+        talvex::video::SetClippingRectangle(x, y, width, height);
     }
     void PresentFrame() override {}
 
@@ -56,10 +61,10 @@ public:
 };
 
 // The whole screen as the driver holds it.
-inline std::vector<RGBA> ScreenPixels() {
-    std::vector<RGBA> pixels(static_cast<size_t>(::ScreenWidth()) * ::ScreenHeight());
-    ImageHandle grab(video::GrabImage(0, 0, ::ScreenWidth(), ::ScreenHeight()));
-    if (const RGBA* p = video::LockImage(grab.get()))
+inline std::vector<talvex::RGBA> ScreenPixels() {
+    std::vector<talvex::RGBA> pixels(static_cast<size_t>(::ScreenWidth()) * ::ScreenHeight());
+    ImageHandle grab(talvex::video::GrabImage(0, 0, ::ScreenWidth(), ::ScreenHeight()));
+    if (const talvex::RGBA* p = talvex::video::LockImage(grab.get()))
         std::copy(p, p + pixels.size(), pixels.begin());
     return pixels;
 }

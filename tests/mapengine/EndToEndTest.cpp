@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+using namespace talvex;
+
 using fixture::MapPlan;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 struct Blit {
-    Image image;
+    talvex::video::Image image;
     int x;
     int y;
 };
@@ -34,7 +34,7 @@ public:
     std::set<int> keys;
     std::vector<int> queuedKeys;
     std::vector<Blit> blits;
-    std::vector<RGBA> masks;
+    std::vector<talvex::RGBA> masks;
     int presented = 0;
     int width = 320;
     int height = 240;
@@ -54,8 +54,8 @@ public:
     bool IsExitRequested() override { return exitRequested; }
     void SetExitRequested(bool requested) override { exitRequested = requested; }
     bool IsGameEnding() override { return exitRequested; }
-    FilePtr OpenFile(const std::string& path) override {
-        return FilePtr(std::fopen((root + "/" + path).c_str(), "rb"));
+    talvex::FilePtr OpenFile(const std::string& path) override {
+        return talvex::FilePtr(std::fopen((root + "/" + path).c_str(), "rb"));
     }
     long FileSize(const std::string&) override { return 0; }
     void CallGameFunction(const std::string& name) override { Call("game:" + name); }
@@ -76,8 +76,10 @@ public:
     void PlayMusic(const std::string& path) override { calls.push_back("music:" + path); }
     int ScreenWidth() override { return width; }
     int ScreenHeight() override { return height; }
-    void BlitImage(Image image, int x, int y) override { blits.push_back(Blit{image, x, y}); }
-    void ApplyColorMask(RGBA color) override { masks.push_back(color); }
+    void BlitImage(talvex::video::Image image, int x, int y) override {
+        blits.push_back(Blit{image, x, y});
+    }
+    void ApplyColorMask(talvex::RGBA color) override { masks.push_back(color); }
     void PresentFrame() override {
         ++presented;
         clock += msPerPresent;
@@ -100,8 +102,8 @@ public:
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
     // Images as the game's host makes them: none until a driver is loaded.
-    ImageHandle CreateImage(int w, int h, const RGBA* pixels) override {
-        return ImageHandle(video::CreateImage(w, h, pixels));
+    ImageHandle CreateImage(int w, int h, const talvex::RGBA* pixels) override {
+        return ImageHandle(talvex::video::CreateImage(w, h, pixels));
     }
 
     int CallCount(const std::string& call) const {
@@ -122,11 +124,11 @@ private:
 
 // Writes an .rss with `directions` directions of `frames` frames each
 // (delay `delay`), of size w × h and base rectangle `base`.
-inline void WriteSpriteset(FakeHost& host, const std::string& name, SpritesetBase base,
+inline void WriteSpriteset(FakeHost& host, const std::string& name, talvex::SpritesetBase base,
                            int directions = 8, int frames = 2, int delay = 3, int w = 16,
                            int h = 16) {
     std::filesystem::create_directories(host.root + "/spritesets");
-    Spriteset spriteset;
+    talvex::Spriteset spriteset;
     spriteset.SetFrameSize(w, h);
     spriteset.SetBase(base);
     spriteset.Directions().resize(static_cast<size_t>(directions));

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace talvex;
+using namespace talvex::video;
+
 namespace fs = std::filesystem;
 using fixture::MapPlan;
 

@@ -2,6 +2,8 @@
 // clock the test controls.
 #include "MapEngineFixture.h"
 
+using namespace talvex;
+
 using fixture::MapPlan;
 
 class Loop : public MapEngineTest {};

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 // Tile 0 is free, tile 1 blocks every pixel, tile 2 is free.
-inline Tileset WallTiles() {
-    Tileset tileset = fixture::PlainTiles(3);
-    Tile& wall = tileset.TileAt(1);
+inline talvex::Tileset WallTiles() {
+    talvex::Tileset tileset = fixture::PlainTiles(3);
+    talvex::Tile& wall = tileset.TileAt(1);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             wall.SetObstructed(x, y, true);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace talvex;
+
 using fixture::MapPlan;
 
 namespace {

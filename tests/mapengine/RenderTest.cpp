@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace talvex;
+
 using fixture::MapPlan;
 
 class Render : public MapEngineTest {};

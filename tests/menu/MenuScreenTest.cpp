@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::video;
+
 namespace {
 
 // The menu presents a frame per pass; on the virtual clock each frame takes

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace fs = std::filesystem;
 
 TEST(FolderEntries, ListsEveryEntryOnceByPathAndByDescriptor) {

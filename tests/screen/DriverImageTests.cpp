@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::video;
+
 namespace {
 
 FilePtr PngOf(const Surface& picture) {

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace talvex;
+using namespace talvex::drivers;
+
 namespace fs = std::filesystem;
 
 namespace {

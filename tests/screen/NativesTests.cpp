@@ -15,6 +15,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::drivers;
+
 namespace fs = std::filesystem;
 
 namespace {

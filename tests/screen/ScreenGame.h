@@ -11,8 +11,8 @@
 
 class ScreenGame : public FakeServices {
 public:
-    Image LoadImage(const std::string& name) override {
-        Image image = LoadDriverImage(files.OpenScriptFile("images/" + name));
+    talvex::video::Image LoadImage(const std::string& name) override {
+        talvex::video::Image image = LoadDriverImage(files.OpenScriptFile("images/" + name));
         if (!image)
             ExitWithMessage("Could not load image '" + name + "'");
         return image;

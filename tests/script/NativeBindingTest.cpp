@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace talvex;
+
 namespace fs = std::filesystem;
 
 namespace {

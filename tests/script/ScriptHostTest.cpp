@@ -13,6 +13,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,9 +17,9 @@ public:
         ++exitCalls;
     }
     bool IsExitRequested() override { return exitRequested; }
-    Image LoadImage(const std::string&) override { return nullptr; }
-    std::unique_ptr<Surface> LoadSurface(const std::string&) override {
-        return std::make_unique<Surface>();
+    talvex::video::Image LoadImage(const std::string&) override { return nullptr; }
+    std::unique_ptr<talvex::Surface> LoadSurface(const std::string&) override {
+        return std::make_unique<talvex::Surface>();
     }
     bool SetFont(const std::string&) override { return false; }
     Font& GetFont() override { std::abort(); }
@@ -34,7 +34,7 @@ public:
     Map* CurrentMap() override { return nullptr; }
     void BindKey(int, const std::string&) override {}
     void UnbindKey(int) override {}
-    void SetColorMask(RGBA, int) override {}
+    void SetColorMask(talvex::RGBA, int) override {}
     void SetDoodadFrame(int) override {}
     void SetDoodadObstructive(bool) override {}
     void ClearParty() override {}

@@ -75,8 +75,8 @@ inline Bytes File(const Header& h, const std::vector<Bytes>& frames) {
 }
 
 // An anonymous temporary file holding `bytes`, positioned at its start.
-inline FilePtr TempFile(const Bytes& bytes, size_t leading = 0) {
-    FilePtr file(std::tmpfile());
+inline talvex::FilePtr TempFile(const Bytes& bytes, size_t leading = 0) {
+    talvex::FilePtr file(std::tmpfile());
     Bytes all(leading, 0xEE);
     all.insert(all.end(), bytes.begin(), bytes.end());
     if (!all.empty())

@@ -33,29 +33,29 @@ public:
     bool Loaded() const { return loaded_; }
 
     // Fills the screen with one opaque colour, clip reset to the screen.
-    void Fill(RGBA color) {
-        video::SetClippingRectangle(0, 0, ScreenWidth(), ScreenHeight());
+    void Fill(talvex::RGBA color) {
+        talvex::video::SetClippingRectangle(0, 0, ScreenWidth(), ScreenHeight());
         color.alpha = 255;
-        video::ApplyColorMask(color);
+        talvex::video::ApplyColorMask(color);
     }
 
-    std::vector<RGBA> Pixels() const {
+    std::vector<talvex::RGBA> Pixels() const {
         const int w = ScreenWidth(), h = ScreenHeight();
-        ImageHandle grab(video::GrabImage(0, 0, w, h));
-        std::vector<RGBA> pixels;
-        if (RGBA* p = video::LockImage(grab.get())) {
+        ImageHandle grab(talvex::video::GrabImage(0, 0, w, h));
+        std::vector<talvex::RGBA> pixels;
+        if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
             pixels.assign(p, p + static_cast<size_t>(w) * h);
-            video::UnlockImage(grab.get());
+            talvex::video::UnlockImage(grab.get());
         }
         return pixels;
     }
 
-    RGBA At(int x, int y) const {
-        ImageHandle grab(video::GrabImage(x, y, 1, 1));
-        RGBA pixel{};
-        if (RGBA* p = video::LockImage(grab.get())) {
+    talvex::RGBA At(int x, int y) const {
+        ImageHandle grab(talvex::video::GrabImage(x, y, 1, 1));
+        talvex::RGBA pixel{};
+        if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
             pixel = *p;
-            video::UnlockImage(grab.get());
+            talvex::video::UnlockImage(grab.get());
         }
         return pixel;
     }
@@ -64,7 +64,7 @@ private:
     bool loaded_ = false;
 };
 
-inline std::string Show(RGBA c) {
+inline std::string Show(talvex::RGBA c) {
     return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
            std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
 }

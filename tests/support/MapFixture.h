@@ -35,12 +35,12 @@ inline std::string TempDir(const std::string& name) {
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FilePtr out(std::fopen(path.c_str(), "wb"));
+    talvex::FilePtr out(std::fopen(path.c_str(), "wb"));
     std::fwrite(bytes.data(), 1, bytes.size(), out.get());
 }
 
 inline Bytes ReadBytes(const std::string& path) {
-    FilePtr in(std::fopen(path.c_str(), "rb"));
+    talvex::FilePtr in(std::fopen(path.c_str(), "rb"));
     Bytes bytes;
     int c;
     while (in && (c = std::fgetc(in.get())) != EOF)
@@ -48,7 +48,7 @@ inline Bytes ReadBytes(const std::string& path) {
     return bytes;
 }
 
-inline Bytes TilesetBytes(const Tileset& tileset) {
+inline Bytes TilesetBytes(const talvex::Tileset& tileset) {
     std::string path = TempDir("fixture") + "/tileset.rts";
     tileset.Save(path);
     return ReadBytes(path);
@@ -74,7 +74,7 @@ struct MapPlan {
     std::vector<LayerPlan> layers;
     Bytes entities;
     unsigned entityCount = 0;
-    Tileset tileset;
+    talvex::Tileset tileset;
     bool withTileset = true;
 
     LayerPlan& AddLayer(int width, int height, unsigned fill = 0) {
@@ -167,16 +167,16 @@ struct MapPlan {
 };
 
 // A tileset of `count` plain 16 × 16 tiles, tile t filled with (t, t, t, 255).
-inline Tileset PlainTiles(int count, int size = 16) {
-    Tileset tileset;
+inline talvex::Tileset PlainTiles(int count, int size = 16) {
+    talvex::Tileset tileset;
     tileset.SetTileSize(size, size);
     tileset.SetTileCount(count);
     for (int t = 0; t < count; ++t) {
-        Tile& tile = tileset.TileAt(t);
+        talvex::Tile& tile = tileset.TileAt(t);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                tile.At(x, y) = RGBA{static_cast<uint8_t>(t), static_cast<uint8_t>(t),
-                                     static_cast<uint8_t>(t), 255};
+                tile.At(x, y) = talvex::RGBA{static_cast<uint8_t>(t), static_cast<uint8_t>(t),
+                                             static_cast<uint8_t>(t), 255};
     }
     return tileset;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 namespace pngfile {
-inline bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Surface& picture,
-                      png_bytepp rows) {
+inline bool WriteRows(png_structp png, png_infop info, std::FILE* file,
+                      const talvex::Surface& picture, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_init_io(png, file);
@@ -24,8 +24,8 @@ inline bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Su
 }
 } // namespace pngfile
 
-inline bool WritePngFile(const std::string& path, const Surface& picture) {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
+inline bool WritePngFile(const std::string& path, const talvex::Surface& picture) {
+    talvex::FilePtr file(std::fopen(path.c_str(), "wb"));
     if (!file || picture.Empty())
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

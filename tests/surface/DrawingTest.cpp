@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+
 namespace {
 
 const RGBA Pen = ColorOf('o');

@@ -7,6 +7,8 @@
 #include <climits>
 #include <unistd.h>
 
+using namespace talvex;
+
 HeadlessDriver::HeadlessDriver(int width, int height) {
     char here[PATH_MAX];
     if (!getcwd(here, sizeof here))

@@ -14,9 +14,9 @@ public:
 
     bool Loaded() const { return loaded_; }
     // Every screen pixel set to one opaque colour.
-    void Fill(RGBA color);
+    void Fill(talvex::RGBA color);
     // The whole screen, read through the driver.
-    Surface Screen() const;
+    talvex::Surface Screen() const;
 
 private:
     bool loaded_ = false;

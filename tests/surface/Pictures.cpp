@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+using namespace talvex;
+
 RGBA ColorOf(char c) {
     if (c == 'o')
         return OpaqueWhite;

@@ -10,7 +10,7 @@ using Picture = std::vector<std::string>;
 
 // 'o' opaque white, '#' a translucent fill, 'r' opaque red, 'a'..'z' distinct
 // opaque colours; '.' transparent black.
-RGBA ColorOf(char c);
-Surface SurfaceOf(const Picture& picture);
+talvex::RGBA ColorOf(char c);
+talvex::Surface SurfaceOf(const Picture& picture);
 // '?' for a colour with no character.
-Picture PictureOf(const Surface& surface);
+Picture PictureOf(const talvex::Surface& surface);

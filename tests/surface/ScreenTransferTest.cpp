@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 const RGBA Blue{0, 0, 255, 255};

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace fs = std::filesystem;
 
 namespace {

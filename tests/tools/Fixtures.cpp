@@ -4,6 +4,8 @@
 #include "common/PngWriter.h"
 #include "support/ByteWriter.h"
 
+using namespace talvex;
+
 namespace {} // namespace
 
 void SavePng(const std::string& path, const Picture& picture) {

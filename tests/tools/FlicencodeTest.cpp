@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 RGBA PaletteColor(const DecodedFlic& flic, uint8_t index) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

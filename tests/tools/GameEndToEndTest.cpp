@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+using namespace talvex;
+using namespace talvex::tiled;
+
 using nlohmann::json;
 
 namespace {

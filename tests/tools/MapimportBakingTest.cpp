@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 using nlohmann::json;
 
 namespace {

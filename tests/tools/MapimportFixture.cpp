@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+using namespace talvex;
+
 using nlohmann::json;
 
 namespace {

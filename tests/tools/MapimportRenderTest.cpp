@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace talvex;
+
 namespace {
 
 const char* const TiledExamples = "/usr/share/doc/tiled/examples";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 const int FrameColumn[8] = {0, 1, 2, 1, 0, 3, 4, 3};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 // Cells of w x h with `spacing` between them and `margin` around, each cell

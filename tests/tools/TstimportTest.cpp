@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 std::vector<uint8_t> TstHeader(unsigned version, unsigned count, unsigned type) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 using Tile = std::vector<RGBA>;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 constexpr int ScreenW = 67;

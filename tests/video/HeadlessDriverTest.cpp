@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 constexpr RGBA Black{0, 0, 0, 255};

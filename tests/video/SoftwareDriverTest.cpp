@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 constexpr int Width = 32;

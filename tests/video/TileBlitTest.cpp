@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 uint8_t Mix(uint8_t d, uint8_t s, uint8_t a) {

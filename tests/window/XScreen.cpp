@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+using namespace talvex;
+
 namespace xscreen {
 
 namespace {

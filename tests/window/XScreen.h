@@ -18,7 +18,7 @@ using WindowId = unsigned long; // an X window, 0 for none
 struct WindowPicture {
     int width = 0;
     int height = 0;
-    std::vector<RGBA> pixels; // rows top to bottom, alpha 255
+    std::vector<talvex::RGBA> pixels; // rows top to bottom, alpha 255
 };
 
 // The frame a window manager puts around a window.

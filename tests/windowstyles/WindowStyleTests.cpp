@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvex;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
