@@ -27,7 +27,7 @@ const char* const PreferredDriver = "software.so";
 std::vector<std::string> FindDrivers(const std::string& directory) {
     std::vector<std::string> drivers;
     std::vector<std::string> entries;
-    ListFolderEntries(directory, entries);
+    talvex::platform::ListFolderEntries(directory, entries);
     for (const std::string& name : entries) {
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
             drivers.push_back(name);
@@ -77,16 +77,16 @@ void AskForSettings(EngineConfig& config, const std::vector<std::string>& driver
 }
 
 bool WriteSettings(const EngineConfig& config, const std::string& path) {
-    IniFile doc;
+    talvex::platform::IniFile doc;
     for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s)
-        SetString(doc, s->section, s->key, FormatSetting(*s, config));
-    return Save(doc, path);
+        talvex::platform::SetString(doc, s->section, s->key, FormatSetting(*s, config));
+    return talvex::platform::Save(doc, path);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string directory = ProgramDirectory();
+    const std::string directory = talvex::platform::ProgramDirectory();
     const EnginePaths paths = FindEnginePaths(directory);
     const std::string iniPath = paths.configFile;
     const std::string driverDirectory =
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         AskForSettings(config, drivers);
 
     if (paths.installed)
-        CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
+        talvex::platform::CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
     if (!WriteSettings(config, iniPath)) {
         std::fprintf(stderr, "config.exe: could not write %s\n", iniPath.c_str());
         return 1;

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+namespace talvex::audio {
+
 namespace {
 
 constexpr int kMixChannels = 64;
@@ -60,8 +62,7 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     return true;
 }
 
-bool PlaySound(const std::string& path, talvex::FilePtr file, long size, int volume,
-               bool absolute) {
+bool PlaySound(const std::string& path, FilePtr file, long size, int volume, bool absolute) {
     if (path.empty()) {
         audio.sounds.ReleaseAll();
         return true;
@@ -74,7 +75,7 @@ bool PlaySound(const std::string& path, talvex::FilePtr file, long size, int vol
 
 } // namespace
 
-bool InitAudio(PlatformWindow*, const AudioSettings& config) {
+bool InitAudio(platform::PlatformWindow*, const AudioSettings& config) {
     CloseAudio();
     audio.format.rate = config.bitRate;
     audio.format.channels = config.stereo ? 2 : 1;
@@ -130,7 +131,7 @@ void CloseAudio() {
     audio.soundEnabled = false;
 }
 
-bool AudioPlayMusic(const std::string& path, talvex::FilePtr file, long size) {
+bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
     // Also while sound is off the old track is released, so none piles up.
     audio.music.StopAndRelease();
     if (path.empty())
@@ -142,11 +143,11 @@ bool AudioPlayMusic(const std::string& path, talvex::FilePtr file, long size) {
     return true;
 }
 
-bool AudioPlaySound(const std::string& path, talvex::FilePtr file, long size) {
+bool AudioPlaySound(const std::string& path, FilePtr file, long size) {
     return PlaySound(path, std::move(file), size, audio.soundVolume, false);
 }
 
-bool AudioPlaySoundAbsolute(const std::string& path, int volume, talvex::FilePtr file, long size) {
+bool AudioPlaySoundAbsolute(const std::string& path, int volume, FilePtr file, long size) {
     return PlaySound(path, std::move(file), size, volume, true);
 }
 
@@ -191,3 +192,5 @@ bool AudioIsMusicPlaying() {
 int AudioMusicKind() {
     return audio.music.IsLoaded() ? static_cast<int>(audio.music.Kind()) : -1;
 }
+
+} // namespace talvex::audio

@@ -11,13 +11,15 @@
 
 #include <string>
 
+namespace talvex::audio {
+
 enum class MusicKind { Compressed = 0, Wave = 1, Module = 2, Midi = 3 };
 
 class MusicPlayer {
 public:
     // Loads the track by the path's ending; the file is the player's from
     // now on and is closed on failure.
-    bool Load(const std::string& path, talvex::FilePtr file, long size);
+    bool Load(const std::string& path, FilePtr file, long size);
     // Starts the loaded track, looping, at `volume` (0..255).
     void Start(int volume);
     // Stops the track if it plays, then releases it and its file.
@@ -38,3 +40,5 @@ private:
 // Points the MIDI player at an installed General MIDI soundfont, unless
 // SDL_SOUNDFONTS already names one. False when none is found.
 bool ChooseSoundFont();
+
+} // namespace talvex::audio

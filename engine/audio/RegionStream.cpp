@@ -1,9 +1,11 @@
 #include "audio/RegionStream.h"
 
+namespace talvex::audio {
+
 namespace {
 
 struct Region {
-    talvex::FilePtr file;
+    FilePtr file;
     long base = 0;     // file position of the region's first byte
     long size = 0;     // bytes in the region
     long position = 0; // current position, relative to base
@@ -67,7 +69,7 @@ int RegionClose(SDL_RWops* stream) {
 
 } // namespace
 
-RWopsPtr OpenRegionStream(talvex::FilePtr file, long size) {
+RWopsPtr OpenRegionStream(FilePtr file, long size) {
     if (!file || size < 0)
         return nullptr;
     const long base = std::ftell(file.get());
@@ -90,3 +92,5 @@ RWopsPtr OpenRegionStream(talvex::FilePtr file, long size) {
     stream->hidden.unknown.data1 = region.release();
     return RWopsPtr(stream);
 }
+
+} // namespace talvex::audio

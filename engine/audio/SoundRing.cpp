@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace talvex::audio {
+
 namespace {
 
 // Reads a raw sample in the base format and converts it to the mixer's format.
@@ -61,7 +63,7 @@ void SoundRing::ReleaseAll() {
     next_ = 0;
 }
 
-bool SoundRing::Play(const std::string& path, talvex::FilePtr file, long size,
+bool SoundRing::Play(const std::string& path, FilePtr file, long size,
                      const BaseSampleFormat& format, bool play, int volume, bool absolute) {
     Slot& slot = slots_[next_];
     Release(slot);
@@ -96,3 +98,5 @@ void SoundRing::ApplyMasterVolume(int volume) {
         if (slot.chunk && !slot.absolute)
             Mix_VolumeChunk(slot.chunk.get(), MixerVolume(volume));
 }
+
+} // namespace talvex::audio

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::audio {
+
 class SoundRing {
 public:
     static constexpr int kSlots = 16;
@@ -16,8 +18,8 @@ public:
     // Loads the sample from the region [file position, +size) into the next
     // slot and, if `play` is set, plays it at `volume` (0..255). The file is
     // closed in every case. False (ring unmoved) when the sample does not load.
-    bool Play(const std::string& path, talvex::FilePtr file, long size,
-              const BaseSampleFormat& format, bool play, int volume, bool absolute);
+    bool Play(const std::string& path, FilePtr file, long size, const BaseSampleFormat& format,
+              bool play, int volume, bool absolute);
     // Frees every slot and starts the ring again at slot 0.
     void ReleaseAll();
     // Sets `volume` on the loaded samples that were played at the master volume.
@@ -40,3 +42,5 @@ private:
     std::array<Slot, kSlots> slots_;
     int next_ = 0;
 };
+
+} // namespace talvex::audio

@@ -2,25 +2,29 @@
 
 #include "common/Surface.h"
 
+namespace talvex::graphics {
+
 namespace {
-talvex::video::Image Decode(talvex::FilePtr file, bool scale, int width, int height) {
+video::Image Decode(FilePtr file, bool scale, int width, int height) {
     if (!file)
         return nullptr;
-    talvex::Surface surface;
+    Surface surface;
     bool loaded = surface.Load(file.get());
     file.reset();
     if (!loaded)
         return nullptr;
     if (scale)
         surface.Rescale(width, height);
-    return talvex::video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
+    return video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
 }
 } // namespace
 
-talvex::video::Image LoadDriverImage(talvex::FilePtr file) {
+video::Image LoadDriverImage(FilePtr file) {
     return Decode(std::move(file), false, 0, 0);
 }
 
-talvex::video::Image LoadDriverImageScaled(talvex::FilePtr file, int width, int height) {
+video::Image LoadDriverImageScaled(FilePtr file, int width, int height) {
     return Decode(std::move(file), true, width, height);
 }
+
+} // namespace talvex::graphics

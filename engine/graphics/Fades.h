@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace talvex::graphics {
+
 void ScreenClear();
-void ScreenFadeToColor(int milliseconds, talvex::RGBA color);
-void ScreenFadeFromColor(int milliseconds, talvex::RGBA color);
+void ScreenFadeToColor(int milliseconds, RGBA color);
+void ScreenFadeFromColor(int milliseconds, RGBA color);
 void ScreenFadeOut(int milliseconds);
 void ScreenFadeIn(int milliseconds);
 
@@ -17,3 +19,5 @@ void ScreenFadeIn(int milliseconds);
 // elapsed, rising toward 255, or falling from it when `fromColor`.
 void RunFadeSteps(int milliseconds, bool fromColor, const std::function<uint32_t()>& now,
                   const std::function<void(uint8_t alpha)>& drawStep);
+
+} // namespace talvex::graphics

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr size_t HeaderSize = 128;
@@ -69,7 +71,7 @@ private:
 
 } // namespace
 
-bool FlicAnimation::Open(talvex::FilePtr file) {
+bool FlicAnimation::Open(FilePtr file) {
     if (!file)
         return false;
     open_ = false;
@@ -170,12 +172,12 @@ bool FlicAnimation::DecodeNextFrame() {
     return true;
 }
 
-bool FlicAnimation::RenderNextFrame(talvex::RGBA* buffer) {
+bool FlicAnimation::RenderNextFrame(RGBA* buffer) {
     if (!DecodeNextFrame())
         return false;
     for (size_t i = 0; i < indices_.size(); ++i) {
         const PaletteEntry& entry = palette_[indices_[i]];
-        buffer[i] = talvex::RGBA{entry.red, entry.green, entry.blue, 255};
+        buffer[i] = RGBA{entry.red, entry.green, entry.blue, 255};
     }
     return true;
 }
@@ -357,3 +359,5 @@ bool FlicAnimation::DecodeDeltaFlc(const uint8_t* data, size_t size) {
     }
     return true;
 }
+
+} // namespace talvex::graphics

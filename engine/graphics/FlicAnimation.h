@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::graphics {
+
 class FlicAnimation {
 public:
     struct PaletteEntry {
@@ -32,7 +34,7 @@ public:
     // Takes the file and reads the 128-byte header at its current position.
     // Refuses a depth other than 8 and a width or height of 0 or above
     // MaxSide. A null file does nothing.
-    bool Open(talvex::FilePtr file);
+    bool Open(FilePtr file);
     bool IsOpen() const { return open_; }
 
     int Width() const { return width_; }
@@ -46,7 +48,7 @@ public:
     // Decodes the next frame into the index buffer and palette.
     bool DecodeNextFrame();
     // Decodes the next frame and writes width × height opaque pixels.
-    bool RenderNextFrame(talvex::RGBA* buffer);
+    bool RenderNextFrame(RGBA* buffer);
 
     const std::vector<uint8_t>& Indices() const { return indices_; }
     const std::array<PaletteEntry, 256>& Palette() const { return palette_; }
@@ -67,10 +69,12 @@ private:
     int frameCounter_ = 0;
     std::vector<uint8_t> indices_;
     std::array<PaletteEntry, 256> palette_{};
-    talvex::FilePtr file_;
+    FilePtr file_;
     long fileEnd_ = 0;
     long frameOffset_ = 0;
     long loopOffset_ = 0;
     bool loopOffsetKnown_ = false;
     std::vector<uint8_t> frameData_;
 };
+
+} // namespace talvex::graphics

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 constexpr int MaxSkippedFrames = 10;
 
@@ -15,9 +17,9 @@ bool Reached(uint32_t now, uint32_t due) {
 
 void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output) {
     const size_t pixels = static_cast<size_t>(animation.Width()) * animation.Height();
-    std::vector<talvex::RGBA> frame(pixels);
+    std::vector<RGBA> frame(pixels);
     // Starts transparent, so the first (opaque) frame always differs.
-    std::vector<talvex::RGBA> lastShown(pixels);
+    std::vector<RGBA> lastShown(pixels);
     const uint32_t speed = static_cast<uint32_t>(animation.Speed());
     // When the frame being shown is due to be replaced.
     uint32_t next = output.Now() + speed;
@@ -44,3 +46,5 @@ void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output) {
     }
     output.TakeKey();
 }
+
+} // namespace talvex::graphics

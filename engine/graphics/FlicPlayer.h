@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace talvex::graphics {
+
 class FlicAnimation;
 
 // What playback needs from the engine; the screen version is behind PlayFlic.
@@ -19,7 +21,7 @@ public:
     virtual void Wait() = 0;
     virtual bool KeyWaiting() = 0;
     virtual void TakeKey() = 0;
-    virtual void Show(const talvex::RGBA* pixels, int width, int height) = 0;
+    virtual void Show(const RGBA* pixels, int width, int height) = 0;
 };
 
 // Runs the playback loop on an open animation until a key is waiting, then
@@ -28,4 +30,6 @@ void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output);
 
 // Opens the animation from `file` and plays it on the screen; false when it
 // does not open.
-bool PlayFlic(talvex::FilePtr file);
+bool PlayFlic(FilePtr file);
+
+} // namespace talvex::graphics

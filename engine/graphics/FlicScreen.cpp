@@ -5,25 +5,27 @@
 #include "input/Input.h"
 #include "platform/Clock.h"
 
+namespace talvex::graphics {
+
 namespace {
 
 class ScreenOutput : public FlicOutput {
 public:
-    uint32_t Now() override { return GetMilliseconds(); }
-    void Wait() override { WaitSlice(); }
-    bool KeyWaiting() override { return AreKeysLeft(); }
-    void TakeKey() override { GetQueuedKey(); }
-    void Show(const talvex::RGBA* pixels, int width, int height) override {
-        talvex::video::ApplyColorMask(talvex::OpaqueBlack);
-        talvex::video::DirectBlit((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width,
-                                  height, pixels, 1);
+    uint32_t Now() override { return platform::GetMilliseconds(); }
+    void Wait() override { platform::WaitSlice(); }
+    bool KeyWaiting() override { return input::AreKeysLeft(); }
+    void TakeKey() override { input::GetQueuedKey(); }
+    void Show(const RGBA* pixels, int width, int height) override {
+        video::ApplyColorMask(OpaqueBlack);
+        video::DirectBlit((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height,
+                          pixels, 1);
         PresentFrame();
     }
 };
 
 } // namespace
 
-bool PlayFlic(talvex::FilePtr file) {
+bool PlayFlic(FilePtr file) {
     FlicAnimation animation;
     if (!animation.Open(std::move(file)))
         return false;
@@ -31,3 +33,5 @@ bool PlayFlic(talvex::FilePtr file) {
     RunFlicPlayback(animation, output);
     return true;
 }
+
+} // namespace talvex::graphics

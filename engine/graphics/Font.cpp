@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr int GlyphCount = 256;
@@ -21,40 +23,40 @@ bool IsBlank(unsigned char c) {
 
 // Reads one glyph. Its pixels are read before the glyph is sized, so a
 // size larger than the file costs nothing.
-bool ReadGlyph(std::FILE* file, int version, talvex::Surface& glyph) {
+bool ReadGlyph(std::FILE* file, int version, Surface& glyph) {
     std::vector<uint8_t> header;
-    if (!talvex::ReadExactly(file, GlyphHeaderSize, header))
+    if (!ReadExactly(file, GlyphHeaderSize, header))
         return false;
-    const int width = talvex::LoadU16(header.data());
-    const int height = talvex::LoadU16(header.data() + 2);
-    if (width > talvex::MaxSurfaceSide || height > talvex::MaxSurfaceSide)
+    const int width = LoadU16(header.data());
+    const int height = LoadU16(header.data() + 2);
+    if (width > MaxSurfaceSide || height > MaxSurfaceSide)
         return false;
     const size_t bytesPerPixel = version == 1 ? 1 : 4;
     std::vector<uint8_t> data;
-    if (!talvex::ReadExactly(file, static_cast<size_t>(width) * height * bytesPerPixel, data))
+    if (!ReadExactly(file, static_cast<size_t>(width) * height * bytesPerPixel, data))
         return false;
     glyph.ResizeCanvas(width, height);
-    talvex::RGBA* out = glyph.Pixels();
+    RGBA* out = glyph.Pixels();
     const size_t count = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < count; ++i) {
         if (version == 1)
-            out[i] = talvex::RGBA{255, 255, 255, data[i]};
+            out[i] = RGBA{255, 255, 255, data[i]};
         else
-            out[i] = talvex::RGBA{data[i * 4], data[i * 4 + 1], data[i * 4 + 2], data[i * 4 + 3]};
+            out[i] = RGBA{data[i * 4], data[i * 4 + 1], data[i * 4 + 2], data[i * 4 + 3]};
     }
     return true;
 }
 
 } // namespace
 
-talvex::RGBA RecolorGlyphPixel(talvex::RGBA pixel, talvex::RGBA color) {
+RGBA RecolorGlyphPixel(RGBA pixel, RGBA color) {
     const int keep = 255 - color.alpha;
     auto channel = [&](uint8_t value, uint8_t target) {
         return static_cast<uint8_t>((keep * value + target * color.alpha) / 256);
     };
-    return talvex::RGBA{channel(pixel.red, color.red), channel(pixel.green, color.green),
-                        channel(pixel.blue, color.blue),
-                        static_cast<uint8_t>((color.alpha * pixel.alpha) / 256)};
+    return RGBA{channel(pixel.red, color.red), channel(pixel.green, color.green),
+                channel(pixel.blue, color.blue),
+                static_cast<uint8_t>((color.alpha * pixel.alpha) / 256)};
 }
 
 std::vector<std::string> SplitTextBoxWords(const std::string& text) {
@@ -80,29 +82,29 @@ std::vector<std::string> SplitTextBoxWords(const std::string& text) {
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::Load(talvex::FilePtr file) {
+bool Font::Load(FilePtr file) {
     if (!file)
         return false;
     std::vector<uint8_t> header;
-    if (!talvex::ReadExactly(file.get(), FileHeaderSize, header) ||
+    if (!ReadExactly(file.get(), FileHeaderSize, header) ||
         std::memcmp(header.data(), ".rfn", 4) != 0)
         return false;
-    const int version = talvex::LoadU16(header.data() + 4);
-    const int count = talvex::LoadU16(header.data() + 6);
+    const int version = LoadU16(header.data() + 4);
+    const int count = LoadU16(header.data() + 6);
     // Only complete fonts are accepted; the glyphs of a refused file are
     // not read, so the font keeps the glyphs its colours were made from.
     if ((version != 1 && version != 2) || count != GlyphCount)
         return false;
-    std::vector<talvex::Surface> glyphs(GlyphCount);
-    for (talvex::Surface& glyph : glyphs)
+    std::vector<Surface> glyphs(GlyphCount);
+    for (Surface& glyph : glyphs)
         if (!ReadGlyph(file.get(), version, glyph))
             return false;
     file.reset();
 
     glyphs_ = std::move(glyphs);
     variants_.clear();
-    Variant plain{talvex::OpaqueWhite, {}};
-    for (const talvex::Surface& glyph : glyphs_)
+    Variant plain{OpaqueWhite, {}};
+    for (const Surface& glyph : glyphs_)
         plain.glyphPixels.emplace_back(
             glyph.Pixels(), glyph.Pixels() + glyph.Width() * static_cast<size_t>(glyph.Height()));
     variants_.push_back(std::move(plain));
@@ -110,7 +112,7 @@ bool Font::Load(talvex::FilePtr file) {
     return true;
 }
 
-bool Font::SetColor(talvex::RGBA color) {
+bool Font::SetColor(RGBA color) {
     if (!IsLoaded())
         return false;
     for (size_t i = 0; i < variants_.size(); ++i) {
@@ -120,10 +122,10 @@ bool Font::SetColor(talvex::RGBA color) {
         }
     }
     Variant variant{color, {}};
-    for (const talvex::Surface& glyph : glyphs_) {
+    for (const Surface& glyph : glyphs_) {
         const size_t count = static_cast<size_t>(glyph.Width()) * glyph.Height();
-        std::vector<talvex::RGBA> pixels(glyph.Pixels(), glyph.Pixels() + count);
-        for (talvex::RGBA& pixel : pixels)
+        std::vector<RGBA> pixels(glyph.Pixels(), glyph.Pixels() + count);
+        for (RGBA& pixel : pixels)
             pixel = RecolorGlyphPixel(pixel, color);
         variant.glyphPixels.push_back(std::move(pixels));
     }
@@ -138,12 +140,12 @@ bool Font::DrawText(int x, int y, const std::string& text) {
     const Variant& variant = variants_[currentVariant_];
     long long position = x;
     for (unsigned char c : text) {
-        const talvex::Surface& glyph = glyphs_[c];
+        const Surface& glyph = glyphs_[c];
         if (position > INT_MAX)
             break;
         if (!glyph.Empty())
-            talvex::video::DirectBlit(static_cast<int>(position), y, glyph.Width(), glyph.Height(),
-                                      variant.glyphPixels[c].data(), 2);
+            video::DirectBlit(static_cast<int>(position), y, glyph.Width(), glyph.Height(),
+                              variant.glyphPixels[c].data(), 2);
         position += glyph.Width();
     }
     return true;
@@ -165,7 +167,7 @@ int Font::StringWidth(const std::string& text) const {
 
 int Font::Height() const {
     int height = 0;
-    for (const talvex::Surface& glyph : glyphs_)
+    for (const Surface& glyph : glyphs_)
         height = std::max(height, glyph.Height());
     return height;
 }
@@ -201,3 +203,5 @@ bool Font::DrawTextBox(int x, int y, int width, int height, int offset, const st
         DrawText(word.x, word.y, word.text);
     return true;
 }
+
+} // namespace talvex::graphics

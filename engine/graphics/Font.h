@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::graphics {
+
 class Font {
 public:
     Font();
@@ -16,8 +18,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Closes the file in every case; on failure the font keeps what it had.
-    bool Load(talvex::FilePtr file);
-    bool SetColor(talvex::RGBA color);
+    bool Load(FilePtr file);
+    bool SetColor(RGBA color);
     bool DrawText(int x, int y, const std::string& text);
     bool DrawTextBox(int x, int y, int width, int height, int offset, const std::string& text);
     int StringWidth(const std::string& text) const;
@@ -37,17 +39,19 @@ private:
     long long Width64(const std::string& text) const;
 
     struct Variant {
-        talvex::RGBA color;
-        std::vector<std::vector<talvex::RGBA>> glyphPixels; // one per glyph
+        RGBA color;
+        std::vector<std::vector<RGBA>> glyphPixels; // one per glyph
     };
-    std::vector<talvex::Surface> glyphs_;
+    std::vector<Surface> glyphs_;
     std::vector<Variant> variants_;
     int currentVariant_ = -1;
 };
 
 // A glyph pixel recoloured for a text colour, in integer arithmetic:
 // channels move toward the colour by its alpha, alpha scales by it.
-talvex::RGBA RecolorGlyphPixel(talvex::RGBA pixel, talvex::RGBA color);
+RGBA RecolorGlyphPixel(RGBA pixel, RGBA color);
 // DrawTextBox's words: runs of non-blanks, and each newline on its own as
 // the word "\n"; blanks other than newlines between words are dropped.
 std::vector<std::string> SplitTextBoxWords(const std::string& text);
+
+} // namespace talvex::graphics

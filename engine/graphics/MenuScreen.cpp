@@ -7,6 +7,8 @@
 #include "input/Input.h"
 #include "platform/Clock.h"
 
+namespace talvex::graphics {
+
 namespace {
 
 class ScreenMenuOutput : public MenuOutput {
@@ -15,13 +17,13 @@ public:
         : menu_(menu), resources_(resources) {}
 
     void Begin() override {
-        ClearQueuedKeys();
-        background_.reset(talvex::video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
+        input::ClearQueuedKeys();
+        background_.reset(video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
     }
 
     void Draw(const MenuFrame& frame) override {
-        const uint32_t started = GetMilliseconds();
-        talvex::video::BlitImage(background_.get(), 0, 0);
+        const uint32_t started = platform::GetMilliseconds();
+        video::BlitImage(background_.get(), 0, 0);
         if (resources_.windowStyle)
             resources_.windowStyle->Draw(frame.x, frame.y, frame.width, frame.height);
         if (Font* font = resources_.font) {
@@ -29,29 +31,27 @@ public:
                 const std::string& text = menu_.Item(row.item);
                 if (frame.vertical) {
                     // A shadow one pixel right and below.
-                    font->SetColor(talvex::OpaqueBlack);
+                    font->SetColor(OpaqueBlack);
                     font->DrawText(row.x + 1, row.y + 1, text);
-                    font->SetColor(talvex::OpaqueWhite);
+                    font->SetColor(OpaqueWhite);
                 }
                 font->DrawText(row.x, row.y, text);
             }
         }
-        talvex::video::BlitImage(resources_.arrow, frame.arrowX, frame.arrowY);
-        talvex::video::Image up = resources_.upArrow;
-        talvex::video::Image down = resources_.downArrow;
+        video::BlitImage(resources_.arrow, frame.arrowX, frame.arrowY);
+        video::Image up = resources_.upArrow;
+        video::Image down = resources_.downArrow;
         if (frame.upArrow && up)
-            talvex::video::BlitImage(up, frame.x + frame.width - talvex::video::GetImageWidth(up),
-                                     frame.y);
+            video::BlitImage(up, frame.x + frame.width - video::GetImageWidth(up), frame.y);
         if (frame.downArrow && down)
-            talvex::video::BlitImage(down,
-                                     frame.x + frame.width - talvex::video::GetImageWidth(down),
-                                     frame.downArrowBottom - talvex::video::GetImageHeight(down));
+            video::BlitImage(down, frame.x + frame.width - video::GetImageWidth(down),
+                             frame.downArrowBottom - video::GetImageHeight(down));
         PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        input::WaitFrameOrQueuedKey(started);
     }
 
-    bool KeyWaiting() override { return AreKeysLeft(); }
-    int TakeKey() override { return GetQueuedKey(); }
+    bool KeyWaiting() override { return input::AreKeysLeft(); }
+    int TakeKey() override { return input::GetQueuedKey(); }
     bool Abandoned() override { return resources_.abandoned && resources_.abandoned(); }
     void End() override { background_.reset(); }
 
@@ -74,3 +74,5 @@ int Menu::ExecuteHorizontal(const MenuResources& resources, int x, int y, int wi
     ScreenMenuOutput output(*this, resources);
     return Run(output, false, x, y, width, height, columnWidth);
 }
+
+} // namespace talvex::graphics

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 
 const char* const NameOutsideGames = "talvex";
@@ -63,21 +65,20 @@ bool TakeScreenshot() {
     const ScreenshotSettings& settings = Settings();
     const int width = ScreenWidth();
     const int height = ScreenHeight();
-    ImageHandle grabbed(width > 0 && height > 0 ? talvex::video::GrabImage(0, 0, width, height)
-                                                : nullptr);
-    const talvex::RGBA* locked = grabbed ? talvex::video::LockImage(grabbed.get()) : nullptr;
+    ImageHandle grabbed(width > 0 && height > 0 ? video::GrabImage(0, 0, width, height) : nullptr);
+    const RGBA* locked = grabbed ? video::LockImage(grabbed.get()) : nullptr;
     if (!locked) {
         std::fprintf(stderr, "screenshot not written: no screen to read\n");
         return false;
     }
-    std::vector<talvex::RGBA> pixels(locked, locked + static_cast<size_t>(width) * height);
-    talvex::video::UnlockImage(grabbed.get());
+    std::vector<RGBA> pixels(locked, locked + static_cast<size_t>(width) * height);
+    video::UnlockImage(grabbed.get());
     // The game's pixels as they are, but a picture viewer should not show
     // them see-through.
-    for (talvex::RGBA& pixel : pixels)
+    for (RGBA& pixel : pixels)
         pixel.alpha = 255;
 
-    CreateFolders(settings.folder);
+    platform::CreateFolders(settings.folder);
     const std::time_t now = std::time(nullptr);
     std::string path;
     for (int repeat = 1;; ++repeat) {
@@ -85,7 +86,7 @@ bool TakeScreenshot() {
         if (!Exists(path))
             break;
     }
-    if (!talvex::WritePng(path, width, height, pixels)) {
+    if (!WritePng(path, width, height, pixels)) {
         std::fprintf(stderr, "screenshot not written: could not write %s\n", path.c_str());
         return false;
     }
@@ -93,3 +94,5 @@ bool TakeScreenshot() {
     std::fflush(stderr);
     return true;
 }
+
+} // namespace talvex::graphics

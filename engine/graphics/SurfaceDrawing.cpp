@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace talvex::graphics {
+
 namespace {
 
 // Circles reach up to twice the int range, so the shared code works on
 // 64-bit coordinates.
-void Plot(talvex::Surface& surface, int64_t x, int64_t y, talvex::RGBA color) {
+void Plot(Surface& surface, int64_t x, int64_t y, RGBA color) {
     if (x >= 0 && y >= 0 && x < surface.Width() && y < surface.Height())
         surface.At(static_cast<int>(x), static_cast<int>(y)) = color;
 }
@@ -40,8 +42,7 @@ bool VisibleSteps(int64_t start, int step, int64_t count, int size, int64_t& fir
 // longer axis are skipped; the error term of the first visible step follows
 // in closed form (after k steps it has carried (e0 + k * minor) / major
 // times), so the pixels are exactly those of the full walk.
-void Line(talvex::Surface& surface, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-          talvex::RGBA color) {
+void Line(Surface& surface, int64_t x1, int64_t y1, int64_t x2, int64_t y2, RGBA color) {
     if (std::max(x1, x2) < 0 || std::max(y1, y2) < 0 || std::min(x1, x2) >= surface.Width() ||
         std::min(y1, y2) >= surface.Height())
         return;
@@ -142,15 +143,15 @@ int64_t NextVisibleColumn(int64_t r, int64_t cy, int64_t height, int64_t X, int6
 
 } // namespace
 
-void SetPixel(talvex::Surface& surface, int x, int y, talvex::RGBA color) {
+void SetPixel(Surface& surface, int x, int y, RGBA color) {
     Plot(surface, x, y, color);
 }
 
-void DrawLine(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color) {
+void DrawLine(Surface& surface, int x1, int y1, int x2, int y2, RGBA color) {
     Line(surface, x1, y1, x2, y2, color);
 }
 
-void FillRectangle(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color) {
+void FillRectangle(Surface& surface, int x1, int y1, int x2, int y2, RGBA color) {
     // Limiting the bounds to the surface sets the same pixels as testing each.
     int left = std::max(x1, 0);
     int top = std::max(y1, 0);
@@ -161,8 +162,7 @@ void FillRectangle(talvex::Surface& surface, int x1, int y1, int x2, int y2, tal
             surface.At(x, y) = color;
 }
 
-void DrawCircle(talvex::Surface& surface, int cx, int cy, int radius, talvex::RGBA outline,
-                talvex::RGBA fill) {
+void DrawCircle(Surface& surface, int cx, int cy, int radius, RGBA outline, RGBA fill) {
     int64_t r = std::llabs(static_cast<int64_t>(radius));
     int64_t x0 = cx;
     int64_t y0 = cy;
@@ -244,7 +244,7 @@ void DrawCircle(talvex::Surface& surface, int cx, int cy, int radius, talvex::RG
     }
 }
 
-void Rotate(talvex::Surface& surface, int degrees, bool resize) {
+void Rotate(Surface& surface, int degrees, bool resize) {
     if (surface.Empty())
         return;
     // A full turn counts as 6.28, not 2π, so a turn by 0 degrees is in
@@ -277,7 +277,7 @@ void Rotate(talvex::Surface& surface, int degrees, bool resize) {
         oy = dy / 2;
     }
     // Refused sizes and failed allocations both leave an empty result.
-    talvex::Surface rotated(newWidth, newHeight);
+    Surface rotated(newWidth, newHeight);
     if (rotated.Empty())
         return;
     int halfW = w / 2;
@@ -295,3 +295,5 @@ void Rotate(talvex::Surface& surface, int degrees, bool resize) {
     // Assigns the base part only: a derived picture keeps its own data.
     surface = std::move(rotated);
 }
+
+} // namespace talvex::graphics

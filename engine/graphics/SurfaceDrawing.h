@@ -6,17 +6,20 @@
 // safe.
 #include "common/Surface.h"
 
+namespace talvex::graphics {
+
 // Sets pixel (x, y) when it lies on the surface.
-void SetPixel(talvex::Surface& surface, int x, int y, talvex::RGBA color);
+void SetPixel(Surface& surface, int x, int y, RGBA color);
 // Both end points included.
-void DrawLine(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color);
+void DrawLine(Surface& surface, int x1, int y1, int x2, int y2, RGBA color);
 // Pixels with x1 <= x < x2 and y1 <= y < y2.
-void FillRectangle(talvex::Surface& surface, int x1, int y1, int x2, int y2, talvex::RGBA color);
+void FillRectangle(Surface& surface, int x1, int y1, int x2, int y2, RGBA color);
 // Midpoint circle of radius |radius|: outline in one colour, inside in the other.
-void DrawCircle(talvex::Surface& surface, int cx, int cy, int radius, talvex::RGBA outline,
-                talvex::RGBA fill);
+void DrawCircle(Surface& surface, int cx, int cy, int radius, RGBA outline, RGBA fill);
 // Turns the picture clockwise by whole degrees about its centre. With
 // `resize` the surface grows to the turned picture's bounding box; without,
 // the corners are cut off. When the new pixels cannot be allocated nothing
 // changes.
-void Rotate(talvex::Surface& surface, int degrees, bool resize);
+void Rotate(Surface& surface, int degrees, bool resize);
+
+} // namespace talvex::graphics

@@ -8,42 +8,45 @@
 
 #include <climits>
 
+namespace talvex {
+
+// The loaded driver, shared by the graphics functions and the calls into it.
 namespace {
 
 // The loaded plug-in and its entry points. All pointers are set while
 // `library` is open and cleared with it.
 struct LoadedDriver {
-    SharedLibrary library;
-    talvex::video::InitVideoDriverFn init = nullptr;
-    talvex::video::CloseVideoDriverFn close = nullptr;
-    talvex::video::FlipScreenFn flipScreen = nullptr;
-    talvex::video::SetClippingRectangleFn setClippingRectangle = nullptr;
-    talvex::video::GetClippingRectangleFn getClippingRectangle = nullptr;
-    talvex::video::ApplyColorMaskFn applyColorMask = nullptr;
-    talvex::video::CreateImageFn createImage = nullptr;
-    talvex::video::GrabImageFn grabImage = nullptr;
-    talvex::video::DestroyImageFn destroyImage = nullptr;
-    talvex::video::BlitImageFn blitImage = nullptr;
-    talvex::video::GetImageWidthFn getImageWidth = nullptr;
-    talvex::video::GetImageHeightFn getImageHeight = nullptr;
-    talvex::video::LockImageFn lockImage = nullptr;
-    talvex::video::UnlockImageFn unlockImage = nullptr;
-    talvex::video::DirectBlitFn directBlit = nullptr;
-    talvex::video::DirectGrabFn directGrab = nullptr;
+    platform::SharedLibrary library;
+    video::InitVideoDriverFn init = nullptr;
+    video::CloseVideoDriverFn close = nullptr;
+    video::FlipScreenFn flipScreen = nullptr;
+    video::SetClippingRectangleFn setClippingRectangle = nullptr;
+    video::GetClippingRectangleFn getClippingRectangle = nullptr;
+    video::ApplyColorMaskFn applyColorMask = nullptr;
+    video::CreateImageFn createImage = nullptr;
+    video::GrabImageFn grabImage = nullptr;
+    video::DestroyImageFn destroyImage = nullptr;
+    video::BlitImageFn blitImage = nullptr;
+    video::GetImageWidthFn getImageWidth = nullptr;
+    video::GetImageHeightFn getImageHeight = nullptr;
+    video::LockImageFn lockImage = nullptr;
+    video::UnlockImageFn unlockImage = nullptr;
+    video::DirectBlitFn directBlit = nullptr;
+    video::DirectGrabFn directGrab = nullptr;
     // Optional.
-    talvex::video::SetVideoDriverOptionsFn setOptions = nullptr;
-    talvex::video::ToggleFullscreenFn toggleFullscreen = nullptr;
-    talvex::video::WindowToScreenFn windowToScreen = nullptr;
-    talvex::video::ReadWindowPixelsFn readWindowPixels = nullptr;
-    talvex::video::RepaintWindowFn repaintWindow = nullptr;
-    talvex::video::NeedsDisplayFn needsDisplay = nullptr;
-    talvex::video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
-    talvex::video::BlitImagesFn blitImages = nullptr;
+    video::SetVideoDriverOptionsFn setOptions = nullptr;
+    video::ToggleFullscreenFn toggleFullscreen = nullptr;
+    video::WindowToScreenFn windowToScreen = nullptr;
+    video::ReadWindowPixelsFn readWindowPixels = nullptr;
+    video::RepaintWindowFn repaintWindow = nullptr;
+    video::NeedsDisplayFn needsDisplay = nullptr;
+    video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    video::BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
     LoadedDriver driver;
-    PlatformWindow* window = nullptr;
+    platform::PlatformWindow* window = nullptr;
     int width = 0;
     int height = 0;
     int defaultWidth = 0;
@@ -61,13 +64,14 @@ LoadedDriver* Driver() {
     return state.driver.library.IsOpen() ? &state.driver : nullptr;
 }
 
-template <typename Fn> bool Resolve(const SharedLibrary& library, const char* name, Fn& out) {
+template <typename Fn>
+bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(library.Symbol(name));
     return out != nullptr;
 }
 
 bool ResolveEntryPoints(LoadedDriver& d) {
-    const SharedLibrary& l = d.library;
+    const platform::SharedLibrary& l = d.library;
     bool all = Resolve(l, "InitVideoDriver", d.init) && Resolve(l, "CloseVideoDriver", d.close) &&
                Resolve(l, "FlipScreen", d.flipScreen) &&
                Resolve(l, "SetClippingRectangle", d.setClippingRectangle) &&
@@ -91,7 +95,7 @@ bool ResolveEntryPoints(LoadedDriver& d) {
 }
 
 void ForgetDriver() {
-    SetMousePositionMapping(nullptr);
+    platform::SetMousePositionMapping(nullptr);
     State().driver = LoadedDriver();
     State().width = 0;
     State().height = 0;
@@ -99,7 +103,11 @@ void ForgetDriver() {
 
 } // namespace
 
-bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config) {
+} // namespace talvex
+
+namespace talvex::graphics {
+
+bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& config) {
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;
@@ -114,13 +122,14 @@ bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config) {
     state.defaultHeight = config.defaultHeight;
     if (driver.setOptions)
         driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
-    if (!driver.init(NativeWindowHandle(window), config.defaultWidth, config.defaultHeight)) {
+    if (!driver.init(platform::NativeWindowHandle(window), config.defaultWidth,
+                     config.defaultHeight)) {
         ForgetDriver();
         return false;
     }
     state.width = config.defaultWidth;
     state.height = config.defaultHeight;
-    SetMousePositionMapping(driver.windowToScreen);
+    platform::SetMousePositionMapping(driver.windowToScreen);
     return true;
 }
 
@@ -142,11 +151,11 @@ void SwitchResolution(int width, int height) {
     bool switched = false;
     if (driver) {
         driver->close();
-        switched = driver->init(NativeWindowHandle(state.window), width, height);
+        switched = driver->init(platform::NativeWindowHandle(state.window), width, height);
     }
     if (!switched) {
         ForgetDriver();
-        QuitWithError("Could not switch resolutions");
+        platform::QuitWithError("Could not switch resolutions");
     }
     state.width = width;
     state.height = height;
@@ -155,10 +164,10 @@ void SwitchResolution(int width, int height) {
 void PresentFrame() {
     VideoState& state = State();
     if (state.presentedFrames++ % 8 == 0)
-        DispatchPendingMessages();
+        platform::DispatchPendingMessages();
     if (LoadedDriver* driver = Driver())
         driver->flipScreen();
-    OnFramePresented();
+    platform::OnFramePresented();
 }
 
 int ScreenWidth() {
@@ -191,7 +200,7 @@ bool VideoDriverNeedsDisplay() {
     return driver && driver->needsDisplay && driver->needsDisplay();
 }
 
-bool ReadVideoWindowPixels(std::vector<talvex::RGBA>& pixels, int& width, int& height) {
+bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     LoadedDriver* driver = Driver();
     if (!driver || !driver->readWindowPixels)
         return false;
@@ -200,9 +209,11 @@ bool ReadVideoWindowPixels(std::vector<talvex::RGBA>& pixels, int& width, int& h
     if (!driver->readWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
         width > INT_MAX / height)
         return false;
-    pixels.assign(static_cast<size_t>(width) * height, talvex::RGBA());
+    pixels.assign(static_cast<size_t>(width) * height, RGBA());
     return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
 }
+
+} // namespace talvex::graphics
 
 namespace talvex::video {
 
@@ -225,7 +236,7 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
         d->getClippingRectangle(out[0], out[1], out[2], out[3]);
 }
 
-void ApplyColorMask(talvex::RGBA color) {
+void ApplyColorMask(RGBA color) {
     if (LoadedDriver* d = Driver())
         d->applyColorMask(color);
 }
@@ -235,35 +246,35 @@ bool CanMaskRectangles() {
     return d && d->applyColorMaskToRectangle;
 }
 
-void ApplyColorMaskToRectangle(int x, int y, int width, int height, talvex::RGBA color) {
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
     LoadedDriver* d = Driver();
     if (d && d->applyColorMaskToRectangle)
         d->applyColorMaskToRectangle(x, y, width, height, color);
 }
 
-talvex::video::Image CreateImage(int width, int height, const talvex::RGBA* pixels) {
+Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
     return d && pixels ? d->createImage(width, height, pixels) : nullptr;
 }
 
-talvex::video::Image GrabImage(int x, int y, int width, int height) {
+Image GrabImage(int x, int y, int width, int height) {
     LoadedDriver* d = Driver();
     return d ? d->grabImage(x, y, width, height) : nullptr;
 }
 
-void DestroyImage(talvex::video::Image image) {
+void DestroyImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->destroyImage(image);
 }
 
-void BlitImage(talvex::video::Image image, int x, int y) {
+void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->blitImage(image, x, y);
 }
 
-void BlitImages(const talvex::video::ImageBlit* blits, int count) {
+void BlitImages(const ImageBlit* blits, int count) {
     LoadedDriver* d = Driver();
     if (!d || !blits)
         return;
@@ -276,28 +287,28 @@ void BlitImages(const talvex::video::ImageBlit* blits, int count) {
             d->blitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
-int GetImageWidth(talvex::video::Image image) {
+int GetImageWidth(Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->getImageWidth(image) : 0;
 }
 
-int GetImageHeight(talvex::video::Image image) {
+int GetImageHeight(Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->getImageHeight(image) : 0;
 }
 
-talvex::RGBA* LockImage(talvex::video::Image image) {
+RGBA* LockImage(Image image) {
     LoadedDriver* d = Driver();
     return d && image ? d->lockImage(image) : nullptr;
 }
 
-void UnlockImage(talvex::video::Image image) {
+void UnlockImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
         d->unlockImage(image);
 }
 
-void DirectBlit(int x, int y, int width, int height, const talvex::RGBA* pixels, int mode) {
+void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
     LoadedDriver* d = Driver();
     if (d && pixels)
         d->directBlit(x, y, width, height, pixels, mode);

@@ -6,10 +6,15 @@
 
 #include <vector>
 
-struct VideoSettings;
+namespace talvex::platform {
 class PlatformWindow;
+} // namespace talvex::platform
 
-bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config);
+namespace talvex::graphics {
+
+struct VideoSettings;
+
+bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& config);
 // Safe to call when no driver is loaded.
 void UnloadVideoDriver();
 bool IsVideoDriverLoaded();
@@ -33,36 +38,40 @@ void RepaintVideoWindow();
 bool VideoDriverNeedsDisplay();
 // Test support: what the driver's window shows, when the driver can read it
 // back. `pixels` gets width × height RGBA pixels.
-bool ReadVideoWindowPixels(std::vector<talvex::RGBA>& pixels, int& width, int& height);
+bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height);
+
+} // namespace talvex::graphics
 
 // Calls into the loaded driver. Image calls accept nullptr and do nothing.
 namespace talvex::video {
 void FlipScreen();
 void SetClippingRectangle(int x, int y, int width, int height);
 void GetClippingRectangle(int* x, int* y, int* width, int* height);
-void ApplyColorMask(talvex::RGBA color);
+void ApplyColorMask(RGBA color);
 // Whether the driver has the optional ApplyColorMaskToRectangle; without it
 // ApplyColorMaskToRectangle does nothing.
 bool CanMaskRectangles();
-void ApplyColorMaskToRectangle(int x, int y, int width, int height, talvex::RGBA color);
-talvex::video::Image CreateImage(int width, int height, const talvex::RGBA* pixels);
-talvex::video::Image GrabImage(int x, int y, int width, int height);
-void DestroyImage(talvex::video::Image image);
-void BlitImage(talvex::video::Image image, int x, int y);
+void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
+Image CreateImage(int width, int height, const RGBA* pixels);
+Image GrabImage(int x, int y, int width, int height);
+void DestroyImage(Image image);
+void BlitImage(Image image, int x, int y);
 // BlitImage of each entry in order; one call into drivers that take lists.
-void BlitImages(const talvex::video::ImageBlit* blits, int count);
-int GetImageWidth(talvex::video::Image image);
-int GetImageHeight(talvex::video::Image image);
-talvex::RGBA* LockImage(talvex::video::Image image);
-void UnlockImage(talvex::video::Image image);
-void DirectBlit(int x, int y, int width, int height, const talvex::RGBA* pixels, int mode);
+void BlitImages(const ImageBlit* blits, int count);
+int GetImageWidth(Image image);
+int GetImageHeight(Image image);
+RGBA* LockImage(Image image);
+void UnlockImage(Image image);
+void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode);
 } // namespace talvex::video
+
+namespace talvex::graphics {
 
 // Owner of a driver image: destroys it through the driver.
 class ImageHandle {
 public:
     ImageHandle() = default;
-    explicit ImageHandle(talvex::video::Image image) : image_(image) {}
+    explicit ImageHandle(video::Image image) : image_(image) {}
     ~ImageHandle() { reset(); }
     ImageHandle(const ImageHandle&) = delete;
     ImageHandle& operator=(const ImageHandle&) = delete;
@@ -72,19 +81,21 @@ public:
             reset(other.release());
         return *this;
     }
-    talvex::video::Image get() const { return image_; }
+    video::Image get() const { return image_; }
     explicit operator bool() const { return image_ != nullptr; }
-    talvex::video::Image release() {
-        talvex::video::Image image = image_;
+    video::Image release() {
+        video::Image image = image_;
         image_ = nullptr;
         return image;
     }
-    void reset(talvex::video::Image image = nullptr) {
+    void reset(video::Image image = nullptr) {
         if (image_)
-            talvex::video::DestroyImage(image_);
+            video::DestroyImage(image_);
         image_ = image;
     }
 
 private:
-    talvex::video::Image image_ = nullptr;
+    video::Image image_ = nullptr;
 };
+
+} // namespace talvex::graphics

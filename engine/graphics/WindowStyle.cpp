@@ -7,15 +7,17 @@
 #include <cstring>
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr size_t HeaderSize = 64;
 
 // Pixels are read before the piece is sized, so a size larger than the
 // file costs nothing.
-bool ReadPiece(std::FILE* file, int width, int height, talvex::Surface& piece) {
+bool ReadPiece(std::FILE* file, int width, int height, Surface& piece) {
     std::vector<uint8_t> data;
-    if (!talvex::ReadExactly(file, static_cast<size_t>(width) * height * 4, data))
+    if (!ReadExactly(file, static_cast<size_t>(width) * height * 4, data))
         return false;
     piece.ResizeCanvas(width, height);
     if (piece.Width() != width || piece.Height() != height)
@@ -53,32 +55,31 @@ int Clamp(long long value) {
 WindowStyle::WindowStyle() = default;
 WindowStyle::~WindowStyle() = default;
 
-bool WindowStyle::Load(talvex::FilePtr file) {
+bool WindowStyle::Load(FilePtr file) {
     for (ImageHandle& image : images_)
         image.reset();
     loaded_ = false;
     if (!file)
         return false;
     std::vector<uint8_t> header;
-    if (!talvex::ReadExactly(file.get(), HeaderSize, header) ||
-        std::memcmp(header.data(), ".rws", 4) != 0)
+    if (!ReadExactly(file.get(), HeaderSize, header) || std::memcmp(header.data(), ".rws", 4) != 0)
         return false;
-    const int version = talvex::LoadU16(header.data() + 4);
+    const int version = LoadU16(header.data() + 4);
     const int edgeSize = header[6];
     if (version != 1 && version != 2)
         return false;
 
-    std::array<talvex::Surface, PieceCount> pieces;
-    for (talvex::Surface& piece : pieces) {
+    std::array<Surface, PieceCount> pieces;
+    for (Surface& piece : pieces) {
         int width = edgeSize;
         int height = edgeSize;
         if (version == 2) {
             std::vector<uint8_t> size;
-            if (!talvex::ReadExactly(file.get(), 4, size))
+            if (!ReadExactly(file.get(), 4, size))
                 return false;
-            width = talvex::LoadU16(size.data());
-            height = talvex::LoadU16(size.data() + 2);
-            if (width > talvex::MaxSurfaceSide || height > talvex::MaxSurfaceSide)
+            width = LoadU16(size.data());
+            height = LoadU16(size.data() + 2);
+            if (width > MaxSurfaceSide || height > MaxSurfaceSide)
                 return false;
         }
         if (!ReadPiece(file.get(), width, height, piece))
@@ -91,8 +92,8 @@ bool WindowStyle::Load(talvex::FilePtr file) {
     for (int i = 0; i < PieceCount; ++i) {
         if (pieces_[i].Width() == 0 || pieces_[i].Height() == 0)
             continue;
-        images_[i].reset(talvex::video::CreateImage(pieces_[i].Width(), pieces_[i].Height(),
-                                                    pieces_[i].Pixels()));
+        images_[i].reset(
+            video::CreateImage(pieces_[i].Width(), pieces_[i].Height(), pieces_[i].Pixels()));
         if (!images_[i]) {
             for (ImageHandle& image : images_)
                 image.reset();
@@ -108,7 +109,7 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
     if (!loaded_)
         return;
     int clipX, clipY, clipWidth, clipHeight;
-    talvex::video::GetClippingRectangle(&clipX, &clipY, &clipWidth, &clipHeight);
+    video::GetClippingRectangle(&clipX, &clipY, &clipWidth, &clipHeight);
     const long long screenWidth = ScreenWidth();
     const long long screenHeight = ScreenHeight();
 
@@ -117,12 +118,12 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
     // touch the visible part of the area are not blitted at all.
     auto tile = [&](Piece piece, long long ax, long long ay, long long aw, long long ah,
                     bool across, bool down) {
-        const talvex::Surface& surface = pieces_[piece];
+        const Surface& surface = pieces_[piece];
         const long long tw = surface.Width();
         const long long th = surface.Height();
         if (!images_[piece] || (across && tw <= 0) || (down && th <= 0))
             return;
-        talvex::video::SetClippingRectangle(Clamp(ax), Clamp(ay), Clamp(aw), Clamp(ah));
+        video::SetClippingRectangle(Clamp(ax), Clamp(ay), Clamp(aw), Clamp(ah));
         long long firstI = 0, lastI = 0, firstJ = 0, lastJ = 0;
         if (across && !VisibleTiles(ax, aw, tw, std::max(ax, 0LL), std::min(ax + aw, screenWidth),
                                     firstI, lastI))
@@ -132,8 +133,7 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
             return;
         for (long long j = firstJ; j <= lastJ; ++j)
             for (long long i = firstI; i <= lastI; ++i)
-                talvex::video::BlitImage(images_[piece].get(), Clamp(ax + i * tw),
-                                         Clamp(ay + j * th));
+                video::BlitImage(images_[piece].get(), Clamp(ax + i * tw), Clamp(ay + j * th));
     };
 
     const long long X = x, Y = y, W = width, H = height;
@@ -142,13 +142,14 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
     tile(Bottom, X, Y + H, W, pieces_[Bottom].Height(), true, false);
     tile(Left, X - pieces_[Left].Width(), Y, pieces_[Left].Width(), H, false, true);
     tile(Right, X + W, Y, pieces_[Right].Width(), H, false, true);
-    talvex::video::SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
+    video::SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
 
-    talvex::video::BlitImage(images_[UpperLeft].get(), Clamp(X - pieces_[UpperLeft].Width()),
-                             Clamp(Y - pieces_[UpperLeft].Height()));
-    talvex::video::BlitImage(images_[UpperRight].get(), Clamp(X + W),
-                             Clamp(Y - pieces_[UpperRight].Height()));
-    talvex::video::BlitImage(images_[LowerRight].get(), Clamp(X + W), Clamp(Y + H));
-    talvex::video::BlitImage(images_[LowerLeft].get(), Clamp(X - pieces_[LowerLeft].Width()),
-                             Clamp(Y + H));
+    video::BlitImage(images_[UpperLeft].get(), Clamp(X - pieces_[UpperLeft].Width()),
+                     Clamp(Y - pieces_[UpperLeft].Height()));
+    video::BlitImage(images_[UpperRight].get(), Clamp(X + W),
+                     Clamp(Y - pieces_[UpperRight].Height()));
+    video::BlitImage(images_[LowerRight].get(), Clamp(X + W), Clamp(Y + H));
+    video::BlitImage(images_[LowerLeft].get(), Clamp(X - pieces_[LowerLeft].Width()), Clamp(Y + H));
 }
+
+} // namespace talvex::graphics

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace talvex::graphics {
+
 class WindowStyle {
 public:
     enum Piece {
@@ -28,12 +30,14 @@ public:
     WindowStyle& operator=(const WindowStyle&) = delete;
 
     // Closes the file in every case.
-    bool Load(talvex::FilePtr file);
+    bool Load(FilePtr file);
     // Frames the inner rectangle x, y, width, height; draws nothing before a load.
     void Draw(int x, int y, int width, int height);
 
 private:
-    std::array<talvex::Surface, PieceCount> pieces_;
+    std::array<Surface, PieceCount> pieces_;
     std::array<ImageHandle, PieceCount> images_; // none for a piece without pixels
     bool loaded_ = false;
 };
+
+} // namespace talvex::graphics

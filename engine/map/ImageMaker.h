@@ -10,11 +10,14 @@ public:
     virtual ~ImageMaker() = default;
     // An image of width × height pixels, rows top to bottom; an empty
     // handle when there is no driver to hold it.
-    virtual ImageHandle CreateImage(int width, int height, const talvex::RGBA* pixels) = 0;
+    virtual talvex::graphics::ImageHandle CreateImage(int width, int height,
+                                                      const talvex::RGBA* pixels) = 0;
 };
 
 // For code that never draws (tools, tests of the formats): no images.
 class NoImageMaker : public ImageMaker {
 public:
-    ImageHandle CreateImage(int, int, const talvex::RGBA*) override { return ImageHandle(); }
+    talvex::graphics::ImageHandle CreateImage(int, int, const talvex::RGBA*) override {
+        return talvex::graphics::ImageHandle();
+    }
 };

@@ -102,7 +102,7 @@ private:
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     talvex::Tileset tileset_;
-    std::vector<ImageHandle> tileImages_;
+    std::vector<talvex::graphics::ImageHandle> tileImages_;
     std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
     TileAnimation animation_;

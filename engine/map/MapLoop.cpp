@@ -60,7 +60,7 @@ void MapEngineState::RemoveFrameHook(const std::string& name) {
 
 void MapEngineState::BindKey(int key, const std::string& name) {
     bindings_[key] = name;
-    const char* keyName = KeyName(key);
+    const char* keyName = talvex::input::KeyName(key);
     host_.CheckGameFunction(name, keyName ? std::string("bound to KEY_") + keyName
                                           : "bound to key " + std::to_string(key));
 }

@@ -28,5 +28,5 @@ public:
 
 private:
     talvex::Spriteset spriteset_;
-    std::vector<std::vector<ImageHandle>> images_;
+    std::vector<std::vector<talvex::graphics::ImageHandle>> images_;
 };

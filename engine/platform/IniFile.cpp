@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace talvex::platform {
+
 namespace {
 
 // Lines are read in pieces of at most this many characters; the rest of a
@@ -140,7 +142,7 @@ void AppendSection(std::string& text, const IniSection& section) {
 
 bool Load(IniFile& doc, const std::string& path) {
     Clear(doc);
-    talvex::FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return true;
     LineSource source;
@@ -150,7 +152,7 @@ bool Load(IniFile& doc, const std::string& path) {
     return true;
 }
 
-bool LoadFromStream(IniFile& doc, talvex::FilePtr stream, long size) {
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size) {
     Clear(doc);
     if (!stream)
         return true;
@@ -179,7 +181,7 @@ std::string DocumentText(const IniFile& doc) {
     return text;
 }
 
-bool WriteAndCommit(talvex::OutputFile& out, const IniFile& doc, int& errorNumber) {
+bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
     std::string text = DocumentText(doc);
     bool saved = out.Write(text.data(), text.size()) && out.Commit();
     errorNumber = saved ? 0 : out.Error();
@@ -189,7 +191,7 @@ bool WriteAndCommit(talvex::OutputFile& out, const IniFile& doc, int& errorNumbe
 } // namespace
 
 bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
-    talvex::OutputFile out;
+    OutputFile out;
     if (!out.Open(path)) {
         errorNumber = out.Error();
         return false;
@@ -198,7 +200,7 @@ bool Save(const IniFile& doc, const std::string& path, int& errorNumber) {
 }
 
 bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber) {
-    talvex::OutputFile out;
+    OutputFile out;
     if (!out.Open(folder, name)) {
         errorNumber = out.Error();
         return false;
@@ -297,3 +299,5 @@ bool ReadIniInt(const std::string& path, const std::string& section, const std::
     Clear(doc);
     return true;
 }
+
+} // namespace talvex::platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::platform {
+
 struct IniEntry {
     std::string key;
     std::string value;
@@ -24,7 +26,7 @@ struct IniFile {
 bool Load(IniFile& doc, const std::string& path);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
-bool LoadFromStream(IniFile& doc, talvex::FilePtr stream, long size);
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
 // Replaces the file at `path` only when the whole document reached the disk
 // (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);
@@ -52,3 +54,5 @@ bool ReadIniString(const std::string& path, const std::string& section, const st
                    std::string& out, size_t capacity, const std::string& defaultValue);
 bool ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
                 int& out, int defaultValue);
+
+} // namespace talvex::platform

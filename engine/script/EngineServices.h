@@ -14,11 +14,13 @@
 
 namespace talvex {
 class Surface;
-}
+} // namespace talvex
+namespace talvex::graphics {
 class Font;
 class WindowStyle;
-class Map;
 struct MenuResources; // graphics/Menu.h
+} // namespace talvex::graphics
+class Map;
 class SpritesetCache;
 
 class EngineServices {
@@ -31,9 +33,9 @@ public:
     virtual talvex::video::Image LoadImage(const std::string& name) = 0;               // 3
     virtual std::unique_ptr<talvex::Surface> LoadSurface(const std::string& name) = 0; // 4
     virtual bool SetFont(const std::string& name) = 0;                                 // 5
-    virtual Font& GetFont() = 0;                                                       // 6
+    virtual talvex::graphics::Font& GetFont() = 0;                                     // 6
     virtual bool SetWindowStyle(const std::string& name) = 0;                          // 7
-    virtual WindowStyle& GetWindowStyle() = 0;                                         // 8
+    virtual talvex::graphics::WindowStyle& GetWindowStyle() = 0;                       // 8
     virtual void AddFrameHook(int interval, const std::string& name) = 0;              // 9
     virtual void RemoveFrameHook(const std::string& name) = 0;                         // 10
     virtual void MapEngine() = 0;                                                      // 11
@@ -54,7 +56,7 @@ public:
     virtual bool PlayAnimation(const std::string& name) = 0;                             // 26
     virtual std::unique_ptr<SaveFile> OpenFile(const std::string& name) = 0;             // 27
     virtual void CloseFile(std::unique_ptr<SaveFile> file) = 0;                          // 28
-    virtual MenuResources GetMenuResources() = 0;                                        // 29
+    virtual talvex::graphics::MenuResources GetMenuResources() = 0;                      // 29
 
     // Not a slot: the running game's file access (package, then disk).
     virtual ScriptFiles& Files() = 0;

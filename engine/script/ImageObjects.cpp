@@ -47,7 +47,7 @@ const JSFunctionSpec ImageMethods[] = {
 
 } // namespace
 
-JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind) {
+JSObject* NewImageObject(JSContext* cx, talvex::graphics::ImageHandle image, ImageObjectKind kind) {
     return NewScriptImageObject(cx, ClassOf(kind), std::move(image), ImageMethods);
 }
 

@@ -12,6 +12,6 @@
 enum class ImageObjectKind { Loaded, Grabbed };
 
 // Null when the object cannot be made; the image is destroyed then.
-JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind);
+JSObject* NewImageObject(JSContext* cx, talvex::graphics::ImageHandle image, ImageObjectKind kind);
 // The image of an object of either kind, else null.
 talvex::video::Image ImageOfObject(JSContext* cx, JS::HandleObject object);

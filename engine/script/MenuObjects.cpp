@@ -10,20 +10,22 @@
 
 namespace {
 
-const JSClass MenuClass = ResourceClass<Menu>("menu");
+const JSClass MenuClass = ResourceClass<talvex::graphics::Menu>("menu");
 
 void MenuAddItem(NativeCall& call, const std::string& text) {
-    if (Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass))
+    if (talvex::graphics::Menu* menu =
+            ThisResource<talvex::graphics::Menu>(call.cx, call.args, &MenuClass))
         menu->AddItem(text);
 }
 
 // Undefined when `this` is no menu.
 std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height, int step,
                            bool vertical) {
-    Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass);
+    talvex::graphics::Menu* menu =
+        ThisResource<talvex::graphics::Menu>(call.cx, call.args, &MenuClass);
     if (!menu)
         return std::nullopt;
-    MenuResources resources = Services().GetMenuResources();
+    talvex::graphics::MenuResources resources = Services().GetMenuResources();
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
     // True, as methods return, but while the game ends every script.
@@ -52,5 +54,6 @@ const JSFunctionSpec MenuMethods[] = {
 } // namespace
 
 JSObject* NewMenuObject(NativeCall& call) {
-    return NewResourceObject(call.cx, &MenuClass, std::make_unique<Menu>(), MenuMethods);
+    return NewResourceObject(call.cx, &MenuClass, std::make_unique<talvex::graphics::Menu>(),
+                             MenuMethods);
 }

@@ -13,11 +13,12 @@
 
 namespace {
 
-FrameTiming TimingOf(const ScriptHost& host) {
-    return FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames, host.nextFrameTime};
+talvex::graphics::FrameTiming TimingOf(const ScriptHost& host) {
+    return talvex::graphics::FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames,
+                                         host.nextFrameTime};
 }
 
-void StoreTiming(ScriptHost& host, const FrameTiming& timing) {
+void StoreTiming(ScriptHost& host, const talvex::graphics::FrameTiming& timing) {
     host.frameRate = timing.frameRate;
     host.drawEnabled = timing.drawEnabled;
     host.skippedFrames = timing.skippedFrames;
@@ -26,8 +27,11 @@ void StoreTiming(ScriptHost& host, const FrameTiming& timing) {
 
 void FlipScreen(NativeCall& call) {
     ScriptHost& host = call.Host();
-    FrameTiming timing = TimingOf(host);
-    FlipFrame(timing, FrameClock{GetMilliseconds, [] { WaitSlice(1); }, PresentFrame});
+    talvex::graphics::FrameTiming timing = TimingOf(host);
+    talvex::graphics::FlipFrame(timing,
+                                talvex::graphics::FrameClock{talvex::platform::GetMilliseconds,
+                                                             [] { talvex::platform::WaitSlice(1); },
+                                                             talvex::graphics::PresentFrame});
     StoreTiming(host, timing);
 }
 
@@ -41,8 +45,8 @@ void ApplyColorMask(NativeCall&, talvex::RGBA color) {
 
 void SetFrameRate(NativeCall& call, int rate) {
     ScriptHost& host = call.Host();
-    FrameTiming timing = TimingOf(host);
-    StartFrameRate(timing, rate, GetMilliseconds());
+    talvex::graphics::FrameTiming timing = TimingOf(host);
+    talvex::graphics::StartFrameRate(timing, rate, talvex::platform::GetMilliseconds());
     StoreTiming(host, timing);
 }
 
@@ -51,22 +55,22 @@ int GetFrameRate(NativeCall& call) {
 }
 
 int GetScreenWidth(NativeCall&) {
-    return ScreenWidth();
+    return talvex::graphics::ScreenWidth();
 }
 
 int GetScreenHeight(NativeCall&) {
-    return ScreenHeight();
+    return talvex::graphics::ScreenHeight();
 }
 
 // Clears even while frames are skipped.
 void ClearScreen(NativeCall&) {
-    ScreenClear();
+    talvex::graphics::ScreenClear();
 }
 
 // A file that does not load has already become the game's exit message;
 // the script still gets an object (holding no image) and goes on.
 JSObject* LoadImage(NativeCall& call, const std::string& name) {
-    return NewImageObject(call.cx, ImageHandle(Services().LoadImage(name)),
+    return NewImageObject(call.cx, talvex::graphics::ImageHandle(Services().LoadImage(name)),
                           ImageObjectKind::Loaded);
 }
 
@@ -77,8 +81,9 @@ JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
         call.Fail();
         return nullptr;
     }
-    return NewImageObject(call.cx, ImageHandle(talvex::video::GrabImage(x, y, width, height)),
-                          ImageObjectKind::Grabbed);
+    return NewImageObject(
+        call.cx, talvex::graphics::ImageHandle(talvex::video::GrabImage(x, y, width, height)),
+        ImageObjectKind::Grabbed);
 }
 
 void SetFont(NativeCall&, const std::string& name) {
@@ -115,19 +120,19 @@ int StringWidth(NativeCall&, const std::string& text) {
 }
 
 void FadeIn(NativeCall&, int milliseconds) {
-    ScreenFadeIn(milliseconds);
+    talvex::graphics::ScreenFadeIn(milliseconds);
 }
 
 void FadeOut(NativeCall&, int milliseconds) {
-    ScreenFadeOut(milliseconds);
+    talvex::graphics::ScreenFadeOut(milliseconds);
 }
 
 void FadeToColor(NativeCall&, int milliseconds, talvex::RGBA color) {
-    ScreenFadeToColor(milliseconds, color);
+    talvex::graphics::ScreenFadeToColor(milliseconds, color);
 }
 
 void FadeFromColor(NativeCall&, int milliseconds, talvex::RGBA color) {
-    ScreenFadeFromColor(milliseconds, color);
+    talvex::graphics::ScreenFadeFromColor(milliseconds, color);
 }
 
 const JSFunctionSpec ScreenNatives[] = {

@@ -70,33 +70,33 @@ GameFile OpenForAudio(const std::string& folder, const std::string& name) {
 
 void ChangeMusic(NativeCall&, const std::string& name) {
     GameFile music = OpenForAudio("music/", name);
-    AudioPlayMusic(music.path, std::move(music.file), music.size);
+    talvex::audio::AudioPlayMusic(music.path, std::move(music.file), music.size);
 }
 
 void PlaySound(NativeCall&, const std::string& name) {
     GameFile sound = OpenForAudio("sounds/", name);
-    AudioPlaySound(sound.path, std::move(sound.file), sound.size);
+    talvex::audio::AudioPlaySound(sound.path, std::move(sound.file), sound.size);
 }
 
 void PlaySoundAbsolute(NativeCall&, const std::string& name, int volume) {
     GameFile sound = OpenForAudio("sounds/", name);
-    AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
+    talvex::audio::AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
 }
 
 int GetSoundVolume(NativeCall&) {
-    return AudioGetSoundVolume();
+    return talvex::audio::AudioGetSoundVolume();
 }
 
 void SetSoundVolume(NativeCall&, int volume) {
-    AudioSetSoundVolume(volume);
+    talvex::audio::AudioSetSoundVolume(volume);
 }
 
 int GetMusicVolume(NativeCall&) {
-    return AudioGetMusicVolume();
+    return talvex::audio::AudioGetMusicVolume();
 }
 
 void SetMusicVolume(NativeCall&, int volume) {
-    AudioSetMusicVolume(volume);
+    talvex::audio::AudioSetMusicVolume(volume);
 }
 
 // Script integers keep 31 bits: the clock's low 31 bits, read as signed.
@@ -105,56 +105,57 @@ int32_t ScriptInteger(uint32_t value) {
 }
 
 int GetTime(NativeCall&) {
-    return ScriptInteger(GetMilliseconds());
+    return ScriptInteger(talvex::platform::GetMilliseconds());
 }
 
 // Waits in slices of at most a millisecond, pumping messages between clock
 // reads. A negative wait returns at once.
 void Delay(NativeCall&, int milliseconds) {
-    const uint32_t start = GetMilliseconds();
-    while (milliseconds > 0 && GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
-        DispatchPendingMessages();
-        WaitSlice();
+    const uint32_t start = talvex::platform::GetMilliseconds();
+    while (milliseconds > 0 &&
+           talvex::platform::GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
+        talvex::platform::DispatchPendingMessages();
+        talvex::platform::WaitSlice();
     }
 }
 
 bool AnyKeyPressed(NativeCall&) {
-    RefreshInput();
-    return IsAnyKeyPressed();
+    talvex::input::RefreshInput();
+    return talvex::input::IsAnyKeyPressed();
 }
 
 bool KeyPressed(NativeCall&, int code) {
-    RefreshInput();
-    return IsKeyPressed(code);
+    talvex::input::RefreshInput();
+    return talvex::input::IsKeyPressed(code);
 }
 
 int GetMouseX(NativeCall&) {
-    RefreshInput();
-    return MouseX();
+    talvex::input::RefreshInput();
+    return talvex::input::MouseX();
 }
 
 int GetMouseY(NativeCall&) {
-    RefreshInput();
-    return MouseY();
+    talvex::input::RefreshInput();
+    return talvex::input::MouseY();
 }
 
 bool MouseButtonPressed(NativeCall&, int button) {
-    RefreshInput();
-    return IsMouseButtonPressed(button);
+    talvex::input::RefreshInput();
+    return talvex::input::IsMouseButtonPressed(button);
 }
 
 void ClearKeyQueue(NativeCall&) {
-    ClearQueuedKeys();
+    talvex::input::ClearQueuedKeys();
 }
 
 // 1 or 0 as a number, not a boolean.
 int KeysLeft(NativeCall&) {
-    return AreKeysLeft() ? 1 : 0;
+    return talvex::input::AreKeysLeft() ? 1 : 0;
 }
 
 // Waits for a key when none is queued.
 int GetKey(NativeCall&) {
-    return GetQueuedKey();
+    return talvex::input::GetQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {

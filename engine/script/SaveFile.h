@@ -15,7 +15,7 @@ struct SaveFile {
     SaveFile& operator=(const SaveFile&) = delete;
 
     std::string path; // "save/" + name
-    IniFile document;
+    talvex::platform::IniFile document;
     bool written = false;
     // The game's list of open save files, so that an end of the process
     // before the collector ran can still write them; null outside a game.

@@ -22,7 +22,7 @@ std::vector<ScriptConstant> MakeConstants() {
     };
 
     // Key codes 1 to 77 from the one key table the input module uses.
-    for (const KeyInfo& key : kKeys)
+    for (const talvex::input::KeyInfo& key : talvex::input::kKeys)
         constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 
     // Movement modes and commands from the names the map engine and the

@@ -168,7 +168,7 @@ bool OnInterrupt(JSContext* cx) {
         return false;
     if (++runtime.interruptsSinceCloseCheck >= 8) {
         runtime.interruptsSinceCloseCheck = 0;
-        EndIfCloseRequested();
+        talvex::platform::EndIfCloseRequested();
     }
     if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
         JS_GC(cx);

@@ -12,8 +12,8 @@ template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object)
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, ImageHandle image,
-                               const JSFunctionSpec* methods) {
+JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz,
+                               talvex::graphics::ImageHandle image, const JSFunctionSpec* methods) {
     size_t bytes = 0;
     if (image)
         bytes = static_cast<size_t>(talvex::video::GetImageWidth(image.get())) *

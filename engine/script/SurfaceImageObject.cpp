@@ -20,6 +20,6 @@ const JSFunctionSpec SurfaceImageMethods[] = {
 
 } // namespace
 
-JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image) {
+JSObject* NewSurfaceImageObject(JSContext* cx, talvex::graphics::ImageHandle image) {
     return NewScriptImageObject(cx, &SurfaceImageClass, std::move(image), SurfaceImageMethods);
 }

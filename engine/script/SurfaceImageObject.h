@@ -6,4 +6,4 @@
 #include <jsapi.h>
 
 // Null (and the image destroyed) when the object cannot be made.
-JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image);
+JSObject* NewSurfaceImageObject(JSContext* cx, talvex::graphics::ImageHandle image);

@@ -60,7 +60,7 @@ std::string GameFolderName(std::string path) {
 DirectoryListing ListDirectories(const std::string& pattern) {
     DirectoryListing listing;
     std::vector<std::string> entries;
-    ListFolderEntries(".", entries);
+    talvex::platform::ListFolderEntries(".", entries);
     for (const std::string& entry : entries) {
         const char* name = entry.c_str();
         if (name[0] == '.' || fnmatch(pattern.c_str(), name, 0) != 0)

@@ -31,7 +31,7 @@ namespace {
 void RemoveStaleTemporaries(int folder, const std::string& name) {
     const std::string prefix = name + ".tmp-";
     std::vector<std::string> entries;
-    ListFolderEntriesAt(folder, entries);
+    talvex::platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& entryName : entries)
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
@@ -63,8 +63,9 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths, bool developmentMode)
-    : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
-      windowStyle_(std::make_unique<WindowStyle>()), developmentMode_(developmentMode) {
+    : systemPaths_(systemPaths), font_(std::make_unique<talvex::graphics::Font>()),
+      windowStyle_(std::make_unique<talvex::graphics::WindowStyle>()),
+      developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -74,7 +75,7 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    reloadKeyDowns_ = talvex::input::KeyDownCount(ReloadKey);
     for (;;) {
         EnterDirectory(directory);
         saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
@@ -108,16 +109,17 @@ bool Game::LoadGame() {
     std::string script;
     int width = 320;
     int height = 240;
-    ReadIniString("game.inf", "", "script", script, 512, "");
-    ReadIniInt("game.inf", "", "screen_width", width, 320);
-    ReadIniInt("game.inf", "", "screen_height", height, 240);
-    SwitchResolution(width, height);
+    talvex::platform::ReadIniString("game.inf", "", "script", script, 512, "");
+    talvex::platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
+    talvex::platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
+    talvex::graphics::SwitchResolution(width, height);
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
     windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));
-    arrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
-    upArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
-    downArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
+    arrow_.reset(talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
+    upArrow_.reset(talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
+    downArrow_.reset(
+        talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
 
     EmptyParty();
 
@@ -142,8 +144,9 @@ void Game::EndGame() {
     downArrow_.reset();
     ClearParty();
     ChangeMap("");
-    AudioPlayMusic("", nullptr, 0);
-    SwitchResolution(DefaultScreenWidth(), DefaultScreenHeight());
+    talvex::audio::AudioPlayMusic("", nullptr, 0);
+    talvex::graphics::SwitchResolution(talvex::graphics::DefaultScreenWidth(),
+                                       talvex::graphics::DefaultScreenHeight());
     host_.reset();
 }
 
@@ -156,28 +159,29 @@ void Game::ShowExitMessage() {
     if (exitRequested_ && !exitMessage_.empty()) {
         std::fprintf(stderr, "%s\n", exitMessage_.c_str());
         std::fflush(stderr);
-        WaitForNoKeyPressed();
+        talvex::input::WaitForNoKeyPressed();
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read
         // every millisecond, and the wait costs next to no processor time.
-        uint32_t drawn = GetMilliseconds() - KeyWaitFrameTime;
+        uint32_t drawn = talvex::platform::GetMilliseconds() - talvex::input::KeyWaitFrameTime;
         for (;;) {
-            if (GetMilliseconds() - drawn >= KeyWaitFrameTime) {
-                drawn = GetMilliseconds();
-                ScreenClear();
-                font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
-                PresentFrame();
+            if (talvex::platform::GetMilliseconds() - drawn >= talvex::input::KeyWaitFrameTime) {
+                drawn = talvex::platform::GetMilliseconds();
+                talvex::graphics::ScreenClear();
+                font_->DrawTextBox(0, 0, talvex::graphics::ScreenWidth(),
+                                   talvex::graphics::ScreenHeight(), 0, exitMessage_);
+                talvex::graphics::PresentFrame();
             }
-            RefreshInput();
-            if (IsAnyKeyPressed())
+            talvex::input::RefreshInput();
+            if (talvex::input::IsAnyKeyPressed())
                 break;
-            WaitSlice(1);
+            talvex::platform::WaitSlice(1);
         }
         exitRequested_ = false;
         // F5 on the exit message (a script error, say) reloads the game.
         PollReloadKey();
     }
-    WaitForNoKeyPressed();
+    talvex::input::WaitForNoKeyPressed();
 }
 
 void Game::ExitGame() {
@@ -196,7 +200,8 @@ bool Game::IsExitRequested() {
 }
 
 talvex::video::Image Game::LoadImage(const std::string& name) {
-    talvex::video::Image image = LoadDriverImage(files_.OpenScriptFile("images/" + name));
+    talvex::video::Image image =
+        talvex::graphics::LoadDriverImage(files_.OpenScriptFile("images/" + name));
     if (!image)
         ExitWithMessage("Could not load image '" + name + "'");
     return image;
@@ -219,7 +224,7 @@ bool Game::SetFont(const std::string& name) {
     return loaded;
 }
 
-Font& Game::GetFont() {
+talvex::graphics::Font& Game::GetFont() {
     return *font_;
 }
 
@@ -230,7 +235,7 @@ bool Game::SetWindowStyle(const std::string& name) {
     return loaded;
 }
 
-WindowStyle& Game::GetWindowStyle() {
+talvex::graphics::WindowStyle& Game::GetWindowStyle() {
     return *windowStyle_;
 }
 
@@ -290,7 +295,7 @@ void Game::WriteSave(const SaveFile& file) {
     if (saveFolder_.empty()) {
         saveFolder = OpenFolderInsideGameFolder("save", true);
     } else {
-        CreateFolders(saveFolder_);
+        talvex::platform::CreateFolders(saveFolder_);
         saveFolder =
             talvex::FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
@@ -311,8 +316,8 @@ void Game::WriteSave(const SaveFile& file) {
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
-MenuResources Game::GetMenuResources() {
-    MenuResources resources;
+talvex::graphics::MenuResources Game::GetMenuResources() {
+    talvex::graphics::MenuResources resources;
     resources.font = font_.get();
     resources.windowStyle = windowStyle_.get();
     resources.arrow = arrow_.get();

@@ -37,9 +37,9 @@ public:
     talvex::video::Image LoadImage(const std::string& name) override;
     std::unique_ptr<talvex::Surface> LoadSurface(const std::string& name) override;
     bool SetFont(const std::string& name) override;
-    Font& GetFont() override;
+    talvex::graphics::Font& GetFont() override;
     bool SetWindowStyle(const std::string& name) override;
-    WindowStyle& GetWindowStyle() override;
+    talvex::graphics::WindowStyle& GetWindowStyle() override;
     // Map engine (GameMapSlots.cpp).
     void AddFrameHook(int interval, const std::string& name) override;
     void RemoveFrameHook(const std::string& name) override;
@@ -74,7 +74,7 @@ public:
     std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
     void CloseFile(std::unique_ptr<SaveFile> file) override;
     void SaveWrittenFiles() override;
-    MenuResources GetMenuResources() override;
+    talvex::graphics::MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
     SpritesetCache* Spritesets() override;
@@ -103,11 +103,11 @@ private:
     // Before host_: the script objects that own the files go first.
     SaveFileRegistry openFiles_;
     const SystemPaths& systemPaths_;
-    ImageHandle arrow_;
-    ImageHandle upArrow_;
-    ImageHandle downArrow_;
-    std::unique_ptr<Font> font_;
-    std::unique_ptr<WindowStyle> windowStyle_;
+    talvex::graphics::ImageHandle arrow_;
+    talvex::graphics::ImageHandle upArrow_;
+    talvex::graphics::ImageHandle downArrow_;
+    std::unique_ptr<talvex::graphics::Font> font_;
+    std::unique_ptr<talvex::graphics::WindowStyle> windowStyle_;
     // Where saves are written when the game's own folder cannot be; empty:
     // its save/ folder.
     std::string saveFolder_;

@@ -3,7 +3,7 @@
 #include "shell/Game.h"
 
 bool Game::PlayAnimation(const std::string& name) {
-    if (PlayFlic(files_.OpenScriptFile("anim/" + name)))
+    if (talvex::graphics::PlayFlic(files_.OpenScriptFile("anim/" + name)))
         return true;
     ExitWithMessage("Could not load animation '" + name + "'");
     return false;

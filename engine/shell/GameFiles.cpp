@@ -33,7 +33,7 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 // The entry of `directory` whose name equals `name` without regard to case.
 bool FindNoCase(const std::string& directory, const std::string& name, std::string& found) {
     std::vector<std::string> entries;
-    if (!ListFolderEntries(directory, entries))
+    if (!talvex::platform::ListFolderEntries(directory, entries))
         return false;
     // Every folder holds these two, though the listing leaves them out.
     if (name == "." || name == "..") {

@@ -128,7 +128,7 @@ std::string EntryNameInFolder(int folder, const std::string& name) {
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
     std::vector<std::string> entries;
-    ListFolderEntriesAt(folder, entries);
+    talvex::platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& candidate : entries)
         if (talvex::CompareNoCase(candidate, name) == 0)
             return candidate;

@@ -13,7 +13,8 @@
 
 #include <cstdio>
 
-GameMapHost::GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode)
+GameMapHost::GameMapHost(GameFiles& files, talvex::graphics::Font& font, GameMapLinks links,
+                         bool developmentMode)
     : files_(files), font_(font), links_(std::move(links)), developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
@@ -125,14 +126,15 @@ void GameMapHost::EndMapScript() {
 // stops either way.
 void GameMapHost::PlayMusic(const std::string& path) {
     bool named = !path.empty() && path.back() != '/';
-    AudioPlayMusic(path, named ? OpenFile(path) : talvex::FilePtr(), named ? FileSize(path) : 0);
+    talvex::audio::AudioPlayMusic(path, named ? OpenFile(path) : talvex::FilePtr(),
+                                  named ? FileSize(path) : 0);
 }
 
 int GameMapHost::ScreenWidth() {
-    return ::ScreenWidth();
+    return talvex::graphics::ScreenWidth();
 }
 int GameMapHost::ScreenHeight() {
-    return ::ScreenHeight();
+    return talvex::graphics::ScreenHeight();
 }
 void GameMapHost::BlitImage(talvex::video::Image image, int x, int y) {
     talvex::video::BlitImage(image, x, y);
@@ -157,13 +159,13 @@ void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
     talvex::video::SetClippingRectangle(x, y, width, height);
 }
 void GameMapHost::PresentFrame() {
-    ::PresentFrame();
+    talvex::graphics::PresentFrame();
 }
 void GameMapHost::FadeOut(int milliseconds) {
-    ScreenFadeOut(milliseconds);
+    talvex::graphics::ScreenFadeOut(milliseconds);
 }
 void GameMapHost::FadeIn(int milliseconds) {
-    ScreenFadeIn(milliseconds);
+    talvex::graphics::ScreenFadeIn(milliseconds);
 }
 
 void GameMapHost::DrawFrameRate(const std::string& text) {
@@ -174,29 +176,30 @@ void GameMapHost::DrawFrameRate(const std::string& text) {
 }
 
 void GameMapHost::RefreshInput() {
-    ::RefreshInput();
+    talvex::input::RefreshInput();
 }
 bool GameMapHost::IsKeyPressed(int key) {
-    return ::IsKeyPressed(key);
+    return talvex::input::IsKeyPressed(key);
 }
 bool GameMapHost::AreKeysLeft() {
-    return ::AreKeysLeft();
+    return talvex::input::AreKeysLeft();
 }
 int GameMapHost::GetQueuedKey() {
-    return ::GetQueuedKey();
+    return talvex::input::GetQueuedKey();
 }
 uint32_t GameMapHost::KeyDownCount(int key) {
-    return ::KeyDownCount(key);
+    return talvex::input::KeyDownCount(key);
 }
 bool GameMapHost::TakeQueuedKey(int key) {
-    return ::TakeQueuedKey(key);
+    return talvex::input::TakeQueuedKey(key);
 }
 uint32_t GameMapHost::Milliseconds() {
-    return GetMilliseconds();
+    return talvex::platform::GetMilliseconds();
 }
 void GameMapHost::WaitSlice() {
-    ::WaitSlice(1);
+    talvex::platform::WaitSlice(1);
 }
-ImageHandle GameMapHost::CreateImage(int width, int height, const talvex::RGBA* pixels) {
-    return ImageHandle(talvex::video::CreateImage(width, height, pixels));
+talvex::graphics::ImageHandle GameMapHost::CreateImage(int width, int height,
+                                                       const talvex::RGBA* pixels) {
+    return talvex::graphics::ImageHandle(talvex::video::CreateImage(width, height, pixels));
 }

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace talvex::graphics {
 class Font;
+} // namespace talvex::graphics
 class GameFiles;
 class ScriptHost;
 
@@ -33,7 +35,8 @@ struct GameMapLinks {
 class GameMapHost : public MapEngineHost {
 public:
     // `files` opens the game's files, `font` draws the frame rate.
-    GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode = false);
+    GameMapHost(GameFiles& files, talvex::graphics::Font& font, GameMapLinks links,
+                bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
@@ -76,13 +79,14 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
-    ImageHandle CreateImage(int width, int height, const talvex::RGBA* pixels) override;
+    talvex::graphics::ImageHandle CreateImage(int width, int height,
+                                              const talvex::RGBA* pixels) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
 
     GameFiles& files_;
-    Font& font_;
+    talvex::graphics::Font& font_;
     GameMapLinks links_;
     std::unique_ptr<ScriptHost> mapScript_;
     std::vector<std::unique_ptr<ScriptHost>> retired_;

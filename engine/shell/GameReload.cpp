@@ -13,7 +13,7 @@
 void Game::PollReloadKey() {
     if (!developmentMode_ || reloadRequested_)
         return;
-    uint32_t downs = KeyDownCount(ReloadKey);
+    uint32_t downs = talvex::input::KeyDownCount(ReloadKey);
     if (downs == reloadKeyDowns_)
         return;
     reloadKeyDowns_ = downs;
@@ -38,8 +38,8 @@ void Game::StartAgain() {
     exitMessage_.clear();
     ResetMapEngineState();
     files_ = GameFiles();
-    ClearQueuedKeys();
-    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    talvex::input::ClearQueuedKeys();
+    reloadKeyDowns_ = talvex::input::KeyDownCount(ReloadKey);
     std::fprintf(stderr, "Reloading the game (F5)\n");
     std::fflush(stderr);
 }

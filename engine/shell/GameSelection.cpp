@@ -30,11 +30,11 @@ constexpr size_t GameNameCapacity = 520;
 
 // The system font, window style and arrows of one selection pass.
 struct SystemResources {
-    std::unique_ptr<Font> font;
-    std::unique_ptr<WindowStyle> windowStyle;
-    ImageHandle arrow;
-    ImageHandle upArrow;
-    ImageHandle downArrow;
+    std::unique_ptr<talvex::graphics::Font> font;
+    std::unique_ptr<talvex::graphics::WindowStyle> windowStyle;
+    talvex::graphics::ImageHandle arrow;
+    talvex::graphics::ImageHandle upArrow;
+    talvex::graphics::ImageHandle downArrow;
 
     void Release() {
         downArrow.reset();
@@ -43,9 +43,9 @@ struct SystemResources {
         windowStyle.reset();
         font.reset();
     }
-    MenuResources ForMenu() const {
-        return MenuResources{font.get(),    windowStyle.get(), arrow.get(),
-                             upArrow.get(), downArrow.get(),   {}};
+    talvex::graphics::MenuResources ForMenu() const {
+        return talvex::graphics::MenuResources{font.get(),    windowStyle.get(), arrow.get(),
+                                               upArrow.get(), downArrow.get(),   {}};
     }
 };
 
@@ -54,37 +54,37 @@ struct SystemResources {
 void LoadSystemResources(SystemResources& res, const GameFiles& files, const SystemPaths& paths) {
     auto fail = [&res](const char* message) {
         res.Release();
-        QuitWithError(message);
+        talvex::platform::QuitWithError(message);
     };
-    res.font = std::make_unique<Font>();
+    res.font = std::make_unique<talvex::graphics::Font>();
     if (!res.font->Load(files.OpenGameFile(paths.font)))
         fail("Error: Could not load system font");
-    res.windowStyle = std::make_unique<WindowStyle>();
+    res.windowStyle = std::make_unique<talvex::graphics::WindowStyle>();
     if (!res.windowStyle->Load(files.OpenGameFile(paths.windowStyle)))
         fail("Error: Could not load system window style");
-    res.arrow.reset(LoadDriverImage(files.OpenGameFile(paths.arrow)));
+    res.arrow.reset(talvex::graphics::LoadDriverImage(files.OpenGameFile(paths.arrow)));
     if (!res.arrow)
         fail("Error: Could not load system arrow");
-    res.upArrow.reset(LoadDriverImage(files.OpenGameFile(paths.upArrow)));
+    res.upArrow.reset(talvex::graphics::LoadDriverImage(files.OpenGameFile(paths.upArrow)));
     if (!res.upArrow)
         fail("Error: Could not load system up arrow");
-    res.downArrow.reset(LoadDriverImage(files.OpenGameFile(paths.downArrow)));
+    res.downArrow.reset(talvex::graphics::LoadDriverImage(files.OpenGameFile(paths.downArrow)));
     if (!res.downArrow)
         fail("Error: Could not load system down arrow");
 }
 
-void ShowNoGames(Font& font) {
-    while (!AreKeysLeft()) {
-        const uint32_t started = GetMilliseconds();
-        ScreenClear();
+void ShowNoGames(talvex::graphics::Font& font) {
+    while (!talvex::input::AreKeysLeft()) {
+        const uint32_t started = talvex::platform::GetMilliseconds();
+        talvex::graphics::ScreenClear();
         font.DrawText(8, 8, "Error: No games detected");
-        PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        talvex::graphics::PresentFrame();
+        talvex::input::WaitFrameOrQueuedKey(started);
     }
-    GetQueuedKey();
+    talvex::input::GetQueuedKey();
 }
 
-void DrawBanner(Font& font) {
+void DrawBanner(talvex::graphics::Font& font) {
     font.SetColor(talvex::RGBA{255, 0, 0, 255});
     font.DrawText(8, 8, BannerTitle);
     font.DrawText(8 + font.StringWidth(std::string(BannerTitle) + " "), 8, BannerVersion);
@@ -96,26 +96,28 @@ void DrawBanner(Font& font) {
 
 void ShowIntro(const GameFiles& files, const std::string& imageName, const std::string& soundName) {
     EnterDirectory("system");
-    ImageHandle image(
-        LoadDriverImageScaled(files.OpenGameFile(imageName), ScreenWidth(), ScreenHeight()));
+    talvex::graphics::ImageHandle image(talvex::graphics::LoadDriverImageScaled(
+        files.OpenGameFile(imageName), talvex::graphics::ScreenWidth(),
+        talvex::graphics::ScreenHeight()));
     if (!image)
-        QuitWithError("Error: Could not load intro image");
-    if (!AudioPlaySound(soundName, files.OpenGameFile(soundName), files.GameFileSize(soundName))) {
+        talvex::platform::QuitWithError("Error: Could not load intro image");
+    if (!talvex::audio::AudioPlaySound(soundName, files.OpenGameFile(soundName),
+                                       files.GameFileSize(soundName))) {
         image.reset();
-        QuitWithError("Error: Could not load intro sound");
+        talvex::platform::QuitWithError("Error: Could not load intro sound");
     }
     talvex::video::BlitImage(image.get(), 0, 0);
-    ScreenFadeIn(FadeMilliseconds);
-    while (!AreKeysLeft()) {
-        const uint32_t started = GetMilliseconds();
-        RefreshInput();
+    talvex::graphics::ScreenFadeIn(FadeMilliseconds);
+    while (!talvex::input::AreKeysLeft()) {
+        const uint32_t started = talvex::platform::GetMilliseconds();
+        talvex::input::RefreshInput();
         talvex::video::BlitImage(image.get(), 0, 0);
-        PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        talvex::graphics::PresentFrame();
+        talvex::input::WaitFrameOrQueuedKey(started);
     }
-    GetQueuedKey();
+    talvex::input::GetQueuedKey();
     talvex::video::BlitImage(image.get(), 0, 0);
-    ScreenFadeOut(FadeMilliseconds);
+    talvex::graphics::ScreenFadeOut(FadeMilliseconds);
     image.reset();
     LeaveDirectory();
 }
@@ -127,7 +129,7 @@ std::vector<GameEntry> ListGames() {
         GameEntry entry;
         entry.directory = NextListedName(listing);
         EnterDirectory(entry.directory);
-        ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
+        talvex::platform::ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
         LeaveDirectory();
         if (!entry.name.empty())
             games.push_back(std::move(entry));
@@ -172,13 +174,14 @@ std::string SelectGame(const GameFiles& files, const SystemPaths& paths,
     if (games.empty()) {
         ShowNoGames(*resources.font);
     } else {
-        Menu menu;
+        talvex::graphics::Menu menu;
         for (const GameEntry& game : games)
             menu.AddItem(game.name);
-        ScreenClear();
+        talvex::graphics::ScreenClear();
         DrawBanner(*resources.font);
-        int chosen = menu.ExecuteVertical(resources.ForMenu(), 16, 64, ScreenWidth() - 32,
-                                          ScreenHeight() - 80, 16);
+        int chosen =
+            menu.ExecuteVertical(resources.ForMenu(), 16, 64, talvex::graphics::ScreenWidth() - 32,
+                                 talvex::graphics::ScreenHeight() - 80, 16);
         if (chosen >= 0 && chosen < static_cast<int>(games.size()))
             selection = games[static_cast<size_t>(chosen)].directory;
     }

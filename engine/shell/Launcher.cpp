@@ -15,7 +15,7 @@ namespace {
 
 std::string ReadSystemSetting(const char* key) {
     std::string value;
-    ReadIniString("system.ini", "", key, value, 512, "unknown");
+    talvex::platform::ReadIniString("system.ini", "", key, value, 512, "unknown");
     return value;
 }
 
@@ -88,11 +88,11 @@ void Launcher::Run(int argc, char** argv) {
 
 void Launcher::RunGame(const std::string& directory) {
     {
-        ScreenshotGameName name(GameFolderName(directory));
+        talvex::graphics::ScreenshotGameName name(GameFolderName(directory));
         Game game(paths_, developmentMode_);
         game.Run(directory);
     }
-    ClearQueuedKeys();
+    talvex::input::ClearQueuedKeys();
 }
 
 void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,

@@ -29,7 +29,7 @@ public:
     const std::string& IntroSoundName() const { return introSound_; }
     GameFiles& Files() { return files_; }
     // Loaded for one selection pass only.
-    MenuResources& SystemResources() { return systemResources_; }
+    talvex::graphics::MenuResources& SystemResources() { return systemResources_; }
 
 private:
     GameFiles files_; // never opens a package
@@ -37,7 +37,7 @@ private:
     std::vector<std::string> gameFolders_; // full paths
     std::string introImage_;
     std::string introSound_;
-    MenuResources systemResources_;
+    talvex::graphics::MenuResources systemResources_;
     bool developmentMode_ = false;
 };
 

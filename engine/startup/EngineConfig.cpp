@@ -66,14 +66,15 @@ std::string FormatSetting(const EngineSetting& setting, const EngineConfig& conf
 }
 
 void ParseSetting(const EngineSetting& setting, const std::string& value, EngineConfig& config) {
-    IniFile doc;
-    SetString(doc, setting.section, setting.key, value);
+    talvex::platform::IniFile doc;
+    talvex::platform::SetString(doc, setting.section, setting.key, value);
     if (setting.text) {
-        GetString(doc, setting.section, setting.key, config.*setting.text, DriverNameCapacity, "");
+        talvex::platform::GetString(doc, setting.section, setting.key, config.*setting.text,
+                                    DriverNameCapacity, "");
     } else if (setting.number) {
-        GetInt(doc, setting.section, setting.key, config.*setting.number, 0);
+        talvex::platform::GetInt(doc, setting.section, setting.key, config.*setting.number, 0);
     } else {
-        GetBool(doc, setting.section, setting.key, config.*setting.flag, false);
+        talvex::platform::GetBool(doc, setting.section, setting.key, config.*setting.flag, false);
     }
 }
 
@@ -94,11 +95,11 @@ bool ReadEngineConfig(EngineConfig& config, const std::string& path) {
     // One read of the file per setting, each falling back to its default.
     for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s) {
         if (s->text) {
-            ReadIniString(path, s->section, s->key, config.*s->text, DriverNameCapacity,
-                          s->defaultText);
+            talvex::platform::ReadIniString(path, s->section, s->key, config.*s->text,
+                                            DriverNameCapacity, s->defaultText);
         } else {
             int value = 0;
-            ReadIniInt(path, s->section, s->key, value, s->defaultNumber);
+            talvex::platform::ReadIniInt(path, s->section, s->key, value, s->defaultNumber);
             if (s->number)
                 config.*s->number = value;
             else

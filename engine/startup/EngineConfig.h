@@ -7,7 +7,9 @@
 
 #include <string>
 
-struct EngineConfig : VideoSettings, AudioSettings, InputSettings {
+struct EngineConfig : talvex::graphics::VideoSettings,
+                      talvex::audio::AudioSettings,
+                      talvex::input::InputSettings {
     bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 

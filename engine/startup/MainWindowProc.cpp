@@ -6,38 +6,39 @@
 #include "platform/VirtualKeys.h"
 #include "startup/Messages.h"
 
-void MainWindowProc(const Message& message) {
+void MainWindowProc(const talvex::platform::Message& message) {
     switch (message.type) {
-    case MessageType::Paint:
-        RepaintVideoWindow();
+    case talvex::platform::MessageType::Paint:
+        talvex::graphics::RepaintVideoWindow();
         break;
-    case MessageType::KeyDown:
+    case talvex::platform::MessageType::KeyDown:
         // The picture is taken once per press, and the key reaches the game too.
-        if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())
-            TakeScreenshot();
-        OnKeyDown(message.code);
+        if (message.code == talvex::platform::vk::F12 && !message.repeat &&
+            talvex::graphics::IsScreenshotKeyEnabled())
+            talvex::graphics::TakeScreenshot();
+        talvex::input::OnKeyDown(message.code);
         break;
-    case MessageType::KeyUp:
-        OnKeyUp(message.code);
+    case talvex::platform::MessageType::KeyUp:
+        talvex::input::OnKeyUp(message.code);
         break;
-    case MessageType::SysKeyDown:
-        if (message.code == vk::F4)
-            EndAtOnce();
-        if (message.code == vk::Return)
-            ToggleVideoFullscreen();
+    case talvex::platform::MessageType::SysKeyDown:
+        if (message.code == talvex::platform::vk::F4)
+            talvex::platform::EndAtOnce();
+        if (message.code == talvex::platform::vk::Return)
+            talvex::graphics::ToggleVideoFullscreen();
         else
-            OnKeyDown(message.code);
+            talvex::input::OnKeyDown(message.code);
         break;
-    case MessageType::MouseMove:
-        OnMouseMove(message.x, message.y);
+    case talvex::platform::MessageType::MouseMove:
+        talvex::input::OnMouseMove(message.x, message.y);
         break;
-    case MessageType::MouseButtonDown:
-        OnMouseButtonDown(message.code);
+    case talvex::platform::MessageType::MouseButtonDown:
+        talvex::input::OnMouseButtonDown(message.code);
         break;
-    case MessageType::MouseButtonUp:
-        OnMouseButtonUp(message.code);
+    case talvex::platform::MessageType::MouseButtonUp:
+        talvex::input::OnMouseButtonUp(message.code);
         break;
-    case MessageType::Close:
-        EndAtOnce();
+    case talvex::platform::MessageType::Close:
+        talvex::platform::EndAtOnce();
     }
 }

@@ -2,4 +2,4 @@
 // The main window's procedure: what each window message does.
 #include "platform/Window.h"
 
-void MainWindowProc(const Message& message);
+void MainWindowProc(const talvex::platform::Message& message);

@@ -15,9 +15,9 @@ void SaveRunningGame() {
 } // namespace
 
 void InstallEngineMessageHandler() {
-    MessageHandler handler;
+    talvex::platform::MessageHandler handler;
     handler.dispatch = MainWindowProc;
     handler.saveBeforeEnd = SaveRunningGame;
     handler.release = ReleaseSubsystems;
-    InstallMessageHandler(handler);
+    talvex::platform::InstallMessageHandler(handler);
 }

@@ -35,7 +35,7 @@ const char* const NoDisplay =
 // and 4095 MiB (the script engine takes a 32-bit byte count).
 void ApplyScriptHeapLimit(const std::string& path) {
     int mebibytes = 1024;
-    ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
+    talvex::platform::ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
     mebibytes = std::max(16, std::min(4095, mebibytes));
     SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
 }
@@ -46,14 +46,15 @@ bool ReadConfiguration(EngineConfig& config, const EnginePaths& paths) {
     ReadEngineConfig(config, ConfigFileToRead(paths));
     if (!config.driver.empty())
         return true;
-    ShowMessageBox(Title, "Talvex configuration not found.\nTalvex will now run config.exe");
-    if (!RunProgramAndWait(paths.configProgram)) {
-        ShowMessageBox(Title, "Could not run config.exe");
+    talvex::platform::ShowMessageBox(
+        Title, "Talvex configuration not found.\nTalvex will now run config.exe");
+    if (!talvex::platform::RunProgramAndWait(paths.configProgram)) {
+        talvex::platform::ShowMessageBox(Title, "Could not run config.exe");
         return false;
     }
     ReadEngineConfig(config, ConfigFileToRead(paths));
     if (config.driver.empty()) {
-        ShowMessageBox(Title, "Could not load configuration");
+        talvex::platform::ShowMessageBox(Title, "Could not load configuration");
         return false;
     }
     return true;
@@ -65,7 +66,7 @@ void EnterInstalledLayout(const EnginePaths& paths) {
     if (!paths.dataDirectory.empty() && chdir(paths.dataDirectory.c_str()) != 0)
         std::fprintf(stderr, "cannot enter %s\n", paths.dataDirectory.c_str());
     if (paths.installed && !paths.gameFolders.empty())
-        CreateFolders(paths.gameFolders.front());
+        talvex::platform::CreateFolders(paths.gameFolders.front());
 }
 
 // Creates the window and starts video, audio and input in that order; on a
@@ -73,11 +74,11 @@ void EnterInstalledLayout(const EnginePaths& paths) {
 // the exit code.
 bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exitCode) {
     exitCode = 0;
-    if (!InitWindowSystem()) {
+    if (!talvex::platform::InitWindowSystem()) {
         failure = "Error: Could not register the window class";
         return false;
     }
-    SetMainWindow(CreateMainWindow());
+    SetMainWindow(talvex::platform::CreateMainWindow());
     if (!MainWindow()) {
         failure = "Error: Could not create the window";
         return false;
@@ -87,15 +88,15 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exit
         failure = "Error: Could not initialize video subsystem";
         return false;
     }
-    if (VideoDriverNeedsDisplay() && !HasDisplay()) {
-        UnloadVideoDriver();
+    if (talvex::graphics::VideoDriverNeedsDisplay() && !talvex::platform::HasDisplay()) {
+        talvex::graphics::UnloadVideoDriver();
         DestroyMainWindow();
         failure = NoDisplay;
         exitCode = 1;
         return false;
     }
     if (!InitAudio(MainWindow(), config)) {
-        UnloadVideoDriver();
+        talvex::graphics::UnloadVideoDriver();
         DestroyMainWindow();
         failure = "Error: Could not initialize audio subsystem";
         return false;
@@ -115,7 +116,7 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exit
 int RunEngine(int argc, char** argv) {
     // The configuration lives beside the program, whatever the current
     // directory (or, installed, in the player's configuration folder).
-    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
+    const EnginePaths paths = FindEnginePaths(talvex::platform::ProgramDirectory());
     if (AsksForHelp(argc, argv)) {
         std::error_code error;
         std::string here = std::filesystem::current_path(error).string();
@@ -129,7 +130,7 @@ int RunEngine(int argc, char** argv) {
     InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.
-    WatchTerminationSignals();
+    talvex::platform::WatchTerminationSignals();
 
     EnterInstalledLayout(paths);
     EngineConfig config;
@@ -137,18 +138,18 @@ int RunEngine(int argc, char** argv) {
         return 0;
     ApplyScriptHeapLimit(ConfigFileToRead(paths));
     config.driverDirectory = paths.driverDirectory;
-    ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
+    talvex::graphics::ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
     const char* failure = nullptr;
     int exitCode = 0;
     if (!StartSubsystems(config, failure, exitCode)) {
-        ShowMessageBox(Title, failure);
+        talvex::platform::ShowMessageBox(Title, failure);
         return exitCode;
     }
 
-    DispatchPendingMessages();
+    talvex::platform::DispatchPendingMessages();
     RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
-    DispatchPendingMessages();
+    talvex::platform::DispatchPendingMessages();
 
     ReleaseSubsystems();
     return 0;

@@ -7,7 +7,7 @@
 namespace {
 
 struct StartedSubsystems {
-    std::unique_ptr<PlatformWindow> window;
+    std::unique_ptr<talvex::platform::PlatformWindow> window;
     bool audio = false;
     bool input = false;
 };
@@ -19,11 +19,11 @@ StartedSubsystems& Started() {
 
 } // namespace
 
-PlatformWindow* MainWindow() {
+talvex::platform::PlatformWindow* MainWindow() {
     return Started().window.get();
 }
 
-void SetMainWindow(std::unique_ptr<PlatformWindow> window) {
+void SetMainWindow(std::unique_ptr<talvex::platform::PlatformWindow> window) {
     Started().window = std::move(window);
 }
 
@@ -43,12 +43,12 @@ void ReleaseSubsystems() {
     StartedSubsystems& started = Started();
     if (started.input) {
         started.input = false;
-        CloseInput();
+        talvex::input::CloseInput();
     }
     if (started.audio) {
         started.audio = false;
-        CloseAudio();
+        talvex::audio::CloseAudio();
     }
-    UnloadVideoDriver();
+    talvex::graphics::UnloadVideoDriver();
     DestroyMainWindow();
 }

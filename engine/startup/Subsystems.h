@@ -8,8 +8,8 @@
 struct EngineConfig;
 
 // The main window; null before it is created and after it is destroyed.
-PlatformWindow* MainWindow();
-void SetMainWindow(std::unique_ptr<PlatformWindow> window);
+talvex::platform::PlatformWindow* MainWindow();
+void SetMainWindow(std::unique_ptr<talvex::platform::PlatformWindow> window);
 void DestroyMainWindow();
 
 // Start-up records each subsystem that started, so a release touches only those.

@@ -7,7 +7,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::string program = ProgramPath();
+    std::string program = talvex::platform::ProgramPath();
     std::vector<char*> arguments(argv, argv + argc);
     if (!program.empty() && !arguments.empty())
         arguments[0] = &program[0];

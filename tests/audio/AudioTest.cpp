@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::audio;
 
 namespace {
 

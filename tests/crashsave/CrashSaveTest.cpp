@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace talvex::platform;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 using namespace flictest;
 

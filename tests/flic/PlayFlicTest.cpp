@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::input;
 
 using namespace flictest;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 using namespace talvex;
+using namespace talvex::platform;
 
 namespace {
 

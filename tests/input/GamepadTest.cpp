@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+
 namespace {
 
 constexpr int KeyEscape = 1;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+
 namespace {
 
 TEST(JoystickAxis, DeadZoneIsAQuarterOfEachHalfRange) {

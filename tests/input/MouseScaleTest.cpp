@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex::graphics;
+using namespace talvex::input;
+using namespace talvex::platform;
+
 namespace {
 
 // Runs the test from the run tree, where system/video holds the drivers.

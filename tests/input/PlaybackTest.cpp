@@ -11,6 +11,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+
 namespace {
 
 TEST(PlaybackParse, EveryEventKind) {

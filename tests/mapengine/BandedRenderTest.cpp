@@ -10,6 +10,7 @@
 #include <random>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace {
 

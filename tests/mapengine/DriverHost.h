@@ -35,8 +35,8 @@ inline bool LoadHeadlessDriver(std::string& error) {
 class DriverHost : public FakeHost {
 public:
     explicit DriverHost(const std::string& folder) : FakeHost(folder) {}
-    int ScreenWidth() override { return ::ScreenWidth(); }
-    int ScreenHeight() override { return ::ScreenHeight(); }
+    int ScreenWidth() override { return talvex::graphics::ScreenWidth(); }
+    int ScreenHeight() override { return talvex::graphics::ScreenHeight(); }
     void BlitImage(talvex::video::Image image, int x, int y) override {
         talvex::video::BlitImage(image, x, y);
     }
@@ -62,8 +62,10 @@ public:
 
 // The whole screen as the driver holds it.
 inline std::vector<talvex::RGBA> ScreenPixels() {
-    std::vector<talvex::RGBA> pixels(static_cast<size_t>(::ScreenWidth()) * ::ScreenHeight());
-    ImageHandle grab(talvex::video::GrabImage(0, 0, ::ScreenWidth(), ::ScreenHeight()));
+    std::vector<talvex::RGBA> pixels(static_cast<size_t>(talvex::graphics::ScreenWidth()) *
+                                     talvex::graphics::ScreenHeight());
+    talvex::graphics::ImageHandle grab(talvex::video::GrabImage(
+        0, 0, talvex::graphics::ScreenWidth(), talvex::graphics::ScreenHeight()));
     if (const talvex::RGBA* p = talvex::video::LockImage(grab.get()))
         std::copy(p, p + pixels.size(), pixels.begin());
     return pixels;

@@ -102,8 +102,8 @@ public:
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
     // Images as the game's host makes them: none until a driver is loaded.
-    ImageHandle CreateImage(int w, int h, const talvex::RGBA* pixels) override {
-        return ImageHandle(talvex::video::CreateImage(w, h, pixels));
+    talvex::graphics::ImageHandle CreateImage(int w, int h, const talvex::RGBA* pixels) override {
+        return talvex::graphics::ImageHandle(talvex::video::CreateImage(w, h, pixels));
     }
 
     int CallCount(const std::string& call) const {

@@ -18,6 +18,7 @@
 
 using namespace talvex;
 using namespace talvex::video;
+using namespace talvex::graphics;
 
 namespace fs = std::filesystem;
 using fixture::MapPlan;

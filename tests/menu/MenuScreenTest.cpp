@@ -17,6 +17,9 @@
 
 using namespace talvex;
 using namespace talvex::video;
+using namespace talvex::graphics;
+using namespace talvex::input;
+using namespace talvex::platform;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace talvex::platform;
+
 TEST(Process, ProgramPathIsThisTestProgram) {
     std::string path = ProgramPath();
     ASSERT_FALSE(path.empty());

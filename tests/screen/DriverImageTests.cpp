@@ -10,6 +10,7 @@
 
 using namespace talvex;
 using namespace talvex::video;
+using namespace talvex::graphics;
 
 namespace {
 

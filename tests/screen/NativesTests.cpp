@@ -17,6 +17,7 @@
 
 using namespace talvex;
 using namespace talvex::drivers;
+using namespace talvex::platform;
 
 namespace fs = std::filesystem;
 

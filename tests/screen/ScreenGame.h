@@ -12,7 +12,8 @@
 class ScreenGame : public FakeServices {
 public:
     talvex::video::Image LoadImage(const std::string& name) override {
-        talvex::video::Image image = LoadDriverImage(files.OpenScriptFile("images/" + name));
+        talvex::video::Image image =
+            talvex::graphics::LoadDriverImage(files.OpenScriptFile("images/" + name));
         if (!image)
             ExitWithMessage("Could not load image '" + name + "'");
         return image;
@@ -23,16 +24,18 @@ public:
             ExitWithMessage("Error: Could not load font '" + name + "'");
         return loaded;
     }
-    Font& GetFont() override { return font; }
+    talvex::graphics::Font& GetFont() override { return font; }
     bool SetWindowStyle(const std::string& name) override {
         bool loaded = windowStyle.Load(files.OpenScriptFile("windowstyles/" + name));
         if (!loaded)
             ExitWithMessage("Error: Could not load window style '" + name + "'");
         return loaded;
     }
-    WindowStyle& GetWindowStyle() override { return windowStyle; }
-    MenuResources GetMenuResources() override { return {&font, &windowStyle, {}, {}, {}, {}}; }
+    talvex::graphics::WindowStyle& GetWindowStyle() override { return windowStyle; }
+    talvex::graphics::MenuResources GetMenuResources() override {
+        return {&font, &windowStyle, {}, {}, {}, {}};
+    }
 
-    Font font;
-    WindowStyle windowStyle;
+    talvex::graphics::Font font;
+    talvex::graphics::WindowStyle windowStyle;
 };

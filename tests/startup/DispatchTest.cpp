@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::platform;
+
 namespace {
 
 Message Key(int code, MessageType type = MessageType::KeyDown) {

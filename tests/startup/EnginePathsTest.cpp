@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace talvex::platform;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -22,9 +22,9 @@ public:
         return std::make_unique<talvex::Surface>();
     }
     bool SetFont(const std::string&) override { return false; }
-    Font& GetFont() override { std::abort(); }
+    talvex::graphics::Font& GetFont() override { std::abort(); }
     bool SetWindowStyle(const std::string&) override { return false; }
-    WindowStyle& GetWindowStyle() override { std::abort(); }
+    talvex::graphics::WindowStyle& GetWindowStyle() override { std::abort(); }
     void AddFrameHook(int, const std::string&) override {}
     void RemoveFrameHook(const std::string&) override {}
     void MapEngine() override {}
@@ -49,7 +49,7 @@ public:
         return file;
     }
     void CloseFile(std::unique_ptr<SaveFile>) override {}
-    MenuResources GetMenuResources() override { return {}; }
+    talvex::graphics::MenuResources GetMenuResources() override { return {}; }
     GameFiles& Files() override { return files; }
 
     GameFiles files;

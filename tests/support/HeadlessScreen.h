@@ -26,7 +26,7 @@ public:
                 loaded_ = false;
         }
     }
-    ~HeadlessScreen() { UnloadVideoDriver(); }
+    ~HeadlessScreen() { talvex::graphics::UnloadVideoDriver(); }
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
@@ -34,14 +34,15 @@ public:
 
     // Fills the screen with one opaque colour, clip reset to the screen.
     void Fill(talvex::RGBA color) {
-        talvex::video::SetClippingRectangle(0, 0, ScreenWidth(), ScreenHeight());
+        talvex::video::SetClippingRectangle(0, 0, talvex::graphics::ScreenWidth(),
+                                            talvex::graphics::ScreenHeight());
         color.alpha = 255;
         talvex::video::ApplyColorMask(color);
     }
 
     std::vector<talvex::RGBA> Pixels() const {
-        const int w = ScreenWidth(), h = ScreenHeight();
-        ImageHandle grab(talvex::video::GrabImage(0, 0, w, h));
+        const int w = talvex::graphics::ScreenWidth(), h = talvex::graphics::ScreenHeight();
+        talvex::graphics::ImageHandle grab(talvex::video::GrabImage(0, 0, w, h));
         std::vector<talvex::RGBA> pixels;
         if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
             pixels.assign(p, p + static_cast<size_t>(w) * h);
@@ -51,7 +52,7 @@ public:
     }
 
     talvex::RGBA At(int x, int y) const {
-        ImageHandle grab(talvex::video::GrabImage(x, y, 1, 1));
+        talvex::graphics::ImageHandle grab(talvex::video::GrabImage(x, y, 1, 1));
         talvex::RGBA pixel{};
         if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
             pixel = *p;

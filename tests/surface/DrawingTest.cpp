@@ -8,6 +8,7 @@
 #include <random>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 HeadlessDriver::HeadlessDriver(int width, int height) {
     char here[PATH_MAX];

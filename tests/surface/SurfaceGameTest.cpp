@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace fs = std::filesystem;
 

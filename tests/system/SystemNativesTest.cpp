@@ -20,6 +20,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex::audio;
+using namespace talvex::input;
+using namespace talvex::platform;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace {
 

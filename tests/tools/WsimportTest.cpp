@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::platform;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace talvex;
+using namespace talvex::graphics;
 
 namespace {
 
