@@ -5,19 +5,22 @@
 #include "common/Color.h"
 #include "graphics/VideoDriver.h"
 
+namespace talvex::map {
+
 class ImageMaker {
 public:
     virtual ~ImageMaker() = default;
     // An image of width × height pixels, rows top to bottom; an empty
     // handle when there is no driver to hold it.
-    virtual talvex::graphics::ImageHandle CreateImage(int width, int height,
-                                                      const talvex::RGBA* pixels) = 0;
+    virtual graphics::ImageHandle CreateImage(int width, int height, const RGBA* pixels) = 0;
 };
 
 // For code that never draws (tools, tests of the formats): no images.
 class NoImageMaker : public ImageMaker {
 public:
-    talvex::graphics::ImageHandle CreateImage(int, int, const talvex::RGBA*) override {
-        return talvex::graphics::ImageHandle();
+    graphics::ImageHandle CreateImage(int, int, const RGBA*) override {
+        return graphics::ImageHandle();
     }
 };
+
+} // namespace talvex::map

@@ -4,13 +4,15 @@
 
 #include <cstring>
 
+namespace talvex::map {
+
 namespace {
 
 constexpr size_t HeaderSize = 256;
 constexpr size_t LayerRecordSize = 30;
 constexpr size_t EntityHeaderSize = 16;
 
-bool ReadExit(talvex::FormatReader& reader, ExitEntity& exit) {
+bool ReadExit(FormatReader& reader, ExitEntity& exit) {
     uint16_t values[4];
     if (!reader.ReadString(exit.destination))
         return false;
@@ -24,14 +26,14 @@ bool ReadExit(talvex::FormatReader& reader, ExitEntity& exit) {
     return true;
 }
 
-bool ReadPerson(talvex::FormatReader& reader, PersonEntity& person) {
+bool ReadPerson(FormatReader& reader, PersonEntity& person) {
     return reader.ReadString(person.name) && reader.ReadString(person.spriteset) &&
            reader.ReadU8(person.movement) && reader.ReadU8(person.unusedByte1) &&
            reader.ReadU16(person.unusedWord1) && reader.ReadU16(person.unusedWord2) &&
            reader.ReadU8(person.unusedByte2) && reader.ReadString(person.script) && reader.Skip(16);
 }
 
-bool ReadDoodad(talvex::FormatReader& reader, DoodadEntity& doodad) {
+bool ReadDoodad(FormatReader& reader, DoodadEntity& doodad) {
     uint8_t obstructive = 0;
     if (!reader.ReadString(doodad.spriteset) || !reader.ReadString(doodad.function) ||
         !reader.ReadU8(obstructive) || !reader.ReadU8(doodad.activation) || !reader.Skip(14))
@@ -41,12 +43,12 @@ bool ReadDoodad(talvex::FormatReader& reader, DoodadEntity& doodad) {
 }
 
 // Reads one entity; `entity` stays empty for an unknown type.
-bool ReadEntity(talvex::FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
+bool ReadEntity(FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
     uint8_t header[EntityHeaderSize];
     if (!reader.Read(header, sizeof header))
         return false;
     bool ok = true;
-    switch (talvex::ReadLe16(header + 6)) {
+    switch (ReadLe16(header + 6)) {
     case 0: {
         auto exit = std::make_unique<ExitEntity>();
         ok = ReadExit(reader, *exit);
@@ -74,19 +76,19 @@ bool ReadEntity(talvex::FormatReader& reader, std::unique_ptr<MapEntity>& entity
     default:
         return true;
     }
-    entity->x = talvex::ReadLe16(header);
-    entity->y = talvex::ReadLe16(header + 2);
-    entity->layer = talvex::ReadLe16(header + 4);
+    entity->x = ReadLe16(header);
+    entity->y = ReadLe16(header + 2);
+    entity->layer = ReadLe16(header + 4);
     return ok;
 }
 
-bool ReadLayer(talvex::FormatReader& reader, MapLayer& layer) {
+bool ReadLayer(FormatReader& reader, MapLayer& layer) {
     uint8_t record[LayerRecordSize];
     if (!reader.Read(record, sizeof record) || !reader.ReadString(layer.name))
         return false;
-    layer.width = talvex::ReadLe16(record);
-    layer.height = talvex::ReadLe16(record + 2);
-    layer.SetVisible(talvex::ReadLe16(record + 4) == 0);
+    layer.width = ReadLe16(record);
+    layer.height = ReadLe16(record + 2);
+    layer.SetVisible(ReadLe16(record + 4) == 0);
     for (int i = 0; i < 8; ++i)
         layer.pairs[i] = static_cast<int8_t>(record[6 + i]);
     uint64_t cellCount = static_cast<uint64_t>(layer.width) * layer.height;
@@ -97,20 +99,20 @@ bool ReadLayer(talvex::FormatReader& reader, MapLayer& layer) {
         return false;
     layer.cells.resize(static_cast<size_t>(cellCount));
     for (size_t i = 0; i < layer.cells.size(); ++i)
-        layer.cells[i] = talvex::ReadLe16(&bytes[i * 2]);
+        layer.cells[i] = ReadLe16(&bytes[i * 2]);
     return true;
 }
 
 } // namespace
 
-bool Map::Load(talvex::FilePtr file, ImageMaker& images) {
+bool Map::Load(FilePtr file, ImageMaker& images) {
     if (!Read(std::move(file)))
         return false;
     MakeTileImages(images);
     return true;
 }
 
-bool Map::Read(talvex::FilePtr file) {
+bool Map::Read(FilePtr file) {
     Map next;
     bool ok = file && next.ReadContent(file.get());
     file.reset();
@@ -120,7 +122,7 @@ bool Map::Read(talvex::FilePtr file) {
     }
     *this = std::move(next);
     for (int i = 0; i < tileset_.TileCount(); ++i) {
-        const talvex::Tile& tile = tileset_.TileAt(i);
+        const Tile& tile = tileset_.TileAt(i);
         bool blank = true;
         for (int p = 0; p < tile.Width() * tile.Height() && blank; ++p)
             blank = tile.Pixels()[p].alpha == 0;
@@ -138,17 +140,17 @@ bool Map::Read(talvex::FilePtr file) {
 }
 
 bool Map::ReadContent(std::FILE* file) {
-    talvex::FormatReader reader(file);
+    FormatReader reader(file);
     uint8_t header[HeaderSize];
     if (!reader.Read(header, sizeof header))
         return false;
-    if (std::memcmp(header, ".rmp", 4) != 0 || talvex::ReadLe16(header + 4) != 1 ||
-        talvex::ReadLe16(header + 17) != 3)
+    if (std::memcmp(header, ".rmp", 4) != 0 || ReadLe16(header + 4) != 1 ||
+        ReadLe16(header + 17) != 3)
         return false;
     int layerCount = header[7];
-    int entityCount = talvex::ReadLe16(header + 9);
-    startX = talvex::ReadLe16(header + 11);
-    startY = talvex::ReadLe16(header + 13);
+    int entityCount = ReadLe16(header + 9);
+    startX = ReadLe16(header + 11);
+    startY = ReadLe16(header + 13);
     startLayer = header[15];
     startDirection = header[16];
 
@@ -187,12 +189,12 @@ bool Map::ReadContent(std::FILE* file) {
 void Map::MakeTileImages(ImageMaker& images) {
     tileImages_.clear();
     for (int i = 0; i < tileset_.TileCount(); ++i) {
-        const talvex::Tile& tile = tileset_.TileAt(i);
+        const Tile& tile = tileset_.TileAt(i);
         tileImages_.push_back(images.CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
     }
 }
 
-talvex::video::Image Map::TileImage(int tile) const {
+video::Image Map::TileImage(int tile) const {
     if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
         return nullptr;
     return tileImages_[static_cast<size_t>(tile)].get();
@@ -232,3 +234,5 @@ int32_t Map::Countdown(int layer, int x, int y) const {
 void Map::UpdateTileAnimation() {
     animation_.Step(layers_, tileset_);
 }
+
+} // namespace talvex::map

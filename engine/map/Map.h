@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 class MapLayer {
 public:
     std::string name;
@@ -43,9 +45,9 @@ public:
 
     // Reads the map (closing the file in every case) and makes its tile
     // images with `images`. A refused file leaves an empty map.
-    bool Load(talvex::FilePtr file, ImageMaker& images);
+    bool Load(FilePtr file, ImageMaker& images);
     // The same without tile images, for code that never draws.
-    bool Read(talvex::FilePtr file);
+    bool Read(FilePtr file);
 
     int32_t startX = 0;
     int32_t startY = 0;
@@ -65,9 +67,9 @@ public:
     const MapEntity& Entity(int index) const { return *entities_[static_cast<size_t>(index)]; }
 
     // Read only: the animation lists and blank flags are made from it at load.
-    const talvex::Tileset& GetTileset() const { return tileset_; }
+    const Tileset& GetTileset() const { return tileset_; }
     // nullptr for an index outside the tileset or before images were made.
-    talvex::video::Image TileImage(int tile) const;
+    video::Image TileImage(int tile) const;
     // Whether drawing the tile would change nothing (every pixel fully
     // transparent); true for an index outside the tileset.
     bool IsTileBlank(int tile) const;
@@ -101,9 +103,11 @@ private:
 
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
-    talvex::Tileset tileset_;
-    std::vector<talvex::graphics::ImageHandle> tileImages_;
+    Tileset tileset_;
+    std::vector<graphics::ImageHandle> tileImages_;
     std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
     TileAnimation animation_;
 };
+
+} // namespace talvex::map

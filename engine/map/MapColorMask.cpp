@@ -2,7 +2,9 @@
 // mask shown towards the new one by one step per update.
 #include "map/MapView.h"
 
-void MapView::SetColorMask(talvex::RGBA color, int milliseconds) {
+namespace talvex::map {
+
+void MapView::SetColorMask(RGBA color, int milliseconds) {
     maskStart_ = maskCurrent_;
     maskTarget_ = color;
     maskElapsed_ = 0;
@@ -10,7 +12,7 @@ void MapView::SetColorMask(talvex::RGBA color, int milliseconds) {
 }
 
 void MapView::ClearColorMasks() {
-    maskStart_ = maskCurrent_ = maskTarget_ = talvex::RGBA{};
+    maskStart_ = maskCurrent_ = maskTarget_ = RGBA{};
     maskDuration_ = 0;
     maskElapsed_ = 0;
 }
@@ -24,9 +26,9 @@ void MapView::UpdateColorMask() {
                         maskDuration_;
         return static_cast<uint8_t>(value);
     };
-    maskCurrent_ = talvex::RGBA{
-        mix(maskStart_.red, maskTarget_.red), mix(maskStart_.green, maskTarget_.green),
-        mix(maskStart_.blue, maskTarget_.blue), mix(maskStart_.alpha, maskTarget_.alpha)};
+    maskCurrent_ =
+        RGBA{mix(maskStart_.red, maskTarget_.red), mix(maskStart_.green, maskTarget_.green),
+             mix(maskStart_.blue, maskTarget_.blue), mix(maskStart_.alpha, maskTarget_.alpha)};
     if (++maskElapsed_ >= maskDuration_) {
         maskDuration_ = 0;
         maskElapsed_ = 0;
@@ -34,3 +36,5 @@ void MapView::UpdateColorMask() {
         maskCurrent_ = maskTarget_;
     }
 }
+
+} // namespace talvex::map

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 // Engine key codes the map engine reacts to.
 constexpr int KeyEscape = 1;
 constexpr int KeyF1 = 2;
@@ -38,7 +40,7 @@ public:
     virtual bool IsGameEnding() = 0;
 
     // Files named by game data ("maps/...", "spritesets/...").
-    virtual talvex::FilePtr OpenFile(const std::string& path) = 0;
+    virtual FilePtr OpenFile(const std::string& path) = 0;
     virtual long FileSize(const std::string& path) = 0;
 
     virtual void CallGameFunction(const std::string& name) = 0;
@@ -58,19 +60,19 @@ public:
 
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    virtual void BlitImage(talvex::video::Image image, int x, int y) = 0;
+    virtual void BlitImage(video::Image image, int x, int y) = 0;
     // BlitImage of each entry in order.
-    virtual void BlitImages(const talvex::video::ImageBlit* blits, int count) {
+    virtual void BlitImages(const video::ImageBlit* blits, int count) {
         for (int i = 0; i < count; ++i)
             BlitImage(blits[i].image, blits[i].x, blits[i].y);
     }
-    virtual void ApplyColorMask(talvex::RGBA color) = 0;
+    virtual void ApplyColorMask(RGBA color) = 0;
     // Drawing the map in screen bands needs the clipping rectangle and a
     // colour mask over a rectangle (cut to the screen only, like
     // ApplyColorMask). A host that cannot mask a rectangle answers false, and
     // frames are drawn layer by layer over the whole screen.
     virtual bool CanMaskRectangles() { return false; }
-    virtual void ApplyColorMaskToRectangle(int, int, int, int, talvex::RGBA) {}
+    virtual void ApplyColorMaskToRectangle(int, int, int, int, RGBA) {}
     virtual void GetClippingRectangle(int& x, int& y, int& width, int& height) {
         x = y = width = height = 0;
     }
@@ -122,3 +124,5 @@ public:
     // Waits about a millisecond between clock reads.
     virtual void WaitSlice() = 0;
 };
+
+} // namespace talvex::map

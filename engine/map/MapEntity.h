@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvex::map {
+
 enum class EntityKind { Exit = 1, Person = 2, Trigger = 3, Doodad = 4 };
 
 class MapEntity {
@@ -53,3 +55,5 @@ public:
     bool obstructive = false;
     uint8_t activation = 0; // 1: runs its function while the leader touches it
 };
+
+} // namespace talvex::map

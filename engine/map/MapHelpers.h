@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace talvex::map {
+
 inline int Abs(int value) {
     return value < 0 ? -value : value;
 }
@@ -35,6 +37,8 @@ struct HalfSize {
     int width = 0;
     int height = 0;
 };
-inline HalfSize BaseHalfSize(const talvex::SpritesetBase& base) {
+inline HalfSize BaseHalfSize(const SpritesetBase& base) {
     return HalfSize{Abs(base.x2 - base.x1) / 2, Abs(base.y2 - base.y1) / 2};
 }
+
+} // namespace talvex::map

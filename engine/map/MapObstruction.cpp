@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 // Every cell of the layer, column 0 and row 0 included, tests its tile;
 // points off the layer and cells whose tile is not in the tileset block
 // nothing. Only the part of the area on the layer is looked at, and a cell
@@ -15,7 +17,7 @@
 bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     if (!map_.IsValidLayer(layer))
         return false;
-    const talvex::Tileset& tileset = map_.GetTileset();
+    const Tileset& tileset = map_.GetTileset();
     const int64_t tw = tileset.TileWidth();
     const int64_t th = tileset.TileHeight();
     if (tw <= 0 || th <= 0)
@@ -29,7 +31,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
         return false;
 
     std::vector<int8_t> blocksAnywhere(static_cast<size_t>(tileset.TileCount()), -1);
-    auto blocksIn = [&](const talvex::Tile& tile, int x0, int y0, int x1, int y1) {
+    auto blocksIn = [&](const Tile& tile, int x0, int y0, int x1, int y1) {
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px)
                 if (tile.IsObstructed(px, py))
@@ -41,7 +43,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
             int index = cells.Cell(static_cast<int>(column), static_cast<int>(row));
             if (!tileset.IsValidTile(index))
                 continue;
-            const talvex::Tile& tile = tileset.TileAt(index);
+            const Tile& tile = tileset.TileAt(index);
             const int x0 = static_cast<int>(std::max(left, column * tw) - column * tw);
             const int y0 = static_cast<int>(std::max(top, row * th) - row * th);
             const int x1 = static_cast<int>(std::min(right, column * tw + tw - 1) - column * tw);
@@ -82,7 +84,7 @@ bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
 bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const {
     if (!spriteset)
         return false;
-    const talvex::SpritesetBase& base = spriteset->Base();
+    const SpritesetBase& base = spriteset->Base();
     int left = std::min(base.x1, base.x2);
     int right = std::max(base.x1, base.x2);
     int top = std::min(base.y1, base.y2);
@@ -93,3 +95,5 @@ bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, in
                    int64_t{y} + bottom - cy};
     return TilesBlockArea(area, layer) || DoodadsBlockArea(area);
 }
+
+} // namespace talvex::map

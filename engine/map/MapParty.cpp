@@ -3,6 +3,8 @@
 #include "map/MapHelpers.h"
 #include "map/MapSprites.h"
 
+namespace talvex::map {
+
 namespace {
 
 // The direction of a change in position, or -1 for no change.
@@ -67,7 +69,7 @@ void MapSprites::PlaceParty() {
 // just walked straight to (x, y) in the direction it faces, so member k
 // stands 16 × k moves behind it.
 bool MapSprites::SetPartyPosition(int x, int y, int layer) {
-    const talvex::Tileset& tileset = map_.GetTileset();
+    const Tileset& tileset = map_.GetTileset();
     if (!map_.IsValidLayer(layer) || x < 0 || y < 0)
         return false;
     const MapLayer& cells = map_.Layer(layer);
@@ -193,3 +195,5 @@ void MapSprites::MovePartyTrail() {
         }
     }
 }
+
+} // namespace talvex::map

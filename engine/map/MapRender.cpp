@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
+namespace talvex::map {
+
 namespace {
 
-DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset,
-                   talvex::video::Image image) {
-    const talvex::SpritesetBase& base = spriteset.Base();
+DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, video::Image image) {
+    const SpritesetBase& base = spriteset.Base();
     return DrawEntry{at.x,
                      at.y,
                      Abs(base.x1 + base.x2) / 2,
@@ -21,7 +22,7 @@ DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset,
 
 void MapView::DrawLayerTiles(int layerIndex) {
     const MapLayer& layer = map_.Layer(layerIndex);
-    const talvex::Tileset& tileset = map_.GetTileset();
+    const Tileset& tileset = map_.GetTileset();
     int tw = tileset.TileWidth();
     int th = tileset.TileHeight();
     if (tw <= 0 || th <= 0)
@@ -85,7 +86,7 @@ void MapView::RenderFrame() {
 // The frame as it is defined: the screen cleared, then each layer over the
 // whole screen, then the mask. RenderInBands gives the same pixels.
 void MapView::RenderLayerByLayer() {
-    host_.ApplyColorMask(talvex::OpaqueBlack);
+    host_.ApplyColorMask(OpaqueBlack);
     for (int layer = 0; layer < map_.LayerCount(); ++layer) {
         if (map_.Layer(layer).IsVisible())
             DrawLayerTiles(layer);
@@ -94,3 +95,5 @@ void MapView::RenderLayerByLayer() {
     }
     host_.ApplyColorMask(maskCurrent_);
 }
+
+} // namespace talvex::map

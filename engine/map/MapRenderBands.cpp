@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace talvex::map {
+
 namespace {
 
 // A band of this many bytes of screen, with the tile and sprite images it
@@ -42,7 +44,7 @@ bool IsEmpty(const Rect& r) {
 void MapView::RenderInBands() {
     const int width = host_.ScreenWidth();
     const int height = host_.ScreenHeight();
-    const talvex::Tileset& tileset = map_.GetTileset();
+    const Tileset& tileset = map_.GetTileset();
     const int tw = tileset.TileWidth();
     const int th = tileset.TileHeight();
     if (width <= 0 || height <= 0 || tw <= 0 || th <= 0) {
@@ -74,7 +76,7 @@ void MapView::RenderInBands() {
     // it is drawn at all and whether it is opaque. Tiles outside the tileset
     // read the last entry, which is drawn as nothing.
     struct TileLook {
-        talvex::video::Image image;
+        video::Image image;
         bool drawn;
         bool opaque;
     };
@@ -99,7 +101,7 @@ void MapView::RenderInBands() {
     // A band's blits in drawing order, sent to the driver in one call, or
     // in a few when a band has very many (tiny tiles, many layers). One
     // layer's cells always fit.
-    std::vector<talvex::video::ImageBlit> blits(bandCells + BlitBatch);
+    std::vector<video::ImageBlit> blits(bandCells + BlitBatch);
 
     for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
         const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
@@ -146,7 +148,7 @@ void MapView::RenderInBands() {
         for (int i = 0; covered && i < (lastRow - firstRow + 1) * columns; ++i)
             covered = lowestDrawn[static_cast<size_t>(i)] >= 0;
         if (!covered)
-            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, talvex::OpaqueBlack);
+            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
 
         if (!IsEmpty(bandClip)) {
             host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
@@ -160,19 +162,18 @@ void MapView::RenderInBands() {
                 if (count + bandCells > blits.size())
                     flush();
                 if (map_.Layer(layer).IsVisible())
-                    eachCell(map_.Layer(layer),
-                             [&](int row, int column, const TileLook& tile, int& lowest) {
-                                 blits[count] = talvex::video::ImageBlit{tile.image, cellX(column),
-                                                                         cellY(row)};
-                                 count += tile.drawn && layer >= lowest;
-                             });
+                    eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile,
+                                                    int& lowest) {
+                        blits[count] = video::ImageBlit{tile.image, cellX(column), cellY(row)};
+                        count += tile.drawn && layer >= lowest;
+                    });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
                     int top = entry.y - entry.hy;
                     if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
                         continue;
                     if (count == blits.size())
                         flush();
-                    blits[count++] = talvex::video::ImageBlit{entry.image, entry.x - entry.hx, top};
+                    blits[count++] = video::ImageBlit{entry.image, entry.x - entry.hx, top};
                 }
             }
             flush();
@@ -181,3 +182,5 @@ void MapView::RenderInBands() {
     }
     host_.SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
 }
+
+} // namespace talvex::map

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace talvex::map {
+
 namespace {
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending) {
@@ -46,7 +48,7 @@ bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
     if (!host_.ImportTiledMap(path, rmp, sources, error))
         return false;
     // The map reads the converted bytes as it reads a file.
-    talvex::FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
+    FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
     if (!memory) {
         error = "the converted map could not be read";
         return false;
@@ -95,3 +97,5 @@ void MapEngineState::ReloadChangedMap() {
     sprites_.RestoreParty(party);
     view_.SetCamera(camera);
 }
+
+} // namespace talvex::map

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 // One sprite to draw: its map position on screen, the offset of its base
 // centre, its picture and the picture's height.
 struct DrawEntry {
@@ -18,7 +20,7 @@ struct DrawEntry {
     int y = 0;
     int hx = 0;
     int hy = 0;
-    talvex::video::Image image = nullptr;
+    video::Image image = nullptr;
     int height = 0;
 };
 
@@ -70,12 +72,12 @@ public:
     // colour mask.
     void RenderFrame();
 
-    void SetColorMask(talvex::RGBA color, int milliseconds);
+    void SetColorMask(RGBA color, int milliseconds);
     // A new game starts without a colour mask.
     void ClearColorMasks();
     // One update's step of the mask towards its target.
     void UpdateColorMask();
-    talvex::RGBA CurrentColorMask() const { return maskCurrent_; }
+    RGBA CurrentColorMask() const { return maskCurrent_; }
 
 private:
     void DrawLayerTiles(int layer);
@@ -86,9 +88,11 @@ private:
     const Map& map_;
     const MapSprites& sprites_;
     Camera camera_;
-    talvex::RGBA maskStart_{};
-    talvex::RGBA maskCurrent_{};
-    talvex::RGBA maskTarget_{};
+    RGBA maskStart_{};
+    RGBA maskCurrent_{};
+    RGBA maskTarget_{};
     int32_t maskDuration_ = 0;
     int32_t maskElapsed_ = 0;
 };
+
+} // namespace talvex::map

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 
+namespace talvex::map {
+
 enum Command : int32_t {
     CommandWait = 0,
     CommandWalkNorth = 1,
@@ -21,10 +23,8 @@ enum Command : int32_t {
     CommandFaceNorth = 9, // FACE_ commands are 9 + direction
     CommandFaceNorthwest = 16,
 };
-static_assert(CommandWait == talvex::CommandWaitNumber &&
-                  CommandWalkNorth == talvex::CommandWalkFirst &&
-                  CommandFaceNorth == talvex::CommandFaceFirst &&
-                  CommandFaceNorthwest == talvex::CommandCount - 1,
+static_assert(CommandWait == CommandWaitNumber && CommandWalkNorth == CommandWalkFirst &&
+                  CommandFaceNorth == CommandFaceFirst && CommandFaceNorthwest == CommandCount - 1,
               "commands are numbered as common/PersonNames.h names them");
 
 // One move in each direction (0 north, clockwise to 7 northwest): the WALK_
@@ -37,7 +37,7 @@ constexpr DirectionStep DirectionSteps[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                              {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
 enum MovementMode : int32_t { MovementNone = 0, MovementRandom = 1, MovementRepeated = 2 };
-static_assert(MovementRepeated == talvex::MovementModeCount - 1, "one mode for each name");
+static_assert(MovementRepeated == MovementModeCount - 1, "one mode for each name");
 
 struct QueuedCommand {
     bool immediate = false;
@@ -79,3 +79,5 @@ struct Doodad {
 // Trail entries per party member: member k stands where the leader stood
 // 16 × k moves before.
 constexpr int TrailPerMember = 16;
+
+} // namespace talvex::map

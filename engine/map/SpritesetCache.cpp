@@ -1,6 +1,8 @@
 #include "map/SpritesetCache.h"
 
-const SpritesetImages* SpritesetCache::Load(const std::string& name, talvex::FilePtr stream) {
+namespace talvex::map {
+
+const SpritesetImages* SpritesetCache::Load(const std::string& name, FilePtr stream) {
     for (Entry& entry : entries_) {
         if (entry.name == name) {
             ++entry.count;
@@ -31,3 +33,5 @@ int SpritesetCache::CountOf(const std::string& name) const {
     }
     return 0;
 }
+
+} // namespace talvex::map

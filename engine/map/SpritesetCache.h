@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 class SpritesetCache {
 public:
     // Spritesets read later get their frames' images from `images`.
@@ -16,7 +18,7 @@ public:
 
     // The spriteset cached under `name` (the stream is then closed unread),
     // or the one read from `stream`; nullptr when that fails.
-    const SpritesetImages* Load(const std::string& name, talvex::FilePtr stream);
+    const SpritesetImages* Load(const std::string& name, FilePtr stream);
     // Gives back one reference; ignores spritesets it does not hold.
     void Release(const SpritesetImages* spriteset);
 
@@ -33,3 +35,5 @@ private:
     ImageMaker& images_;
     std::vector<Entry> entries_;
 };
+
+} // namespace talvex::map

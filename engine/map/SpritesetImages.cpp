@@ -1,14 +1,16 @@
 #include "map/SpritesetImages.h"
 
-bool SpritesetImages::Load(talvex::FilePtr file, ImageMaker& maker) {
-    talvex::Spriteset spriteset;
+namespace talvex::map {
+
+bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
+    Spriteset spriteset;
     if (!spriteset.Load(std::move(file)))
         return false;
-    std::vector<std::vector<talvex::graphics::ImageHandle>> images(spriteset.Directions().size());
+    std::vector<std::vector<graphics::ImageHandle>> images(spriteset.Directions().size());
     for (size_t d = 0; d < images.size(); ++d) {
-        for (const talvex::SpritesetFrame& frame : spriteset.Directions()[d]) {
+        for (const SpritesetFrame& frame : spriteset.Directions()[d]) {
             images[d].push_back(
-                frame.Empty() ? talvex::graphics::ImageHandle()
+                frame.Empty() ? graphics::ImageHandle()
                               : maker.CreateImage(frame.Width(), frame.Height(), frame.Pixels()));
         }
     }
@@ -17,11 +19,13 @@ bool SpritesetImages::Load(talvex::FilePtr file, ImageMaker& maker) {
     return true;
 }
 
-talvex::video::Image SpritesetImages::FrameImage(int direction, int frame) const {
+video::Image SpritesetImages::FrameImage(int direction, int frame) const {
     int index = spriteset_.WrappedFrameIndex(direction, frame);
     if (index < 0)
         return nullptr;
-    const std::vector<talvex::graphics::ImageHandle>& row = images_[static_cast<size_t>(direction)];
+    const std::vector<graphics::ImageHandle>& row = images_[static_cast<size_t>(direction)];
     return static_cast<size_t>(index) < row.size() ? row[static_cast<size_t>(index)].get()
                                                    : nullptr;
 }
+
+} // namespace talvex::map

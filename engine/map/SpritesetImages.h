@@ -8,15 +8,17 @@
 
 #include <vector>
 
+namespace talvex::map {
+
 class SpritesetImages {
 public:
     // Reads the spriteset (the file is closed in every case) and makes the
     // frames' images with `images`; false, and nothing changed, for a
     // refused file.
-    bool Load(talvex::FilePtr file, ImageMaker& images);
+    bool Load(FilePtr file, ImageMaker& images);
 
-    const talvex::Spriteset& Frames() const { return spriteset_; }
-    const talvex::SpritesetBase& Base() const { return spriteset_.Base(); }
+    const Spriteset& Frames() const { return spriteset_; }
+    const SpritesetBase& Base() const { return spriteset_.Base(); }
     int DirectionCount() const { return spriteset_.DirectionCount(); }
     int FrameCount(int direction) const { return spriteset_.FrameCount(direction); }
     int FrameDelay(int direction, int frame) const {
@@ -24,9 +26,11 @@ public:
     }
     // The image of frame (frame modulo the direction's frame count);
     // nullptr for a direction that does not exist or has no frames.
-    talvex::video::Image FrameImage(int direction, int frame) const;
+    video::Image FrameImage(int direction, int frame) const;
 
 private:
-    talvex::Spriteset spriteset_;
-    std::vector<std::vector<talvex::graphics::ImageHandle>> images_;
+    Spriteset spriteset_;
+    std::vector<std::vector<graphics::ImageHandle>> images_;
 };
+
+} // namespace talvex::map

@@ -2,16 +2,18 @@
 
 #include "map/Map.h"
 
+namespace talvex::map {
+
 namespace {
 
 // The tile of a cell when it is in the tileset, else nullptr.
-inline const talvex::Tile* CellTile(const talvex::Tileset& tileset, int32_t index) {
+inline const Tile* CellTile(const Tileset& tileset, int32_t index) {
     return tileset.IsValidTile(index) ? &tileset.TileAt(index) : nullptr;
 }
 
 } // namespace
 
-void TileAnimation::Start(const std::vector<MapLayer>& layers, const talvex::Tileset& tileset) {
+void TileAnimation::Start(const std::vector<MapLayer>& layers, const Tileset& tileset) {
     layers_.clear();
     layers_.resize(layers.size());
     for (size_t l = 0; l < layers.size(); ++l) {
@@ -20,7 +22,7 @@ void TileAnimation::Start(const std::vector<MapLayer>& layers, const talvex::Til
         animation.countdowns.assign(cells.size(), 0);
         animation.stepped.assign(cells.size(), 0);
         for (size_t i = 0; i < cells.size(); ++i) {
-            const talvex::Tile* tile = CellTile(tileset, cells[i]);
+            const Tile* tile = CellTile(tileset, cells[i]);
             if (tile)
                 animation.countdowns[i] = tile->delay;
             WatchCell(animation, static_cast<uint32_t>(i), tile);
@@ -40,14 +42,14 @@ int32_t TileAnimation::Countdown(size_t layer, size_t cell) const {
 // list does not matter. A cell leaves the list when its tile is no longer
 // animated, or when its next tile is outside the tileset (its countdown
 // then stays at 0 until a write gives it another tile).
-void TileAnimation::Step(std::vector<MapLayer>& layers, const talvex::Tileset& tileset) {
+void TileAnimation::Step(std::vector<MapLayer>& layers, const Tileset& tileset) {
     for (size_t l = 0; l < layers.size() && l < layers_.size(); ++l) {
         std::vector<int32_t>& cells = layers[l].cells;
         LayerAnimation& animation = layers_[l];
         std::vector<uint32_t>& listed = animation.steppedCells;
         size_t kept = 0;
         for (uint32_t cell : listed) {
-            const talvex::Tile* tile = CellTile(tileset, cells[cell]);
+            const Tile* tile = CellTile(tileset, cells[cell]);
             bool keep = tile && tile->animated;
             if (keep && !tileset.IsValidTile(tile->nextTile)) {
                 animation.countdowns[cell] = 0;
@@ -65,3 +67,5 @@ void TileAnimation::Step(std::vector<MapLayer>& layers, const talvex::Tileset& t
         listed.resize(kept);
     }
 }
+
+} // namespace talvex::map

@@ -7,21 +7,23 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 class MapLayer;
 
 class TileAnimation {
 public:
     // Countdowns from each cell's tile, and the lists of animated cells.
-    void Start(const std::vector<MapLayer>& layers, const talvex::Tileset& tileset);
+    void Start(const std::vector<MapLayer>& layers, const Tileset& tileset);
     // Cell `cell` (in cell order) of `layer` now holds `tile`; its countdown
     // runs on, and an animated tile only needs the cell listed. (Inline:
     // scripts write cells in tight loops.)
-    void CellChanged(size_t layer, uint32_t cell, int32_t tile, const talvex::Tileset& tileset) {
+    void CellChanged(size_t layer, uint32_t cell, int32_t tile, const Tileset& tileset) {
         if (layer < layers_.size() && tileset.IsValidTile(tile))
             WatchCell(layers_[layer], cell, &tileset.TileAt(tile));
     }
     // One step for every listed cell, writing the cells that move on.
-    void Step(std::vector<MapLayer>& layers, const talvex::Tileset& tileset);
+    void Step(std::vector<MapLayer>& layers, const Tileset& tileset);
     // The countdown of cell `cell` of `layer`; 0 for a layer not started.
     int32_t Countdown(size_t layer, size_t cell) const;
 
@@ -40,7 +42,7 @@ private:
 
     // Puts a cell on its layer's stepped list when its tile is animated and
     // it is not there yet. Inline, so the per-cell loops make no calls.
-    static void WatchCell(LayerAnimation& animation, uint32_t cell, const talvex::Tile* tile) {
+    static void WatchCell(LayerAnimation& animation, uint32_t cell, const Tile* tile) {
         if (!tile || !tile->animated || animation.stepped[cell])
             return;
         animation.stepped[cell] = 1;
@@ -49,3 +51,5 @@ private:
 
     std::vector<LayerAnimation> layers_;
 };
+
+} // namespace talvex::map

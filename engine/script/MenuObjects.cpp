@@ -8,24 +8,24 @@
 #include <memory>
 #include <optional>
 
+namespace talvex::script {
+
 namespace {
 
-const JSClass MenuClass = ResourceClass<talvex::graphics::Menu>("menu");
+const JSClass MenuClass = ResourceClass<graphics::Menu>("menu");
 
 void MenuAddItem(NativeCall& call, const std::string& text) {
-    if (talvex::graphics::Menu* menu =
-            ThisResource<talvex::graphics::Menu>(call.cx, call.args, &MenuClass))
+    if (graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass))
         menu->AddItem(text);
 }
 
 // Undefined when `this` is no menu.
 std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height, int step,
                            bool vertical) {
-    talvex::graphics::Menu* menu =
-        ThisResource<talvex::graphics::Menu>(call.cx, call.args, &MenuClass);
+    graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass);
     if (!menu)
         return std::nullopt;
-    talvex::graphics::MenuResources resources = Services().GetMenuResources();
+    graphics::MenuResources resources = Services().GetMenuResources();
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
     // True, as methods return, but while the game ends every script.
@@ -54,6 +54,7 @@ const JSFunctionSpec MenuMethods[] = {
 } // namespace
 
 JSObject* NewMenuObject(NativeCall& call) {
-    return NewResourceObject(call.cx, &MenuClass, std::make_unique<talvex::graphics::Menu>(),
-                             MenuMethods);
+    return NewResourceObject(call.cx, &MenuClass, std::make_unique<graphics::Menu>(), MenuMethods);
 }
+
+} // namespace talvex::script

@@ -8,6 +8,8 @@
 #include <js/PropertyAndElement.h>
 #include <vector>
 
+namespace talvex::script {
+
 bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
     ReportScriptError(HostOf(cx), std::string(name) + " called with less than " +
                                       std::to_string(count) + " parameters");
@@ -87,19 +89,19 @@ uint8_t ColorComponent(JSContext* cx, JS::HandleValue part) {
 
 } // namespace
 
-talvex::RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
+RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
     if (!value.isObject())
-        return talvex::RGBA{};
+        return RGBA{};
     JS::RootedObject object(cx, &value.toObject());
     JS::RootedValue red(cx), green(cx), blue(cx), alpha(cx);
     if (!JS_GetProperty(cx, object, "red", &red) || !JS_GetProperty(cx, object, "green", &green) ||
         !JS_GetProperty(cx, object, "blue", &blue) ||
         !JS_GetProperty(cx, object, "alpha", &alpha)) {
         JS_ClearPendingException(cx);
-        return talvex::RGBA{};
+        return RGBA{};
     }
-    return talvex::RGBA{ColorComponent(cx, red), ColorComponent(cx, green),
-                        ColorComponent(cx, blue), ColorComponent(cx, alpha)};
+    return RGBA{ColorComponent(cx, red), ColorComponent(cx, green), ColorComponent(cx, blue),
+                ColorComponent(cx, alpha)};
 }
 
 JSString* NewLatin1String(JSContext* cx, const std::string& text) {
@@ -113,3 +115,5 @@ bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text)
     args.rval().setString(string);
     return true;
 }
+
+} // namespace talvex::script

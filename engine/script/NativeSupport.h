@@ -33,6 +33,8 @@
 #include <memory>
 #include <string>
 
+namespace talvex::script {
+
 class EngineServices;
 class ScriptFiles;
 
@@ -112,7 +114,7 @@ bool ArgBool(JSContext* cx, JS::HandleValue value);
 std::string ArgString(JSContext* cx, JS::HandleValue value);
 // An object with red, green, blue and alpha (low 8 bits of each); anything
 // else, or a failed read, gives transparent black.
-talvex::RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
+RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
 
 // Results. False only when the script engine ran out of memory.
 bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text);
@@ -185,3 +187,5 @@ template <class T> T* ThisResource(JSContext* cx, JS::CallArgs& args, const JSCl
     JS::RootedObject self(cx, &args.thisv().toObject());
     return ResourceOf<T>(cx, self, clazz);
 }
+
+} // namespace talvex::script

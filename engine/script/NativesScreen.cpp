@@ -11,14 +11,16 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
-talvex::graphics::FrameTiming TimingOf(const ScriptHost& host) {
-    return talvex::graphics::FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames,
-                                         host.nextFrameTime};
+graphics::FrameTiming TimingOf(const ScriptHost& host) {
+    return graphics::FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames,
+                                 host.nextFrameTime};
 }
 
-void StoreTiming(ScriptHost& host, const talvex::graphics::FrameTiming& timing) {
+void StoreTiming(ScriptHost& host, const graphics::FrameTiming& timing) {
     host.frameRate = timing.frameRate;
     host.drawEnabled = timing.drawEnabled;
     host.skippedFrames = timing.skippedFrames;
@@ -27,26 +29,25 @@ void StoreTiming(ScriptHost& host, const talvex::graphics::FrameTiming& timing) 
 
 void FlipScreen(NativeCall& call) {
     ScriptHost& host = call.Host();
-    talvex::graphics::FrameTiming timing = TimingOf(host);
-    talvex::graphics::FlipFrame(timing,
-                                talvex::graphics::FrameClock{talvex::platform::GetMilliseconds,
-                                                             [] { talvex::platform::WaitSlice(1); },
-                                                             talvex::graphics::PresentFrame});
+    graphics::FrameTiming timing = TimingOf(host);
+    graphics::FlipFrame(timing, graphics::FrameClock{platform::GetMilliseconds,
+                                                     [] { platform::WaitSlice(1); },
+                                                     graphics::PresentFrame});
     StoreTiming(host, timing);
 }
 
 void SetClippingRectangle(NativeCall&, int x, int y, int width, int height) {
-    talvex::video::SetClippingRectangle(x, y, width, height);
+    video::SetClippingRectangle(x, y, width, height);
 }
 
-void ApplyColorMask(NativeCall&, talvex::RGBA color) {
-    talvex::video::ApplyColorMask(color);
+void ApplyColorMask(NativeCall&, RGBA color) {
+    video::ApplyColorMask(color);
 }
 
 void SetFrameRate(NativeCall& call, int rate) {
     ScriptHost& host = call.Host();
-    talvex::graphics::FrameTiming timing = TimingOf(host);
-    talvex::graphics::StartFrameRate(timing, rate, talvex::platform::GetMilliseconds());
+    graphics::FrameTiming timing = TimingOf(host);
+    graphics::StartFrameRate(timing, rate, platform::GetMilliseconds());
     StoreTiming(host, timing);
 }
 
@@ -55,22 +56,22 @@ int GetFrameRate(NativeCall& call) {
 }
 
 int GetScreenWidth(NativeCall&) {
-    return talvex::graphics::ScreenWidth();
+    return graphics::ScreenWidth();
 }
 
 int GetScreenHeight(NativeCall&) {
-    return talvex::graphics::ScreenHeight();
+    return graphics::ScreenHeight();
 }
 
 // Clears even while frames are skipped.
 void ClearScreen(NativeCall&) {
-    talvex::graphics::ScreenClear();
+    graphics::ScreenClear();
 }
 
 // A file that does not load has already become the game's exit message;
 // the script still gets an object (holding no image) and goes on.
 JSObject* LoadImage(NativeCall& call, const std::string& name) {
-    return NewImageObject(call.cx, talvex::graphics::ImageHandle(Services().LoadImage(name)),
+    return NewImageObject(call.cx, graphics::ImageHandle(Services().LoadImage(name)),
                           ImageObjectKind::Loaded);
 }
 
@@ -81,9 +82,8 @@ JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
         call.Fail();
         return nullptr;
     }
-    return NewImageObject(
-        call.cx, talvex::graphics::ImageHandle(talvex::video::GrabImage(x, y, width, height)),
-        ImageObjectKind::Grabbed);
+    return NewImageObject(call.cx, graphics::ImageHandle(video::GrabImage(x, y, width, height)),
+                          ImageObjectKind::Grabbed);
 }
 
 void SetFont(NativeCall&, const std::string& name) {
@@ -94,7 +94,7 @@ int GetFontHeight(NativeCall&) {
     return Services().GetFont().Height();
 }
 
-void SetTextColor(NativeCall&, talvex::RGBA color) {
+void SetTextColor(NativeCall&, RGBA color) {
     Services().GetFont().SetColor(color);
 }
 
@@ -120,19 +120,19 @@ int StringWidth(NativeCall&, const std::string& text) {
 }
 
 void FadeIn(NativeCall&, int milliseconds) {
-    talvex::graphics::ScreenFadeIn(milliseconds);
+    graphics::ScreenFadeIn(milliseconds);
 }
 
 void FadeOut(NativeCall&, int milliseconds) {
-    talvex::graphics::ScreenFadeOut(milliseconds);
+    graphics::ScreenFadeOut(milliseconds);
 }
 
-void FadeToColor(NativeCall&, int milliseconds, talvex::RGBA color) {
-    talvex::graphics::ScreenFadeToColor(milliseconds, color);
+void FadeToColor(NativeCall&, int milliseconds, RGBA color) {
+    graphics::ScreenFadeToColor(milliseconds, color);
 }
 
-void FadeFromColor(NativeCall&, int milliseconds, talvex::RGBA color) {
-    talvex::graphics::ScreenFadeFromColor(milliseconds, color);
+void FadeFromColor(NativeCall&, int milliseconds, RGBA color) {
+    graphics::ScreenFadeFromColor(milliseconds, color);
 }
 
 const JSFunctionSpec ScreenNatives[] = {
@@ -166,3 +166,5 @@ const JSFunctionSpec ScreenNatives[] = {
 bool DefineScreenNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, ScreenNatives);
 }
+
+} // namespace talvex::script

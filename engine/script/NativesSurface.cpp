@@ -14,15 +14,17 @@
 #include <new>
 #include <optional>
 
+namespace talvex::script {
+
 namespace {
 
 // What a surface object owns. Every new object, a clone included, starts
 // with a white pen and a transparent black brush.
 struct SurfaceObject {
-    explicit SurfaceObject(talvex::Surface picture) : surface(std::move(picture)) {}
-    talvex::Surface surface;
-    talvex::RGBA pen = talvex::OpaqueWhite;
-    talvex::RGBA brush{};
+    explicit SurfaceObject(Surface picture) : surface(std::move(picture)) {}
+    Surface surface;
+    RGBA pen = OpaqueWhite;
+    RGBA brush{};
     size_t accountedBytes = 0; // pixel memory the collector has been told of
 };
 
@@ -44,8 +46,7 @@ template <> void FinalizeResource<SurfaceObject>(JS::GCContext*, JSObject* objec
 namespace {
 
 void AccountPixels(JSObject* object, SurfaceObject& self) {
-    size_t bytes =
-        static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(talvex::RGBA);
+    size_t bytes = static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(RGBA);
     if (bytes == self.accountedBytes)
         return;
     if (self.accountedBytes)
@@ -59,7 +60,7 @@ void AccountPixels(JSObject* object, SurfaceObject& self) {
 const JSClass SurfaceClass = ResourceClass<SurfaceObject>("surface");
 
 // The surface object, or null (and no message) when it cannot be made.
-JSObject* NewSurfaceObject(JSContext* cx, talvex::Surface surface);
+JSObject* NewSurfaceObject(JSContext* cx, Surface surface);
 
 SurfaceObject* This(NativeCall& call) {
     return ThisResource<SurfaceObject>(call.cx, call.args, &SurfaceClass);
@@ -67,50 +68,50 @@ SurfaceObject* This(NativeCall& call) {
 
 void SurfaceBlit(NativeCall& call, int x, int y) {
     if (SurfaceObject* self = This(call))
-        talvex::graphics::BlitSurface(self->surface, x, y);
+        graphics::BlitSurface(self->surface, x, y);
 }
 
 std::optional<JSObject*> SurfaceCreateImage(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
-    return NewSurfaceImageObject(call.cx, talvex::graphics::ImageHandle(
-                                              talvex::graphics::CreateSurfaceImage(self->surface)));
+    return NewSurfaceImageObject(
+        call.cx, graphics::ImageHandle(graphics::CreateSurfaceImage(self->surface)));
 }
 
-void SurfaceSetPenColor(NativeCall& call, talvex::RGBA color) {
+void SurfaceSetPenColor(NativeCall& call, RGBA color) {
     if (SurfaceObject* self = This(call))
         self->pen = color;
 }
 
-void SurfaceSetBrushColor(NativeCall& call, talvex::RGBA color) {
+void SurfaceSetBrushColor(NativeCall& call, RGBA color) {
     if (SurfaceObject* self = This(call))
         self->brush = color;
 }
 
 void SurfaceSetPixel(NativeCall& call, int x, int y) {
     if (SurfaceObject* self = This(call))
-        talvex::graphics::SetPixel(self->surface, x, y, self->pen);
+        graphics::SetPixel(self->surface, x, y, self->pen);
 }
 
 void SurfaceLine(NativeCall& call, int x1, int y1, int x2, int y2) {
     if (SurfaceObject* self = This(call))
-        talvex::graphics::DrawLine(self->surface, x1, y1, x2, y2, self->pen);
+        graphics::DrawLine(self->surface, x1, y1, x2, y2, self->pen);
 }
 
 void SurfaceCircle(NativeCall& call, int x, int y, int radius) {
     if (SurfaceObject* self = This(call))
-        talvex::graphics::DrawCircle(self->surface, x, y, radius, self->pen, self->brush);
+        graphics::DrawCircle(self->surface, x, y, radius, self->pen, self->brush);
 }
 
 void SurfaceRectangle(NativeCall& call, int x1, int y1, int x2, int y2) {
     if (SurfaceObject* self = This(call))
-        talvex::graphics::FillRectangle(self->surface, x1, y1, x2, y2, self->brush);
+        graphics::FillRectangle(self->surface, x1, y1, x2, y2, self->brush);
 }
 
 void SurfaceRotate(NativeCall& call, int degrees, bool resize) {
     if (SurfaceObject* self = This(call)) {
-        talvex::graphics::Rotate(self->surface, degrees, resize);
+        graphics::Rotate(self->surface, degrees, resize);
         AccountPixels(&call.args.thisv().toObject(), *self);
     }
 }
@@ -122,7 +123,7 @@ void SurfaceResize(NativeCall& call, int width, int height) {
     // No pixels on a side of zero or below: the surface becomes empty. A
     // size too large to allocate leaves it as it was.
     if (width <= 0 || height <= 0)
-        self->surface = talvex::Surface();
+        self->surface = Surface();
     else
         self->surface.Rescale(width, height);
     AccountPixels(&call.args.thisv().toObject(), *self);
@@ -133,11 +134,11 @@ std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     if (!self)
         return std::nullopt;
     // A copy that cannot be allocated gives an empty clone.
-    talvex::Surface copy;
+    Surface copy;
     try {
         copy = self->surface;
     } catch (const std::bad_alloc&) {
-        copy = talvex::Surface();
+        copy = Surface();
     }
     return NewSurfaceObject(call.cx, std::move(copy));
 }
@@ -157,7 +158,7 @@ const JSFunctionSpec SurfaceMethods[] = {
     JS_FS_END,
 };
 
-JSObject* NewSurfaceObject(JSContext* cx, talvex::Surface surface) {
+JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
     auto owned = std::make_unique<SurfaceObject>(std::move(surface));
     SurfaceObject* self = owned.get();
     JSObject* object = NewResourceObject(cx, &SurfaceClass, std::move(owned), SurfaceMethods);
@@ -168,18 +169,18 @@ JSObject* NewSurfaceObject(JSContext* cx, talvex::Surface surface) {
 
 // Sizes of zero or below, too large, or out of memory: an empty surface.
 JSObject* CreateSurface(NativeCall& call, int width, int height) {
-    return NewSurfaceObject(call.cx, talvex::Surface(width, height));
+    return NewSurfaceObject(call.cx, Surface(width, height));
 }
 
 JSObject* LoadSurface(NativeCall& call, const std::string& name) {
     // The game has already recorded "Could not load image" when this fails.
-    std::unique_ptr<talvex::Surface> loaded = Services().LoadSurface(name);
-    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : talvex::Surface());
+    std::unique_ptr<Surface> loaded = Services().LoadSurface(name);
+    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : Surface());
 }
 
 // Allowed under a frame rate, unlike GrabImage.
 JSObject* GrabSurfaceNative(NativeCall& call, int x, int y, int width, int height) {
-    return NewSurfaceObject(call.cx, talvex::graphics::GrabSurface(x, y, width, height));
+    return NewSurfaceObject(call.cx, graphics::GrabSurface(x, y, width, height));
 }
 
 const JSFunctionSpec SurfaceNatives[] = {
@@ -194,3 +195,5 @@ const JSFunctionSpec SurfaceNatives[] = {
 bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, SurfaceNatives);
 }
+
+} // namespace talvex::script

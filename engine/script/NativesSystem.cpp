@@ -9,6 +9,8 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
 // Evaluates scripts/<name> once per host; the name is compared without
@@ -18,14 +20,13 @@ void Link(NativeCall& call, const std::string& name) {
     // The main script's entry carries its folder; naming it links nothing
     // again either.
     for (const std::string& linked : host.linkedFiles)
-        if (talvex::CompareNoCase(linked, name) == 0 ||
-            talvex::CompareNoCase(linked, "scripts/" + name) == 0)
+        if (CompareNoCase(linked, name) == 0 || CompareNoCase(linked, "scripts/" + name) == 0)
             return call.Return(true); // the result stays undefined
     // Remembered first, so a file that fails is not tried again.
     host.linkedFiles.push_back(name);
 
     std::string path = "scripts/" + name;
-    talvex::FilePtr file = Files().OpenScriptFile(path);
+    FilePtr file = Files().OpenScriptFile(path);
     if (!file)
         return call.Fail();
     uint32_t size = Files().ScriptFileSize(path);
@@ -56,7 +57,7 @@ void ExitMessage(NativeCall& call, const std::string& text) {
 // handed on as none with size 0, which the audio module reports as false.
 struct GameFile {
     std::string path;
-    talvex::FilePtr file;
+    FilePtr file;
     long size = 0;
 };
 GameFile OpenForAudio(const std::string& folder, const std::string& name) {
@@ -70,33 +71,33 @@ GameFile OpenForAudio(const std::string& folder, const std::string& name) {
 
 void ChangeMusic(NativeCall&, const std::string& name) {
     GameFile music = OpenForAudio("music/", name);
-    talvex::audio::AudioPlayMusic(music.path, std::move(music.file), music.size);
+    audio::AudioPlayMusic(music.path, std::move(music.file), music.size);
 }
 
 void PlaySound(NativeCall&, const std::string& name) {
     GameFile sound = OpenForAudio("sounds/", name);
-    talvex::audio::AudioPlaySound(sound.path, std::move(sound.file), sound.size);
+    audio::AudioPlaySound(sound.path, std::move(sound.file), sound.size);
 }
 
 void PlaySoundAbsolute(NativeCall&, const std::string& name, int volume) {
     GameFile sound = OpenForAudio("sounds/", name);
-    talvex::audio::AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
+    audio::AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
 }
 
 int GetSoundVolume(NativeCall&) {
-    return talvex::audio::AudioGetSoundVolume();
+    return audio::AudioGetSoundVolume();
 }
 
 void SetSoundVolume(NativeCall&, int volume) {
-    talvex::audio::AudioSetSoundVolume(volume);
+    audio::AudioSetSoundVolume(volume);
 }
 
 int GetMusicVolume(NativeCall&) {
-    return talvex::audio::AudioGetMusicVolume();
+    return audio::AudioGetMusicVolume();
 }
 
 void SetMusicVolume(NativeCall&, int volume) {
-    talvex::audio::AudioSetMusicVolume(volume);
+    audio::AudioSetMusicVolume(volume);
 }
 
 // Script integers keep 31 bits: the clock's low 31 bits, read as signed.
@@ -105,57 +106,57 @@ int32_t ScriptInteger(uint32_t value) {
 }
 
 int GetTime(NativeCall&) {
-    return ScriptInteger(talvex::platform::GetMilliseconds());
+    return ScriptInteger(platform::GetMilliseconds());
 }
 
 // Waits in slices of at most a millisecond, pumping messages between clock
 // reads. A negative wait returns at once.
 void Delay(NativeCall&, int milliseconds) {
-    const uint32_t start = talvex::platform::GetMilliseconds();
+    const uint32_t start = platform::GetMilliseconds();
     while (milliseconds > 0 &&
-           talvex::platform::GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
-        talvex::platform::DispatchPendingMessages();
-        talvex::platform::WaitSlice();
+           platform::GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
+        platform::DispatchPendingMessages();
+        platform::WaitSlice();
     }
 }
 
 bool AnyKeyPressed(NativeCall&) {
-    talvex::input::RefreshInput();
-    return talvex::input::IsAnyKeyPressed();
+    input::RefreshInput();
+    return input::IsAnyKeyPressed();
 }
 
 bool KeyPressed(NativeCall&, int code) {
-    talvex::input::RefreshInput();
-    return talvex::input::IsKeyPressed(code);
+    input::RefreshInput();
+    return input::IsKeyPressed(code);
 }
 
 int GetMouseX(NativeCall&) {
-    talvex::input::RefreshInput();
-    return talvex::input::MouseX();
+    input::RefreshInput();
+    return input::MouseX();
 }
 
 int GetMouseY(NativeCall&) {
-    talvex::input::RefreshInput();
-    return talvex::input::MouseY();
+    input::RefreshInput();
+    return input::MouseY();
 }
 
 bool MouseButtonPressed(NativeCall&, int button) {
-    talvex::input::RefreshInput();
-    return talvex::input::IsMouseButtonPressed(button);
+    input::RefreshInput();
+    return input::IsMouseButtonPressed(button);
 }
 
 void ClearKeyQueue(NativeCall&) {
-    talvex::input::ClearQueuedKeys();
+    input::ClearQueuedKeys();
 }
 
 // 1 or 0 as a number, not a boolean.
 int KeysLeft(NativeCall&) {
-    return talvex::input::AreKeysLeft() ? 1 : 0;
+    return input::AreKeysLeft() ? 1 : 0;
 }
 
 // Waits for a key when none is queued.
 int GetKey(NativeCall&) {
-    return talvex::input::GetQueuedKey();
+    return input::GetQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {
@@ -187,3 +188,5 @@ const JSFunctionSpec SystemNatives[] = {
 bool DefineSystemNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, SystemNatives);
 }
+
+} // namespace talvex::script

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace talvex::script {
+
 namespace {
 
 void AppendHex(std::string& out, unsigned char c) {
@@ -73,10 +75,9 @@ std::string UnescapeSaveText(const std::string& stored) {
         if (next == '\\' || next == 'n' || next == 'r' || next == '0') {
             out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : '\\';
             ++i;
-        } else if (next == 'x' && i + 3 < stored.size() && talvex::HexDigit(stored[i + 2]) >= 0 &&
-                   talvex::HexDigit(stored[i + 3]) >= 0) {
-            out += static_cast<char>(talvex::HexDigit(stored[i + 2]) * 16 +
-                                     talvex::HexDigit(stored[i + 3]));
+        } else if (next == 'x' && i + 3 < stored.size() && HexDigit(stored[i + 2]) >= 0 &&
+                   HexDigit(stored[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(stored[i + 2]) * 16 + HexDigit(stored[i + 3]));
             i += 3;
         } else {
             out += c;
@@ -84,3 +85,5 @@ std::string UnescapeSaveText(const std::string& stored) {
     }
     return out;
 }
+
+} // namespace talvex::script

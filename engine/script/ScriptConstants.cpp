@@ -3,6 +3,8 @@
 #include "common/PersonNames.h"
 #include "input/KeyCodes.h"
 
+namespace talvex::script {
+
 const char* const ColorPrelude =
     "function Color(r, g, b, a) {  if (a == undefined) a = 255;  return { red: r, green: g, "
     "blue: b, alpha: a };}";
@@ -22,15 +24,15 @@ std::vector<ScriptConstant> MakeConstants() {
     };
 
     // Key codes 1 to 77 from the one key table the input module uses.
-    for (const talvex::input::KeyInfo& key : talvex::input::kKeys)
+    for (const input::KeyInfo& key : input::kKeys)
         constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 
     // Movement modes and commands from the names the map engine and the
     // tools share.
-    for (int i = 0; i < talvex::MovementModeCount; ++i)
-        constants.push_back({talvex::MovementConstantName(i), std::to_string(i)});
-    for (int i = 0; i < talvex::CommandCount; ++i)
-        constants.push_back({talvex::CommandConstantName(i), std::to_string(i)});
+    for (int i = 0; i < MovementModeCount; ++i)
+        constants.push_back({MovementConstantName(i), std::to_string(i)});
+    for (int i = 0; i < CommandCount; ++i)
+        constants.push_back({CommandConstantName(i), std::to_string(i)});
     return constants;
 }
 
@@ -40,3 +42,5 @@ const std::vector<ScriptConstant>& ScriptConstants() {
     static const std::vector<ScriptConstant> constants = MakeConstants();
     return constants;
 }
+
+} // namespace talvex::script

@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <string>
 
+namespace talvex::script {
+
 class ScriptFiles {
 public:
     virtual ~ScriptFiles() = default;
 
-    virtual talvex::FilePtr OpenScriptFile(const std::string& path) const = 0;
+    virtual FilePtr OpenScriptFile(const std::string& path) const = 0;
     virtual uint32_t ScriptFileSize(const std::string& path) const = 0;
     // Changes whenever the file a name stands for changes; empty when it
     // cannot be told (a packaged file, a name leaving the game, no file).
     virtual std::string FileStamp(const std::string& path) const = 0;
 };
+
+} // namespace talvex::script

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvex::script {
+
 // The script engine's side of a host. The global is rooted here for the
 // host's life; the host pointer sits in the global's first application slot.
 struct ScriptHost::Environment {
@@ -168,7 +170,7 @@ bool OnInterrupt(JSContext* cx) {
         return false;
     if (++runtime.interruptsSinceCloseCheck >= 8) {
         runtime.interruptsSinceCloseCheck = 0;
-        talvex::platform::EndIfCloseRequested();
+        platform::EndIfCloseRequested();
     }
     if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
         JS_GC(cx);
@@ -239,7 +241,7 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
     return true;
 }
 
-std::string ReadStream(talvex::FilePtr stream, uint32_t size) {
+std::string ReadStream(FilePtr stream, uint32_t size) {
     std::string bytes;
     char buffer[65536];
     while (bytes.size() < size) {
@@ -334,7 +336,7 @@ bool IsScriptingReady() {
     return TheRuntime().cx != nullptr;
 }
 
-bool LoadAndRun(ScriptHost& host, const std::string& path, talvex::FilePtr stream) {
+bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
     host.linkedFiles.push_back(path);
     Runtime& runtime = TheRuntime();
     JSContext* cx = runtime.cx;
@@ -484,3 +486,5 @@ bool EvaluateScriptText(JSContext* cx, const std::string& fileName, const std::s
                         JS::MutableHandleValue result) {
     return Evaluate(cx, DecodeScriptSource(source), fileName, result);
 }
+
+} // namespace talvex::script

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::script {
+
 class EngineServices;
 
 class ScriptHost {
@@ -69,7 +71,7 @@ EngineServices* RunningGameServices();
 // was not found) under the name `path` and runs it once. False only when
 // the environment could not be made or the script failed without a
 // captured error; a captured error has become the game's exit message.
-bool LoadAndRun(ScriptHost& host, const std::string& path, talvex::FilePtr stream);
+bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream);
 // Calls the global function `name` without arguments. False only when the
 // global has no such property or it is undefined.
 bool CallFunction(ScriptHost& host, const std::string& name);
@@ -85,3 +87,5 @@ bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);
+
+} // namespace talvex::script

@@ -1,5 +1,7 @@
 #include "script/ScriptImage.h"
 
+namespace talvex::script {
+
 template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object) {
     if (auto* self = JS::GetMaybePtrFromReservedSlot<ScriptImage>(object, 0)) {
         if (self->accountedBytes)
@@ -12,12 +14,12 @@ template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object)
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz,
-                               talvex::graphics::ImageHandle image, const JSFunctionSpec* methods) {
+JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
+                               const JSFunctionSpec* methods) {
     size_t bytes = 0;
     if (image)
-        bytes = static_cast<size_t>(talvex::video::GetImageWidth(image.get())) *
-                static_cast<size_t>(talvex::video::GetImageHeight(image.get())) * 4;
+        bytes = static_cast<size_t>(video::GetImageWidth(image.get())) *
+                static_cast<size_t>(video::GetImageHeight(image.get())) * 4;
     auto resource = std::make_unique<ScriptImage>();
     resource->image = std::move(image);
     ScriptImage* self = resource.get();
@@ -35,3 +37,5 @@ JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz,
     return object;
 }
 #pragma GCC diagnostic pop
+
+} // namespace talvex::script

@@ -3,6 +3,8 @@
 #include "script/NativeBinding.h"
 #include "script/ScriptImage.h"
 
+namespace talvex::script {
+
 namespace {
 
 const JSClass SurfaceImageClass = ResourceClass<ScriptImage>("image");
@@ -10,7 +12,7 @@ const JSClass SurfaceImageClass = ResourceClass<ScriptImage>("image");
 // Draws the image with its top-left at (x, y) unless this frame is skipped.
 void ImageBlit(NativeCall& call, int x, int y) {
     if (ScriptImage* self = ThisResource<ScriptImage>(call.cx, call.args, &SurfaceImageClass))
-        talvex::video::BlitImage(self->image.get(), x, y);
+        video::BlitImage(self->image.get(), x, y);
 }
 
 const JSFunctionSpec SurfaceImageMethods[] = {
@@ -20,6 +22,8 @@ const JSFunctionSpec SurfaceImageMethods[] = {
 
 } // namespace
 
-JSObject* NewSurfaceImageObject(JSContext* cx, talvex::graphics::ImageHandle image) {
+JSObject* NewSurfaceImageObject(JSContext* cx, graphics::ImageHandle image) {
     return NewScriptImageObject(cx, &SurfaceImageClass, std::move(image), SurfaceImageMethods);
 }
+
+} // namespace talvex::script

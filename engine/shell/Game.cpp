@@ -81,7 +81,7 @@ void Game::Run(const std::string& directory) {
         saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
         // A game without a script context fails to load its script, which
         // reports itself as the exit message.
-        InitScripting(this);
+        talvex::script::InitScripting(this);
         files_.OpenPackage(GameFolderName(directory) + ".tpk");
         if (LoadGame()) {
             if (!exitRequested_)
@@ -90,10 +90,10 @@ void Game::Run(const std::string& directory) {
             // itself (LeaveMap among it) runs in full.
             PollReloadKey();
             stoppingScripts_ = false;
-            SetScriptsStopping(false);
+            talvex::script::SetScriptsStopping(false);
             EndGame();
         }
-        FinishScripting();
+        talvex::script::FinishScripting();
         LeaveDirectory();
         if (!reloadRequested_)
             ShowExitMessage();
@@ -123,9 +123,9 @@ bool Game::LoadGame() {
 
     EmptyParty();
 
-    host_ = std::make_unique<ScriptHost>();
+    host_ = std::make_unique<talvex::script::ScriptHost>();
     std::string path = "scripts/" + script;
-    if (!LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
+    if (!talvex::script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
         host_.reset();
         ExitWithMessage("Error: Could not load game script '" + script + "'");
         return false;
@@ -134,7 +134,7 @@ bool Game::LoadGame() {
 }
 
 void Game::CallGame() {
-    if (!CallFunction(*host_, "game"))
+    if (!talvex::script::CallFunction(*host_, "game"))
         ExitWithMessage("Error: Game script did not contain the function 'game'");
 }
 
@@ -239,8 +239,8 @@ talvex::graphics::WindowStyle& Game::GetWindowStyle() {
     return *windowStyle_;
 }
 
-std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
-    auto file = std::make_unique<SaveFile>();
+std::unique_ptr<talvex::script::SaveFile> Game::OpenFile(const std::string& name) {
+    auto file = std::make_unique<talvex::script::SaveFile>();
     file->path = "save/" + name;
     openFiles_.Add(*file);
     // Saves written elsewhere are read from there; the game's own save/ (or
@@ -254,25 +254,26 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
             if (talvex::FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
-                LoadFromStream(file->document, std::move(stream), static_cast<long>(info.st_size));
+                talvex::platform::LoadFromStream(file->document, std::move(stream),
+                                                 static_cast<long>(info.st_size));
                 return file;
             }
         }
     }
-    LoadFromStream(file->document, files_.OpenScriptFile(file->path),
-                   static_cast<long>(files_.ScriptFileSize(file->path)));
+    talvex::platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+                                     static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
 }
 
-void Game::CloseFile(std::unique_ptr<SaveFile> file) {
+void Game::CloseFile(std::unique_ptr<talvex::script::SaveFile> file) {
     if (!file)
         return;
     WriteSave(*file);
-    Clear(file->document);
+    talvex::platform::Clear(file->document);
 }
 
 void Game::SaveWrittenFiles() {
-    for (SaveFile* file : openFiles_.Files()) {
+    for (talvex::script::SaveFile* file : openFiles_.Files()) {
         if (file->written) {
             WriteSave(*file);
             file->written = false; // saved: the collector need not save it again
@@ -280,7 +281,7 @@ void Game::SaveWrittenFiles() {
     }
 }
 
-void Game::WriteSave(const SaveFile& file) {
+void Game::WriteSave(const talvex::script::SaveFile& file) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
@@ -312,7 +313,7 @@ void Game::WriteSave(const SaveFile& file) {
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
     int error = 0;
-    if (!Save(file.document, folder.Get(), fileName, error))
+    if (!talvex::platform::Save(file.document, folder.Get(), fileName, error))
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 

@@ -15,11 +15,15 @@
 #include <memory>
 #include <string>
 
+namespace talvex::script {
 class ScriptHost;
+} // namespace talvex::script
 class GameMapHost;
+namespace talvex::map {
 class MapEngineState;
+} // namespace talvex::map
 
-class Game : public EngineServices {
+class Game : public talvex::script::EngineServices {
 public:
     // In development mode F5 reloads the game from its files and starts it
     // again, and maps whose files change while they run are read again.
@@ -47,7 +51,7 @@ public:
     void UpdateMap() override;
     void RenderMap() override;
     void ChangeMap(const std::string& name) override;
-    Map* CurrentMap() override;
+    talvex::map::Map* CurrentMap() override;
     void BindKey(int key, const std::string& name) override;
     void UnbindKey(int key) override;
     void SetColorMask(talvex::RGBA color, int milliseconds) override;
@@ -64,20 +68,20 @@ public:
     int GetPartyLayer() override;
     void SetPartyPosition(int x, int y, int layer) override;
     int GetPersonCount() override;
-    bool GetPerson(int index, PersonView& person) override;
+    bool GetPerson(int index, talvex::map::PersonView& person) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
     // into the game's save/ folder only, atomically.
-    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
-    void CloseFile(std::unique_ptr<SaveFile> file) override;
+    std::unique_ptr<talvex::script::SaveFile> OpenFile(const std::string& name) override;
+    void CloseFile(std::unique_ptr<talvex::script::SaveFile> file) override;
     void SaveWrittenFiles() override;
     talvex::graphics::MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
-    SpritesetCache* Spritesets() override;
+    talvex::map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
@@ -88,7 +92,7 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
-    void WriteSave(const SaveFile& file);
+    void WriteSave(const talvex::script::SaveFile& file);
     // Development mode (GameReload.cpp).
     void PollReloadKey();
     void StartAgain();
@@ -101,7 +105,7 @@ private:
 
     GameFiles files_;
     // Before host_: the script objects that own the files go first.
-    SaveFileRegistry openFiles_;
+    talvex::script::SaveFileRegistry openFiles_;
     const SystemPaths& systemPaths_;
     talvex::graphics::ImageHandle arrow_;
     talvex::graphics::ImageHandle upArrow_;
@@ -114,11 +118,11 @@ private:
     bool exitRequested_ = false;
     bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
-    std::unique_ptr<ScriptHost> host_;
+    std::unique_ptr<talvex::script::ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the
     // map, party, persons, hooks, bindings, camera and colour mask.
     std::unique_ptr<GameMapHost> mapHost_;
-    std::unique_ptr<MapEngineState> mapEngine_;
+    std::unique_ptr<talvex::map::MapEngineState> mapEngine_;
     // Development mode: F5's key-down count when last looked at, whether a
     // reload is due, and whether running scripts are being ended for it.
     static constexpr int ReloadKey = 6; // KEY_F5

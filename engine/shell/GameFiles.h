@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <string>
 
-class GameFiles : public ScriptFiles {
+class GameFiles : public talvex::script::ScriptFiles {
 public:
     // Reads the package directory; in use from then on when it succeeds.
     bool OpenPackage(const std::string& path);

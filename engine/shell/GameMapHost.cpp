@@ -66,12 +66,12 @@ long GameMapHost::FileSize(const std::string& path) {
 }
 
 void GameMapHost::CallGameFunction(const std::string& name) {
-    if (ScriptHost* host = links_.gameScript())
-        CallFunction(*host, name);
+    if (talvex::script::ScriptHost* host = links_.gameScript())
+        talvex::script::CallFunction(*host, name);
 }
 
 void GameMapHost::CheckGameFunction(const std::string& name, const std::string& use) {
-    if (ScriptHost* host = links_.gameScript())
+    if (talvex::script::ScriptHost* host = links_.gameScript())
         CheckFunction(*host, name, use);
 }
 
@@ -81,9 +81,9 @@ void GameMapHost::CheckMapFunction(const std::string& name, const std::string& u
 }
 
 // A misspelled name would otherwise do nothing, silently.
-void GameMapHost::CheckFunction(ScriptHost& script, const std::string& name,
+void GameMapHost::CheckFunction(talvex::script::ScriptHost& script, const std::string& name,
                                 const std::string& use) {
-    if (name.empty() || HasFunction(script, name))
+    if (name.empty() || talvex::script::HasFunction(script, name))
         return;
     const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
     if (!warned_.insert(path + '\n' + name).second)
@@ -95,8 +95,8 @@ void GameMapHost::CheckFunction(ScriptHost& script, const std::string& name,
 
 bool GameMapHost::StartMapScript(const std::string& path) {
     EndMapScript();
-    mapScript_ = std::make_unique<ScriptHost>();
-    if (!LoadAndRun(*mapScript_, path, OpenFile(path))) {
+    mapScript_ = std::make_unique<talvex::script::ScriptHost>();
+    if (!talvex::script::LoadAndRun(*mapScript_, path, OpenFile(path))) {
         EndMapScript();
         return false;
     }
@@ -106,9 +106,9 @@ bool GameMapHost::StartMapScript(const std::string& path) {
 void GameMapHost::CallMapFunction(const std::string& name) {
     if (!mapScript_)
         return;
-    ScriptHost* host = mapScript_.get();
+    talvex::script::ScriptHost* host = mapScript_.get();
     ++mapCallDepth_;
-    CallFunction(*host, name);
+    talvex::script::CallFunction(*host, name);
     if (--mapCallDepth_ == 0)
         retired_.clear();
 }

@@ -17,7 +17,9 @@ namespace talvex::graphics {
 class Font;
 } // namespace talvex::graphics
 class GameFiles;
+namespace talvex::script {
 class ScriptHost;
+} // namespace talvex::script
 
 // What the map host asks of the game besides files and font.
 struct GameMapLinks {
@@ -29,10 +31,10 @@ struct GameMapLinks {
     // Whether the game is ending; left empty, any exit request counts.
     std::function<bool()> gameEnding;
     // The game's script host; none while it does not exist.
-    std::function<ScriptHost*()> gameScript;
+    std::function<talvex::script::ScriptHost*()> gameScript;
 };
 
-class GameMapHost : public MapEngineHost {
+class GameMapHost : public talvex::map::MapEngineHost {
 public:
     // `files` opens the game's files, `font` draws the frame rate.
     GameMapHost(GameFiles& files, talvex::graphics::Font& font, GameMapLinks links,
@@ -83,13 +85,14 @@ public:
                                               const talvex::RGBA* pixels) override;
 
 private:
-    void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
+    void CheckFunction(talvex::script::ScriptHost& script, const std::string& name,
+                       const std::string& use);
 
     GameFiles& files_;
     talvex::graphics::Font& font_;
     GameMapLinks links_;
-    std::unique_ptr<ScriptHost> mapScript_;
-    std::vector<std::unique_ptr<ScriptHost>> retired_;
+    std::unique_ptr<talvex::script::ScriptHost> mapScript_;
+    std::vector<std::unique_ptr<talvex::script::ScriptHost>> retired_;
     int mapCallDepth_ = 0;
     std::set<std::string> warned_; // script path and function name
     bool developmentMode_ = false;

@@ -17,7 +17,7 @@ void Game::ResetMapEngineState() {
     links.gameEnding = [this] { return exitRequested_ && !exitByEscape_; };
     links.gameScript = [this] { return host_.get(); };
     mapHost_ = std::make_unique<GameMapHost>(files_, *font_, std::move(links), developmentMode_);
-    mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
+    mapEngine_ = std::make_unique<talvex::map::MapEngineState>(*mapHost_);
 }
 
 void Game::ClearColorMasks() {
@@ -35,7 +35,7 @@ void Game::DestroyMapEngineState() {
     mapHost_.reset();
 }
 
-SpritesetCache* Game::Spritesets() {
+talvex::map::SpritesetCache* Game::Spritesets() {
     return mapEngine_ ? &mapEngine_->Sprites().Cache() : nullptr;
 }
 
@@ -57,7 +57,7 @@ void Game::RenderMap() {
 void Game::ChangeMap(const std::string& name) {
     mapEngine_->ChangeMap(name);
 }
-Map* Game::CurrentMap() {
+talvex::map::Map* Game::CurrentMap() {
     return mapEngine_->CurrentMap();
 }
 void Game::BindKey(int key, const std::string& name) {
@@ -106,7 +106,7 @@ void Game::SetPartyPosition(int x, int y, int layer) {
 int Game::GetPersonCount() {
     return mapEngine_->Sprites().PersonCount();
 }
-bool Game::GetPerson(int index, PersonView& person) {
+bool Game::GetPerson(int index, talvex::map::PersonView& person) {
     return mapEngine_->Sprites().GetPerson(index, person);
 }
 void Game::SetCameraPosition(int x, int y) {

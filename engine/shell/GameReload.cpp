@@ -20,7 +20,7 @@ void Game::PollReloadKey() {
     reloadRequested_ = true;
     stoppingScripts_ = true;
     exitRequested_ = true;
-    SetScriptsStopping(true);
+    talvex::script::SetScriptsStopping(true);
 }
 
 bool Game::ShouldStopScripts() {
@@ -33,7 +33,7 @@ bool Game::ShouldStopScripts() {
 void Game::StartAgain() {
     reloadRequested_ = false;
     stoppingScripts_ = false;
-    SetScriptsStopping(false);
+    talvex::script::SetScriptsStopping(false);
     exitRequested_ = false;
     exitMessage_.clear();
     ResetMapEngineState();

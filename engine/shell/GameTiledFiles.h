@@ -12,7 +12,7 @@
 
 class GameTiledFiles : public talvex::tiled::TiledFiles {
 public:
-    explicit GameTiledFiles(const ScriptFiles& files) : files_(files) {}
+    explicit GameTiledFiles(const talvex::script::ScriptFiles& files) : files_(files) {}
     talvex::FilePtr Open(const std::string& path) override {
         asked.push_back(path);
         return files_.OpenScriptFile(path);
@@ -21,5 +21,5 @@ public:
     std::vector<std::string> asked;
 
 private:
-    const ScriptFiles& files_;
+    const talvex::script::ScriptFiles& files_;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 void SaveRunningGame() {
-    if (EngineServices* game = RunningGameServices())
+    if (talvex::script::EngineServices* game = talvex::script::RunningGameServices())
         game->SaveWrittenFiles();
 }
 

@@ -37,7 +37,7 @@ void ApplyScriptHeapLimit(const std::string& path) {
     int mebibytes = 1024;
     talvex::platform::ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
     mebibytes = std::max(16, std::min(4095, mebibytes));
-    SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
+    talvex::script::SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
 }
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads

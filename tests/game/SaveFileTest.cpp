@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace talvex::platform;
+using namespace talvex::script;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -19,7 +19,7 @@ struct Blit {
     int y;
 };
 
-class FakeHost : public MapEngineHost {
+class FakeHost : public talvex::map::MapEngineHost {
 public:
     explicit FakeHost(const std::string& folder) : root(fixture::TempDir(folder)) {}
 

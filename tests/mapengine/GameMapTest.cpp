@@ -19,6 +19,8 @@
 using namespace talvex;
 using namespace talvex::video;
 using namespace talvex::graphics;
+using namespace talvex::map;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 using fixture::MapPlan;

@@ -3,6 +3,7 @@
 #include "MapEngineFixture.h"
 
 using namespace talvex;
+using namespace talvex::map;
 
 using fixture::MapPlan;
 

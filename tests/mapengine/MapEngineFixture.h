@@ -18,14 +18,15 @@ inline talvex::Tileset WallTiles() {
 
 // Moves the party position alone, as if the leader stood there; members and
 // trail stay where they are.
-inline void SetPartyPlace(MapEngineState& engine, int32_t TrailEntry::*field, int32_t value) {
-    TrailEntry place = engine.Sprites().PartyPlace();
+inline void SetPartyPlace(talvex::map::MapEngineState& engine,
+                          int32_t talvex::map::TrailEntry::*field, int32_t value) {
+    talvex::map::TrailEntry place = engine.Sprites().PartyPlace();
     place.*field = value;
     engine.Sprites().SetPartyPlace(place);
 }
-inline void PlaceLeader(MapEngineState& engine, int x, int y) {
-    SetPartyPlace(engine, &TrailEntry::x, x);
-    SetPartyPlace(engine, &TrailEntry::y, y);
+inline void PlaceLeader(talvex::map::MapEngineState& engine, int x, int y) {
+    SetPartyPlace(engine, &talvex::map::TrailEntry::x, x);
+    SetPartyPlace(engine, &talvex::map::TrailEntry::y, y);
 }
 
 class MapEngineTest : public ::testing::Test {
@@ -55,5 +56,5 @@ protected:
     }
 
     FakeHost host;
-    MapEngineState engine;
+    talvex::map::MapEngineState engine;
 };

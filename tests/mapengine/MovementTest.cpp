@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 using namespace talvex;
+using namespace talvex::map;
 
 using fixture::MapPlan;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 using namespace talvex;
+using namespace talvex::map;
 
 using fixture::MapPlan;
 

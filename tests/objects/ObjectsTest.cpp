@@ -18,6 +18,8 @@
 
 using namespace talvex;
 using namespace talvex::platform;
+using namespace talvex::map;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,7 @@
 using namespace talvex;
 using namespace talvex::drivers;
 using namespace talvex::platform;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 

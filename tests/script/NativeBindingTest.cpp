@@ -15,6 +15,8 @@
 #include <stdexcept>
 
 using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 

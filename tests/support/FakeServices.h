@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-class FakeServices : public EngineServices {
+class FakeServices : public talvex::script::EngineServices {
 public:
     void ExitGame() override { ExitWithMessage(""); }
     void ExitWithMessage(const std::string& text) override {
@@ -31,7 +31,7 @@ public:
     void UpdateMap() override {}
     void RenderMap() override {}
     void ChangeMap(const std::string&) override {}
-    Map* CurrentMap() override { return nullptr; }
+    talvex::map::Map* CurrentMap() override { return nullptr; }
     void BindKey(int, const std::string&) override {}
     void UnbindKey(int) override {}
     void SetColorMask(talvex::RGBA, int) override {}
@@ -43,12 +43,12 @@ public:
     void QueueCommand(const std::string&, int, bool) override {}
     void ClearCommandQueue(const std::string&) override {}
     bool PlayAnimation(const std::string&) override { return false; }
-    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override {
-        auto file = std::make_unique<SaveFile>();
+    std::unique_ptr<talvex::script::SaveFile> OpenFile(const std::string& name) override {
+        auto file = std::make_unique<talvex::script::SaveFile>();
         file->path = "save/" + name;
         return file;
     }
-    void CloseFile(std::unique_ptr<SaveFile>) override {}
+    void CloseFile(std::unique_ptr<talvex::script::SaveFile>) override {}
     talvex::graphics::MenuResources GetMenuResources() override { return {}; }
     GameFiles& Files() override { return files; }
 

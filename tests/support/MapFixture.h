@@ -16,8 +16,8 @@
 namespace fixture {
 
 // Maps and spritesets read in tests without a driver get no images.
-inline ImageMaker& NoImages() {
-    static NoImageMaker maker;
+inline talvex::map::ImageMaker& NoImages() {
+    static talvex::map::NoImageMaker maker;
     return maker;
 }
 

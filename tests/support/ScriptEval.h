@@ -6,16 +6,16 @@
 
 #include <string>
 
-inline std::string EvalInHost(ScriptHost& host, const std::string& expression) {
-    JSContext* cx = ScriptContext();
+inline std::string EvalInHost(talvex::script::ScriptHost& host, const std::string& expression) {
+    JSContext* cx = talvex::script::ScriptContext();
     JS::RootedObject global(cx, HostGlobal(host));
     if (!global)
         return "<no global>";
     JSAutoRealm realm(cx, global);
     JS::RootedValue result(cx);
-    if (!EvaluateScriptText(cx, "", expression, &result)) {
+    if (!talvex::script::EvaluateScriptText(cx, "", expression, &result)) {
         JS_ClearPendingException(cx);
         return "<error>";
     }
-    return ArgString(cx, result);
+    return talvex::script::ArgString(cx, result);
 }

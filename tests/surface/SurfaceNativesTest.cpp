@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 

@@ -23,6 +23,7 @@
 using namespace talvex::audio;
 using namespace talvex::input;
 using namespace talvex::platform;
+using namespace talvex::script;
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::map;
 
 using nlohmann::json;
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 using namespace talvex;
+using namespace talvex::map;
 
 namespace {
 
