@@ -29,9 +29,6 @@ class SpritesetCache;
 
 namespace talvex::script {
 
-namespace talvex {}           // namespace talvex
-namespace talvex::graphics {} // namespace talvex::graphics
-
 class EngineServices {
 public:
     virtual ~EngineServices() = default;

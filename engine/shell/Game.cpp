@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 // Temporaries that a save interrupted by a crash left beside `name` in
@@ -31,7 +33,7 @@ namespace {
 void RemoveStaleTemporaries(int folder, const std::string& name) {
     const std::string prefix = name + ".tmp-";
     std::vector<std::string> entries;
-    talvex::platform::ListFolderEntriesAt(folder, entries);
+    platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& entryName : entries)
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
@@ -63,9 +65,8 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths, bool developmentMode)
-    : systemPaths_(systemPaths), font_(std::make_unique<talvex::graphics::Font>()),
-      windowStyle_(std::make_unique<talvex::graphics::WindowStyle>()),
-      developmentMode_(developmentMode) {
+    : systemPaths_(systemPaths), font_(std::make_unique<graphics::Font>()),
+      windowStyle_(std::make_unique<graphics::WindowStyle>()), developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -75,13 +76,13 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    reloadKeyDowns_ = talvex::input::KeyDownCount(ReloadKey);
+    reloadKeyDowns_ = input::KeyDownCount(ReloadKey);
     for (;;) {
         EnterDirectory(directory);
         saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
         // A game without a script context fails to load its script, which
         // reports itself as the exit message.
-        talvex::script::InitScripting(this);
+        script::InitScripting(this);
         files_.OpenPackage(GameFolderName(directory) + ".tpk");
         if (LoadGame()) {
             if (!exitRequested_)
@@ -90,10 +91,10 @@ void Game::Run(const std::string& directory) {
             // itself (LeaveMap among it) runs in full.
             PollReloadKey();
             stoppingScripts_ = false;
-            talvex::script::SetScriptsStopping(false);
+            script::SetScriptsStopping(false);
             EndGame();
         }
-        talvex::script::FinishScripting();
+        script::FinishScripting();
         LeaveDirectory();
         if (!reloadRequested_)
             ShowExitMessage();
@@ -109,23 +110,22 @@ bool Game::LoadGame() {
     std::string script;
     int width = 320;
     int height = 240;
-    talvex::platform::ReadIniString("game.inf", "", "script", script, 512, "");
-    talvex::platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
-    talvex::platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
-    talvex::graphics::SwitchResolution(width, height);
+    platform::ReadIniString("game.inf", "", "script", script, 512, "");
+    platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
+    platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
+    graphics::SwitchResolution(width, height);
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
     windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));
-    arrow_.reset(talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
-    upArrow_.reset(talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
-    downArrow_.reset(
-        talvex::graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
+    arrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
+    upArrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
+    downArrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
 
     EmptyParty();
 
-    host_ = std::make_unique<talvex::script::ScriptHost>();
+    host_ = std::make_unique<script::ScriptHost>();
     std::string path = "scripts/" + script;
-    if (!talvex::script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
+    if (!script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
         host_.reset();
         ExitWithMessage("Error: Could not load game script '" + script + "'");
         return false;
@@ -134,7 +134,7 @@ bool Game::LoadGame() {
 }
 
 void Game::CallGame() {
-    if (!talvex::script::CallFunction(*host_, "game"))
+    if (!script::CallFunction(*host_, "game"))
         ExitWithMessage("Error: Game script did not contain the function 'game'");
 }
 
@@ -144,9 +144,8 @@ void Game::EndGame() {
     downArrow_.reset();
     ClearParty();
     ChangeMap("");
-    talvex::audio::AudioPlayMusic("", nullptr, 0);
-    talvex::graphics::SwitchResolution(talvex::graphics::DefaultScreenWidth(),
-                                       talvex::graphics::DefaultScreenHeight());
+    audio::AudioPlayMusic("", nullptr, 0);
+    graphics::SwitchResolution(graphics::DefaultScreenWidth(), graphics::DefaultScreenHeight());
     host_.reset();
 }
 
@@ -159,29 +158,29 @@ void Game::ShowExitMessage() {
     if (exitRequested_ && !exitMessage_.empty()) {
         std::fprintf(stderr, "%s\n", exitMessage_.c_str());
         std::fflush(stderr);
-        talvex::input::WaitForNoKeyPressed();
+        input::WaitForNoKeyPressed();
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read
         // every millisecond, and the wait costs next to no processor time.
-        uint32_t drawn = talvex::platform::GetMilliseconds() - talvex::input::KeyWaitFrameTime;
+        uint32_t drawn = platform::GetMilliseconds() - input::KeyWaitFrameTime;
         for (;;) {
-            if (talvex::platform::GetMilliseconds() - drawn >= talvex::input::KeyWaitFrameTime) {
-                drawn = talvex::platform::GetMilliseconds();
-                talvex::graphics::ScreenClear();
-                font_->DrawTextBox(0, 0, talvex::graphics::ScreenWidth(),
-                                   talvex::graphics::ScreenHeight(), 0, exitMessage_);
-                talvex::graphics::PresentFrame();
+            if (platform::GetMilliseconds() - drawn >= input::KeyWaitFrameTime) {
+                drawn = platform::GetMilliseconds();
+                graphics::ScreenClear();
+                font_->DrawTextBox(0, 0, graphics::ScreenWidth(), graphics::ScreenHeight(), 0,
+                                   exitMessage_);
+                graphics::PresentFrame();
             }
-            talvex::input::RefreshInput();
-            if (talvex::input::IsAnyKeyPressed())
+            input::RefreshInput();
+            if (input::IsAnyKeyPressed())
                 break;
-            talvex::platform::WaitSlice(1);
+            platform::WaitSlice(1);
         }
         exitRequested_ = false;
         // F5 on the exit message (a script error, say) reloads the game.
         PollReloadKey();
     }
-    talvex::input::WaitForNoKeyPressed();
+    input::WaitForNoKeyPressed();
 }
 
 void Game::ExitGame() {
@@ -199,20 +198,19 @@ bool Game::IsExitRequested() {
     return exitRequested_;
 }
 
-talvex::video::Image Game::LoadImage(const std::string& name) {
-    talvex::video::Image image =
-        talvex::graphics::LoadDriverImage(files_.OpenScriptFile("images/" + name));
+video::Image Game::LoadImage(const std::string& name) {
+    video::Image image = graphics::LoadDriverImage(files_.OpenScriptFile("images/" + name));
     if (!image)
         ExitWithMessage("Could not load image '" + name + "'");
     return image;
 }
 
-std::unique_ptr<talvex::Surface> Game::LoadSurface(const std::string& name) {
-    auto surface = std::make_unique<talvex::Surface>();
-    talvex::FilePtr file = files_.OpenScriptFile("images/" + name);
+std::unique_ptr<Surface> Game::LoadSurface(const std::string& name) {
+    auto surface = std::make_unique<Surface>();
+    FilePtr file = files_.OpenScriptFile("images/" + name);
     if (!file || !surface->Load(file.get())) {
         ExitWithMessage("Could not load image '" + name + "'");
-        return std::make_unique<talvex::Surface>();
+        return std::make_unique<Surface>();
     }
     return surface;
 }
@@ -224,7 +222,7 @@ bool Game::SetFont(const std::string& name) {
     return loaded;
 }
 
-talvex::graphics::Font& Game::GetFont() {
+graphics::Font& Game::GetFont() {
     return *font_;
 }
 
@@ -235,45 +233,45 @@ bool Game::SetWindowStyle(const std::string& name) {
     return loaded;
 }
 
-talvex::graphics::WindowStyle& Game::GetWindowStyle() {
+graphics::WindowStyle& Game::GetWindowStyle() {
     return *windowStyle_;
 }
 
-std::unique_ptr<talvex::script::SaveFile> Game::OpenFile(const std::string& name) {
-    auto file = std::make_unique<talvex::script::SaveFile>();
+std::unique_ptr<script::SaveFile> Game::OpenFile(const std::string& name) {
+    auto file = std::make_unique<script::SaveFile>();
     file->path = "save/" + name;
     openFiles_.Add(*file);
     // Saves written elsewhere are read from there; the game's own save/ (or
     // package) still gives the ones it came with.
     std::string elsewhere;
     if (!saveFolder_.empty() && SaveNameOf(file->path, elsewhere)) {
-        talvex::FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        talvex::FileDescriptor saved =
-            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : talvex::FileDescriptor();
+        FileDescriptor root(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor saved =
+            root.Valid() ? OpenInsideFolder(root.Get(), elsewhere) : FileDescriptor();
         struct stat info;
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
-            if (talvex::FilePtr stream{fdopen(saved.Get(), "rb")}) {
+            if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
-                talvex::platform::LoadFromStream(file->document, std::move(stream),
-                                                 static_cast<long>(info.st_size));
+                platform::LoadFromStream(file->document, std::move(stream),
+                                         static_cast<long>(info.st_size));
                 return file;
             }
         }
     }
-    talvex::platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
-                                     static_cast<long>(files_.ScriptFileSize(file->path)));
+    platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+                             static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
 }
 
-void Game::CloseFile(std::unique_ptr<talvex::script::SaveFile> file) {
+void Game::CloseFile(std::unique_ptr<script::SaveFile> file) {
     if (!file)
         return;
     WriteSave(*file);
-    talvex::platform::Clear(file->document);
+    platform::Clear(file->document);
 }
 
 void Game::SaveWrittenFiles() {
-    for (talvex::script::SaveFile* file : openFiles_.Files()) {
+    for (script::SaveFile* file : openFiles_.Files()) {
         if (file->written) {
             WriteSave(*file);
             file->written = false; // saved: the collector need not save it again
@@ -281,7 +279,7 @@ void Game::SaveWrittenFiles() {
     }
 }
 
-void Game::WriteSave(const talvex::script::SaveFile& file) {
+void Game::WriteSave(const script::SaveFile& file) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
@@ -292,17 +290,16 @@ void Game::WriteSave(const talvex::script::SaveFile& file) {
     size_t slash = name.find_last_of("/\\");
     std::string subfolders = slash == std::string::npos ? "" : name.substr(0, slash);
     std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
-    talvex::FileDescriptor saveFolder;
+    FileDescriptor saveFolder;
     if (saveFolder_.empty()) {
         saveFolder = OpenFolderInsideGameFolder("save", true);
     } else {
-        talvex::platform::CreateFolders(saveFolder_);
-        saveFolder =
-            talvex::FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        platform::CreateFolders(saveFolder_);
+        saveFolder = FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
-    talvex::FileDescriptor folder =
-        saveFolder.Valid() ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
-                           : talvex::FileDescriptor();
+    FileDescriptor folder = saveFolder.Valid()
+                                ? OpenFolderInsideFolder(saveFolder.Get(), subfolders, false)
+                                : FileDescriptor();
     if (!folder.Valid() || fileName.empty()) {
         std::fprintf(stderr, "Could not save '%s': its folder is not inside the save folder\n",
                      name.c_str());
@@ -313,12 +310,12 @@ void Game::WriteSave(const talvex::script::SaveFile& file) {
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
     int error = 0;
-    if (!talvex::platform::Save(file.document, folder.Get(), fileName, error))
+    if (!platform::Save(file.document, folder.Get(), fileName, error))
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
-talvex::graphics::MenuResources Game::GetMenuResources() {
-    talvex::graphics::MenuResources resources;
+graphics::MenuResources Game::GetMenuResources() {
+    graphics::MenuResources resources;
     resources.font = font_.get();
     resources.windowStyle = windowStyle_.get();
     resources.arrow = arrow_.get();
@@ -332,3 +329,5 @@ talvex::graphics::MenuResources Game::GetMenuResources() {
     }
     return resources;
 }
+
+} // namespace talvex::shell

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -33,7 +35,7 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 // The entry of `directory` whose name equals `name` without regard to case.
 bool FindNoCase(const std::string& directory, const std::string& name, std::string& found) {
     std::vector<std::string> entries;
-    if (!talvex::platform::ListFolderEntries(directory, entries))
+    if (!platform::ListFolderEntries(directory, entries))
         return false;
     // Every folder holds these two, though the listing leaves them out.
     if (name == "." || name == "..") {
@@ -41,7 +43,7 @@ bool FindNoCase(const std::string& directory, const std::string& name, std::stri
         return true;
     }
     for (const std::string& entry : entries) {
-        if (talvex::CompareNoCase(entry, name) == 0) {
+        if (CompareNoCase(entry, name) == 0) {
             found = entry;
             return true;
         }
@@ -100,16 +102,16 @@ bool GameFiles::OpenPackage(const std::string& path) {
     return packageInUse_;
 }
 
-talvex::FilePtr GameFiles::OpenGameFile(const std::string& path) const {
+FilePtr GameFiles::OpenGameFile(const std::string& path) const {
     if (packageInUse_) {
-        if (talvex::FilePtr member = package_.OpenMember(path))
+        if (FilePtr member = package_.OpenMember(path))
             return member;
     }
     std::string diskPath = ResolveDiskPath(path);
     struct stat info;
     if (diskPath.empty() || stat(diskPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return nullptr;
-    return talvex::FilePtr(std::fopen(diskPath.c_str(), "rb"));
+    return FilePtr(std::fopen(diskPath.c_str(), "rb"));
 }
 
 uint32_t GameFiles::GameFileSize(const std::string& path) const {
@@ -133,17 +135,17 @@ std::string GameFiles::FileStamp(const std::string& path) const {
            std::to_string(info.st_size) + " " + std::to_string(info.st_ino);
 }
 
-talvex::FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
+FilePtr GameFiles::OpenScriptFile(const std::string& path) const {
     if (!StaysInside(path))
         return nullptr;
     if (packageInUse_) {
-        if (talvex::FilePtr member = package_.OpenMember(path))
+        if (FilePtr member = package_.OpenMember(path))
             return member;
     }
-    talvex::FileDescriptor file = OpenInsideGameFolder(path);
+    FileDescriptor file = OpenInsideGameFolder(path);
     if (!file.Valid())
         return nullptr;
-    talvex::FilePtr stream(fdopen(file.Get(), "rb"));
+    FilePtr stream(fdopen(file.Get(), "rb"));
     if (stream)
         file.Release();
     return stream;
@@ -154,9 +156,11 @@ uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
         return 0;
     if (packageInUse_ && package_.Contains(path))
         return package_.MemberSize(path);
-    talvex::FileDescriptor file = OpenInsideGameFolder(path);
+    FileDescriptor file = OpenInsideGameFolder(path);
     struct stat info;
     if (!file.Valid() || fstat(file.Get(), &info) != 0)
         return 0;
     return static_cast<uint32_t>(info.st_size);
 }
+
+} // namespace talvex::shell

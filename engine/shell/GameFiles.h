@@ -29,16 +29,18 @@
 #include <cstdint>
 #include <string>
 
-class GameFiles : public talvex::script::ScriptFiles {
+namespace talvex::shell {
+
+class GameFiles : public script::ScriptFiles {
 public:
     // Reads the package directory; in use from then on when it succeeds.
     bool OpenPackage(const std::string& path);
     bool HasPackage() const { return packageInUse_; }
 
-    talvex::FilePtr OpenGameFile(const std::string& path) const;
+    FilePtr OpenGameFile(const std::string& path) const;
     uint32_t GameFileSize(const std::string& path) const;
 
-    talvex::FilePtr OpenScriptFile(const std::string& path) const override;
+    FilePtr OpenScriptFile(const std::string& path) const override;
     uint32_t ScriptFileSize(const std::string& path) const override;
 
     // True when `path` is relative and never climbs above the folder it is
@@ -60,3 +62,5 @@ private:
     bool packageInUse_ = false;
     Package package_;
 };
+
+} // namespace talvex::shell

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 // Links followed in one name before it counts as a loop.
@@ -43,21 +45,21 @@ enum class Goal { File, Folder };
 // Walks `path` from the folder `root`. The folders entered so far are
 // kept open, so ".." goes back to the folder the walk came from, never
 // above the first.
-talvex::FileDescriptor Walk(int root, const std::string& path, Goal goal, bool createMissing) {
-    std::vector<talvex::FileDescriptor> folders;
+FileDescriptor Walk(int root, const std::string& path, Goal goal, bool createMissing) {
+    std::vector<FileDescriptor> folders;
     folders.emplace_back(openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folders.back().Valid())
-        return talvex::FileDescriptor();
+        return FileDescriptor();
     std::deque<std::string> pending = Components(path);
     if (goal == Goal::File && pending.empty())
-        return talvex::FileDescriptor();
+        return FileDescriptor();
     int links = 0;
     while (!pending.empty()) {
         std::string name = pending.front();
         pending.pop_front();
         if (name == "..") {
             if (folders.size() == 1)
-                return talvex::FileDescriptor();
+                return FileDescriptor();
             folders.pop_back();
             continue;
         }
@@ -69,57 +71,56 @@ talvex::FileDescriptor Walk(int root, const std::string& path, Goal goal, bool c
             bool makeFolder = createMissing && (goal == Goal::Folder || !last);
             if (!makeFolder || mkdirat(here, name.c_str(), 0777) != 0 ||
                 fstatat(here, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-                return talvex::FileDescriptor();
+                return FileDescriptor();
         }
         if (S_ISLNK(info.st_mode)) {
             std::string target;
             if (++links > MaxLinks || !ReadLinkAt(here, name, target) || target[0] == '/')
-                return talvex::FileDescriptor();
+                return FileDescriptor();
             std::deque<std::string> parts = Components(target);
             pending.insert(pending.begin(), parts.begin(), parts.end());
             continue;
         }
         if (last && goal == Goal::File) {
             if (!S_ISREG(info.st_mode))
-                return talvex::FileDescriptor();
+                return FileDescriptor();
             // O_NOFOLLOW and the second look make a swap behind our back harmless.
-            talvex::FileDescriptor file(
+            FileDescriptor file(
                 openat(here, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             struct stat opened;
             if (!file.Valid() || fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-                return talvex::FileDescriptor();
+                return FileDescriptor();
             fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
             return file;
         }
         if (!S_ISDIR(info.st_mode))
-            return talvex::FileDescriptor();
+            return FileDescriptor();
         folders.emplace_back(
             openat(here, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folders.back().Valid())
-            return talvex::FileDescriptor();
+            return FileDescriptor();
     }
     if (goal == Goal::File)
-        return talvex::FileDescriptor(); // a link at the end led to a folder
-    talvex::FileDescriptor found = std::move(folders.back());
+        return FileDescriptor(); // a link at the end led to a folder
+    FileDescriptor found = std::move(folders.back());
     return found;
 }
 
 } // namespace
 
-talvex::FileDescriptor OpenInsideGameFolder(const std::string& path) {
+FileDescriptor OpenInsideGameFolder(const std::string& path) {
     return Walk(AT_FDCWD, path, Goal::File, false);
 }
 
-talvex::FileDescriptor OpenFolderInsideGameFolder(const std::string& path, bool createMissing) {
+FileDescriptor OpenFolderInsideGameFolder(const std::string& path, bool createMissing) {
     return Walk(AT_FDCWD, path, Goal::Folder, createMissing);
 }
 
-talvex::FileDescriptor OpenInsideFolder(int root, const std::string& path) {
+FileDescriptor OpenInsideFolder(int root, const std::string& path) {
     return Walk(root, path, Goal::File, false);
 }
 
-talvex::FileDescriptor OpenFolderInsideFolder(int root, const std::string& path,
-                                              bool createMissing) {
+FileDescriptor OpenFolderInsideFolder(int root, const std::string& path, bool createMissing) {
     return Walk(root, path, Goal::Folder, createMissing);
 }
 
@@ -128,9 +129,11 @@ std::string EntryNameInFolder(int folder, const std::string& name) {
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
     std::vector<std::string> entries;
-    talvex::platform::ListFolderEntriesAt(folder, entries);
+    platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& candidate : entries)
-        if (talvex::CompareNoCase(candidate, name) == 0)
+        if (CompareNoCase(candidate, name) == 0)
             return candidate;
     return name;
 }
+
+} // namespace talvex::shell

@@ -12,19 +12,22 @@
 
 #include <string>
 
+namespace talvex::shell {
+
 // The regular file `path` (relative; '/' or '\' between components) for
 // reading; invalid when it is missing, is no regular file or leaves the
 // folder.
-talvex::FileDescriptor OpenInsideGameFolder(const std::string& path);
+FileDescriptor OpenInsideGameFolder(const std::string& path);
 // The folder `path` inside the game's folder; with `createMissing` every
 // missing component is made first. Invalid when it cannot be reached.
-talvex::FileDescriptor OpenFolderInsideGameFolder(const std::string& path, bool createMissing);
+FileDescriptor OpenFolderInsideGameFolder(const std::string& path, bool createMissing);
 // The same two below the open folder `root` instead of the game's folder
 // (a save folder the engine chose elsewhere).
-talvex::FileDescriptor OpenInsideFolder(int root, const std::string& path);
-talvex::FileDescriptor OpenFolderInsideFolder(int root, const std::string& path,
-                                              bool createMissing);
+FileDescriptor OpenInsideFolder(int root, const std::string& path);
+FileDescriptor OpenFolderInsideFolder(int root, const std::string& path, bool createMissing);
 // The name in `folder` of the entry called `name`: the exact name when it
 // exists (as whatever kind), else the first entry that matches without
 // regard to case, else `name`.
 std::string EntryNameInFolder(int folder, const std::string& name);
+
+} // namespace talvex::shell

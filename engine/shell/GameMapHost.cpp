@@ -13,7 +13,9 @@
 
 #include <cstdio>
 
-GameMapHost::GameMapHost(GameFiles& files, talvex::graphics::Font& font, GameMapLinks links,
+namespace talvex::shell {
+
+GameMapHost::GameMapHost(GameFiles& files, graphics::Font& font, GameMapLinks links,
                          bool developmentMode)
     : files_(files), font_(font), links_(std::move(links)), developmentMode_(developmentMode) {}
 
@@ -36,7 +38,7 @@ bool GameMapHost::IsGameEnding() {
 }
 
 // Names in maps come from game data, so they must stay inside the game.
-talvex::FilePtr GameMapHost::OpenFile(const std::string& path) {
+FilePtr GameMapHost::OpenFile(const std::string& path) {
     return files_.OpenScriptFile(path);
 }
 
@@ -50,8 +52,8 @@ bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& 
                                  std::vector<std::string>& sources, std::string& error) {
     GameTiledFiles files(files_);
     std::vector<std::string> warnings;
-    bool imported = talvex::tiled::ImportTiledMap(path, files, talvex::tiled::TiledImportOptions(),
-                                                  rmp, warnings, error);
+    bool imported =
+        tiled::ImportTiledMap(path, files, tiled::TiledImportOptions(), rmp, warnings, error);
     sources = std::move(files.asked);
     if (developmentMode_) {
         for (const std::string& warning : warnings)
@@ -66,12 +68,12 @@ long GameMapHost::FileSize(const std::string& path) {
 }
 
 void GameMapHost::CallGameFunction(const std::string& name) {
-    if (talvex::script::ScriptHost* host = links_.gameScript())
-        talvex::script::CallFunction(*host, name);
+    if (script::ScriptHost* host = links_.gameScript())
+        script::CallFunction(*host, name);
 }
 
 void GameMapHost::CheckGameFunction(const std::string& name, const std::string& use) {
-    if (talvex::script::ScriptHost* host = links_.gameScript())
+    if (script::ScriptHost* host = links_.gameScript())
         CheckFunction(*host, name, use);
 }
 
@@ -81,9 +83,9 @@ void GameMapHost::CheckMapFunction(const std::string& name, const std::string& u
 }
 
 // A misspelled name would otherwise do nothing, silently.
-void GameMapHost::CheckFunction(talvex::script::ScriptHost& script, const std::string& name,
+void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& name,
                                 const std::string& use) {
-    if (name.empty() || talvex::script::HasFunction(script, name))
+    if (name.empty() || script::HasFunction(script, name))
         return;
     const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
     if (!warned_.insert(path + '\n' + name).second)
@@ -95,8 +97,8 @@ void GameMapHost::CheckFunction(talvex::script::ScriptHost& script, const std::s
 
 bool GameMapHost::StartMapScript(const std::string& path) {
     EndMapScript();
-    mapScript_ = std::make_unique<talvex::script::ScriptHost>();
-    if (!talvex::script::LoadAndRun(*mapScript_, path, OpenFile(path))) {
+    mapScript_ = std::make_unique<script::ScriptHost>();
+    if (!script::LoadAndRun(*mapScript_, path, OpenFile(path))) {
         EndMapScript();
         return false;
     }
@@ -106,9 +108,9 @@ bool GameMapHost::StartMapScript(const std::string& path) {
 void GameMapHost::CallMapFunction(const std::string& name) {
     if (!mapScript_)
         return;
-    talvex::script::ScriptHost* host = mapScript_.get();
+    script::ScriptHost* host = mapScript_.get();
     ++mapCallDepth_;
-    talvex::script::CallFunction(*host, name);
+    script::CallFunction(*host, name);
     if (--mapCallDepth_ == 0)
         retired_.clear();
 }
@@ -126,80 +128,79 @@ void GameMapHost::EndMapScript() {
 // stops either way.
 void GameMapHost::PlayMusic(const std::string& path) {
     bool named = !path.empty() && path.back() != '/';
-    talvex::audio::AudioPlayMusic(path, named ? OpenFile(path) : talvex::FilePtr(),
-                                  named ? FileSize(path) : 0);
+    audio::AudioPlayMusic(path, named ? OpenFile(path) : FilePtr(), named ? FileSize(path) : 0);
 }
 
 int GameMapHost::ScreenWidth() {
-    return talvex::graphics::ScreenWidth();
+    return graphics::ScreenWidth();
 }
 int GameMapHost::ScreenHeight() {
-    return talvex::graphics::ScreenHeight();
+    return graphics::ScreenHeight();
 }
-void GameMapHost::BlitImage(talvex::video::Image image, int x, int y) {
-    talvex::video::BlitImage(image, x, y);
+void GameMapHost::BlitImage(video::Image image, int x, int y) {
+    video::BlitImage(image, x, y);
 }
-void GameMapHost::BlitImages(const talvex::video::ImageBlit* blits, int count) {
-    talvex::video::BlitImages(blits, count);
+void GameMapHost::BlitImages(const video::ImageBlit* blits, int count) {
+    video::BlitImages(blits, count);
 }
-void GameMapHost::ApplyColorMask(talvex::RGBA color) {
-    talvex::video::ApplyColorMask(color);
+void GameMapHost::ApplyColorMask(RGBA color) {
+    video::ApplyColorMask(color);
 }
 bool GameMapHost::CanMaskRectangles() {
-    return talvex::video::CanMaskRectangles();
+    return video::CanMaskRectangles();
 }
-void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height,
-                                            talvex::RGBA color) {
-    talvex::video::ApplyColorMaskToRectangle(x, y, width, height, color);
+void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
+    video::ApplyColorMaskToRectangle(x, y, width, height, color);
 }
 void GameMapHost::GetClippingRectangle(int& x, int& y, int& width, int& height) {
-    talvex::video::GetClippingRectangle(&x, &y, &width, &height);
+    video::GetClippingRectangle(&x, &y, &width, &height);
 }
 void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
-    talvex::video::SetClippingRectangle(x, y, width, height);
+    video::SetClippingRectangle(x, y, width, height);
 }
 void GameMapHost::PresentFrame() {
-    talvex::graphics::PresentFrame();
+    graphics::PresentFrame();
 }
 void GameMapHost::FadeOut(int milliseconds) {
-    talvex::graphics::ScreenFadeOut(milliseconds);
+    graphics::ScreenFadeOut(milliseconds);
 }
 void GameMapHost::FadeIn(int milliseconds) {
-    talvex::graphics::ScreenFadeIn(milliseconds);
+    graphics::ScreenFadeIn(milliseconds);
 }
 
 void GameMapHost::DrawFrameRate(const std::string& text) {
-    font_.SetColor(talvex::OpaqueBlack);
+    font_.SetColor(OpaqueBlack);
     font_.DrawText(1, 1, text);
-    font_.SetColor(talvex::OpaqueWhite);
+    font_.SetColor(OpaqueWhite);
     font_.DrawText(0, 0, text);
 }
 
 void GameMapHost::RefreshInput() {
-    talvex::input::RefreshInput();
+    input::RefreshInput();
 }
 bool GameMapHost::IsKeyPressed(int key) {
-    return talvex::input::IsKeyPressed(key);
+    return input::IsKeyPressed(key);
 }
 bool GameMapHost::AreKeysLeft() {
-    return talvex::input::AreKeysLeft();
+    return input::AreKeysLeft();
 }
 int GameMapHost::GetQueuedKey() {
-    return talvex::input::GetQueuedKey();
+    return input::GetQueuedKey();
 }
 uint32_t GameMapHost::KeyDownCount(int key) {
-    return talvex::input::KeyDownCount(key);
+    return input::KeyDownCount(key);
 }
 bool GameMapHost::TakeQueuedKey(int key) {
-    return talvex::input::TakeQueuedKey(key);
+    return input::TakeQueuedKey(key);
 }
 uint32_t GameMapHost::Milliseconds() {
-    return talvex::platform::GetMilliseconds();
+    return platform::GetMilliseconds();
 }
 void GameMapHost::WaitSlice() {
-    talvex::platform::WaitSlice(1);
+    platform::WaitSlice(1);
 }
-talvex::graphics::ImageHandle GameMapHost::CreateImage(int width, int height,
-                                                       const talvex::RGBA* pixels) {
-    return talvex::graphics::ImageHandle(talvex::video::CreateImage(width, height, pixels));
+graphics::ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+    return graphics::ImageHandle(video::CreateImage(width, height, pixels));
 }
+
+} // namespace talvex::shell

@@ -16,11 +16,14 @@
 namespace talvex::graphics {
 class Font;
 } // namespace talvex::graphics
-class GameFiles;
+
 namespace talvex::script {
 class ScriptHost;
 } // namespace talvex::script
 
+namespace talvex::shell {
+
+class GameFiles;
 // What the map host asks of the game besides files and font.
 struct GameMapLinks {
     // Ends the game with a message.
@@ -31,13 +34,13 @@ struct GameMapLinks {
     // Whether the game is ending; left empty, any exit request counts.
     std::function<bool()> gameEnding;
     // The game's script host; none while it does not exist.
-    std::function<talvex::script::ScriptHost*()> gameScript;
+    std::function<script::ScriptHost*()> gameScript;
 };
 
-class GameMapHost : public talvex::map::MapEngineHost {
+class GameMapHost : public map::MapEngineHost {
 public:
     // `files` opens the game's files, `font` draws the frame rate.
-    GameMapHost(GameFiles& files, talvex::graphics::Font& font, GameMapLinks links,
+    GameMapHost(GameFiles& files, graphics::Font& font, GameMapLinks links,
                 bool developmentMode = false);
     ~GameMapHost() override;
 
@@ -45,7 +48,7 @@ public:
     bool IsExitRequested() override;
     void SetExitRequested(bool requested) override;
     bool IsGameEnding() override;
-    talvex::FilePtr OpenFile(const std::string& path) override;
+    FilePtr OpenFile(const std::string& path) override;
     long FileSize(const std::string& path) override;
     void CallGameFunction(const std::string& name) override;
     void CheckGameFunction(const std::string& name, const std::string& use) override;
@@ -57,12 +60,11 @@ public:
     void PlayMusic(const std::string& path) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void BlitImage(talvex::video::Image image, int x, int y) override;
-    void BlitImages(const talvex::video::ImageBlit* blits, int count) override;
-    void ApplyColorMask(talvex::RGBA color) override;
+    void BlitImage(video::Image image, int x, int y) override;
+    void BlitImages(const video::ImageBlit* blits, int count) override;
+    void ApplyColorMask(RGBA color) override;
     bool CanMaskRectangles() override;
-    void ApplyColorMaskToRectangle(int x, int y, int width, int height,
-                                   talvex::RGBA color) override;
+    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
     void GetClippingRectangle(int& x, int& y, int& width, int& height) override;
     void SetClippingRectangle(int x, int y, int width, int height) override;
     void PresentFrame() override;
@@ -81,19 +83,19 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
-    talvex::graphics::ImageHandle CreateImage(int width, int height,
-                                              const talvex::RGBA* pixels) override;
+    graphics::ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
 
 private:
-    void CheckFunction(talvex::script::ScriptHost& script, const std::string& name,
-                       const std::string& use);
+    void CheckFunction(script::ScriptHost& script, const std::string& name, const std::string& use);
 
     GameFiles& files_;
-    talvex::graphics::Font& font_;
+    graphics::Font& font_;
     GameMapLinks links_;
-    std::unique_ptr<talvex::script::ScriptHost> mapScript_;
-    std::vector<std::unique_ptr<talvex::script::ScriptHost>> retired_;
+    std::unique_ptr<script::ScriptHost> mapScript_;
+    std::vector<std::unique_ptr<script::ScriptHost>> retired_;
     int mapCallDepth_ = 0;
     std::set<std::string> warned_; // script path and function name
     bool developmentMode_ = false;
 };
+
+} // namespace talvex::shell

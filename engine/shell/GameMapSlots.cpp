@@ -3,6 +3,8 @@
 #include "shell/Game.h"
 #include "shell/GameMapHost.h"
 
+namespace talvex::shell {
+
 void Game::ResetMapEngineState() {
     mapEngine_.reset();
     // The map engine sets the flag only on Escape, which ends MapEngine but
@@ -17,7 +19,7 @@ void Game::ResetMapEngineState() {
     links.gameEnding = [this] { return exitRequested_ && !exitByEscape_; };
     links.gameScript = [this] { return host_.get(); };
     mapHost_ = std::make_unique<GameMapHost>(files_, *font_, std::move(links), developmentMode_);
-    mapEngine_ = std::make_unique<talvex::map::MapEngineState>(*mapHost_);
+    mapEngine_ = std::make_unique<map::MapEngineState>(*mapHost_);
 }
 
 void Game::ClearColorMasks() {
@@ -35,7 +37,7 @@ void Game::DestroyMapEngineState() {
     mapHost_.reset();
 }
 
-talvex::map::SpritesetCache* Game::Spritesets() {
+map::SpritesetCache* Game::Spritesets() {
     return mapEngine_ ? &mapEngine_->Sprites().Cache() : nullptr;
 }
 
@@ -57,7 +59,7 @@ void Game::RenderMap() {
 void Game::ChangeMap(const std::string& name) {
     mapEngine_->ChangeMap(name);
 }
-talvex::map::Map* Game::CurrentMap() {
+map::Map* Game::CurrentMap() {
     return mapEngine_->CurrentMap();
 }
 void Game::BindKey(int key, const std::string& name) {
@@ -66,7 +68,7 @@ void Game::BindKey(int key, const std::string& name) {
 void Game::UnbindKey(int key) {
     mapEngine_->UnbindKey(key);
 }
-void Game::SetColorMask(talvex::RGBA color, int milliseconds) {
+void Game::SetColorMask(RGBA color, int milliseconds) {
     mapEngine_->View().SetColorMask(color, milliseconds);
 }
 void Game::SetDoodadFrame(int frame) {
@@ -106,7 +108,7 @@ void Game::SetPartyPosition(int x, int y, int layer) {
 int Game::GetPersonCount() {
     return mapEngine_->Sprites().PersonCount();
 }
-bool Game::GetPerson(int index, talvex::map::PersonView& person) {
+bool Game::GetPerson(int index, map::PersonView& person) {
     return mapEngine_->Sprites().GetPerson(index, person);
 }
 void Game::SetCameraPosition(int x, int y) {
@@ -115,3 +117,5 @@ void Game::SetCameraPosition(int x, int y) {
 void Game::FollowParty(bool on) {
     mapEngine_->View().FollowParty(on);
 }
+
+} // namespace talvex::shell

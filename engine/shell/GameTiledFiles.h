@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-class GameTiledFiles : public talvex::tiled::TiledFiles {
+namespace talvex::shell {
+
+class GameTiledFiles : public tiled::TiledFiles {
 public:
-    explicit GameTiledFiles(const talvex::script::ScriptFiles& files) : files_(files) {}
-    talvex::FilePtr Open(const std::string& path) override {
+    explicit GameTiledFiles(const script::ScriptFiles& files) : files_(files) {}
+    FilePtr Open(const std::string& path) override {
         asked.push_back(path);
         return files_.OpenScriptFile(path);
     }
@@ -21,5 +23,7 @@ public:
     std::vector<std::string> asked;
 
 private:
-    const talvex::script::ScriptFiles& files_;
+    const script::ScriptFiles& files_;
 };
+
+} // namespace talvex::shell

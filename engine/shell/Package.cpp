@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace talvex::shell {
+
 namespace {
 
 constexpr size_t HeaderSize = 64;
@@ -81,7 +83,7 @@ int RegionClose(void* cookie) {
 
 } // namespace
 
-talvex::FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) {
+FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -99,11 +101,11 @@ talvex::FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_
         return nullptr;
     }
     region.release(); // the stream's close function owns it now
-    return talvex::FilePtr(stream);
+    return FilePtr(stream);
 }
 
 bool Package::Open(const std::string& path) {
-    talvex::FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
     struct stat info;
@@ -158,17 +160,17 @@ bool Package::Open(const std::string& path) {
 const Package::Entry* Package::Find(const std::string& name) const {
     if (!open_ || entries_.empty())
         return nullptr;
-    if (talvex::CompareNoCase(entries_[lastEntry_].name, name) == 0)
+    if (CompareNoCase(entries_[lastEntry_].name, name) == 0)
         return &entries_[lastEntry_];
     for (size_t i = 0; i < entries_.size(); ++i) {
         lastEntry_ = i;
-        if (talvex::CompareNoCase(entries_[i].name, name) == 0)
+        if (CompareNoCase(entries_[i].name, name) == 0)
             return &entries_[i];
     }
     return nullptr;
 }
 
-talvex::FilePtr Package::OpenMember(const std::string& name) const {
+FilePtr Package::OpenMember(const std::string& name) const {
     const Entry* entry = Find(name);
     if (!entry)
         return nullptr;
@@ -179,3 +181,5 @@ uint32_t Package::MemberSize(const std::string& name) const {
     const Entry* entry = Find(name);
     return entry ? entry->size : 0;
 }
+
+} // namespace talvex::shell

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::shell {
+
 class Package {
 public:
     struct Entry {
@@ -26,7 +28,7 @@ public:
     bool IsOpen() const { return open_; }
 
     // A read-only stream over the member, or null.
-    talvex::FilePtr OpenMember(const std::string& name) const;
+    FilePtr OpenMember(const std::string& name) const;
     bool Contains(const std::string& name) const { return Find(name) != nullptr; }
     // The member's size from the directory, or 0.
     uint32_t MemberSize(const std::string& name) const;
@@ -47,4 +49,6 @@ private:
 // A read-only stream over [offset, offset + size) of the file at `path`;
 // seeks and positions are relative to `offset`, reads end at the region's
 // end. Null when the file cannot be opened.
-talvex::FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size);
+FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size);
+
+} // namespace talvex::shell

@@ -6,39 +6,43 @@
 #include "platform/VirtualKeys.h"
 #include "startup/Messages.h"
 
-void MainWindowProc(const talvex::platform::Message& message) {
+namespace talvex::startup {
+
+void MainWindowProc(const platform::Message& message) {
     switch (message.type) {
-    case talvex::platform::MessageType::Paint:
-        talvex::graphics::RepaintVideoWindow();
+    case platform::MessageType::Paint:
+        graphics::RepaintVideoWindow();
         break;
-    case talvex::platform::MessageType::KeyDown:
+    case platform::MessageType::KeyDown:
         // The picture is taken once per press, and the key reaches the game too.
-        if (message.code == talvex::platform::vk::F12 && !message.repeat &&
-            talvex::graphics::IsScreenshotKeyEnabled())
-            talvex::graphics::TakeScreenshot();
-        talvex::input::OnKeyDown(message.code);
+        if (message.code == platform::vk::F12 && !message.repeat &&
+            graphics::IsScreenshotKeyEnabled())
+            graphics::TakeScreenshot();
+        input::OnKeyDown(message.code);
         break;
-    case talvex::platform::MessageType::KeyUp:
-        talvex::input::OnKeyUp(message.code);
+    case platform::MessageType::KeyUp:
+        input::OnKeyUp(message.code);
         break;
-    case talvex::platform::MessageType::SysKeyDown:
-        if (message.code == talvex::platform::vk::F4)
-            talvex::platform::EndAtOnce();
-        if (message.code == talvex::platform::vk::Return)
-            talvex::graphics::ToggleVideoFullscreen();
+    case platform::MessageType::SysKeyDown:
+        if (message.code == platform::vk::F4)
+            platform::EndAtOnce();
+        if (message.code == platform::vk::Return)
+            graphics::ToggleVideoFullscreen();
         else
-            talvex::input::OnKeyDown(message.code);
+            input::OnKeyDown(message.code);
         break;
-    case talvex::platform::MessageType::MouseMove:
-        talvex::input::OnMouseMove(message.x, message.y);
+    case platform::MessageType::MouseMove:
+        input::OnMouseMove(message.x, message.y);
         break;
-    case talvex::platform::MessageType::MouseButtonDown:
-        talvex::input::OnMouseButtonDown(message.code);
+    case platform::MessageType::MouseButtonDown:
+        input::OnMouseButtonDown(message.code);
         break;
-    case talvex::platform::MessageType::MouseButtonUp:
-        talvex::input::OnMouseButtonUp(message.code);
+    case platform::MessageType::MouseButtonUp:
+        input::OnMouseButtonUp(message.code);
         break;
-    case talvex::platform::MessageType::Close:
-        talvex::platform::EndAtOnce();
+    case platform::MessageType::Close:
+        platform::EndAtOnce();
     }
 }
+
+} // namespace talvex::startup

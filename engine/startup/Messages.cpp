@@ -5,19 +5,23 @@
 #include "startup/MainWindowProc.h"
 #include "startup/Subsystems.h"
 
+namespace talvex::startup {
+
 namespace {
 
 void SaveRunningGame() {
-    if (talvex::script::EngineServices* game = talvex::script::RunningGameServices())
+    if (script::EngineServices* game = script::RunningGameServices())
         game->SaveWrittenFiles();
 }
 
 } // namespace
 
 void InstallEngineMessageHandler() {
-    talvex::platform::MessageHandler handler;
+    platform::MessageHandler handler;
     handler.dispatch = MainWindowProc;
     handler.saveBeforeEnd = SaveRunningGame;
     handler.release = ReleaseSubsystems;
-    talvex::platform::InstallMessageHandler(handler);
+    platform::InstallMessageHandler(handler);
 }
+
+} // namespace talvex::startup

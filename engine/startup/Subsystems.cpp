@@ -4,10 +4,12 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 
+namespace talvex::startup {
+
 namespace {
 
 struct StartedSubsystems {
-    std::unique_ptr<talvex::platform::PlatformWindow> window;
+    std::unique_ptr<platform::PlatformWindow> window;
     bool audio = false;
     bool input = false;
 };
@@ -19,11 +21,11 @@ StartedSubsystems& Started() {
 
 } // namespace
 
-talvex::platform::PlatformWindow* MainWindow() {
+platform::PlatformWindow* MainWindow() {
     return Started().window.get();
 }
 
-void SetMainWindow(std::unique_ptr<talvex::platform::PlatformWindow> window) {
+void SetMainWindow(std::unique_ptr<platform::PlatformWindow> window) {
     Started().window = std::move(window);
 }
 
@@ -43,12 +45,14 @@ void ReleaseSubsystems() {
     StartedSubsystems& started = Started();
     if (started.input) {
         started.input = false;
-        talvex::input::CloseInput();
+        input::CloseInput();
     }
     if (started.audio) {
         started.audio = false;
-        talvex::audio::CloseAudio();
+        audio::CloseAudio();
     }
-    talvex::graphics::UnloadVideoDriver();
+    graphics::UnloadVideoDriver();
     DestroyMainWindow();
 }
+
+} // namespace talvex::startup

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     if (!program.empty() && !arguments.empty())
         arguments[0] = &program[0];
     arguments.push_back(nullptr);
-    return RunEngine(argc, arguments.data());
+    return talvex::startup::RunEngine(argc, arguments.data());
 }

@@ -13,6 +13,7 @@
 
 using namespace talvex;
 using namespace talvex::audio;
+using namespace talvex::settings;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 using namespace talvex::platform;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,8 @@
 
 using namespace talvex::input;
 using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 using namespace talvex::input;
 using namespace talvex::platform;
+using namespace talvex::settings;
 
 namespace {
 

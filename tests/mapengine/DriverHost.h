@@ -17,11 +17,11 @@ inline bool LoadHeadlessDriver(std::string& error) {
         char cwd[4096];
         if (!getcwd(cwd, sizeof cwd) || chdir(TALVEX_DIST_DIR) != 0)
             return std::string("no run tree");
-        EngineConfig config;
+        talvex::settings::EngineConfig config;
         config.driver = "headless.so";
         config.defaultWidth = 320;
         config.defaultHeight = 240;
-        bool loaded = LoadVideoDriver(nullptr, config);
+        bool loaded = talvex::graphics::LoadVideoDriver(nullptr, config);
         if (chdir(cwd) != 0 || !loaded)
             return std::string("the headless driver did not load");
         return std::string();

@@ -21,6 +21,8 @@ using namespace talvex::video;
 using namespace talvex::graphics;
 using namespace talvex::map;
 using namespace talvex::script;
+using namespace talvex::settings;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 using fixture::MapPlan;

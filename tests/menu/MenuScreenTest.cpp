@@ -20,6 +20,8 @@ using namespace talvex::video;
 using namespace talvex::graphics;
 using namespace talvex::input;
 using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
 
 namespace {
 

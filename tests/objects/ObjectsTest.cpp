@@ -20,6 +20,7 @@ using namespace talvex;
 using namespace talvex::platform;
 using namespace talvex::map;
 using namespace talvex::script;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

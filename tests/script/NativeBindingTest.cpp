@@ -17,6 +17,7 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::script;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace talvex;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

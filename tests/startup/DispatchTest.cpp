@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex::platform;
+using namespace talvex::startup;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace talvex::settings;
+
 namespace {
 
 std::string WriteIni(const std::string& name, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <map>
 
 using namespace talvex::platform;
+using namespace talvex::settings;
 
 namespace {
 

@@ -50,9 +50,9 @@ public:
     }
     void CloseFile(std::unique_ptr<talvex::script::SaveFile>) override {}
     talvex::graphics::MenuResources GetMenuResources() override { return {}; }
-    GameFiles& Files() override { return files; }
+    talvex::shell::GameFiles& Files() override { return files; }
 
-    GameFiles files;
+    talvex::shell::GameFiles files;
     bool exitRequested = false;
     std::string exitMessage;
     int exitCalls = 0;

@@ -16,12 +16,12 @@ public:
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here))
             here[0] = '\0';
-        EngineConfig config;
+        talvex::settings::EngineConfig config;
         config.driver = "headless.so";
         config.defaultWidth = width;
         config.defaultHeight = height;
         if (chdir(TALVEX_DIST_DIR) == 0) {
-            loaded_ = LoadVideoDriver(nullptr, config);
+            loaded_ = talvex::graphics::LoadVideoDriver(nullptr, config);
             if (here[0] && chdir(here) != 0)
                 loaded_ = false;
         }

@@ -9,6 +9,7 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::settings;
 
 HeadlessDriver::HeadlessDriver(int width, int height) {
     char here[PATH_MAX];

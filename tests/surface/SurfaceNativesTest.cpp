@@ -15,6 +15,7 @@
 
 using namespace talvex;
 using namespace talvex::script;
+using namespace talvex::shell;
 
 namespace fs = std::filesystem;
 

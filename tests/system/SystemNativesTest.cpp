@@ -24,6 +24,9 @@ using namespace talvex::audio;
 using namespace talvex::input;
 using namespace talvex::platform;
 using namespace talvex::script;
+using namespace talvex::settings;
+using namespace talvex::shell;
+using namespace talvex::startup;
 
 namespace fs = std::filesystem;
 

@@ -16,6 +16,7 @@
 
 using namespace talvex;
 using namespace talvex::tiled;
+using namespace talvex::shell;
 
 using nlohmann::json;
 

@@ -13,6 +13,7 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::platform;
+using namespace talvex::settings;
 
 namespace {
 

@@ -15,6 +15,8 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
 
 namespace {
 
