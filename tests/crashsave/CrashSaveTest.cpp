@@ -6,6 +6,7 @@
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "support/EngineTree.h"
+#include "support/FileContents.h"
 #include "support/Scratch.h"
 
 #include <chrono>
@@ -33,13 +34,6 @@ std::string Payload(long generation, int line) {
     for (int i = 0; i < 50; ++i)
         text += std::to_string((generation * 7919 + line * 50 + i) % 10007) + ".";
     return text;
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The generation a complete save document holds, or -1 when the document
@@ -80,7 +74,7 @@ long CheckSave(const fs::path& save, long last, int round) {
         EXPECT_EQ(last, -1) << "round " << round << ": the save disappeared";
         return last;
     }
-    long generation = CompleteGeneration(Read(save));
+    long generation = CompleteGeneration(ReadText(save));
     EXPECT_GE(generation, 0) << "round " << round << ": damaged save of " << fs::file_size(save)
                              << " bytes";
     EXPECT_GE(generation, last) << "round " << round << ": an older save came back";
@@ -170,8 +164,8 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         }
         KillSoon(child, random);
-        if (Read(root / "stderr.txt").find("SKIP:") != std::string::npos)
-            GTEST_SKIP() << Read(root / "stderr.txt");
+        if (ReadText(root / "stderr.txt").find("SKIP:") != std::string::npos)
+            GTEST_SKIP() << ReadText(root / "stderr.txt");
         last = CheckSave(save, last, round);
     }
     EXPECT_GT(last, 0) << "the script's saves never reached the disk";

@@ -9,17 +9,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 Surface LoadPng(const std::string& path) {
     Surface surface;
     FilePtr file(std::fopen(path.c_str(), "rb"));

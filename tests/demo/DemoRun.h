@@ -5,6 +5,7 @@
 // make on them (dialogue window shown, art found on screen, brightness).
 #include "common/Surface.h"
 #include "support/EngineTree.h"
+#include "support/FileContents.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@ TreeLayout DemoLayout();
 // each run keeps its keys, output and frames in a folder of its own.
 DemoRun Play(const EngineTree& tree, const std::string& game, const std::string& keys, int every);
 
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
 Surface LoadPng(const std::string& path);
 
 struct Rect {

@@ -3,6 +3,7 @@
 // with generated resources, and games/ filled by the test.
 #include "support/ByteWriter.h"
 #include "support/EngineTree.h"
+#include "support/FileContents.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,21 +17,6 @@ namespace runtree {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-inline void WriteText(const fs::path& path, const std::string& text) {
-    WriteBytes(path, Bytes(text.begin(), text.end()));
-}
-inline std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A version-1 font: every glyph a solid 6 × 8 box, the blank empty.
 inline Bytes FontFile() {
