@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-using namespace talvex;
+namespace talvex::test {
 
 namespace {
 
@@ -234,3 +234,5 @@ int DiskOutput::Peak(long from, long to) const {
     }
     return peak;
 }
+
+} // namespace talvex::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 using Bytes = std::vector<uint8_t>;
 
 // 16-bit PCM .wav with a square wave (loud) or all zeros (silent).
@@ -19,7 +21,7 @@ Bytes MakeMod();
 Bytes MakeFlac(int frames);
 
 void WriteFile(const std::string& path, const Bytes& bytes);
-talvex::FilePtr OpenRead(const std::string& path);
+FilePtr OpenRead(const std::string& path);
 std::string TempPath(const std::string& name);
 
 // The output written by SDL's disk driver: interleaved signed 16-bit samples.
@@ -37,3 +39,5 @@ public:
 private:
     std::string path_;
 };
+
+} // namespace talvex::test

@@ -14,6 +14,7 @@
 using namespace talvex;
 using namespace talvex::audio;
 using namespace talvex::settings;
+using namespace talvex::test;
 
 namespace {
 

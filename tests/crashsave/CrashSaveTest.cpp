@@ -23,6 +23,7 @@
 
 using namespace talvex::platform;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

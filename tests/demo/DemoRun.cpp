@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-using namespace talvex;
+namespace talvex::test {
 
 Surface LoadPng(const std::string& path) {
     Surface surface;
@@ -117,3 +117,5 @@ bool SamePixels(const Surface& a, const Surface& b) {
             return false;
     return true;
 }
+
+} // namespace talvex::test

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct CapturedFrame {
     int number = 0; // presented frames since the start, counting from 1
-    talvex::Surface picture;
+    Surface picture;
 };
 
 struct DemoRun {
@@ -28,7 +30,7 @@ TreeLayout DemoLayout();
 // each run keeps its keys, output and frames in a folder of its own.
 DemoRun Play(const EngineTree& tree, const std::string& game, const std::string& keys, int every);
 
-talvex::Surface LoadPng(const std::string& path);
+Surface LoadPng(const std::string& path);
 
 struct Rect {
     int x, y, w, h;
@@ -39,12 +41,14 @@ struct Point {
 };
 
 // Part of a picture as its own surface.
-talvex::Surface Crop(const talvex::Surface& from, Rect area);
+Surface Crop(const Surface& from, Rect area);
 // The fraction of pixels of `area` close to `colour` (each channel within
 // `tolerance`).
-double FractionNear(const talvex::Surface& picture, Rect area, talvex::RGBA colour, int tolerance);
+double FractionNear(const Surface& picture, Rect area, RGBA colour, int tolerance);
 // Where `art`'s opaque pixels all appear unchanged in `picture`.
-Point Find(const talvex::Surface& picture, const talvex::Surface& art);
+Point Find(const Surface& picture, const Surface& art);
 // Mean of the red, green and blue channels over the whole picture.
-double Brightness(const talvex::Surface& picture);
-bool SamePixels(const talvex::Surface& a, const talvex::Surface& b);
+double Brightness(const Surface& picture);
+bool SamePixels(const Surface& a, const Surface& b);
+
+} // namespace talvex::test

@@ -6,6 +6,8 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::test;
+using namespace talvex::test::flictest;
 
 using namespace flictest;
 

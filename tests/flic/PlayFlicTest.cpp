@@ -16,6 +16,8 @@ using namespace talvex::graphics;
 using namespace talvex::input;
 using namespace talvex::settings;
 using namespace talvex::startup;
+using namespace talvex::test;
+using namespace talvex::test::flictest;
 
 using namespace flictest;
 

@@ -8,6 +8,7 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::test;
 
 namespace {
 

@@ -16,6 +16,7 @@
 using namespace talvex::platform;
 using namespace talvex::script;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <vector>
 #include <zlib.h>
 
-using namespace talvex;
+namespace talvex::test {
 
 namespace {
 
@@ -156,3 +156,5 @@ std::string HugePcx() {
     pcx[67] = 0x40; // 16384 bytes a line
     return pcx;
 }
+
+} // namespace talvex::test

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <png.h>
 
-using namespace talvex;
+namespace talvex::test {
 
 FilePtr FileWith(const Bytes& bytes) {
     FilePtr file(std::tmpfile());
@@ -96,3 +96,5 @@ Bytes MakePcx(int width, int height, int planes, int bytesPerLine, const Bytes& 
     Set16(out, 66, bytesPerLine);
     return out;
 }
+
+} // namespace talvex::test

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <random>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace {
 

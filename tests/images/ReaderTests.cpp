@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 using namespace talvex;
 using namespace talvex::platform;
+using namespace talvex::test;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <regex>
 
 using namespace talvex;
+using namespace talvex::test;
+using namespace talvex::test::runtree;
 
 using namespace runtree;
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::test;
+using namespace talvex::test::fixture;
 
 using fixture::MapPlan;
 

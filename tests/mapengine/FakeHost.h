@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct Blit {
-    talvex::video::Image image;
+    video::Image image;
     int x;
     int y;
 };
 
-class FakeHost : public talvex::map::MapEngineHost {
+class FakeHost : public map::MapEngineHost {
 public:
     explicit FakeHost(const std::string& folder) : root(fixture::TempDir(folder)) {}
 
@@ -34,7 +36,7 @@ public:
     std::set<int> keys;
     std::vector<int> queuedKeys;
     std::vector<Blit> blits;
-    std::vector<talvex::RGBA> masks;
+    std::vector<RGBA> masks;
     int presented = 0;
     int width = 320;
     int height = 240;
@@ -54,8 +56,8 @@ public:
     bool IsExitRequested() override { return exitRequested; }
     void SetExitRequested(bool requested) override { exitRequested = requested; }
     bool IsGameEnding() override { return exitRequested; }
-    talvex::FilePtr OpenFile(const std::string& path) override {
-        return talvex::FilePtr(std::fopen((root + "/" + path).c_str(), "rb"));
+    FilePtr OpenFile(const std::string& path) override {
+        return FilePtr(std::fopen((root + "/" + path).c_str(), "rb"));
     }
     long FileSize(const std::string&) override { return 0; }
     void CallGameFunction(const std::string& name) override { Call("game:" + name); }
@@ -76,10 +78,10 @@ public:
     void PlayMusic(const std::string& path) override { calls.push_back("music:" + path); }
     int ScreenWidth() override { return width; }
     int ScreenHeight() override { return height; }
-    void BlitImage(talvex::video::Image image, int x, int y) override {
+    void BlitImage(video::Image image, int x, int y) override {
         blits.push_back(Blit{image, x, y});
     }
-    void ApplyColorMask(talvex::RGBA color) override { masks.push_back(color); }
+    void ApplyColorMask(RGBA color) override { masks.push_back(color); }
     void PresentFrame() override {
         ++presented;
         clock += msPerPresent;
@@ -102,8 +104,8 @@ public:
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
     // Images as the game's host makes them: none until a driver is loaded.
-    talvex::graphics::ImageHandle CreateImage(int w, int h, const talvex::RGBA* pixels) override {
-        return talvex::graphics::ImageHandle(talvex::video::CreateImage(w, h, pixels));
+    graphics::ImageHandle CreateImage(int w, int h, const RGBA* pixels) override {
+        return graphics::ImageHandle(video::CreateImage(w, h, pixels));
     }
 
     int CallCount(const std::string& call) const {
@@ -124,11 +126,11 @@ private:
 
 // Writes an .rss with `directions` directions of `frames` frames each
 // (delay `delay`), of size w × h and base rectangle `base`.
-inline void WriteSpriteset(FakeHost& host, const std::string& name, talvex::SpritesetBase base,
+inline void WriteSpriteset(FakeHost& host, const std::string& name, SpritesetBase base,
                            int directions = 8, int frames = 2, int delay = 3, int w = 16,
                            int h = 16) {
     std::filesystem::create_directories(host.root + "/spritesets");
-    talvex::Spriteset spriteset;
+    Spriteset spriteset;
     spriteset.SetFrameSize(w, h);
     spriteset.SetBase(base);
     spriteset.Directions().resize(static_cast<size_t>(directions));
@@ -137,3 +139,5 @@ inline void WriteSpriteset(FakeHost& host, const std::string& name, talvex::Spri
             direction.emplace_back(w, h, delay);
     spriteset.Save(host.root + "/spritesets/" + name);
 }
+
+} // namespace talvex::test

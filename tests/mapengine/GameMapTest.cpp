@@ -23,6 +23,8 @@ using namespace talvex::map;
 using namespace talvex::script;
 using namespace talvex::settings;
 using namespace talvex::shell;
+using namespace talvex::test;
+using namespace talvex::test::fixture;
 
 namespace fs = std::filesystem;
 using fixture::MapPlan;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+namespace talvex::test {
+
 // Tile 0 is free, tile 1 blocks every pixel, tile 2 is free.
-inline talvex::Tileset WallTiles() {
-    talvex::Tileset tileset = fixture::PlainTiles(3);
-    talvex::Tile& wall = tileset.TileAt(1);
+inline Tileset WallTiles() {
+    Tileset tileset = fixture::PlainTiles(3);
+    Tile& wall = tileset.TileAt(1);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             wall.SetObstructed(x, y, true);
@@ -18,15 +20,15 @@ inline talvex::Tileset WallTiles() {
 
 // Moves the party position alone, as if the leader stood there; members and
 // trail stay where they are.
-inline void SetPartyPlace(talvex::map::MapEngineState& engine,
-                          int32_t talvex::map::TrailEntry::*field, int32_t value) {
-    talvex::map::TrailEntry place = engine.Sprites().PartyPlace();
+inline void SetPartyPlace(map::MapEngineState& engine, int32_t map::TrailEntry::*field,
+                          int32_t value) {
+    map::TrailEntry place = engine.Sprites().PartyPlace();
     place.*field = value;
     engine.Sprites().SetPartyPlace(place);
 }
-inline void PlaceLeader(talvex::map::MapEngineState& engine, int x, int y) {
-    SetPartyPlace(engine, &talvex::map::TrailEntry::x, x);
-    SetPartyPlace(engine, &talvex::map::TrailEntry::y, y);
+inline void PlaceLeader(map::MapEngineState& engine, int x, int y) {
+    SetPartyPlace(engine, &map::TrailEntry::x, x);
+    SetPartyPlace(engine, &map::TrailEntry::y, y);
 }
 
 class MapEngineTest : public ::testing::Test {
@@ -56,5 +58,7 @@ protected:
     }
 
     FakeHost host;
-    talvex::map::MapEngineState engine;
+    map::MapEngineState engine;
 };
+
+} // namespace talvex::test

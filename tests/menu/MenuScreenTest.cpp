@@ -22,6 +22,7 @@ using namespace talvex::input;
 using namespace talvex::platform;
 using namespace talvex::settings;
 using namespace talvex::startup;
+using namespace talvex::test;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using namespace talvex;
 using namespace talvex::platform;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace talvex::platform;
+using namespace talvex::test;
 
 TEST(Process, ProgramPathIsThisTestProgram) {
     std::string path = ProgramPath();

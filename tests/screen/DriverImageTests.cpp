@@ -11,6 +11,7 @@
 using namespace talvex;
 using namespace talvex::video;
 using namespace talvex::graphics;
+using namespace talvex::test;
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 using namespace talvex;
 using namespace talvex::drivers;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

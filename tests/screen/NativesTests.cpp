@@ -19,6 +19,7 @@ using namespace talvex;
 using namespace talvex::drivers;
 using namespace talvex::platform;
 using namespace talvex::script;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,7 @@ using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::script;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -13,6 +13,7 @@
 
 using namespace talvex;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 using namespace talvex::settings;
+using namespace talvex::test;
 
 namespace {
 

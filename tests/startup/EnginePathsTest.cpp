@@ -10,6 +10,7 @@
 
 using namespace talvex::platform;
 using namespace talvex::settings;
+using namespace talvex::test;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace talvex::test {
+
 namespace fs = std::filesystem;
 
 std::string EngineTree::RootFor(const std::string& name) {
@@ -137,8 +139,8 @@ std::vector<std::string> EngineTree::FrameFiles(const std::string& folder) const
     return frames;
 }
 
-bool EngineTree::ReadFrame(const std::string& path, talvex::Surface& frame) const {
-    talvex::FilePtr file(std::fopen(Path(path).c_str(), "rb"));
+bool EngineTree::ReadFrame(const std::string& path, Surface& frame) const {
+    FilePtr file(std::fopen(Path(path).c_str(), "rb"));
     return file && frame.Load(file.get());
 }
 
@@ -174,3 +176,5 @@ EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::st
 void Shell(const std::string& command) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+} // namespace talvex::test

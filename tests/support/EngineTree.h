@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 // What a tree holds besides the engine; the default suits a game test.
 class TreeLayout {
 public:
@@ -86,7 +88,7 @@ public:
     // The captured frames (frame-*.png) in `folder` of the tree, sorted,
     // relative to the tree; and one of them read.
     std::vector<std::string> FrameFiles(const std::string& folder) const;
-    bool ReadFrame(const std::string& path, talvex::Surface& frame) const;
+    bool ReadFrame(const std::string& path, Surface& frame) const;
 
     // A run of this tree's engine from its root, with `arguments` (already
     // quoted for the shell) and extra environment assignments ("NAME=value
@@ -108,3 +110,5 @@ private:
 
 // Runs `command` with the shell; fails the test when it does not succeed.
 void Shell(const std::string& command);
+
+} // namespace talvex::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace flictest {
 
 using Bytes = std::vector<uint8_t>;
@@ -75,8 +77,8 @@ inline Bytes File(const Header& h, const std::vector<Bytes>& frames) {
 }
 
 // An anonymous temporary file holding `bytes`, positioned at its start.
-inline talvex::FilePtr TempFile(const Bytes& bytes, size_t leading = 0) {
-    talvex::FilePtr file(std::tmpfile());
+inline FilePtr TempFile(const Bytes& bytes, size_t leading = 0) {
+    FilePtr file(std::tmpfile());
     Bytes all(leading, 0xEE);
     all.insert(all.end(), bytes.begin(), bytes.end());
     if (!all.empty())
@@ -91,3 +93,5 @@ inline Bytes FillFrame(int width, int height, uint8_t value) {
 }
 
 } // namespace flictest
+
+} // namespace talvex::test

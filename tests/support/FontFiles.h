@@ -9,10 +9,12 @@
 #include <functional>
 #include <vector>
 
+namespace talvex::test {
+
 using Bytes = std::vector<uint8_t>;
 
-inline talvex::FilePtr FileWith(const Bytes& bytes) {
-    talvex::FilePtr file(std::tmpfile());
+inline FilePtr FileWith(const Bytes& bytes) {
+    FilePtr file(std::tmpfile());
     if (file) {
         std::fwrite(bytes.data(), 1, bytes.size(), file.get());
         std::rewind(file.get());
@@ -24,9 +26,7 @@ struct GlyphSpec {
     int width = 0;
     int height = 0;
     // Pixel at (x, y); version 1 files keep only its alpha.
-    std::function<talvex::RGBA(int x, int y)> pixel = [](int, int) {
-        return talvex::RGBA{255, 255, 255, 255};
-    };
+    std::function<RGBA(int x, int y)> pixel = [](int, int) { return RGBA{255, 255, 255, 255}; };
 };
 
 // A font whose glyph c is glyphOf(c).
@@ -42,7 +42,7 @@ inline Bytes MakeFont(int version, int count, const std::function<GlyphSpec(int)
         out.resize(out.size() + 28, 0);
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x) {
-                talvex::RGBA p = g.pixel(x, y);
+                RGBA p = g.pixel(x, y);
                 if (version == 1) {
                     out.push_back(p.alpha);
                 } else {
@@ -57,3 +57,5 @@ inline Bytes MakeFont(int version, int count, const std::function<GlyphSpec(int)
 inline Bytes MakeBlockFont(int width, int height) {
     return MakeFont(1, 256, [=](int) { return GlyphSpec{width, height}; });
 }
+
+} // namespace talvex::test

@@ -10,53 +10,54 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::test {
+
 class HeadlessScreen {
 public:
     HeadlessScreen(int width, int height) {
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here))
             here[0] = '\0';
-        talvex::settings::EngineConfig config;
+        settings::EngineConfig config;
         config.driver = "headless.so";
         config.defaultWidth = width;
         config.defaultHeight = height;
         if (chdir(TALVEX_DIST_DIR) == 0) {
-            loaded_ = talvex::graphics::LoadVideoDriver(nullptr, config);
+            loaded_ = graphics::LoadVideoDriver(nullptr, config);
             if (here[0] && chdir(here) != 0)
                 loaded_ = false;
         }
     }
-    ~HeadlessScreen() { talvex::graphics::UnloadVideoDriver(); }
+    ~HeadlessScreen() { graphics::UnloadVideoDriver(); }
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
     bool Loaded() const { return loaded_; }
 
     // Fills the screen with one opaque colour, clip reset to the screen.
-    void Fill(talvex::RGBA color) {
-        talvex::video::SetClippingRectangle(0, 0, talvex::graphics::ScreenWidth(),
-                                            talvex::graphics::ScreenHeight());
+    void Fill(RGBA color) {
+        video::SetClippingRectangle(0, 0, graphics::ScreenWidth(), graphics::ScreenHeight());
         color.alpha = 255;
-        talvex::video::ApplyColorMask(color);
+        video::ApplyColorMask(color);
     }
 
-    std::vector<talvex::RGBA> Pixels() const {
-        const int w = talvex::graphics::ScreenWidth(), h = talvex::graphics::ScreenHeight();
-        talvex::graphics::ImageHandle grab(talvex::video::GrabImage(0, 0, w, h));
-        std::vector<talvex::RGBA> pixels;
-        if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
+    std::vector<RGBA> Pixels() const {
+        const int w = graphics::ScreenWidth(), h = graphics::ScreenHeight();
+        graphics::ImageHandle grab(video::GrabImage(0, 0, w, h));
+        std::vector<RGBA> pixels;
+        if (RGBA* p = video::LockImage(grab.get())) {
             pixels.assign(p, p + static_cast<size_t>(w) * h);
-            talvex::video::UnlockImage(grab.get());
+            video::UnlockImage(grab.get());
         }
         return pixels;
     }
 
-    talvex::RGBA At(int x, int y) const {
-        talvex::graphics::ImageHandle grab(talvex::video::GrabImage(x, y, 1, 1));
-        talvex::RGBA pixel{};
-        if (talvex::RGBA* p = talvex::video::LockImage(grab.get())) {
+    RGBA At(int x, int y) const {
+        graphics::ImageHandle grab(video::GrabImage(x, y, 1, 1));
+        RGBA pixel{};
+        if (RGBA* p = video::LockImage(grab.get())) {
             pixel = *p;
-            talvex::video::UnlockImage(grab.get());
+            video::UnlockImage(grab.get());
         }
         return pixel;
     }
@@ -65,7 +66,9 @@ private:
     bool loaded_ = false;
 };
 
-inline std::string Show(talvex::RGBA c) {
+inline std::string Show(RGBA c) {
     return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
            std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
 }
+
+} // namespace talvex::test

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace fixture {
 
 // Maps and spritesets read in tests without a driver get no images.
-inline talvex::map::ImageMaker& NoImages() {
-    static talvex::map::NoImageMaker maker;
+inline map::ImageMaker& NoImages() {
+    static map::NoImageMaker maker;
     return maker;
 }
 
@@ -34,10 +36,10 @@ inline std::string TempDir(const std::string& name) {
     return dir;
 }
 
-using ::ReadBytes;
-using ::WriteBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 
-inline Bytes TilesetBytes(const talvex::Tileset& tileset) {
+inline Bytes TilesetBytes(const Tileset& tileset) {
     std::string path = TempDir("fixture") + "/tileset.rts";
     tileset.Save(path);
     return ReadBytes(path);
@@ -63,7 +65,7 @@ struct MapPlan {
     std::vector<LayerPlan> layers;
     Bytes entities;
     unsigned entityCount = 0;
-    talvex::Tileset tileset;
+    Tileset tileset;
     bool withTileset = true;
 
     LayerPlan& AddLayer(int width, int height, unsigned fill = 0) {
@@ -156,18 +158,20 @@ struct MapPlan {
 };
 
 // A tileset of `count` plain 16 × 16 tiles, tile t filled with (t, t, t, 255).
-inline talvex::Tileset PlainTiles(int count, int size = 16) {
-    talvex::Tileset tileset;
+inline Tileset PlainTiles(int count, int size = 16) {
+    Tileset tileset;
     tileset.SetTileSize(size, size);
     tileset.SetTileCount(count);
     for (int t = 0; t < count; ++t) {
-        talvex::Tile& tile = tileset.TileAt(t);
+        Tile& tile = tileset.TileAt(t);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                tile.At(x, y) = talvex::RGBA{static_cast<uint8_t>(t), static_cast<uint8_t>(t),
-                                             static_cast<uint8_t>(t), 255};
+                tile.At(x, y) = RGBA{static_cast<uint8_t>(t), static_cast<uint8_t>(t),
+                                     static_cast<uint8_t>(t), 255};
     }
     return tileset;
 }
 
 } // namespace fixture
+
+} // namespace talvex::test

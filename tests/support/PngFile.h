@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace pngfile {
-inline bool WriteRows(png_structp png, png_infop info, std::FILE* file,
-                      const talvex::Surface& picture, png_bytepp rows) {
+inline bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Surface& picture,
+                      png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_init_io(png, file);
@@ -37,3 +39,5 @@ inline bool WritePngFile(const std::string& path, const talvex::Surface& picture
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return ok;
 }
+
+} // namespace talvex::test

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::test {
+
 // Piece i is filled with StylePieceColor(i), opaque.
-inline talvex::RGBA StylePieceColor(int i) {
-    return talvex::RGBA{static_cast<uint8_t>(20 * (i + 1)), 7, static_cast<uint8_t>(i), 255};
+inline RGBA StylePieceColor(int i) {
+    return RGBA{static_cast<uint8_t>(20 * (i + 1)), 7, static_cast<uint8_t>(i), 255};
 }
 
 struct PieceSize {
@@ -22,7 +24,7 @@ inline std::vector<uint8_t> MakeStyleV2(const std::vector<PieceSize>& sizes) {
     for (int i = 0; i < 9; ++i) {
         Put16(out, sizes[i].width);
         Put16(out, sizes[i].height);
-        talvex::RGBA c = StylePieceColor(i);
+        RGBA c = StylePieceColor(i);
         for (int p = 0; p < sizes[i].width * sizes[i].height; ++p)
             out.insert(out.end(), {c.red, c.green, c.blue, c.alpha});
     }
@@ -35,9 +37,11 @@ inline std::vector<uint8_t> MakeStyleV1(int edge) {
     out.push_back(static_cast<uint8_t>(edge));
     out.resize(64, 0);
     for (int i = 0; i < 9; ++i) {
-        talvex::RGBA c = StylePieceColor(i);
+        RGBA c = StylePieceColor(i);
         for (int p = 0; p < edge * edge; ++p)
             out.insert(out.end(), {c.red, c.green, c.blue, c.alpha});
     }
     return out;
 }
+
+} // namespace talvex::test

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace talvex::test {
+
 class HeadlessDriver {
 public:
     HeadlessDriver(int width, int height);
@@ -14,10 +16,12 @@ public:
 
     bool Loaded() const { return loaded_; }
     // Every screen pixel set to one opaque colour.
-    void Fill(talvex::RGBA color);
+    void Fill(RGBA color);
     // The whole screen, read through the driver.
-    talvex::Surface Screen() const;
+    Surface Screen() const;
 
 private:
     bool loaded_ = false;
 };
+
+} // namespace talvex::test

@@ -1,6 +1,6 @@
 #include "Pictures.h"
 
-using namespace talvex;
+namespace talvex::test {
 
 RGBA ColorOf(char c) {
     if (c == 'o')
@@ -38,3 +38,5 @@ Picture PictureOf(const Surface& surface) {
     }
     return picture;
 }
+
+} // namespace talvex::test

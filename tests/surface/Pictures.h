@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 using Picture = std::vector<std::string>;
 
 // 'o' opaque white, '#' a translucent fill, 'r' opaque red, 'a'..'z' distinct
 // opaque colours; '.' transparent black.
-talvex::RGBA ColorOf(char c);
-talvex::Surface SurfaceOf(const Picture& picture);
+RGBA ColorOf(char c);
+Surface SurfaceOf(const Picture& picture);
 // '?' for a colour with no character.
-Picture PictureOf(const talvex::Surface& surface);
+Picture PictureOf(const Surface& surface);
+
+} // namespace talvex::test

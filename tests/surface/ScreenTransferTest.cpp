@@ -10,6 +10,7 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::test;
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -27,6 +27,7 @@ using namespace talvex::script;
 using namespace talvex::settings;
 using namespace talvex::shell;
 using namespace talvex::startup;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

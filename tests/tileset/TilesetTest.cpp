@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace {
 

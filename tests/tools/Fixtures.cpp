@@ -4,7 +4,7 @@
 #include "common/PngWriter.h"
 #include "support/ByteWriter.h"
 
-using namespace talvex;
+namespace talvex::test {
 
 namespace {} // namespace
 
@@ -101,3 +101,5 @@ std::vector<uint8_t> ExpectedRts(const std::vector<std::vector<RGBA>>& tiles) {
     }
     return b;
 }
+
+} // namespace talvex::test

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct Picture {
     int width = 0, height = 0;
-    std::vector<talvex::RGBA> pixels;
+    std::vector<RGBA> pixels;
     Picture() = default;
-    Picture(int w, int h, talvex::RGBA fill = talvex::RGBA{0, 0, 0, 255})
+    Picture(int w, int h, RGBA fill = RGBA{0, 0, 0, 255})
         : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
-    talvex::RGBA& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-    const talvex::RGBA& At(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * width + x];
-    }
+    RGBA& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const RGBA& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 void SavePng(const std::string& path, const Picture& picture);
@@ -26,4 +26,6 @@ void SavePcx(const std::string& path, const Picture& picture);
 
 // The .rts file of these 16 × 16 tiles as the tools write it: not animated,
 // an empty obstruction map stored with each tile.
-std::vector<uint8_t> ExpectedRts(const std::vector<std::vector<talvex::RGBA>>& tiles);
+std::vector<uint8_t> ExpectedRts(const std::vector<std::vector<RGBA>>& tiles);
+
+} // namespace talvex::test

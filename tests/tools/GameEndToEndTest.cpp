@@ -17,6 +17,7 @@
 using namespace talvex;
 using namespace talvex::tiled;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 using nlohmann::json;
 

@@ -10,6 +10,7 @@
 
 using namespace talvex;
 using namespace talvex::map;
+using namespace talvex::test;
 
 using nlohmann::json;
 

@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-using namespace talvex;
+namespace talvex::test {
 
 using nlohmann::json;
 
@@ -211,3 +211,5 @@ std::string TiledXmlMap(bool external, bool base64) {
 </map>
 )";
 }
+
+} // namespace talvex::test

@@ -21,6 +21,7 @@
 
 using namespace talvex;
 using namespace talvex::map;
+using namespace talvex::test;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 using namespace talvex;
 using namespace talvex::map;
+using namespace talvex::test;
 
 namespace {
 

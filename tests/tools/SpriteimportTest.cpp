@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 using namespace talvex;
 using namespace talvex::tiled;
+using namespace talvex::test;
 
 using nlohmann::json;
 

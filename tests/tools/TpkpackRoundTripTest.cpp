@@ -5,6 +5,7 @@
 
 using namespace talvex;
 using namespace talvex::shell;
+using namespace talvex::test;
 
 namespace {
 

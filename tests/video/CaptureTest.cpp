@@ -14,6 +14,7 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::settings;
+using namespace talvex::test;
 
 namespace {
 

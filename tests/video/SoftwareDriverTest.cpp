@@ -17,6 +17,7 @@ using namespace talvex::graphics;
 using namespace talvex::platform;
 using namespace talvex::settings;
 using namespace talvex::startup;
+using namespace talvex::test;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace talvex;
+using namespace talvex::test;
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-using namespace talvex;
+namespace talvex::test {
 
 namespace xscreen {
 
@@ -181,3 +181,5 @@ Extents Connection::FrameExtents(WindowId window) const {
 }
 
 } // namespace xscreen
+
+} // namespace talvex::test

@@ -11,6 +11,8 @@
 
 struct _XDisplay;
 
+namespace talvex::test {
+
 namespace xscreen {
 
 using WindowId = unsigned long; // an X window, 0 for none
@@ -18,7 +20,7 @@ using WindowId = unsigned long; // an X window, 0 for none
 struct WindowPicture {
     int width = 0;
     int height = 0;
-    std::vector<talvex::RGBA> pixels; // rows top to bottom, alpha 255
+    std::vector<RGBA> pixels; // rows top to bottom, alpha 255
 };
 
 // The frame a window manager puts around a window.
@@ -58,3 +60,5 @@ private:
 };
 
 } // namespace xscreen
+
+} // namespace talvex::test

@@ -12,6 +12,7 @@
 
 using namespace talvex;
 using namespace talvex::graphics;
+using namespace talvex::test;
 
 namespace {
 
