@@ -7,7 +7,6 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::test;
-using namespace talvex::test::flictest;
 
 using namespace flictest;
 

@@ -9,7 +9,6 @@
 using namespace talvex;
 using namespace talvex::graphics;
 using namespace talvex::test;
-using namespace talvex::test::flictest;
 
 using namespace flictest;
 

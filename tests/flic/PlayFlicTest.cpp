@@ -17,7 +17,6 @@ using namespace talvex::input;
 using namespace talvex::settings;
 using namespace talvex::startup;
 using namespace talvex::test;
-using namespace talvex::test::flictest;
 
 using namespace flictest;
 

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace talvex::platform;
 using namespace talvex::script;
 using namespace talvex::shell;
 using namespace talvex::test;

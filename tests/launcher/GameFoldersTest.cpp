@@ -9,7 +9,6 @@
 
 using namespace talvex;
 using namespace talvex::test;
-using namespace talvex::test::runtree;
 
 using namespace runtree;
 

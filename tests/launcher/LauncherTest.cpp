@@ -13,8 +13,6 @@
 using namespace talvex;
 using namespace talvex::shell;
 using namespace talvex::test;
-using namespace talvex::test::flictest;
-using namespace talvex::test::runtree;
 
 using namespace runtree;
 

@@ -8,7 +8,6 @@
 using namespace talvex;
 using namespace talvex::map;
 using namespace talvex::test;
-using namespace talvex::test::fixture;
 
 using namespace fixture;
 

@@ -11,7 +11,6 @@
 
 using namespace talvex;
 using namespace talvex::test;
-using namespace talvex::test::fixture;
 
 using fixture::MapPlan;
 

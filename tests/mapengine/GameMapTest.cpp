@@ -24,7 +24,6 @@ using namespace talvex::script;
 using namespace talvex::settings;
 using namespace talvex::shell;
 using namespace talvex::test;
-using namespace talvex::test::fixture;
 
 namespace fs = std::filesystem;
 using fixture::MapPlan;

@@ -5,7 +5,6 @@
 using namespace talvex;
 using namespace talvex::map;
 using namespace talvex::test;
-using namespace talvex::test::fixture;
 
 using fixture::MapPlan;
 

@@ -15,7 +15,6 @@
 #include <stdexcept>
 
 using namespace talvex;
-using namespace talvex::graphics;
 using namespace talvex::script;
 using namespace talvex::shell;
 using namespace talvex::test;
