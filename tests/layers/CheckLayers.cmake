@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.20)
 # Fails when a file under engine/ includes a header of a subsystem that its
-# own subsystem may not use. Run as
+# own subsystem may not use, or declares a name outside its subsystem's
+# namespace. Run as
 #   cmake -DENGINE_DIR=<engine folder> -P CheckLayers.cmake
 # Each subsystem may use the ones listed for it (all of them lower in the
 # stack), plus common/ and the video driver interface. Any other quoted
@@ -21,10 +22,10 @@ set(MAY_USE_startup platform input audio graphics map script shell)
 # engine's calls into the driver, talvex::video). A file may also open
 # another talvex namespace for forward declarations only, and keep
 # anonymous namespaces, main, and forward declarations of SDL, SDL_mixer and
-# SpiderMonkey types at file scope (an anonymous namespace may sit in any
-# talvex namespace: what it holds is the file's own). The check reads lines as clang-format
-# leaves them: namespaces open at the start of a line and close with
-# "} // namespace".
+# SpiderMonkey types at file scope. An anonymous namespace may sit in any
+# talvex namespace: what it holds is the file's own. The check reads lines
+# as clang-format leaves them: namespaces open at the start of a line and
+# close with "} // namespace".
 set(EXTRA_NAMESPACES_startup talvex::settings)
 set(EXTRA_NAMESPACES_graphics talvex::video)
 
