@@ -188,7 +188,7 @@ void Map::MakeTileImages(ImageMaker& images) {
     tileImages_.clear();
     for (int i = 0; i < tileset_.TileCount(); ++i) {
         const Tile& tile = tileset_.TileAt(i);
-        tileImages_.push_back(images.CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
+        tileImages_.push_back(images.MakeImage(tile.Width(), tile.Height(), tile.Pixels()));
     }
 }
 

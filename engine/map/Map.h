@@ -6,7 +6,6 @@
 // right.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
-#include "graphics/VideoDriver.h"
 #include "map/ImageMaker.h"
 #include "map/MapEntity.h"
 #include "map/TileAnimation.h"
@@ -102,7 +101,7 @@ private:
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;
-    std::vector<ImageHandle> tileImages_;
+    std::vector<MapImage> tileImages_;
     std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
     TileAnimation animation_;
