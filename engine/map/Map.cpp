@@ -82,26 +82,36 @@ bool ReadEntity(FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
 
 bool ReadLayer(FormatReader& reader, MapLayer& layer) {
     uint8_t record[LayerRecordSize];
-    if (!reader.Read(record, sizeof record) || !reader.ReadString(layer.name))
+    std::string name;
+    if (!reader.Read(record, sizeof record) || !reader.ReadString(name))
         return false;
-    layer.width = ReadLe16(record);
-    layer.height = ReadLe16(record + 2);
-    layer.SetVisible(ReadLe16(record + 4) == 0);
+    const int32_t width = ReadLe16(record);
+    const int32_t height = ReadLe16(record + 2);
+    std::array<int8_t, 8> pairs;
     for (int i = 0; i < 8; ++i)
-        layer.pairs[i] = static_cast<int8_t>(record[6 + i]);
-    uint64_t cellCount = static_cast<uint64_t>(layer.width) * layer.height;
+        pairs[static_cast<size_t>(i)] = static_cast<int8_t>(record[6 + i]);
+    uint64_t cellCount = static_cast<uint64_t>(width) * height;
     if (!reader.CanHold(cellCount, 2))
         return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(cellCount) * 2);
     if (!reader.Read(bytes.data(), bytes.size()))
         return false;
-    layer.cells.resize(static_cast<size_t>(cellCount));
-    for (size_t i = 0; i < layer.cells.size(); ++i)
-        layer.cells[i] = ReadLe16(&bytes[i * 2]);
+    std::vector<int32_t> cells(static_cast<size_t>(cellCount));
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = ReadLe16(&bytes[i * 2]);
+    layer = MapLayer(std::move(name), width, height, std::move(cells), pairs,
+                     ReadLe16(record + 4) == 0);
     return true;
 }
 
 } // namespace
+
+MapLayer::MapLayer(std::string name, int32_t width, int32_t height, std::vector<int32_t> cells,
+                   const std::array<int8_t, 8>& pairs, bool visible)
+    : name_(std::move(name)), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+      cells_(std::move(cells)), pairs_(pairs), visible_(visible) {
+    cells_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+}
 
 bool Map::Load(FilePtr file, ImageMaker& images) {
     if (!Read(std::move(file)))
@@ -147,14 +157,14 @@ bool Map::ReadContent(std::FILE* file) {
         return false;
     int layerCount = header[7];
     int entityCount = ReadLe16(header + 9);
-    startX = ReadLe16(header + 11);
-    startY = ReadLe16(header + 13);
-    startLayer = header[15];
-    startDirection = header[16];
+    startX_ = ReadLe16(header + 11);
+    startY_ = ReadLe16(header + 13);
+    startLayer_ = header[15];
+    startDirection_ = header[16];
 
     std::string tilesetName;
-    if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName) ||
-        !reader.ReadString(scriptName))
+    if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName_) ||
+        !reader.ReadString(scriptName_))
         return false;
 
     if (!reader.CanHold(layerCount, LayerRecordSize + 2))
@@ -208,8 +218,8 @@ void Map::SetCell(int layer, int x, int y, int32_t tile) {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return;
     MapLayer& target = layers_[static_cast<size_t>(layer)];
-    size_t cell = static_cast<size_t>(y) * target.width + x;
-    target.cells[cell] = tile;
+    size_t cell = static_cast<size_t>(y) * target.Width() + x;
+    target.SetCellAt(cell, tile);
     animation_.CellChanged(static_cast<size_t>(layer), static_cast<uint32_t>(cell), tile, tileset_);
 }
 
@@ -226,7 +236,7 @@ int32_t Map::Countdown(int layer, int x, int y) const {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return 0;
     return animation_.Countdown(static_cast<size_t>(layer),
-                                static_cast<size_t>(y) * Layer(layer).width + x);
+                                static_cast<size_t>(y) * Layer(layer).Width() + x);
 }
 
 void Map::UpdateTileAnimation() {

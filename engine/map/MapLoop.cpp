@@ -108,7 +108,7 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (name.empty())
         return;
 
-    std::string playingMusic = map_.musicName;
+    std::string playingMusic = map_.MusicName();
     std::vector<std::string> sources;
     std::string error;
     if (!ReadMapFile(name, map_, true, sources, error)) {
@@ -118,12 +118,12 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         return;
     }
     WatchMapSources(name, sources);
-    if (!map_.IsValidLayer(map_.startLayer))
+    if (!map_.IsValidLayer(map_.StartLayer()))
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();
-    view_.SetCamera(MapView::Camera{map_.startX, map_.startY, true});
-    if (!reloadingInPlace_ || map_.musicName != playingMusic)
-        host_.PlayMusic("music/" + map_.musicName);
+    view_.SetCamera(MapView::Camera{map_.StartX(), map_.StartY(), true});
+    if (!reloadingInPlace_ || map_.MusicName() != playingMusic)
+        host_.PlayMusic("music/" + map_.MusicName());
     // An Escape that ended MapEngine does not stop a later change; an error
     // reported so far, or a game that is ending, does.
     if (host_.IsGameEnding())
@@ -131,14 +131,14 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
 
     sprites_.LoadPersons();
     sprites_.LoadDoodads();
-    if (map_.scriptName.empty()) {
+    if (map_.ScriptName().empty()) {
         mapLoaded_ = true;
         return;
     }
-    if (!host_.StartMapScript("scripts/" + map_.scriptName)) {
+    if (!host_.StartMapScript("scripts/" + map_.ScriptName())) {
         host_.EndMapScript();
         host_.ExitWithMessage(
-            Filled("Error: Could not load script '%s' in map '%s'", map_.scriptName, name));
+            Filled("Error: Could not load script '%s' in map '%s'", map_.ScriptName(), name));
         return;
     }
     if (host_.IsGameEnding())

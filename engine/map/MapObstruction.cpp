@@ -23,8 +23,8 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     const MapLayer& cells = map_.Layer(layer);
     const int64_t left = std::max<int64_t>(area.left, 0);
     const int64_t top = std::max<int64_t>(area.top, 0);
-    const int64_t right = std::min<int64_t>(area.right, cells.width * tw - 1);
-    const int64_t bottom = std::min<int64_t>(area.bottom, cells.height * th - 1);
+    const int64_t right = std::min<int64_t>(area.right, cells.Width() * tw - 1);
+    const int64_t bottom = std::min<int64_t>(area.bottom, cells.Height() * th - 1);
     if (left > right || top > bottom)
         return false;
 

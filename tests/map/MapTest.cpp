@@ -72,17 +72,17 @@ TEST(Map, NewMapIsEmpty) {
 TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
     Map map;
     ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
-    EXPECT_EQ(map.startX, 40);
-    EXPECT_EQ(map.startY, 50);
-    EXPECT_EQ(map.startLayer, 1);
-    EXPECT_EQ(map.startDirection, 6);
-    EXPECT_EQ(map.musicName, "town.ogg");
-    EXPECT_EQ(map.scriptName, "town.js");
+    EXPECT_EQ(map.StartX(), 40);
+    EXPECT_EQ(map.StartY(), 50);
+    EXPECT_EQ(map.StartLayer(), 1);
+    EXPECT_EQ(map.StartDirection(), 6);
+    EXPECT_EQ(map.MusicName(), "town.ogg");
+    EXPECT_EQ(map.ScriptName(), "town.js");
     ASSERT_EQ(map.LayerCount(), 2);
-    EXPECT_EQ(map.Layer(0).name, "ground");
-    EXPECT_EQ(map.Layer(0).width, 3);
-    EXPECT_EQ(map.Layer(0).height, 2);
-    EXPECT_EQ(map.Layer(0).pairs[0], -4);
+    EXPECT_EQ(map.Layer(0).Name(), "ground");
+    EXPECT_EQ(map.Layer(0).Width(), 3);
+    EXPECT_EQ(map.Layer(0).Height(), 2);
+    EXPECT_EQ(map.Layer(0).Pairs()[0], -4);
     EXPECT_TRUE(map.Layer(0).IsVisible());
     EXPECT_FALSE(map.Layer(1).IsVisible()); // flags 1
     EXPECT_EQ(map.GetCell(0, 2, 0), 2);
@@ -200,7 +200,7 @@ TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
         EXPECT_EQ(map.GetCell(p[0], p[1], p[2]), 0);
     }
     // Nothing inside changed.
-    EXPECT_EQ(map.Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(map.Layer(0).Cells(), (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
     map.SetCell(0, 1, 1, 2);
     EXPECT_EQ(map.GetCell(0, 1, 1), 2);
 
@@ -211,6 +211,26 @@ TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
     EXPECT_TRUE(map.IsLayerVisible(1));
     map.SetLayerVisible(0, false);
     EXPECT_FALSE(map.IsLayerVisible(0));
+}
+
+TEST(MapLayer, HoldsWidthTimesHeightCells) {
+    struct Case {
+        int32_t width, height;
+        std::vector<int32_t> given, held;
+    };
+    const Case cases[] = {
+        {2, 2, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {2, 2, {1, 2}, {1, 2, 0, 0}}, // filled with tile 0
+        {1, 2, {1, 2, 3, 4}, {1, 2}}, // cut
+        {3, 0, {1, 2}, {}},
+        {-2, 3, {1, 2}, {}}, // a negative size holds nothing
+    };
+    for (const Case& c : cases) {
+        MapLayer layer("layer", c.width, c.height, c.given, {}, true);
+        EXPECT_EQ(layer.Cells(), c.held) << c.width << " x " << c.height;
+        EXPECT_EQ(layer.Cells().size(), static_cast<size_t>(layer.Width()) * layer.Height());
+        EXPECT_FALSE(layer.Contains(c.width, 0));
+    }
 }
 
 TEST(MapAnimation, DelayFiveThenThree) {
@@ -299,8 +319,8 @@ TEST(Map, DamagedFilesNeverFault) {
             Map map;
             if (load(map, damaged)) {
                 for (int l = 0; l < map.LayerCount(); ++l)
-                    ASSERT_EQ(map.Layer(l).cells.size(),
-                              static_cast<size_t>(map.Layer(l).width) * map.Layer(l).height);
+                    ASSERT_EQ(map.Layer(l).Cells().size(),
+                              static_cast<size_t>(map.Layer(l).Width()) * map.Layer(l).Height());
                 map.UpdateTileAnimation();
             }
         }

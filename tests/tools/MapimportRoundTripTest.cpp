@@ -17,23 +17,23 @@ TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {
     Map map;
     std::string path = dir + "/map.rmp";
     ASSERT_TRUE(map.Read(FilePtr(std::fopen(path.c_str(), "rb"))));
-    EXPECT_EQ(map.startX, 4);
-    EXPECT_EQ(map.startY, 12);
-    EXPECT_EQ(map.startLayer, 0);
-    EXPECT_EQ(map.startDirection, 2); // east
-    EXPECT_EQ(map.musicName, "theme.ogg");
-    EXPECT_EQ(map.scriptName, "town.js");
+    EXPECT_EQ(map.StartX(), 4);
+    EXPECT_EQ(map.StartY(), 12);
+    EXPECT_EQ(map.StartLayer(), 0);
+    EXPECT_EQ(map.StartDirection(), 2); // east
+    EXPECT_EQ(map.MusicName(), "theme.ogg");
+    EXPECT_EQ(map.ScriptName(), "town.js");
 
     ASSERT_EQ(map.LayerCount(), 2);
-    EXPECT_EQ(map.Layer(0).name, "ground");
+    EXPECT_EQ(map.Layer(0).Name(), "ground");
     EXPECT_TRUE(map.Layer(0).IsVisible());
-    EXPECT_EQ(map.Layer(1).name, "top");
+    EXPECT_EQ(map.Layer(1).Name(), "top");
     EXPECT_FALSE(map.Layer(1).IsVisible());
-    EXPECT_EQ(map.Layer(0).width, 4);
-    EXPECT_EQ(map.Layer(0).height, 3);
-    EXPECT_EQ(map.Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(map.Layer(0).Width(), 4);
+    EXPECT_EQ(map.Layer(0).Height(), 3);
+    EXPECT_EQ(map.Layer(0).Cells(), (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
     // empty cells show the transparent tile added at the end
-    EXPECT_EQ(map.Layer(1).cells, (std::vector<int32_t>{4, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2}));
+    EXPECT_EQ(map.Layer(1).Cells(), (std::vector<int32_t>{4, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2}));
 
     const Tileset& tiles = map.GetTileset();
     ASSERT_EQ(tiles.TileCount(), 5);
