@@ -10,33 +10,48 @@ constexpr size_t HeaderSize = 256;
 constexpr size_t LayerRecordSize = 30;
 constexpr size_t EntityHeaderSize = 16;
 
-bool ReadExit(FormatReader& reader, ExitEntity& exit) {
-    uint16_t values[4];
-    if (!reader.ReadString(exit.destination))
+// The three words between an exit's destination and its fade time, and the
+// bytes between a person's movement and its script, are not used.
+bool ReadExit(FormatReader& reader, const EntityPlace& place, std::unique_ptr<MapEntity>& entity) {
+    std::string destination;
+    uint16_t fadeTime = 0;
+    if (!reader.ReadString(destination) || !reader.Skip(6) || !reader.ReadU16(fadeTime))
         return false;
-    for (uint16_t& value : values) {
-        if (!reader.ReadU16(value))
-            return false;
-    }
-    for (int i = 0; i < 3; ++i)
-        exit.unused[i] = static_cast<int16_t>(values[i]);
-    exit.fadeTime = values[3];
+    entity = std::make_unique<ExitEntity>(place, std::move(destination), fadeTime);
     return true;
 }
 
-bool ReadPerson(FormatReader& reader, PersonEntity& person) {
-    return reader.ReadString(person.name) && reader.ReadString(person.spriteset) &&
-           reader.ReadU8(person.movement) && reader.ReadU8(person.unusedByte1) &&
-           reader.ReadU16(person.unusedWord1) && reader.ReadU16(person.unusedWord2) &&
-           reader.ReadU8(person.unusedByte2) && reader.ReadString(person.script) && reader.Skip(16);
+bool ReadPerson(FormatReader& reader, const EntityPlace& place,
+                std::unique_ptr<MapEntity>& entity) {
+    std::string name, spriteset, script;
+    uint8_t movement = 0;
+    if (!reader.ReadString(name) || !reader.ReadString(spriteset) || !reader.ReadU8(movement) ||
+        !reader.Skip(6) || !reader.ReadString(script) || !reader.Skip(16))
+        return false;
+    entity = std::make_unique<PersonEntity>(place, std::move(name), std::move(spriteset), movement,
+                                            std::move(script));
+    return true;
 }
 
-bool ReadDoodad(FormatReader& reader, DoodadEntity& doodad) {
-    uint8_t obstructive = 0;
-    if (!reader.ReadString(doodad.spriteset) || !reader.ReadString(doodad.function) ||
-        !reader.ReadU8(obstructive) || !reader.ReadU8(doodad.activation) || !reader.Skip(14))
+bool ReadTrigger(FormatReader& reader, const EntityPlace& place,
+                 std::unique_ptr<MapEntity>& entity) {
+    std::string function;
+    if (!reader.ReadString(function))
         return false;
-    doodad.obstructive = obstructive != 0;
+    entity = std::make_unique<TriggerEntity>(place, std::move(function));
+    return true;
+}
+
+bool ReadDoodad(FormatReader& reader, const EntityPlace& place,
+                std::unique_ptr<MapEntity>& entity) {
+    std::string spriteset, function;
+    uint8_t obstructive = 0;
+    uint8_t activation = 0;
+    if (!reader.ReadString(spriteset) || !reader.ReadString(function) ||
+        !reader.ReadU8(obstructive) || !reader.ReadU8(activation) || !reader.Skip(14))
+        return false;
+    entity = std::make_unique<DoodadEntity>(place, std::move(spriteset), std::move(function),
+                                            obstructive != 0, activation);
     return true;
 }
 
@@ -45,39 +60,19 @@ bool ReadEntity(FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
     uint8_t header[EntityHeaderSize];
     if (!reader.Read(header, sizeof header))
         return false;
-    bool ok = true;
+    const EntityPlace place{ReadLe16(header), ReadLe16(header + 2), ReadLe16(header + 4)};
     switch (ReadLe16(header + 6)) {
-    case 0: {
-        auto exit = std::make_unique<ExitEntity>();
-        ok = ReadExit(reader, *exit);
-        entity = std::move(exit);
-        break;
-    }
-    case 1: {
-        auto person = std::make_unique<PersonEntity>();
-        ok = ReadPerson(reader, *person);
-        entity = std::move(person);
-        break;
-    }
-    case 2: {
-        auto trigger = std::make_unique<TriggerEntity>();
-        ok = reader.ReadString(trigger->function);
-        entity = std::move(trigger);
-        break;
-    }
-    case 3: {
-        auto doodad = std::make_unique<DoodadEntity>();
-        ok = ReadDoodad(reader, *doodad);
-        entity = std::move(doodad);
-        break;
-    }
+    case 0:
+        return ReadExit(reader, place, entity);
+    case 1:
+        return ReadPerson(reader, place, entity);
+    case 2:
+        return ReadTrigger(reader, place, entity);
+    case 3:
+        return ReadDoodad(reader, place, entity);
     default:
         return true;
     }
-    entity->x = ReadLe16(header);
-    entity->y = ReadLe16(header + 2);
-    entity->layer = ReadLe16(header + 4);
-    return ok;
 }
 
 bool ReadLayer(FormatReader& reader, MapLayer& layer) {

@@ -156,13 +156,13 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
 void MapEngineState::CheckEntityFunctions(const std::string& path) {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind == EntityKind::Trigger) {
-            host_.CheckMapFunction(static_cast<const TriggerEntity&>(entity).function,
+        if (entity.Kind() == EntityKind::Trigger) {
+            host_.CheckMapFunction(static_cast<const TriggerEntity&>(entity).Function(),
                                    "trigger in " + path);
-        } else if (entity.kind == EntityKind::Doodad) {
+        } else if (entity.Kind() == EntityKind::Doodad) {
             const auto& doodad = static_cast<const DoodadEntity&>(entity);
-            if (doodad.activation == 1 || doodad.activation == 0)
-                host_.CheckMapFunction(doodad.function, "doodad in " + path);
+            if (doodad.Activation() == 1 || doodad.Activation() == 0)
+                host_.CheckMapFunction(doodad.Function(), "doodad in " + path);
         }
     }
 }
@@ -172,11 +172,11 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
 void MapEngineState::RunExits() {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Exit || !sprites_.PartyStandsOn(entity))
+        if (entity.Kind() != EntityKind::Exit || !sprites_.PartyStandsOn(entity))
             continue;
         const auto& exit = static_cast<const ExitEntity&>(entity);
-        std::string destination = exit.destination;
-        int fadeTime = exit.fadeTime;
+        std::string destination = exit.Destination();
+        int fadeTime = exit.FadeTime();
         view_.RenderFrame();
         host_.FadeOut(fadeTime);
         ChangeMap(destination);
@@ -189,11 +189,11 @@ void MapEngineState::RunTriggers() {
     bool standing = false;
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Trigger || !sprites_.PartyStandsOn(entity))
+        if (entity.Kind() != EntityKind::Trigger || !sprites_.PartyStandsOn(entity))
             continue;
         standing = true;
         if (!onTrigger_ && host_.HasMapScript()) {
-            std::string function = static_cast<const TriggerEntity&>(entity).function;
+            std::string function = static_cast<const TriggerEntity&>(entity).Function();
             host_.CallMapFunction(function);
         }
     }

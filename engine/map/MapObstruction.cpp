@@ -64,13 +64,13 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
 // Doodads block on every layer; an area blocks when it meets a hit box.
 bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
     for (const Doodad& doodad : doodads_) {
-        if (!doodad.entity->obstructive)
+        if (!doodad.entity->IsObstructive())
             continue;
         const HalfSize half = BaseHalfSize(doodad.spriteset->Base());
         const int64_t hw = half.width;
         const int64_t hh = half.height;
-        const int64_t dx = doodad.entity->x;
-        const int64_t dy = doodad.entity->y;
+        const int64_t dx = doodad.entity->X();
+        const int64_t dy = doodad.entity->Y();
         if (dx - hw <= area.right && area.left <= dx + hw && dy - hh <= area.bottom &&
             area.top <= dy + hh)
             return true;

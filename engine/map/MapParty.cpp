@@ -116,8 +116,8 @@ bool MapSprites::PartyStandsOn(const MapEntity& entity) const {
     int th = map_.GetTileset().TileHeight();
     if (tw <= 0 || th <= 0)
         return false;
-    return place_.x / tw == entity.x / tw && place_.y / th == entity.y / th &&
-           place_.layer == entity.layer;
+    return place_.x / tw == entity.X() / tw && place_.y / th == entity.Y() / th &&
+           place_.layer == entity.Layer();
 }
 
 void MapSprites::MovePartyByKeys() {

@@ -91,28 +91,28 @@ TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
 
     ASSERT_EQ(map.EntityCount(), 4);
     const auto& exit = static_cast<const ExitEntity&>(map.Entity(0));
-    ASSERT_EQ(exit.kind, EntityKind::Exit);
-    EXPECT_EQ(exit.x, 16);
-    EXPECT_EQ(exit.y, 32);
-    EXPECT_EQ(exit.destination, "next.rmp");
-    EXPECT_EQ(exit.fadeTime, 250);
+    ASSERT_EQ(exit.Kind(), EntityKind::Exit);
+    EXPECT_EQ(exit.X(), 16);
+    EXPECT_EQ(exit.Y(), 32);
+    EXPECT_EQ(exit.Destination(), "next.rmp");
+    EXPECT_EQ(exit.FadeTime(), 250);
     const auto& person = static_cast<const PersonEntity&>(map.Entity(1));
-    ASSERT_EQ(person.kind, EntityKind::Person);
-    EXPECT_EQ(person.layer, 1);
-    EXPECT_EQ(person.name, "Bob");
-    EXPECT_EQ(person.spriteset, "bob.rss");
-    EXPECT_EQ(person.movement, 2);
-    EXPECT_EQ(person.script, "person script");
+    ASSERT_EQ(person.Kind(), EntityKind::Person);
+    EXPECT_EQ(person.Layer(), 1);
+    EXPECT_EQ(person.Name(), "Bob");
+    EXPECT_EQ(person.Spriteset(), "bob.rss");
+    EXPECT_EQ(person.Movement(), 2);
+    EXPECT_EQ(person.Script(), "person script");
     const auto& trigger = static_cast<const TriggerEntity&>(map.Entity(2));
-    ASSERT_EQ(trigger.kind, EntityKind::Trigger);
-    EXPECT_EQ(trigger.function, "OnStep");
+    ASSERT_EQ(trigger.Kind(), EntityKind::Trigger);
+    EXPECT_EQ(trigger.Function(), "OnStep");
     const auto& doodad = static_cast<const DoodadEntity&>(map.Entity(3));
-    ASSERT_EQ(doodad.kind, EntityKind::Doodad);
-    EXPECT_EQ(doodad.x, 9);
-    EXPECT_EQ(doodad.spriteset, "barrel.rss");
-    EXPECT_EQ(doodad.function, "OnBarrel");
-    EXPECT_TRUE(doodad.obstructive);
-    EXPECT_EQ(doodad.activation, 1);
+    ASSERT_EQ(doodad.Kind(), EntityKind::Doodad);
+    EXPECT_EQ(doodad.X(), 9);
+    EXPECT_EQ(doodad.Spriteset(), "barrel.rss");
+    EXPECT_EQ(doodad.Function(), "OnBarrel");
+    EXPECT_TRUE(doodad.IsObstructive());
+    EXPECT_EQ(doodad.Activation(), 1);
 }
 
 TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
@@ -124,8 +124,8 @@ TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
     Map map;
     ASSERT_TRUE(LoadMap(map, plan));
     ASSERT_EQ(map.EntityCount(), 1);
-    EXPECT_EQ(map.Entity(0).kind, EntityKind::Trigger);
-    EXPECT_EQ(map.Entity(0).x, 3);
+    EXPECT_EQ(map.Entity(0).Kind(), EntityKind::Trigger);
+    EXPECT_EQ(map.Entity(0).X(), 3);
 }
 
 TEST(Map, ZeroLayersLoad) {
