@@ -5,6 +5,7 @@
 #include "bench/BenchTables.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,10 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+            // Iterations, and the medians of repeated runs (named "..._median").
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || run.iterations == 0 ||
+                (run.run_type != Run::RT_Iteration && !median))
                 continue;
             BenchResult result;
             result.nanosecondsPerIteration =
@@ -42,21 +46,35 @@ public:
 
 int main(int argc, char** argv) {
     bool idle = true;
+    bool startChild = false;
+    int starts = 0;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-idle") == 0)
             idle = false;
+        else if (std::strcmp(argv[i], "--start-child") == 0)
+            startChild = true;
+        else if (std::strncmp(argv[i], "--starts=", 9) == 0)
+            starts = std::atoi(argv[i] + 9);
         else
             args.push_back(argv[i]);
     }
+    if (starts > 0)
+        return RunStarts(starts);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
+    RegisterMachineBenchmarks();
     RegisterCompositorBenchmarks();
     RegisterMapBenchmarks();
     RegisterMapSceneBenchmarks();
     RegisterScriptBenchmarks();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (startChild) {
+        PrintStartLine();
+        benchmark::Shutdown();
+        return 0;
+    }
     PrintCompositorTable();
     PrintMapTable();
     PrintMapSceneTable();

@@ -1,5 +1,6 @@
 #pragma once
 // Each benchmark family registers itself and prints its table after the run.
+void RegisterMachineBenchmarks();
 void RegisterCompositorBenchmarks();
 void PrintCompositorTable();
 void RegisterMapBenchmarks();
@@ -11,3 +12,9 @@ void PrintScriptTable();
 // Runs the engine waiting in GetKey, Delay and MapEngine and prints the
 // share of one core each used.
 void RunIdleChecks();
+// Starts this program `starts` times, each running the 1920 x 1080 map
+// scene and the machine's own workloads, and prints the medians of every
+// start and their spread. Returns the exit code.
+int RunStarts(int starts);
+// In such a start: prints its medians on one line for the first program.
+void PrintStartLine();

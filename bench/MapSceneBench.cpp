@@ -352,4 +352,9 @@ void PrintMapSceneTable() {
                     memcpy > 0 ? ours / memcpy : 0.0);
     }
     std::printf("  goals: pixman/ours >= 2.0 at every size; ours/memcpy <= 8 at 1920x1080\n");
+    double vector = BenchTime("machine/vector"), scalar = BenchTime("machine/scalar");
+    if (vector > 0 && scalar > 0)
+        std::printf("  the machine in this run: vector %.1f us, scalar %.1f us (fixed workloads; "
+                    "compare runs by them)\n",
+                    vector / 1e3, scalar / 1e3);
 }
