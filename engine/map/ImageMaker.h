@@ -2,9 +2,9 @@
 // How the map engine gets driver images for tiles and sprite frames and
 // gives them back: it asks its host (MapEngineHost is one) instead of
 // calling the driver, so that engine/map reaches the world only through the
-// host. Lifetime: a MapImage gives its image back to the maker that made it,
-// so a maker outlives the images it made (a host outlives the
-// MapEngineState, Map and SpritesetCache it serves).
+// host.
+// Ownership: a MapImage gives its image back to the maker that made it, so
+// a host outlives the MapEngineState, Map and SpritesetCache it serves.
 #include "common/Color.h"
 #include "drivers/video/VideoDriverApi.h"
 
