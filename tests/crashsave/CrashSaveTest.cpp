@@ -5,7 +5,8 @@
 // object in a forked child, once through the real engine running a script.
 #include "shell/Directories.h"
 #include "shell/Game.h"
-#include "support/EngineProcess.h"
+#include "support/EngineTree.h"
+#include "support/FileContents.h"
 #include "support/Scratch.h"
 
 #include <chrono>
@@ -33,13 +34,6 @@ std::string Payload(long generation, int line) {
     for (int i = 0; i < 50; ++i)
         text += std::to_string((generation * 7919 + line * 50 + i) % 10007) + ".";
     return text;
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The generation a complete save document holds, or -1 when the document
@@ -80,7 +74,7 @@ long CheckSave(const fs::path& save, long last, int round) {
         EXPECT_EQ(last, -1) << "round " << round << ": the save disappeared";
         return last;
     }
-    long generation = CompleteGeneration(Read(save));
+    long generation = CompleteGeneration(ReadText(save));
     EXPECT_GE(generation, 0) << "round " << round << ": damaged save of " << fs::file_size(save)
                              << " bytes";
     EXPECT_GE(generation, last) << "round " << round << ": an older save came back";
@@ -125,43 +119,37 @@ TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
 }
 
 TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
-    fs::path root = fs::path(ScratchRoot()) / "engine";
-    fs::remove_all(root);
-    fs::create_directories(root / "games" / "game" / "scripts");
-    fs::path dist(TALVEX_DIST_DIR);
-    fs::create_hard_link(dist / "engine", root / "engine");
-    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
-    std::ofstream(root / "engine.ini") << "[Video]\nDriver=headless.so\n";
-    std::ofstream(root / "games/game/game.inf") << "script=main.js\n";
+    EngineTree tree("engine", TreeLayout().NoKeys().EngineIni("[Video]\nDriver=headless.so\n"));
+    fs::path root = tree.Root();
+    tree.WriteFile("games/game/game.inf", "script=main.js\n");
     // The file object is saved when collected; the garbage made in the loop
     // keeps the collector busy.
-    std::ofstream(root / "games/game/scripts/main.js")
-        << "function Payload(g, line) {\n"
-           "  var t = '';\n"
-           "  for (var i = 0; i < 50; i++) t += ((g * 7919 + line * 50 + i) % 10007) + '.';\n"
-           "  return t;\n"
-           "}\n"
-           "function game() {\n"
-           "  if (typeof OpenFile !== 'function') { ExitMessage('SKIP: OpenFile not built'); "
-           "return; }\n"
-           "  for (;;) {\n"
-           "    var f = OpenFile('slot.sav');\n"
-           "    var g = f.read('generation', 0) + 1;\n"
-           "    f.write('generation', g);\n"
-           "    for (var l = 0; l < 60; l++) f.write('payload' + l, Payload(g, l));\n"
-           "    f.write('end', g);\n"
-           "    f = null;\n"
-           "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, new Array(200).join('x' + "
-           "k)];\n"
-           "  }\n"
-           "}\n";
+    tree.WriteFile(
+        "games/game/scripts/main.js",
+        "function Payload(g, line) {\n"
+        "  var t = '';\n"
+        "  for (var i = 0; i < 50; i++) t += ((g * 7919 + line * 50 + i) % 10007) + '.';\n"
+        "  return t;\n"
+        "}\n"
+        "function game() {\n"
+        "  if (typeof OpenFile !== 'function') { ExitMessage('SKIP: OpenFile not built'); "
+        "return; }\n"
+        "  for (;;) {\n"
+        "    var f = OpenFile('slot.sav');\n"
+        "    var g = f.read('generation', 0) + 1;\n"
+        "    f.write('generation', g);\n"
+        "    for (var l = 0; l < 60; l++) f.write('payload' + l, Payload(g, l));\n"
+        "    f.write('end', g);\n"
+        "    f = null;\n"
+        "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, new Array(200).join('x' + "
+        "k)];\n"
+        "  }\n"
+        "}\n");
     fs::path save = root / "games" / "game" / "save" / "slot.sav";
     std::mt19937 random(1220);
     long last = -1;
     for (int round = 0; round < 10; ++round) {
-        EngineLaunch launch;
-        launch.directory = root.string();
-        launch.arguments = "-game game";
+        EngineLaunch launch = tree.Launch("-game game");
         launch.stdoutPath = "/dev/null";
         pid_t child = StartEngine(launch);
         ASSERT_GE(child, 0);
@@ -176,8 +164,8 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         }
         KillSoon(child, random);
-        if (Read(root / "stderr.txt").find("SKIP:") != std::string::npos)
-            GTEST_SKIP() << Read(root / "stderr.txt");
+        if (ReadText(root / "stderr.txt").find("SKIP:") != std::string::npos)
+            GTEST_SKIP() << ReadText(root / "stderr.txt");
         last = CheckSave(save, last, round);
     }
     EXPECT_GT(last, 0) << "the script's saves never reached the disk";

@@ -1,49 +1,13 @@
 #include "DemoRun.h"
 
 #include "common/FileHandle.h"
-#include "support/EngineProcess.h"
-#include "support/Scratch.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-
-namespace {
-
-void Shell(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-std::vector<std::string> FrameFiles(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.rfind("frame-", 0) == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 Surface LoadPng(const std::string& path) {
     Surface surface;
@@ -53,37 +17,36 @@ Surface LoadPng(const std::string& path) {
     return surface;
 }
 
-DemoTree::DemoTree(const std::string& name) : root_((ScratchRoot() + "/") + name) {
-    Shell("rm -rf '" + root_ + "' && mkdir -p '" + root_ +
-          "/games' && cp '" TALVEX_DIST_DIR "/engine' '" + root_ +
-          "/' && cp -r '" TALVEX_DIST_DIR "/system' '" + root_ +
-          "/' && cp -r '" TALVEX_DIST_DIR "/games/demo' '" TALVEX_DIST_DIR "/games/demo-packed' '" +
-          root_ + "/games/'");
-    WriteText(Path("engine.ini"), "[Video]\nDriver=headless.so\n");
+TreeLayout DemoLayout() {
+    return TreeLayout()
+        .EngineIni("[Video]\nDriver=headless.so\n")
+        .NoKeys()
+        .ShippedGames({"demo", "demo-packed"});
 }
 
-DemoRun DemoTree::Play(const std::string& game, const std::string& keys, int every) {
-    std::string run = "run" + std::to_string(++runs_);
-    std::string frames = Path(run + "/frames");
-    Shell("mkdir -p '" + frames + "'");
-    WriteText(Path(run + "/keys.txt"), keys);
-    EngineLaunch launch;
-    launch.directory = root_;
-    launch.arguments = "-game '" + game + "'";
-    launch.environment =
-        "TALVEX_CAPTURE_DIR='" + frames + "' TALVEX_CAPTURE_EVERY=" + std::to_string(every);
-    launch.input = Path(run + "/keys.txt");
-    launch.stdoutPath = Path(run + "/stdout.txt");
-    launch.stderrPath = Path(run + "/stderr.txt");
+DemoRun Play(const EngineTree& tree, const std::string& game, const std::string& keys, int every) {
+    int number = 1;
+    while (tree.Exists("run" + std::to_string(number)))
+        ++number;
+    std::string run = "run" + std::to_string(number);
+    std::string frames = tree.Path(run + "/frames");
+    std::filesystem::create_directories(frames);
+    WriteText(tree.Path(run + "/keys.txt"), keys);
+    EngineLaunch launch =
+        tree.Launch("-game '" + game + "'", "TALVEX_CAPTURE_DIR='" + frames +
+                                                "' TALVEX_CAPTURE_EVERY=" + std::to_string(every));
+    launch.input = tree.Path(run + "/keys.txt");
+    launch.stdoutPath = tree.Path(run + "/stdout.txt");
+    launch.stderrPath = tree.Path(run + "/stderr.txt");
     launch.limitSeconds = 300;
     EngineRun engine = RunEngine(launch);
     DemoRun result;
     result.exitCode = engine.status;
     result.standardError = engine.errors;
-    for (const std::string& name : FrameFiles(frames)) {
+    for (const std::string& name : tree.FrameFiles(run + "/frames")) {
         CapturedFrame frame;
-        frame.number = std::atoi(name.c_str() + 6);
-        frame.picture = LoadPng(frames + "/" + name);
+        frame.number = std::atoi(name.c_str() + name.rfind('/') + 7);
+        frame.picture = LoadPng(tree.Path(name));
         result.frames.push_back(std::move(frame));
     }
     return result;

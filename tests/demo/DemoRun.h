@@ -4,6 +4,8 @@
 // reads back the captured frames; plus the picture checks the demo tests
 // make on them (dialogue window shown, art found on screen, brightness).
 #include "common/Surface.h"
+#include "support/EngineTree.h"
+#include "support/FileContents.h"
 
 #include <string>
 #include <vector>
@@ -19,23 +21,13 @@ struct DemoRun {
     std::vector<CapturedFrame> frames;
 };
 
-// A private copy of the run tree (engine, system resources, both demo
-// games) in the scratch folder `name`, so each test has its own save files.
-class DemoTree {
-public:
-    explicit DemoTree(const std::string& name);
-    const std::string& Root() const { return root_; }
-    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
-    // Plays `keys` (playback file text) in `game`, capturing every Nth frame.
-    DemoRun Play(const std::string& game, const std::string& keys, int every);
+// A run tree with both demo games copied from the build's run tree, so each
+// test has its own save files.
+TreeLayout DemoLayout();
+// Plays `keys` (playback file text) in `game`, capturing every Nth frame;
+// each run keeps its keys, output and frames in a folder of its own.
+DemoRun Play(const EngineTree& tree, const std::string& game, const std::string& keys, int every);
 
-private:
-    std::string root_;
-    int runs_ = 0;
-};
-
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
 Surface LoadPng(const std::string& path);
 
 struct Rect {

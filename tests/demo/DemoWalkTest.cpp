@@ -120,8 +120,8 @@ void ExpectTitle(const std::vector<CapturedFrame>& frames, size_t before) {
 }
 
 TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
-    DemoTree tree("walk");
-    DemoRun walk = tree.Play("demo", WalkToTheRune(), 10);
+    EngineTree tree("walk", DemoLayout());
+    DemoRun walk = Play(tree, "demo", WalkToTheRune(), 10);
     ASSERT_EQ(walk.exitCode, 0) << walk.standardError;
     EXPECT_EQ(walk.standardError, "");
     ASSERT_GT(walk.frames.size(), 100u);
@@ -198,7 +198,7 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
 
     // Continue reads it: the welcome back dialogue over the fields, then
     // the question before quitting.
-    DemoRun again = tree.Play("demo", ContinueKeys(), 5);
+    DemoRun again = Play(tree, "demo", ContinueKeys(), 5);
     ASSERT_EQ(again.exitCode, 0) << again.standardError;
     EXPECT_EQ(again.standardError, "");
     std::vector<Episode> welcome = DialogueEpisodes(again.frames);
@@ -212,7 +212,7 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     std::string edited = save;
     edited.replace(edited.find("saves=1"), 7, "saves=7");
     WriteText(tree.Path("games/demo/save/demo.sav"), edited);
-    DemoRun seventh = tree.Play("demo", ContinueKeys(), 5);
+    DemoRun seventh = Play(tree, "demo", ContinueKeys(), 5);
     ASSERT_EQ(seventh.exitCode, 0) << seventh.standardError;
     std::vector<Episode> welcome7 = DialogueEpisodes(seventh.frames);
     ASSERT_EQ(welcome7.size(), 2u);
@@ -224,7 +224,7 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
 // Continue restores what the save holds besides the map: an opened chest
 // shows open in the village, and the time of day sets the light.
 TEST(DemoGame, ContinueRestoresTheChestsAndTheTimeOfDay) {
-    DemoTree tree("restore");
+    EngineTree tree("restore", DemoLayout());
     std::filesystem::create_directories(tree.Path("games/demo/save"));
     struct Saved {
         bool chest;
@@ -235,7 +235,7 @@ TEST(DemoGame, ContinueRestoresTheChestsAndTheTimeOfDay) {
         WriteText(tree.Path("games/demo/save/demo.sav"),
                   "map=town.rmp\nsaves=1\nminutes=" + std::to_string(saved.minutes) +
                       "\ntownChest=" + (saved.chest ? "1" : "0") + "\nfieldChest=0\n");
-        DemoRun run = tree.Play("demo", ContinueKeys(), 5);
+        DemoRun run = Play(tree, "demo", ContinueKeys(), 5);
         ASSERT_EQ(run.exitCode, 0) << run.standardError;
         std::vector<Episode> dialogues = DialogueEpisodes(run.frames);
         ASSERT_EQ(dialogues.size(), 2u);
@@ -251,14 +251,14 @@ TEST(DemoGame, ContinueRestoresTheChestsAndTheTimeOfDay) {
 }
 
 TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {
-    DemoTree tree("nosave");
-    DemoRun run = tree.Play("demo",
-                            Keys({{1000, "press ENTER"},
-                                  {2000, "press DOWN"},
-                                  {2300, "press ENTER"},
-                                  {3000, "press ENTER"},
-                                  {4000, "press ESCAPE"}}),
-                            5);
+    EngineTree tree("nosave", DemoLayout());
+    DemoRun run = Play(tree, "demo",
+                       Keys({{1000, "press ENTER"},
+                             {2000, "press DOWN"},
+                             {2300, "press ENTER"},
+                             {3000, "press ENTER"},
+                             {4000, "press ESCAPE"}}),
+                       5);
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     std::vector<Episode> dialogues = DialogueEpisodes(run.frames);
@@ -274,9 +274,9 @@ TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {
 }
 
 TEST(DemoGame, ThePackedCopyPlaysToItsTitleMenu) {
-    DemoTree tree("packed");
+    EngineTree tree("packed", DemoLayout());
     DemoRun run =
-        tree.Play("demo-packed", Keys({{1000, "press ENTER"}, {2500, "press ESCAPE"}}), 5);
+        Play(tree, "demo-packed", Keys({{1000, "press ENTER"}, {2500, "press ESCAPE"}}), 5);
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     ExpectTitle(run.frames, run.frames.size());

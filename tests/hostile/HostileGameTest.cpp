@@ -5,7 +5,6 @@
 // touch a file outside the game or write outside save/.
 #include "HostileFixtures.h"
 #include "HostileRun.h"
-#include "support/Scratch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,26 +34,26 @@ struct Outcome {
     std::vector<std::string> filesAfter;
 };
 
-std::unique_ptr<HostileTree> MakeTree(const std::string& name, const Game& game) {
-    auto tree = std::make_unique<HostileTree>(name);
-    tree->WriteGameFile("game.inf", "name=Hostile\nscript=main.js\n");
-    tree->WriteGameFile("scripts/main.js",
-                        "function game() {\n" + game.body + "\n}\n" + game.extraScript);
+std::unique_ptr<EngineTree> MakeTree(const std::string& name, const Game& game) {
+    auto tree = MakeHostileTree(name);
+    tree->WriteGame("game", {{"game.inf", "name=Hostile\nscript=main.js\n"},
+                             {"scripts/main.js",
+                              "function game() {\n" + game.body + "\n}\n" + game.extraScript}});
     for (const auto& [path, bytes] : game.files)
-        tree->WriteGameFile(path, bytes);
+        tree->WriteFile("games/game/" + path, bytes);
     // Every kind folder exists, with a subfolder: "a/../b" is only resolved
     // by the system when "a" exists, and a climbing name must be refused by
     // the engine, not by luck.
     for (const char* kind : {"images", "fonts", "windowstyles", "spritesets", "maps", "scripts",
                              "sounds", "music", "anim", "save"})
-        tree->WriteGameFile(std::string(kind) + "/sub/none.txt", "");
+        tree->WriteFile("games/game/" + std::string(kind) + "/sub/none.txt", "");
     return tree;
 }
 
-Outcome RunTree(const HostileTree& tree) {
+Outcome RunTree(const EngineTree& tree) {
     Outcome outcome;
     outcome.filesBefore = tree.Files();
-    outcome.result = tree.Run();
+    outcome.result = RunWatchingTraps(tree);
     outcome.filesAfter = tree.Files();
     return outcome;
 }
@@ -63,12 +62,12 @@ Outcome RunTree(const HostileTree& tree) {
 // then runs the games four at a time. `keys`, when given, replaces the
 // played keys (Enter now and then); `prepare` may add to each tree.
 std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string& keys = "",
-                              const std::function<void(HostileTree&)>& prepare = nullptr) {
-    std::vector<std::unique_ptr<HostileTree>> trees;
+                              const std::function<void(EngineTree&)>& prepare = nullptr) {
+    std::vector<std::unique_ptr<EngineTree>> trees;
     for (size_t i = 0; i < games.size(); ++i) {
         trees.push_back(MakeTree(TestName() + "-" + std::to_string(i), games[i]));
         if (!keys.empty())
-            trees.back()->WriteTreeFile("keys.txt", keys);
+            trees.back()->WriteFile("keys.txt", keys);
         if (prepare)
             prepare(*trees.back());
     }
@@ -205,7 +204,7 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 // The trap that game `index` of RunGames reaches by absolute path.
 std::string AbsoluteTrap(size_t index) {
-    return ScratchRoot() + "/" + TestName() + "-" + std::to_string(index) + "-outside/outside.dat";
+    return EngineTree::RootFor(TestName() + "-" + std::to_string(index)) + "-outside/outside.dat";
 }
 
 TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
@@ -421,12 +420,12 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
 TEST(HostileGame, LinksOutOfTheGameAndSpecialFilesOpenNothing) {
     // Links to the trap's folder from save/ and images/, a link to the trap
     // itself as a font, and a FIFO as a save file.
-    auto prepare = [](HostileTree& tree) {
+    auto prepare = [](EngineTree& tree) {
         const std::string game = tree.Root() + "/games/game/";
-        const std::string outside = tree.AbsoluteTrap().substr(0, tree.AbsoluteTrap().rfind('/'));
+        const std::string outside = AbsoluteTrap(tree).substr(0, AbsoluteTrap(tree).rfind('/'));
         std::filesystem::create_directory_symlink(outside, game + "save/leak");
         std::filesystem::create_directory_symlink("../../..", game + "images/up");
-        std::filesystem::create_symlink(tree.AbsoluteTrap(), game + "fonts/trap.rfn");
+        std::filesystem::create_symlink(AbsoluteTrap(tree), game + "fonts/trap.rfn");
         mkfifo((game + "save/pipe.sav").c_str(), 0600);
     };
     std::vector<Game> games = {

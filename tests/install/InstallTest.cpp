@@ -2,6 +2,7 @@
 // Debian package, and a game bundle unpacked and played, each run the way a
 // player meets it: the real programs, headless, from another folder.
 #include "common/FileHandle.h"
+#include "support/FileContents.h"
 #include "support/Scratch.h"
 
 #include <filesystem>
@@ -17,18 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path Build = fs::path(TALVEX_DIST_DIR).parent_path();
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs a shell command; its exit code, with standard output and error in `output`.
 int Shell(const std::string& command, std::string* output = nullptr) {
     const fs::path capture = fs::path(ScratchRoot()) / "shell-output.txt";
@@ -36,7 +25,7 @@ int Shell(const std::string& command, std::string* output = nullptr) {
     int status =
         std::system(("(" + command + ") >'" + capture.string() + "' 2>&1 </dev/null").c_str());
     if (output)
-        *output = Read(capture);
+        *output = ReadText(capture);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -50,11 +39,11 @@ fs::path Scratch(const std::string& name) {
 // A game that counts its runs in a save file, after waiting for a key when
 // `waitForKey` (so a playback can press F12 first).
 void AddCountingGame(const fs::path& folder, const std::string& name, bool waitForKey = false) {
-    Write(folder / "game.inf", "name=" + name + "\nscript=main.js\n");
-    Write(folder / "scripts" / "main.js", std::string("function game() {\n") +
-                                              (waitForKey ? "    GetKey();\n" : "") +
-                                              "    var f = OpenFile('runs');\n"
-                                              "    f.write('count', f.read('count', 0) + 1);\n}\n");
+    WriteText(folder / "game.inf", "name=" + name + "\nscript=main.js\n");
+    WriteText(folder / "scripts" / "main.js",
+              std::string("function game() {\n") + (waitForKey ? "    GetKey();\n" : "") +
+                  "    var f = OpenFile('runs');\n"
+                  "    f.write('count', f.read('count', 0) + 1);\n}\n");
 }
 
 // Environment for headless runs without a display.
@@ -79,7 +68,7 @@ TEST(Install, LayoutOnThePathWithXdgSettingsGamesSavesAndScreenshots) {
     // The run tree's own list of source game folders is not installed.
     EXPECT_FALSE(fs::exists(prefix / "share/talvex/system/game-folders.txt"));
     EXPECT_FALSE(fs::exists(prefix / "share/talvex/system/video"));
-    const std::string desktop = Read(prefix / "share/applications/talvex.desktop");
+    const std::string desktop = ReadText(prefix / "share/applications/talvex.desktop");
     EXPECT_NE(std::string::npos, desktop.find("\nExec=talvex\n")) << desktop;
     EXPECT_NE(std::string::npos, desktop.find("\nIcon=talvex\n")) << desktop;
 
@@ -108,7 +97,7 @@ TEST(Install, LayoutOnThePathWithXdgSettingsGamesSavesAndScreenshots) {
                        &output))
         << output;
     EXPECT_NE(std::string::npos,
-              Read(config / "talvex/engine.ini").find("[Video]\nDriver=software.so\n"));
+              ReadText(config / "talvex/engine.ini").find("[Video]\nDriver=software.so\n"));
     ASSERT_EQ(0, Shell(player + "sh -c \"printf '[Video]\\nDriver=headless.so\\n' > '" +
                        (config / "talvex/engine.ini").string() + "'\""));
 
@@ -118,7 +107,8 @@ TEST(Install, LayoutOnThePathWithXdgSettingsGamesSavesAndScreenshots) {
         ASSERT_EQ(0, Shell("cd / && " + environment + player + "'" + bin + "/talvex' -game shared",
                            &output))
             << output;
-        EXPECT_EQ("count=" + std::to_string(run) + "\n\n", Read(data / "talvex/saves/shared/runs"));
+        EXPECT_EQ("count=" + std::to_string(run) + "\n\n",
+                  ReadText(data / "talvex/saves/shared/runs"));
     }
     EXPECT_FALSE(fs::exists(prefix / "share/talvex/games/shared/save"));
 
@@ -129,12 +119,12 @@ TEST(Install, LayoutOnThePathWithXdgSettingsGamesSavesAndScreenshots) {
     if (!player.empty()) {
         ASSERT_EQ(0, Shell("chown -R 65534:65534 '" + data.string() + "'"));
     }
-    Write(home / "keys.txt", "500 press F12\n");
+    WriteText(home / "keys.txt", "500 press F12\n");
     ASSERT_EQ(0, Shell("cd / && " + environment + "TALVEX_INPUT='" + (home / "keys.txt").string() +
                            "' " + player + "'" + bin + "/talvex' -game mine",
                        &output))
         << output;
-    EXPECT_EQ("count=1\n\n", Read(data / "talvex/games/mine/save/runs"));
+    EXPECT_EQ("count=1\n\n", ReadText(data / "talvex/games/mine/save/runs"));
     EXPECT_NE(std::string::npos,
               output.find("screenshot written to " + data.string() + "/talvex/screenshots/mine-"))
         << output;
@@ -171,7 +161,8 @@ TEST(Install, DebianPackageHoldsTheLayoutAndNamesTheRuntimeLibraries) {
 TEST(Bundle, UnpackedAnywhereItPlaysItsGameFromThePackage) {
     const fs::path root = Scratch("bundle");
     AddCountingGame(root / "src" / "quest", "Quest");
-    Write(root / "src" / "quest" / "save" / "runs", "count=41\n"); // the author's own, not shipped
+    WriteText(root / "src" / "quest" / "save" / "runs",
+              "count=41\n"); // the author's own, not shipped
     std::string output;
     ASSERT_EQ(0, Shell("cd '" + root.string() +
                            "' && '" TALVEX_DIST_DIR "/talvex-bundle' src/quest quest.tar.gz",
@@ -192,15 +183,15 @@ TEST(Bundle, UnpackedAnywhereItPlaysItsGameFromThePackage) {
     EXPECT_FALSE(fs::exists(top / "games/quest/scripts"));
     EXPECT_FALSE(fs::exists(top / "games/quest/save"));
     EXPECT_FALSE(fs::exists(top / "system/game-folders.txt"));
-    EXPECT_NE(std::string::npos, Read(top / "engine.ini").find("Driver=software.so\n"));
+    EXPECT_NE(std::string::npos, ReadText(top / "engine.ini").find("Driver=software.so\n"));
 
     // Headless, started from another folder.
-    Write(top / "engine.ini", "[Video]\nDriver=headless.so\n");
+    WriteText(top / "engine.ini", "[Video]\nDriver=headless.so\n");
     for (int run = 1; run <= 2; ++run) {
         ASSERT_EQ(0, Shell("cd / && " + std::string(Headless) + "'" + (top / "play").string() + "'",
                            &output))
             << output;
-        EXPECT_EQ("count=" + std::to_string(run) + "\n\n", Read(top / "games/quest/save/runs"));
+        EXPECT_EQ("count=" + std::to_string(run) + "\n\n", ReadText(top / "games/quest/save/runs"));
     }
 
     EXPECT_EQ(2, Shell("'" TALVEX_DIST_DIR "/talvex-bundle' only-one-argument", &output));

@@ -1,6 +1,6 @@
 // Game folders beyond the run tree's games/ (system/game-folders.txt), and
 // the screenshot key, through the real engine.
-#include "RunTree.h"
+#include "LauncherTree.h"
 #include "common/FileHandle.h"
 #include "common/Surface.h"
 
@@ -34,27 +34,27 @@ void AddGameAt(const fs::path& folder, const std::string& name, const std::strin
 } // namespace
 
 TEST(GameFolders, ListedFolderJoinsTheMenuAndTheRunTreeWinsANameClash) {
-    RunTree tree("extra-folder");
-    tree.AddGame("first", "Zebra Quest", CountingGame);
-    const fs::path authors = tree.Root() / "authors";
+    EngineTree tree = LauncherTree("extra-folder");
+    AddGame(tree, "first", "Zebra Quest", CountingGame);
+    const fs::path authors = fs::path(tree.Root()) / "authors";
     AddGameAt(authors / "second", "apple tale", CountingGame);
     AddGameAt(authors / "first", "Shadowed", CountingGame); // hidden by games/first
-    WriteText(tree.Root() / "system" / "game-folders.txt",
-              "# comment\n\nauthors\n" + (tree.Root() / "missing").string() + "\n");
+    WriteText(fs::path(tree.Root()) / "system" / "game-folders.txt",
+              "# comment\n\nauthors\n" + (fs::path(tree.Root()) / "missing").string() + "\n");
     // The menu: "apple tale", "Zebra Quest". Enter runs apple tale; Down and
     // Enter Zebra Quest (Shadowed, if listed, would be second); Escape ends.
-    EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n"
-                             "6000 press DOWN\n6100 press ENTER\n9000 press ESCAPE\n");
+    EngineRun run = Play(tree, "1000 press SPACE\n3000 press ENTER\n"
+                               "6000 press DOWN\n6100 press ENTER\n9000 press ESCAPE\n");
     EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(1, RunCount(authors / "second"));
-    EXPECT_EQ(1, RunCount(tree.Game("first")));
+    EXPECT_EQ(1, RunCount(GameFolder(tree, "first")));
     EXPECT_EQ(0, RunCount(authors / "first"));
 
     // -game finds a game in the listed folder, and the run tree's first.
-    EXPECT_EQ(0, tree.Run("", "-game second").status);
+    EXPECT_EQ(0, Play(tree, "", "-game second").status);
     EXPECT_EQ(2, RunCount(authors / "second"));
-    EXPECT_EQ(0, tree.Run("", "-game first").status);
-    EXPECT_EQ(2, RunCount(tree.Game("first")));
+    EXPECT_EQ(0, Play(tree, "", "-game first").status);
+    EXPECT_EQ(2, RunCount(GameFolder(tree, "first")));
     EXPECT_EQ(0, RunCount(authors / "first"));
 }
 
@@ -76,19 +76,21 @@ function game() {
         bool written;
     } cases[] = {{"", true}, {"ScreenshotKey=1\n", true}, {"ScreenshotKey=0\n", false}};
     for (const Case& c : cases) {
-        RunTree tree("screenshot");
-        tree.AddGame("shot", "Shot", script);
-        WriteText(tree.Game("shot") / "game.inf",
+        EngineTree tree = LauncherTree("screenshot");
+        AddGame(tree, "shot", "Shot", script);
+        WriteText(GameFolder(tree, "shot") / "game.inf",
                   "name=Shot\nscript=main.js\nscreen_width=200\nscreen_height=100\n");
-        WriteText(tree.Root() / "engine.ini", std::string("[Video]\nDriver=headless.so\n"
-                                                          "DefaultWidth=320\nDefaultHeight=240\n") +
-                                                  c.setting);
-        EngineRun run = tree.Run("500 press F12\n", "-game shot");
+        WriteText(fs::path(tree.Root()) / "engine.ini",
+                  std::string("[Video]\nDriver=headless.so\n"
+                              "DefaultWidth=320\nDefaultHeight=240\n") +
+                      c.setting);
+        EngineRun run = Play(tree, "500 press F12\n", "-game shot");
         EXPECT_EQ(0, run.status) << run.errors;
-        EXPECT_NE(std::string::npos, ReadText(tree.Game("shot") / "save" / "key").find("key=13"))
+        EXPECT_NE(std::string::npos,
+                  ReadText(GameFolder(tree, "shot") / "save" / "key").find("key=13"))
             << c.setting;
 
-        const fs::path folder = tree.Root() / "screenshots";
+        const fs::path folder = fs::path(tree.Root()) / "screenshots";
         if (!c.written) {
             EXPECT_FALSE(fs::exists(folder)) << c.setting;
             EXPECT_EQ("", run.errors);

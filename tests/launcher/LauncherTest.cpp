@@ -1,6 +1,6 @@
 // The game listing, and the launcher run through the real engine: intro,
 // selection menu, the chosen games, and the system-resource failures.
-#include "RunTree.h"
+#include "LauncherTree.h"
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "shell/Directories.h"
@@ -29,8 +29,8 @@ function game() {
 }
 )";
 
-int RunCount(const RunTree& tree, const std::string& game) {
-    std::string text = ReadText(tree.Game(game) / "save" / "runs");
+int RunCount(const EngineTree& tree, const std::string& game) {
+    std::string text = ReadText(GameFolder(tree, game) / "save" / "runs");
     auto at = text.find("count=");
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
 }
@@ -61,37 +61,37 @@ TEST(GameListing, SortedByNameWithoutHiddenOrInfolessFolders) {
 }
 
 TEST(LauncherRun, ChosenGamesRunAndTheMenuComesBack) {
-    RunTree tree("two-games");
-    tree.AddGame("first", "Zebra Quest", CountingGame);
-    tree.AddGame("second", "apple tale", CountingGame);
+    EngineTree tree = LauncherTree("two-games");
+    AddGame(tree, "first", "Zebra Quest", CountingGame);
+    AddGame(tree, "second", "apple tale", CountingGame);
     // The menu lists "apple tale" before "Zebra Quest". Intro key; Down and
     // Enter (Zebra Quest); Enter (apple tale); Down and Enter (Zebra Quest);
     // Escape ends the program.
-    EngineRun run = tree.Run("1000 press SPACE\n"
-                             "3000 press DOWN\n3100 press ENTER\n"
-                             "6000 press ENTER\n"
-                             "9000 press DOWN\n9100 press ENTER\n"
-                             "12000 press ESCAPE\n");
+    EngineRun run = Play(tree, "1000 press SPACE\n"
+                               "3000 press DOWN\n3100 press ENTER\n"
+                               "6000 press ENTER\n"
+                               "9000 press DOWN\n9100 press ENTER\n"
+                               "12000 press ESCAPE\n");
     EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(2, RunCount(tree, "first"));
     EXPECT_EQ(1, RunCount(tree, "second"));
 }
 
 TEST(LauncherRun, CancellingTheFirstMenuEndsTheProgram) {
-    RunTree tree("cancel");
-    tree.AddGame("only", "Only Game", CountingGame);
-    EngineRun run = tree.Run("1000 press SPACE\n3000 press ESCAPE\n");
+    EngineTree tree = LauncherTree("cancel");
+    AddGame(tree, "only", "Only Game", CountingGame);
+    EngineRun run = Play(tree, "1000 press SPACE\n3000 press ESCAPE\n");
     EXPECT_EQ(0, run.status) << run.errors;
     EXPECT_EQ(0, RunCount(tree, "only"));
 }
 
 TEST(LauncherRun, NoGamesShowsTheErrorUntilAKey) {
-    RunTree tree("no-games");
-    EngineRun run = tree.Run("1000 press SPACE\n3000 press SPACE\n", "", "frames");
+    EngineTree tree = LauncherTree("no-games");
+    EngineRun run = Play(tree, "1000 press SPACE\n3000 press SPACE\n", "", "frames");
     EXPECT_EQ(0, run.status) << run.errors;
     // The last frame shows the text in the system font's white boxes at (8, 8).
     std::vector<fs::path> frames;
-    for (const auto& entry : fs::directory_iterator(tree.Root() / "frames"))
+    for (const auto& entry : fs::directory_iterator(fs::path(tree.Root()) / "frames"))
         frames.push_back(entry.path());
     ASSERT_FALSE(frames.empty());
     std::sort(frames.begin(), frames.end());
@@ -117,10 +117,10 @@ TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
         {"down.bmp", "Error: Could not load system down arrow"},
     };
     for (const Case& c : cases) {
-        RunTree tree("missing");
-        tree.AddGame("only", "Only Game", CountingGame);
-        fs::remove(tree.Root() / "system" / c.file);
-        EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n");
+        EngineTree tree = LauncherTree("missing");
+        AddGame(tree, "only", "Only Game", CountingGame);
+        fs::remove(fs::path(tree.Root()) / "system" / c.file);
+        EngineRun run = Play(tree, "1000 press SPACE\n3000 press ENTER\n");
         EXPECT_EQ(1, run.status) << c.file;
         EXPECT_NE(std::string::npos, run.errors.find(c.message)) << c.file << ": " << run.errors;
         EXPECT_EQ(0, RunCount(tree, "only")) << c.file;
@@ -128,8 +128,8 @@ TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
 }
 
 TEST(LauncherRun, GameScriptUsesAnimationMenuSpritesetAndFileObjects) {
-    RunTree tree("objects-game");
-    tree.AddGame("demo", "Demo", R"(
+    EngineTree tree = LauncherTree("objects-game");
+    AddGame(tree, "demo", "Demo", R"(
 function game() {
     PlayAnimation("dots.flc");
     var m = Menu();
@@ -158,37 +158,38 @@ function game() {
     flictest::Bytes file =
         File(header, {Frame({{Color256, palette}, {FliCopy, Bytes(8, 0)}}),
                       Frame({{FliCopy, Bytes(8, 1)}}), Frame({{FliCopy, Bytes(8, 0)}})});
-    WriteBytes(tree.Game("demo") / "anim" / "dots.flc", file);
+    WriteBytes(GameFolder(tree, "demo") / "anim" / "dots.flc", file);
     Spriteset hero;
     hero.SetFrameSize(2, 2);
     hero.Directions().resize(2);
     hero.Directions()[0].assign(3, SpritesetFrame(2, 2, 4));
     hero.Directions()[1].assign(1, SpritesetFrame(2, 2, 4));
-    fs::create_directories(tree.Game("demo") / "spritesets");
-    ASSERT_TRUE(hero.Save((tree.Game("demo") / "spritesets" / "hero.rss").string()));
+    fs::create_directories(GameFolder(tree, "demo") / "spritesets");
+    ASSERT_TRUE(hero.Save((GameFolder(tree, "demo") / "spritesets" / "hero.rss").string()));
 
-    EngineRun run = tree.Run("1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
-                             "2200 press ENTER\n",
-                             "-game demo");
+    EngineRun run = Play(tree,
+                         "1000 press SPACE\n2000 press DOWN\n2100 press DOWN\n"
+                         "2200 press ENTER\n",
+                         "-game demo");
     EXPECT_EQ(0, run.status) << run.errors;
-    std::string saved = ReadText(tree.Game("demo") / "save" / "result");
+    std::string saved = ReadText(GameFolder(tree, "demo") / "save" / "result");
     EXPECT_NE(std::string::npos, saved.find("chosen=2")) << saved;
     EXPECT_NE(std::string::npos, saved.find("animated=1")) << saved;
     EXPECT_NE(std::string::npos, saved.find("frames=3,1")) << saved;
 }
 
 TEST(LauncherRun, OnlyTheGameOptionSkipsTheIntroAndMenu) {
-    RunTree tree("game-option");
-    tree.AddGame("first", "First", CountingGame);
-    tree.AddGame("second", "Second", CountingGame);
+    EngineTree tree = LauncherTree("game-option");
+    AddGame(tree, "first", "First", CountingGame);
+    AddGame(tree, "second", "Second", CountingGame);
     // With the option the game runs at once and the program ends after it.
-    EngineRun direct = tree.Run("", "-game second");
+    EngineRun direct = Play(tree, "", "-game second");
     EXPECT_EQ(0, direct.status) << direct.errors;
     EXPECT_EQ(1, RunCount(tree, "second"));
     // In capitals, or last, it is not the option: intro and menu, where
     // Enter picks the first game.
     for (const char* args : {"-GAME second", "second -game"}) {
-        EngineRun run = tree.Run("1000 press SPACE\n3000 press ENTER\n6000 press ESCAPE\n", args);
+        EngineRun run = Play(tree, "1000 press SPACE\n3000 press ENTER\n6000 press ESCAPE\n", args);
         EXPECT_EQ(0, run.status) << args << run.errors;
     }
     EXPECT_EQ(2, RunCount(tree, "first"));

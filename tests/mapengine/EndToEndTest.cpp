@@ -3,10 +3,11 @@
 // with pictures drawn here.
 #include "common/Spriteset.h"
 #include "common/Surface.h"
+#include "support/EngineTree.h"
 #include "support/MapFixture.h"
-#include "support/RunTree.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using fixture::MapPlan;
 
@@ -55,24 +56,24 @@ void WriteSquare(const std::string& path, RGBA color) {
 
 class EndToEnd : public ::testing::Test {
 protected:
-    EndToEnd() : tree_(std::string("mapengine-") + Name()) {}
+    EndToEnd() : tree_(std::string("mapengine-") + Name(), TreeLayout::Bare()) {}
     static const char* Name() {
         return ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     std::string Game(const std::string& relative) { return "games/play/" + relative; }
     void WriteGame(const std::string& script) {
         tree_.WriteEngineIni("headless.so");
-        RunTree::Shell("mkdir -p '" + tree_.Path(Game("scripts")) + "' '" +
-                       tree_.Path(Game("maps")) + "' '" + tree_.Path("frames") + "'");
-        tree_.Write(Game("game.inf"), "name=Play\nscript=game.js\n");
-        tree_.Write(Game("scripts/game.js"), script);
+        Shell("mkdir -p '" + tree_.Path(Game("scripts")) + "' '" + tree_.Path(Game("maps")) +
+              "' '" + tree_.Path("frames") + "'");
+        tree_.WriteFile(Game("game.inf"), "name=Play\nscript=game.js\n");
+        tree_.WriteFile(Game("scripts/game.js"), script);
     }
     void WriteMap(const std::string& name, const MapPlan& plan) {
         fixture::WriteBytes(tree_.Path(Game("maps/" + name)), plan.Build());
     }
     EngineRun Play(const std::string& environment = "") {
-        return tree_.Run("TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment, "",
-                         "-game play");
+        return tree_.Run("-game play",
+                         "TALVEX_CAPTURE_DIR='" + tree_.Path("frames") + "' " + environment);
     }
     int FrameCount() {
         int count = 0;
@@ -97,7 +98,7 @@ protected:
         return wrong;
     }
 
-    RunTree tree_;
+    EngineTree tree_;
 };
 
 // The 20 × 15 checkerboard map of the walk test, cell (0, 0) made green by
@@ -124,7 +125,7 @@ TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
               "  AddFrameHook(1, 'Count');\n"
               "  MapEngine();\n"
               "}\n");
-    tree_.Write(Game("scripts/walk.js"), "function EnterMap() { SetTile(0, 0, 0, 1); }\n");
+    tree_.WriteFile(Game("scripts/walk.js"), "function EnterMap() { SetTile(0, 0, 0, 1); }\n");
     MapPlan plan;
     plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
@@ -167,7 +168,7 @@ TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
               "  AddFrameHook(1, 'Count');\n"
               "  MapEngine();\n"
               "}\n");
-    tree_.Write(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
+    tree_.WriteFile(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
     MapPlan first;
     first.AddLayer(20, 15, 0);
     first.startX = 40;
@@ -217,7 +218,7 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
               "  BindKey(KEY_SPACE, 'Space');\n"
               "  MapEngine();\n"
               "}\n");
-    tree_.Write(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
+    tree_.WriteFile(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
     MapPlan plan;
     plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
@@ -232,10 +233,10 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
     plan.AddTrigger(88, 40, 0, "Step");
     WriteMap("keys.rmp", plan);
     WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
-    tree_.Write("input.txt", "100 down RIGHT\n"
-                             "2500 up RIGHT\n"
-                             "2600 press SPACE 50\n"
-                             "2800 press ESCAPE 50\n");
+    tree_.WriteFile("input.txt", "100 down RIGHT\n"
+                                 "2500 up RIGHT\n"
+                                 "2600 press SPACE 50\n"
+                                 "2800 press ESCAPE 50\n");
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -342,7 +343,7 @@ TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
               "  BindKey(KEY_SPACE, 'Bound');\n"
               "  MapEngine();\n"
               "}\n");
-    tree_.Write(
+    tree_.WriteFile(
         Game("scripts/talk.js"),
         "function TalkElder() { console.log('elder', GetPersonDirection(0), KeysLeft()); }\n"
         "function OpenBox() { console.log('box'); SetDoodadFrame(1); }\n"
@@ -361,15 +362,15 @@ TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
     WriteMap("talk.rmp", plan);
     WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
     WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
-    tree_.Write("input.txt", "500 press ENTER\n"  // the elder, west
-                             "800 press RIGHT\n"  // faces the mute person, east
-                             "1100 press ENTER\n" // nothing
-                             "1400 press DOWN\n"  // the doodad of activation 2
-                             "1700 press ENTER\n" // nothing
-                             "2000 press UP\n"    // the box, north
-                             "2300 press SPACE\n" // bound: no talk
-                             "2600 press ENTER\n" // the box
-                             "2900 press ESCAPE\n");
+    tree_.WriteFile("input.txt", "500 press ENTER\n"  // the elder, west
+                                 "800 press RIGHT\n"  // faces the mute person, east
+                                 "1100 press ENTER\n" // nothing
+                                 "1400 press DOWN\n"  // the doodad of activation 2
+                                 "1700 press ENTER\n" // nothing
+                                 "2000 press UP\n"    // the box, north
+                                 "2300 press SPACE\n" // bound: no talk
+                                 "2600 press ENTER\n" // the box
+                                 "2900 press ESCAPE\n");
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -425,7 +426,7 @@ TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
     for (const char* game : games) {
         SCOPED_TRACE(game);
         WriteGame(game);
-        tree_.Write(
+        tree_.WriteFile(
             Game("scripts/town.js"),
             "function LeaveMap() {\n"
             "  SetTile(2, 0, 0, 6.5);\n"
@@ -434,7 +435,7 @@ TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
             "              ', layer shown ' + IsLayerVisible(0));\n"
             "}\n");
         WriteMap("town.rmp", TownMap());
-        tree_.Write("input.txt", DismissingInput());
+        tree_.WriteFile("input.txt", DismissingInput());
         EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.errors.find("left with tiles 1 7, layer shown 0"), std::string::npos)
@@ -454,9 +455,9 @@ TEST_F(EndToEnd, ChangeMapAfterEscapeLoadsTheMap) {
               "  ChangeMap('town.rmp');\n"
               "  MapEngine();\n"
               "}\n");
-    tree_.Write(Game("scripts/town.js"), "function EnterMap() {}\n");
+    tree_.WriteFile(Game("scripts/town.js"), "function EnterMap() {}\n");
     WriteMap("town.rmp", TownMap());
-    tree_.Write("input.txt", DismissingInput("300 press ESCAPE 50\n"));
+    tree_.WriteFile("input.txt", DismissingInput("300 press ESCAPE 50\n"));
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.errors.find("back in the map"), std::string::npos) << run.errors;
@@ -479,7 +480,7 @@ TEST_F(EndToEnd, MisspelledFunctionNamesAreWarnedOnce) {
               "  ChangeMap('town.rmp');\n"
               "  ExitMessage('played on');\n"
               "}\n");
-    tree_.Write(Game("scripts/town.js"), "function Step() {}\nfunction Touch() {}\n");
+    tree_.WriteFile(Game("scripts/town.js"), "function Step() {}\nfunction Touch() {}\n");
     MapPlan plan = TownMap();
     plan.AddTrigger(16, 16, 0, "Step");
     plan.AddTrigger(32, 16, 0, "Stpe");
@@ -487,7 +488,7 @@ TEST_F(EndToEnd, MisspelledFunctionNamesAreWarnedOnce) {
     plan.AddDoodad(48, 16, 0, "barrel.rss", "Tuoch", false, 1);
     WriteMap("town.rmp", plan);
     WriteSquare(tree_.Path(Game("spritesets/barrel.rss")), Red);
-    tree_.Write("input.txt", DismissingInput());
+    tree_.WriteFile("input.txt", DismissingInput());
 
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
     EXPECT_EQ(run.status, 0);

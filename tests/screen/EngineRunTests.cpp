@@ -1,16 +1,14 @@
 // Whole games run by the real engine on the headless driver: the captured
 // frames are compared pixel by pixel with what the script must draw.
 #include "drivers/video/compositor/Compositor.h"
-#include "support/EngineProcess.h"
+#include "support/EngineTree.h"
 #include "support/FontFiles.h"
 #include "support/HeadlessScreen.h"
 #include "support/PngFile.h"
-#include "support/Scratch.h"
 #include "support/StyleFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -20,17 +18,6 @@ namespace {
 
 RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return RGBA{r, g, b, a};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
 }
 
 // 3 x 5 opaque white glyphs, the space 2 wide and empty: the system font.
@@ -43,82 +30,51 @@ std::vector<uint8_t> SystemFont() {
     });
 }
 
-// A run tree of its own: the engine and the headless driver copied from the
-// build's run tree, system resources and one game, "test", written here.
-class GameTree {
-public:
-    explicit GameTree(const std::string& name, int width = 64, int height = 48) {
-        root_ = fs::path(ScratchRoot()) / "screen-engine" / name;
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "system" / "video");
-        game_ = root_ / "games" / "test";
-        for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
-            fs::create_directories(game_ / kind);
-        fs::create_directories(root_ / "capture");
-        const fs::path dist = TALVEX_DIST_DIR;
-        fs::copy_file(dist / "engine", root_ / "engine");
-        fs::copy_file(dist / "system" / "video" / "headless.so",
-                      root_ / "system" / "video" / "headless.so");
-        WriteText(root_ / "engine.ini",
-                  "[Video]\nDriver=headless.so\nDefaultWidth=" + std::to_string(width) +
-                      "\nDefaultHeight=" + std::to_string(height) + "\n");
-        WriteText(root_ / "system" / "system.ini",
-                  "IntroImage=intro.png\nIntroSound=intro.wav\nFont=system.rfn\n"
-                  "WindowStyle=system.rws\nArrow=arrow.png\nUpArrow=up_arrow.png\n"
-                  "DownArrow=down_arrow.png\n");
-        WriteBytes(root_ / "system" / "system.rfn", SystemFont());
-        WriteBytes(root_ / "system" / "system.rws", MakeStyleV1(2));
-        Surface arrow(2, 2);
-        arrow.FillOpaqueBlack();
-        for (const char* file : {"arrow.png", "up_arrow.png", "down_arrow.png", "intro.png"})
-            WritePngFile((root_ / "system" / file).string(), arrow);
-        WriteText(game_ / "game.inf",
-                  "name=Test\nscript=main.js\nscreen_width=" + std::to_string(width) +
-                      "\nscreen_height=" + std::to_string(height) + "\n");
+// A run tree of its own: the engine and its drivers, system resources
+// written here, and one game, "test", whose script each test writes.
+EngineTree ScreenTree(const std::string& name, int width = 64, int height = 48) {
+    EngineTree tree(name, TreeLayout().DriversOnly().NoKeys().EngineIni(
+                              "[Video]\nDriver=headless.so\nDefaultWidth=" + std::to_string(width) +
+                              "\nDefaultHeight=" + std::to_string(height) + "\n"));
+    for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
+        fs::create_directories(tree.Path("games/test/") + kind);
+    fs::create_directories(tree.Path("capture"));
+    tree.WriteSystem("IntroImage=intro.png\nIntroSound=intro.wav\nFont=system.rfn\n"
+                     "WindowStyle=system.rws\nArrow=arrow.png\nUpArrow=up_arrow.png\n"
+                     "DownArrow=down_arrow.png\n",
+                     {{"system.rfn", SystemFont()}, {"system.rws", MakeStyleV1(2)}});
+    Surface arrow(2, 2);
+    arrow.FillOpaqueBlack();
+    for (const char* file : {"arrow.png", "up_arrow.png", "down_arrow.png", "intro.png"})
+        WritePngFile(tree.Path(std::string("system/") + file), arrow);
+    tree.WriteFile("games/test/game.inf",
+                   "name=Test\nscript=main.js\nscreen_width=" + std::to_string(width) +
+                       "\nscreen_height=" + std::to_string(height) + "\n");
+    return tree;
+}
+
+// Runs the game with `script`; `input` is a playback file of key events,
+// if any. Returns the engine's standard error.
+std::string RunGame(EngineTree& tree, const std::string& script, const std::string& input = "") {
+    tree.WriteFile("games/test/scripts/main.js", script);
+    EngineLaunch launch = tree.Launch("-game test", "TALVEX_MESSAGE_BOX=0 TALVEX_CAPTURE_DIR='" +
+                                                        tree.Path("capture") + "'");
+    if (!input.empty()) {
+        tree.WriteFile("input.txt", input);
+        launch.input = "input.txt";
     }
+    return RunEngine(launch).errors;
+}
 
-    fs::path Game() const { return game_; }
-
-    // Runs the game; `input` is a playback file of key events, if any.
-    // Returns the engine's standard error.
-    std::string Run(const std::string& script, const std::string& input = "") {
-        WriteText(game_ / "scripts" / "main.js", script);
-        EngineLaunch launch;
-        launch.directory = root_.string();
-        launch.arguments = "-game test";
-        launch.environment =
-            "TALVEX_MESSAGE_BOX=0 TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
-        if (!input.empty()) {
-            WriteText(root_ / "input.txt", input);
-            launch.input = "input.txt";
-        }
-        EngineRun run = RunEngine(launch);
-        exitCode_ = run.status;
-        return run.errors;
+std::vector<Surface> Frames(const EngineTree& tree) {
+    std::vector<Surface> frames;
+    for (const std::string& path : tree.FrameFiles("capture")) {
+        Surface frame;
+        if (tree.ReadFrame(path, frame))
+            frames.push_back(std::move(frame));
     }
-
-    int ExitCode() const { return exitCode_; }
-
-    std::vector<Surface> Frames() const {
-        std::vector<fs::path> paths;
-        for (const auto& entry : fs::directory_iterator(root_ / "capture"))
-            paths.push_back(entry.path());
-        std::sort(paths.begin(), paths.end());
-        std::vector<Surface> frames;
-        for (const fs::path& path : paths) {
-            FilePtr file(std::fopen(path.string().c_str(), "rb"));
-            Surface frame;
-            if (file && frame.Load(file.get()))
-                frames.push_back(std::move(frame));
-        }
-        return frames;
-    }
-
-private:
-    fs::path root_;
-    fs::path game_;
-    int exitCode_ = -1;
-};
+    return frames;
+}
 
 void Paint(Surface& picture, int x, int y, int width, int height, RGBA color) {
     for (int j = y; j < y + height; ++j)
@@ -146,26 +102,26 @@ void Paint(Surface& picture, int x, int y, int width, int height, RGBA color) {
 }
 
 TEST(EngineRun, ImageWindowAndTextThenAFade) {
-    GameTree tree("picture");
+    EngineTree tree = ScreenTree("picture");
     Surface picture(4, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             picture.At(x, y) = Px(60 * x, 80 * y, 9);
-    ASSERT_TRUE(WritePngFile((tree.Game() / "images" / "pic.png").string(), picture));
-    WriteBytes(tree.Game() / "windowstyles" / "frame.rws", MakeStyleV1(2));
-    WriteBytes(tree.Game() / "fonts" / "block.rfn", MakeBlockFont(2, 3));
+    ASSERT_TRUE(WritePngFile(tree.Path("games/test/images/pic.png"), picture));
+    tree.WriteFile("games/test/windowstyles/frame.rws", MakeStyleV1(2));
+    tree.WriteFile("games/test/fonts/block.rfn", MakeBlockFont(2, 3));
 
-    std::string errors = tree.Run("function game() {\n"
-                                  "  ClearScreen();\n"
-                                  "  LoadImage('pic.png').blit(2, 3);\n"
-                                  "  SetWindowStyle('frame.rws');\n"
-                                  "  DrawWindow(20, 10, 6, 4);\n"
-                                  "  SetFont('block.rfn');\n"
-                                  "  DrawText(40, 30, 'hi');\n"
-                                  "  FlipScreen();\n"
-                                  "  FadeOut(4);\n"
-                                  "}\n");
-    std::vector<Surface> frames = tree.Frames();
+    std::string errors = RunGame(tree, "function game() {\n"
+                                       "  ClearScreen();\n"
+                                       "  LoadImage('pic.png').blit(2, 3);\n"
+                                       "  SetWindowStyle('frame.rws');\n"
+                                       "  DrawWindow(20, 10, 6, 4);\n"
+                                       "  SetFont('block.rfn');\n"
+                                       "  DrawText(40, 30, 'hi');\n"
+                                       "  FlipScreen();\n"
+                                       "  FadeOut(4);\n"
+                                       "}\n");
+    std::vector<Surface> frames = Frames(tree);
     ASSERT_EQ(frames.size(), 5u) << errors;
 
     Surface expected(64, 48);
@@ -202,17 +158,17 @@ TEST(EngineRun, ImageWindowAndTextThenAFade) {
 }
 
 TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
-    GameTree tree("text-box");
-    WriteBytes(tree.Game() / "fonts" / "block.rfn", MakeBlockFont(2, 3));
-    std::string errors = tree.Run("function game() {\n"
-                                  "  ClearScreen();\n"
-                                  "  SetFont('block.rfn');\n"
-                                  "  SetTextColor(Color(255, 0, 0));\n"
-                                  "  DrawTextBox(1, 0, 8, 1, 2, 'ab cd');\n"
-                                  "  FlipScreen();\n"
-                                  "  FadeFromColor(3, Color(0, 0, 255));\n"
-                                  "}\n");
-    std::vector<Surface> frames = tree.Frames();
+    EngineTree tree = ScreenTree("text-box");
+    tree.WriteFile("games/test/fonts/block.rfn", MakeBlockFont(2, 3));
+    std::string errors = RunGame(tree, "function game() {\n"
+                                       "  ClearScreen();\n"
+                                       "  SetFont('block.rfn');\n"
+                                       "  SetTextColor(Color(255, 0, 0));\n"
+                                       "  DrawTextBox(1, 0, 8, 1, 2, 'ab cd');\n"
+                                       "  FlipScreen();\n"
+                                       "  FadeFromColor(3, Color(0, 0, 255));\n"
+                                       "}\n");
+    std::vector<Surface> frames = Frames(tree);
     ASSERT_EQ(frames.size(), 4u) << errors;
 
     // Opaque red text: glyph pixels (254, 0, 0) with alpha 254, drawn on black.
@@ -240,17 +196,18 @@ TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
 }
 
 TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
-    GameTree tree("exit-message");
-    std::string errors = tree.Run("function game() {\n"
-                                  "  SetFrameRate(30);\n"
-                                  "  GrabImage(0, 0, 1, 1);\n"
-                                  "  ExitMessage('not reached');\n"
-                                  "}\n",
-                                  "200 press ENTER\n");
+    EngineTree tree = ScreenTree("exit-message");
+    std::string errors = RunGame(tree,
+                                 "function game() {\n"
+                                 "  SetFrameRate(30);\n"
+                                 "  GrabImage(0, 0, 1, 1);\n"
+                                 "  ExitMessage('not reached');\n"
+                                 "}\n",
+                                 "200 press ENTER\n");
     const std::string message = "GrabImage() should never be called if SetFrameRate() is non-zero";
     EXPECT_NE(errors.find(message), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not reached"), std::string::npos);
-    std::vector<Surface> frames = tree.Frames();
+    std::vector<Surface> frames = Frames(tree);
     ASSERT_FALSE(frames.empty()) << errors;
 
     // Words in 3-pixel glyphs, 2-pixel spaces, in a 64-pixel box: "GrabImage()"

@@ -1,13 +1,13 @@
 // The real config.exe, copied into scratch run trees.
-#include "support/RunTree.h"
+#include "support/EngineTree.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Runs config.exe (a copy beside the tree's engine) with `arguments`, no terminal.
-int RunConfig(RunTree& tree, const std::string& arguments) {
-    RunTree::Shell("cp '" TALVEX_DIST_DIR "/config.exe' '" + tree.Path("config.exe") + "'");
+int RunConfig(EngineTree& tree, const std::string& arguments) {
+    Shell("cp '" TALVEX_DIST_DIR "/config.exe' '" + tree.Path("config.exe") + "'");
     std::string command = "cd / && '" + tree.Path("config.exe") + "' " + arguments + " >'" +
                           tree.Path("config-out.txt") + "' 2>&1 </dev/null";
     int status = std::system(command.c_str());
@@ -24,9 +24,9 @@ std::string IniWithDriver(const std::string& driver) {
 } // namespace
 
 TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
-    RunTree tree("config-defaults");
+    EngineTree tree("config-defaults", TreeLayout::Bare());
     ASSERT_EQ(RunConfig(tree, ""), 0);
-    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("software.so"));
+    EXPECT_EQ(tree.ReadFile("engine.ini"), IniWithDriver("software.so"));
 
     // The engine starts with what it wrote and loads the windowed driver,
     // which has no display here.
@@ -36,23 +36,22 @@ TEST(ConfigProgram, WritesDefaultsBesideItselfWithoutATerminal) {
 }
 
 TEST(ConfigProgram, DriverIsTheFirstFoundWhenSoftwareIsMissing) {
-    RunTree tree("config-other-driver");
-    RunTree::Shell("rm '" + tree.Path("system/video/software.so") + "' && cp '" +
-                   tree.Path("system/video/headless.so") + "' '" +
-                   tree.Path("system/video/zzz.so") + "'");
+    EngineTree tree("config-other-driver", TreeLayout::Bare());
+    Shell("rm '" + tree.Path("system/video/software.so") + "' && cp '" +
+          tree.Path("system/video/headless.so") + "' '" + tree.Path("system/video/zzz.so") + "'");
     ASSERT_EQ(RunConfig(tree, "--defaults"), 0);
-    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("headless.so"));
+    EXPECT_EQ(tree.ReadFile("engine.ini"), IniWithDriver("headless.so"));
 
-    RunTree::Shell("rm -f '" + tree.Path("system/video") + "'/*.so");
+    Shell("rm -f '" + tree.Path("system/video") + "'/*.so");
     ASSERT_EQ(RunConfig(tree, "--defaults"), 0);
-    EXPECT_EQ(tree.Read("engine.ini"), IniWithDriver("")); // the engine will say so
+    EXPECT_EQ(tree.ReadFile("engine.ini"), IniWithDriver("")); // the engine will say so
 }
 
 TEST(ConfigProgram, HelpAndUnknownOptions) {
-    RunTree tree("config-help");
+    EngineTree tree("config-help", TreeLayout::Bare());
     ASSERT_EQ(RunConfig(tree, "--help"), 0);
     EXPECT_FALSE(tree.Exists("engine.ini"));
-    std::string help = tree.Read("config-out.txt");
+    std::string help = tree.ReadFile("config-out.txt");
     for (const char* key : {"Driver", "DefaultWidth", "Scale", "Fullscreen", "ScreenshotKey",
                             "BitRate", "Joystick", "Gamepad"})
         EXPECT_NE(help.find(key), std::string::npos) << key;

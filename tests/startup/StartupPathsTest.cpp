@@ -1,5 +1,5 @@
 // Start-up paths of the real engine program, run in scratch run trees.
-#include "support/RunTree.h"
+#include "support/EngineTree.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -24,8 +24,8 @@ std::string ConfigScript(const std::string& body) {
 
 // A copy of headless.so whose export `name` is renamed, so that one entry
 // point is missing and the rest are intact.
-void WriteDriverWithout(RunTree& tree, const std::string& name, const std::string& target) {
-    std::string bytes = tree.Read("system/video/headless.so");
+void WriteDriverWithout(EngineTree& tree, const std::string& name, const std::string& target) {
+    std::string bytes = tree.ReadFile("system/video/headless.so");
     std::string symbol = name + '\0';
     size_t renamed = 0;
     for (size_t at = bytes.find(symbol); at != std::string::npos; at = bytes.find(symbol, at)) {
@@ -33,7 +33,7 @@ void WriteDriverWithout(RunTree& tree, const std::string& name, const std::strin
         ++renamed;
     }
     ASSERT_GT(renamed, 0u);
-    tree.Write(target, bytes);
+    tree.WriteFile(target, bytes);
 }
 
 std::string LibraryPathOf(const void* symbol) {
@@ -46,12 +46,12 @@ std::string LibraryPathOf(const void* symbol) {
 // A game in `directory`/games that ends with a message, and a key press
 // (TALVEX_INPUT=<root>/keys.txt) that dismisses it: run with -game demo, the
 // launcher runs it and presents the message.
-void WriteMessageGame(RunTree& tree, const std::string& directory) {
-    RunTree::Shell("mkdir -p '" + directory + "/games/demo/scripts'");
+void WriteMessageGame(EngineTree& tree, const std::string& directory) {
+    Shell("mkdir -p '" + directory + "/games/demo/scripts'");
     std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
     std::ofstream(directory + "/games/demo/scripts/main.js")
         << "function game() { ExitMessage('launcher ran'); }\n";
-    tree.Write("keys.txt", "50 press ENTER\n");
+    tree.WriteFile("keys.txt", "50 press ENTER\n");
 }
 
 // Every TALVEX_ variable the engine and its drivers read.
@@ -80,9 +80,9 @@ std::set<std::string> EnvironmentVariablesRead() {
 } // namespace
 
 TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
-    RunTree tree("help");
+    EngineTree tree("help", TreeLayout::Bare());
     // No engine.ini: help must not go looking for the configuration.
-    EngineRun run = tree.Run("", "", "--help");
+    EngineRun run = tree.Run("--help");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     const std::string& usage = run.output;
@@ -98,21 +98,20 @@ TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
 }
 
 TEST(StartupPaths, NoConfigurationAndNoConfigProgram) {
-    RunTree tree("no-config");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EngineTree tree("no-config", TreeLayout::Bare());
+    EngineRun run = tree.Run("", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, std::string(NotFound) + "Could not run config.exe\n");
     EXPECT_FALSE(tree.Exists("frame-000001.png")); // nothing was ever presented
 }
 
 TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
-    RunTree tree("config-writes");
-    tree.Write("config.exe",
-               ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
+    EngineTree tree("config-writes", TreeLayout::Bare());
+    tree.WriteFile("config.exe",
+                   ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
     WriteMessageGame(tree, tree.Root());
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "' TALVEX_INPUT='" +
-                                 tree.Path("keys.txt") + "'",
-                             "", "-game demo");
+    EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() +
+                                               "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, std::string(NotFound) + "launcher ran\n");
     EXPECT_EQ(run.output, "config.exe ran\n");
@@ -120,43 +119,45 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
 }
 
 TEST(StartupPaths, ConfigProgramThatWritesNothing) {
-    RunTree tree("config-silent");
-    tree.Write("config.exe", ConfigScript(""), true);
+    EngineTree tree("config-silent", TreeLayout::Bare());
+    tree.WriteFile("config.exe", ConfigScript(""), true);
     EngineRun run = tree.Run();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, std::string(NotFound) + "Could not load configuration\n");
 }
 
 TEST(StartupPaths, IniWithoutDriverRunsTheConfigProgram) {
-    RunTree tree("ini-no-driver");
-    tree.Write("engine.ini", "[Video]\nDefaultWidth=64\n[Audio]\nDriver=headless.so\n");
+    EngineTree tree("ini-no-driver", TreeLayout::Bare());
+    tree.WriteFile("engine.ini", "[Video]\nDefaultWidth=64\n[Audio]\nDriver=headless.so\n");
     EngineRun run = tree.Run();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, std::string(NotFound) + "Could not run config.exe\n");
 }
 
 TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
-    RunTree tree("ini-beside-program");
+    EngineTree tree("ini-beside-program", TreeLayout::Bare());
     tree.WriteEngineIni("headless.so");
     // Another current directory with drivers but no engine.ini.
     std::string other = tree.Path("elsewhere");
-    RunTree::Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") +
-                   "' '" + other + "/system/video'");
+    Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") + "' '" + other +
+          "/system/video'");
     WriteMessageGame(tree, other);
-    EngineRun run =
-        tree.Run("TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'",
-                 other, "-game demo");
+    EngineLaunch launch =
+        tree.Launch("-game demo", "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" +
+                                      tree.Path("keys.txt") + "'");
+    launch.directory = other;
+    EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
 }
 
 TEST(StartupPaths, DriversThatCannotStart) {
-    RunTree tree("bad-drivers");
-    tree.Write("system/video/text.so", "not a library\n");
+    EngineTree tree("bad-drivers", TreeLayout::Bare());
+    tree.WriteFile("system/video/text.so", "not a library\n");
     std::string zlib = LibraryPathOf(reinterpret_cast<const void*>(&zlibVersion));
     ASSERT_FALSE(zlib.empty());
-    RunTree::Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
+    Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
     WriteDriverWithout(tree, "DirectGrab", "system/video/nograb.so");
     WriteDriverWithout(tree, "InitVideoDriver", "system/video/noinit.so");
     struct Case {
@@ -182,20 +183,20 @@ TEST(StartupPaths, DriversThatCannotStart) {
 }
 
 TEST(StartupPaths, WindowedDriverWithoutDisplaySaysHowToRunHeadless) {
-    RunTree tree("software-offscreen");
+    EngineTree tree("software-offscreen", TreeLayout::Bare());
     tree.WriteEngineIni("software.so");
     // No display at all, and SDL's stand-ins named outright.
     for (const char* environment : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
-        EngineRun run = tree.Run(environment);
+        EngineRun run = tree.Run("", environment);
         EXPECT_EQ(run.status, 1) << environment;
         EXPECT_EQ(run.errors, std::string(NoDisplay) + "\n") << environment;
     }
 }
 
 TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
-    RunTree tree("input-fails");
-    tree.Write("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
+    EngineTree tree("input-fails", TreeLayout::Bare());
+    tree.WriteFile("engine.ini", "[Video]\nDriver=headless.so\n[Input]\nJoystick=1\n");
+    EngineRun run = tree.Run("", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
     EXPECT_EQ(run.status, 0);
     // Input's own message (no joystick here) comes first, then start-up's.
     const std::string last = "Error: Could not initialize input subsystem\n";
@@ -205,12 +206,12 @@ TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
 }
 
 TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
-    RunTree tree("no-sound-card");
-    RunTree::Shell("mkdir -p '" + tree.Path("games/quiet/scripts") + "'");
-    tree.Write("games/quiet/game.inf", "script=main.js\n");
-    tree.Write("games/quiet/scripts/main.js", "function game() {}\n");
+    EngineTree tree("no-sound-card", TreeLayout::Bare());
+    Shell("mkdir -p '" + tree.Path("games/quiet/scripts") + "'");
+    tree.WriteFile("games/quiet/game.inf", "script=main.js\n");
+    tree.WriteFile("games/quiet/scripts/main.js", "function game() {}\n");
     // An empty ALSA configuration knows no card, whatever the machine has.
-    tree.Write("alsa.conf", "");
+    tree.WriteFile("alsa.conf", "");
     const std::string noCard = "ALSA_CONFIG_PATH='" + tree.Path("alsa.conf") + "' ";
     struct Case {
         const char* output;
@@ -222,7 +223,7 @@ TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
     };
     for (const Case& c : cases) {
         tree.WriteEngineIni("headless.so", std::string("[Audio]\nOutputDriver=") + c.output + "\n");
-        EngineRun run = tree.Run(noCard + c.environment, "", "-game quiet");
+        EngineRun run = tree.Run("-game quiet", noCard + c.environment);
         EXPECT_EQ(run.status, 0) << c.output;
         const std::string& errors = run.errors;
         EXPECT_EQ(errors.rfind("no sound output: ", 0), 0u) << errors;

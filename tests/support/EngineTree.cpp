@@ -1,36 +1,63 @@
 #include "support/EngineTree.h"
 
+#include "common/FileHandle.h"
 #include "support/Scratch.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
-EngineTree::EngineTree(const std::string& name) {
-    fs::path root = fs::path(ScratchRoot()) / "game" / name;
+std::string EngineTree::RootFor(const std::string& name) {
+    return ScratchRoot() + "/runs/" + name;
+}
+
+EngineTree::EngineTree(const std::string& name, const TreeLayout& layout) : root_(RootFor(name)) {
+    fs::path root(root_);
     fs::remove_all(root);
+    fs::remove_all(Outside());
     fs::create_directories(root / "games");
     fs::path dist(TALVEX_DIST_DIR);
     PlaceEngine((root / "engine").string());
     fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
-    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
-    root_ = root.string();
-    WriteFile("engine.ini", "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n");
-    // Presses Enter now and then, long enough to dismiss every message.
-    std::string keys;
-    for (int time = 100; time < 20000; time += 100)
-        keys += std::to_string(time) + " press ENTER\n";
-    WriteFile("keys.txt", keys);
+    if (layout.systemFiles) {
+        fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
+    } else {
+        fs::create_directories(root / "system" / "video");
+        for (const char* driver : {"headless.so", "software.so"})
+            fs::create_symlink(dist / "system" / "video" / driver,
+                               root / "system" / "video" / driver);
+    }
+    for (const std::string& game : layout.shippedGames)
+        fs::copy(dist / "games" / game, root / "games" / game, fs::copy_options::recursive);
+    if (!layout.engineIni.empty())
+        WriteFile("engine.ini", layout.engineIni);
+    if (layout.pressEnterUntil > 0) {
+        // Long enough to dismiss every message the game shows.
+        std::string keys;
+        for (int time = 100; time < layout.pressEnterUntil; time += 100)
+            keys += std::to_string(time) + " press ENTER\n";
+        WriteFile("keys.txt", keys);
+        keys_ = true;
+    }
 }
 
-void EngineTree::WriteFile(const std::string& path, const std::string& bytes) {
+void EngineTree::WriteFile(const std::string& path, const std::string& bytes, bool executable) {
     fs::path full = fs::path(root_) / path;
     fs::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary) << bytes;
+    if (executable)
+        fs::permissions(full, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+}
+
+void EngineTree::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void EngineTree::WriteGame(const std::string& directory,
@@ -38,6 +65,23 @@ void EngineTree::WriteGame(const std::string& directory,
     fs::create_directories(fs::path(root_) / "games" / directory);
     for (const auto& [path, bytes] : files)
         WriteFile("games/" + directory + "/" + path, bytes);
+}
+
+void EngineTree::WriteEngineIni(const std::string& driver, const std::string& extraVideo) {
+    WriteFile("engine.ini", "[Video]\nDriver=" + driver + "\n" + extraVideo);
+}
+
+void EngineTree::WriteSystem(const std::string& systemIni,
+                             const std::map<std::string, std::vector<uint8_t>>& files) {
+    WriteFile("system/system.ini", systemIni);
+    for (const auto& [name, bytes] : files)
+        WriteFile("system/" + name, bytes);
+}
+
+void EngineTree::WriteOutside(const std::string& path, const std::string& bytes) {
+    fs::path full = fs::path(Outside()) / path;
+    fs::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << bytes;
 }
 
 std::string EngineTree::ReadFile(const std::string& path) const {
@@ -53,27 +97,19 @@ bool EngineTree::Exists(const std::string& path) const {
     return fs::exists(fs::path(root_) / path);
 }
 
-EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::string& signal,
-                                     int seconds) {
-    EngineLaunch launch;
-    launch.directory = root_;
-    launch.arguments = arguments;
-    launch.input = "keys.txt";
-    for (const auto& [name, number] :
-         {std::pair{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}})
-        if (signal == name)
-            launch.signal = number;
-    launch.signalAfterSeconds = seconds;
-    return RunEngine(launch);
-}
-
-EngineRun EngineTree::Run(const std::string& arguments, const std::string& environment) {
-    EngineLaunch launch;
-    launch.directory = root_;
-    launch.arguments = arguments;
-    launch.environment = environment;
-    launch.input = "keys.txt";
-    return RunEngine(launch);
+std::vector<std::string> EngineTree::Files() const {
+    std::vector<std::string> files;
+    for (const fs::path& dir : {fs::path(root_), fs::path(Outside())}) {
+        if (!fs::exists(dir))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.is_regular_file())
+                files.push_back(dir == fs::path(Outside())
+                                    ? "<outside>/" + entry.path().filename().string()
+                                    : fs::relative(entry.path(), root_).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool EngineTree::PngSize(const std::string& path, int& width, int& height) const {
@@ -89,4 +125,52 @@ bool EngineTree::PngSize(const std::string& path, int& width, int& height) const
     width = be32(16);
     height = be32(20);
     return true;
+}
+
+std::vector<std::string> EngineTree::FrameFiles(const std::string& folder) const {
+    std::vector<std::string> frames;
+    std::error_code unreadable;
+    for (const auto& entry : fs::directory_iterator(fs::path(root_) / folder, unreadable))
+        if (entry.path().filename().string().rfind("frame-", 0) == 0)
+            frames.push_back(folder + "/" + entry.path().filename().string());
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+bool EngineTree::ReadFrame(const std::string& path, Surface& frame) const {
+    FilePtr file(std::fopen(Path(path).c_str(), "rb"));
+    return file && frame.Load(file.get());
+}
+
+EngineLaunch EngineTree::Launch(const std::string& arguments,
+                                const std::string& environment) const {
+    EngineLaunch launch;
+    launch.directory = root_;
+    launch.engine = Path("engine");
+    launch.arguments = arguments;
+    launch.environment = environment;
+    launch.stdoutPath = Path("stdout.txt");
+    launch.stderrPath = Path("stderr.txt");
+    if (keys_)
+        launch.input = "keys.txt";
+    return launch;
+}
+
+EngineRun EngineTree::Run(const std::string& arguments, const std::string& environment) const {
+    return RunEngine(Launch(arguments, environment));
+}
+
+EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::string& signal,
+                                     int seconds) const {
+    EngineLaunch launch = Launch(arguments);
+    for (const auto& [name, number] :
+         {std::pair{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"INT", SIGINT}})
+        if (signal == name)
+            launch.signal = number;
+    launch.signalAfterSeconds = seconds;
+    return RunEngine(launch);
+}
+
+void Shell(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }

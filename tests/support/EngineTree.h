@@ -1,35 +1,110 @@
 #pragma once
-// Runs the real engine program on games written by a test: a scratch run
-// tree with the engine, the headless video driver and the system files,
-// the virtual clock, and key presses played from a file so that exit
-// messages are dismissed.
+// The scratch run tree of the real engine program, the one every end-to-end
+// test makes: the build's engine (a hard link), system/ (a copy of the
+// build's, or only its video drivers for tests that write their own system
+// files), engine.ini, games written by the test or copied from the build's
+// run tree, and optionally files outside it. Runs have no display, the dummy
+// audio driver, the virtual clock and, by default, Enter pressed now and
+// then so that exit messages are dismissed.
+#include "common/Surface.h"
 #include "support/EngineProcess.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+// What a tree holds besides the engine; the default suits a game test.
+class TreeLayout {
+public:
+    // Engine and drivers only: no system files, no engine.ini, no keys.
+    static TreeLayout Bare() { return TreeLayout().DriversOnly().EngineIni("").NoKeys(); }
+
+    // system/ holds only links to the build's video drivers (headless.so,
+    // software.so); the test writes the rest (see EngineTree::WriteSystem).
+    TreeLayout& DriversOnly() {
+        systemFiles = false;
+        return *this;
+    }
+    // engine.ini as written when the tree is made; "" for none.
+    TreeLayout& EngineIni(const std::string& text) {
+        engineIni = text;
+        return *this;
+    }
+    // keys.txt presses Enter every 100 ms until `milliseconds`, and every
+    // run plays it (TALVEX_INPUT=keys.txt).
+    TreeLayout& PressEnterUntil(int milliseconds) {
+        pressEnterUntil = milliseconds;
+        return *this;
+    }
+    TreeLayout& NoKeys() { return PressEnterUntil(0); }
+    // Games of the build's run tree copied into games/.
+    TreeLayout& ShippedGames(const std::vector<std::string>& names) {
+        shippedGames = names;
+        return *this;
+    }
+
+    bool systemFiles = true;
+    std::string engineIni = "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n";
+    int pressEnterUntil = 20000;
+    std::vector<std::string> shippedGames;
+};
 
 class EngineTree {
 public:
-    // A fresh tree under the test scratch folder, named after the test.
-    explicit EngineTree(const std::string& name);
-
-    // games/<directory>/<path> for every file; game.inf among them.
-    void WriteGame(const std::string& directory, const std::map<std::string, std::string>& files);
-    void WriteFile(const std::string& path, const std::string& bytes); // relative to the tree
-    std::string ReadFile(const std::string& path) const;               // "<none>" if missing
-    bool Exists(const std::string& path) const;
-
-    // Runs ./engine with `arguments` (already quoted for the shell) and
-    // extra environment assignments ("NAME=value ...").
-    EngineRun Run(const std::string& arguments, const std::string& environment = "");
-    // The same, sending `signal` (TERM, HUP...) after `seconds`; the engine
-    // is killed (status 137) when it has not ended one second later.
-    EngineRun RunUntilSignal(const std::string& arguments, const std::string& signal, int seconds);
-    // Width and height of a PNG file in the tree; false if it is none.
-    bool PngSize(const std::string& path, int& width, int& height) const;
+    // A fresh tree RootFor(name), and no folder beside it.
+    explicit EngineTree(const std::string& name, const TreeLayout& layout = TreeLayout());
+    // Where the tree named `name` is (or will be).
+    static std::string RootFor(const std::string& name);
 
     const std::string& Root() const { return root_; }
+    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+    // Relative to the tree; missing folders are made.
+    void WriteFile(const std::string& path, const std::string& bytes, bool executable = false);
+    void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    // games/<directory>/<path> for every file; game.inf among them.
+    void WriteGame(const std::string& directory, const std::map<std::string, std::string>& files);
+    // engine.ini choosing `driver`, with more lines for [Video].
+    void WriteEngineIni(const std::string& driver, const std::string& extraVideo = "");
+    // Generated system resources: system/system.ini and the files it names.
+    void WriteSystem(const std::string& systemIni,
+                     const std::map<std::string, std::vector<uint8_t>>& files);
+
+    // A folder beside the tree (RootFor(name) + "-outside"), for
+    // files a game must not reach; made by the first file written there.
+    std::string Outside() const { return root_ + "-outside"; }
+    void WriteOutside(const std::string& path, const std::string& bytes);
+
+    std::string ReadFile(const std::string& path) const; // "<none>" if missing
+    bool Exists(const std::string& path) const;
+    // Every regular file in the tree, relative to it, and outside it, as
+    // "<outside>/<name>"; sorted.
+    std::vector<std::string> Files() const;
+    // Width and height of a PNG file in the tree; false if it is none.
+    bool PngSize(const std::string& path, int& width, int& height) const;
+    // The captured frames (frame-*.png) in `folder` of the tree, sorted,
+    // relative to the tree; and one of them read.
+    std::vector<std::string> FrameFiles(const std::string& folder) const;
+    bool ReadFrame(const std::string& path, Surface& frame) const;
+
+    // A run of this tree's engine from its root, with `arguments` (already
+    // quoted for the shell) and extra environment assignments ("NAME=value
+    // ..."): output and errors go to stdout.txt and stderr.txt, the keys
+    // are played if the layout has them. Change what a test needs (time
+    // limit, directory, input) before RunEngine.
+    EngineLaunch Launch(const std::string& arguments = "",
+                        const std::string& environment = "") const;
+    EngineRun Run(const std::string& arguments = "", const std::string& environment = "") const;
+    // The same, sending `signal` (TERM, HUP...) after `seconds`; the engine
+    // is killed when it has not ended a while later.
+    EngineRun RunUntilSignal(const std::string& arguments, const std::string& signal,
+                             int seconds) const;
 
 private:
     std::string root_;
+    bool keys_ = false;
 };
+
+// Runs `command` with the shell; fails the test when it does not succeed.
+void Shell(const std::string& command);

@@ -5,6 +5,7 @@
 #include "common/Tileset.h"
 #include "map/ImageMaker.h"
 #include "support/ByteWriter.h"
+#include "support/FileContents.h"
 #include "support/Scratch.h"
 
 #include <cstdint>
@@ -33,20 +34,8 @@ inline std::string TempDir(const std::string& name) {
     return dir;
 }
 
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FilePtr out(std::fopen(path.c_str(), "wb"));
-    std::fwrite(bytes.data(), 1, bytes.size(), out.get());
-}
-
-inline Bytes ReadBytes(const std::string& path) {
-    FilePtr in(std::fopen(path.c_str(), "rb"));
-    Bytes bytes;
-    int c;
-    while (in && (c = std::fgetc(in.get())) != EOF)
-        bytes.push_back(static_cast<uint8_t>(c));
-    return bytes;
-}
+using ::ReadBytes;
+using ::WriteBytes;
 
 inline Bytes TilesetBytes(const Tileset& tileset) {
     std::string path = TempDir("fixture") + "/tileset.rts";

@@ -7,8 +7,7 @@
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
 #include "support/ByteWriter.h"
-#include "support/EngineProcess.h"
-#include "support/Scratch.h"
+#include "support/EngineTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,56 +20,25 @@ namespace fs = std::filesystem;
 namespace {
 
 // A scratch run tree: the engine, the system files, engine.ini choosing the
-// headless driver, and one game.
-class RunTree {
-public:
-    explicit RunTree(const std::string& name) : root_(fs::path(ScratchRoot()) / name) {
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "capture");
-        fs::path dist(TALVEX_DIST_DIR);
-        fs::copy_file(dist / "engine", root_ / "engine");
-        fs::copy(dist / "system", root_ / "system", fs::copy_options::recursive);
-        Write("engine.ini", "[Video]\nDriver=headless.so\n");
-        // Enter now and then dismisses any message the game ends with.
-        std::string keys;
-        for (int time = 100; time < 20000; time += 100)
-            keys += std::to_string(time) + " press ENTER\n";
-        Write("keys.txt", keys);
-    }
-    void Write(const std::string& path, const std::string& bytes) {
-        fs::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path, std::ios::binary) << bytes;
-    }
-    // Runs the game, capturing frames when asked; the program's exit status.
-    int Run(const std::string& game, bool capture) {
-        EngineLaunch launch;
-        launch.directory = root_.string();
-        launch.arguments = "-game " + game;
-        if (capture)
-            launch.environment = "TALVEX_CAPTURE_DIR='" + (root_ / "capture").string() + "'";
-        launch.input = "keys.txt";
-        launch.limitSeconds = 60;
-        return RunEngine(launch).status;
-    }
-    std::string Read(const std::string& path) const {
-        std::ifstream in(root_ / path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The last frame the driver presented.
-    bool LastFrame(Surface& frame) const {
-        std::vector<fs::path> frames;
-        for (const auto& entry : fs::directory_iterator(root_ / "capture"))
-            frames.push_back(entry.path());
-        if (frames.empty())
-            return false;
-        std::sort(frames.begin(), frames.end());
-        FilePtr file(std::fopen(frames.back().c_str(), "rb"));
-        return file && frame.Load(file.get());
-    }
+// headless driver, and one game written by the test.
+TreeLayout SurfaceLayout() {
+    return TreeLayout().EngineIni("[Video]\nDriver=headless.so\n");
+}
 
-private:
-    fs::path root_;
-};
+// Runs `game`, capturing frames in capture/ when asked; the exit status.
+int RunGame(const EngineTree& tree, const std::string& game, bool capture) {
+    fs::create_directories(tree.Path("capture"));
+    EngineLaunch launch = tree.Launch(
+        "-game " + game, capture ? "TALVEX_CAPTURE_DIR='" + tree.Path("capture") + "'" : "");
+    launch.limitSeconds = 60;
+    return RunEngine(launch).status;
+}
+
+// The last frame the driver presented.
+bool LastFrame(const EngineTree& tree, Surface& frame) {
+    std::vector<std::string> frames = tree.FrameFiles("capture");
+    return !frames.empty() && tree.ReadFrame(frames.back(), frame);
+}
 
 // A 24-bit BMP of one row.
 std::string BmpRow(const std::vector<RGBA>& row) {
@@ -175,17 +143,19 @@ Surface ExpectedScreen() {
 }
 
 TEST(SurfaceGame, DrawnSurfacesReachTheScreenExactly) {
-    RunTree tree(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    tree.Write("games/surfaces/game.inf",
-               "name=Surfaces\nscript=main.js\nscreen_width=32\nscreen_height=24\n");
-    tree.Write("games/surfaces/scripts/main.js", Script);
-    tree.Write("games/surfaces/images/pair.bmp", BmpRow({Red, White}));
-    ASSERT_EQ(tree.Run("surfaces", true), 0) << tree.Read("stderr.txt");
-    if (tree.Read("stderr.txt").find("SKIP:") != std::string::npos)
-        GTEST_SKIP() << tree.Read("stderr.txt");
-    EXPECT_EQ(tree.Read("stderr.txt").find("rror"), std::string::npos) << tree.Read("stderr.txt");
+    EngineTree tree(::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    SurfaceLayout());
+    tree.WriteFile("games/surfaces/game.inf",
+                   "name=Surfaces\nscript=main.js\nscreen_width=32\nscreen_height=24\n");
+    tree.WriteFile("games/surfaces/scripts/main.js", Script);
+    tree.WriteFile("games/surfaces/images/pair.bmp", BmpRow({Red, White}));
+    ASSERT_EQ(RunGame(tree, "surfaces", true), 0) << tree.ReadFile("stderr.txt");
+    if (tree.ReadFile("stderr.txt").find("SKIP:") != std::string::npos)
+        GTEST_SKIP() << tree.ReadFile("stderr.txt");
+    EXPECT_EQ(tree.ReadFile("stderr.txt").find("rror"), std::string::npos)
+        << tree.ReadFile("stderr.txt");
     Surface frame;
-    ASSERT_TRUE(tree.LastFrame(frame));
+    ASSERT_TRUE(LastFrame(tree, frame));
     Surface expected = ExpectedScreen();
     ASSERT_EQ(frame.Width(), 32);
     ASSERT_EQ(frame.Height(), 24);
@@ -231,11 +201,11 @@ TEST(SurfaceGame, MessagesOfFailedCalls) {
          "Could not load image 'missing.png'"},
     };
     for (const Case& c : cases) {
-        RunTree tree(std::string("Messages") + std::to_string(&c - cases));
-        tree.Write("games/surfaces/game.inf", "script=main.js\n");
-        tree.Write("games/surfaces/scripts/main.js", c.script);
-        EXPECT_EQ(tree.Run("surfaces", false), 0) << c.script;
-        std::string errors = tree.Read("stderr.txt");
+        EngineTree tree(std::string("Messages") + std::to_string(&c - cases), SurfaceLayout());
+        tree.WriteFile("games/surfaces/game.inf", "script=main.js\n");
+        tree.WriteFile("games/surfaces/scripts/main.js", c.script);
+        EXPECT_EQ(RunGame(tree, "surfaces", false), 0) << c.script;
+        std::string errors = tree.ReadFile("stderr.txt");
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.script << "\n" << errors;
         EXPECT_EQ(errors.find("went on"), std::string::npos) << c.script << "\n" << errors;
     }

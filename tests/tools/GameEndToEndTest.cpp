@@ -8,7 +8,7 @@
 #include "common/tiled/TiledImport.h"
 #include "shell/GameFiles.h"
 #include "shell/GameTiledFiles.h"
-#include "support/RunTree.h"
+#include "support/EngineTree.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ int Differences(const std::string& path, const Picture& expected) {
 }
 
 TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
-    RunTree tree("tools-game");
+    EngineTree tree("tools-game", TreeLayout::Bare());
     tree.WriteEngineIni("headless.so");
     std::string sources = ScratchDir("game-sources");
     std::string game = tree.Path("games/town");
@@ -132,17 +132,18 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     SaveHeroSheet(sources + "/hero.png");
 
     WriteBytes(game + "/game.inf", {});
-    tree.Write("games/town/game.inf", "name=Town\nscript=game.js\n");
+    tree.WriteFile("games/town/game.inf", "name=Town\nscript=game.js\n");
     WriteBytes(game + "/scripts/game.js", {});
-    tree.Write("games/town/scripts/game.js", "var updates = 0;\n"
-                                             "function Count() { if (++updates == 14) Exit(); }\n"
-                                             "function game() {\n"
-                                             "  AddPartyCharacter('hero.rss');\n"
-                                             "  ChangeMap('town.rmp');\n"
-                                             "  AddFrameHook(1, 'Count');\n"
-                                             "  MapEngine();\n"
-                                             "}\n");
-    RunTree::Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets'");
+    tree.WriteFile("games/town/scripts/game.js",
+                   "var updates = 0;\n"
+                   "function Count() { if (++updates == 14) Exit(); }\n"
+                   "function game() {\n"
+                   "  AddPartyCharacter('hero.rss');\n"
+                   "  ChangeMap('town.rmp');\n"
+                   "  AddFrameHook(1, 'Count');\n"
+                   "  MapEngine();\n"
+                   "}\n");
+    Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets'");
     ToolResult r = RunTool("mapimport", {sources + "/town.tmj", game + "/maps/town.rmp"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = RunTool("spriteimport", {"--frame", "16x16", "--transparent", "FF00FF",
@@ -151,11 +152,11 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     r = RunTool("tpkpack", {game});
     ASSERT_EQ(r.status, 0) << r.err;
     // Only game.inf and the package are left.
-    RunTree::Shell("rm -rf '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
+    Shell("rm -rf '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
     ASSERT_EQ(ListDir(game), (std::vector<std::string>{"game.inf", "town.tpk"}));
 
-    RunTree::Shell("mkdir -p '" + tree.Path("frames") + "'");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game town");
+    Shell("mkdir -p '" + tree.Path("frames") + "'");
+    EngineRun run = tree.Run("-game town", "TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     for (int frame : {1, 6, 7, 12, 13}) {
@@ -168,8 +169,8 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
 
 // The tiles, the Tiled map and the hero of the game above, written into
 // the game's folder as a game that loads its Tiled map itself keeps them.
-void WriteTiledGame(RunTree& tree, const std::string& game, const std::string& map) {
-    RunTree::Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
+void WriteTiledGame(EngineTree& tree, const std::string& game, const std::string& map) {
+    Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
     SaveTiles(game + "/maps/tiles.png");
     std::string text = TownMap().dump();
     WriteBytes(game + "/maps/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
@@ -182,19 +183,19 @@ void WriteTiledGame(RunTree& tree, const std::string& game, const std::string& m
     ToolResult r = RunTool("spriteimport", {"--frame", "16x16", "--transparent", "FF00FF",
                                             sheetPath, game + "/spritesets/hero.rss"});
     ASSERT_EQ(r.status, 0) << r.err;
-    tree.Write("games/town/game.inf", "name=Town\nscript=game.js\n");
+    tree.WriteFile("games/town/game.inf", "name=Town\nscript=game.js\n");
     // A map that fails to load ends the game with the load's message.
-    tree.Write("games/town/scripts/game.js",
-               "var updates = 0;\n"
-               "function Count() { if (++updates == 14) Exit(); }\n"
-               "function game() {\n"
-               "  AddPartyCharacter('hero.rss');\n"
-               "  ChangeMap('" +
-                   map + "');\n" +
-                   (map == "broken.tmj" ? ""
-                                        : "  AddFrameHook(1, 'Count');\n"
-                                          "  MapEngine();\n") +
-                   "}\n");
+    tree.WriteFile("games/town/scripts/game.js",
+                   "var updates = 0;\n"
+                   "function Count() { if (++updates == 14) Exit(); }\n"
+                   "function game() {\n"
+                   "  AddPartyCharacter('hero.rss');\n"
+                   "  ChangeMap('" +
+                       map + "');\n" +
+                       (map == "broken.tmj" ? ""
+                                            : "  AddFrameHook(1, 'Count');\n"
+                                              "  MapEngine();\n") +
+                       "}\n");
 }
 
 // ChangeMap reads a Tiled map itself, with its tileset image, from disk or
@@ -214,22 +215,22 @@ TEST(GameEndToEnd, ChangeMapReadsTiledMapsWithoutTheImportStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RunTree tree(std::string("tools-tiled-") + std::to_string(&c - cases));
+        EngineTree tree(std::string("tools-tiled-") + std::to_string(&c - cases),
+                        TreeLayout::Bare());
         tree.WriteEngineIni("headless.so");
         std::string game = tree.Path("games/town");
         WriteTiledGame(tree, game, c.map);
         if (c.packed) {
             ToolResult r = RunTool("tpkpack", {game});
             ASSERT_EQ(r.status, 0) << r.err;
-            RunTree::Shell("rm -rf '" + game + "/maps' '" + game + "/spritesets' '" + game +
-                           "/scripts'");
+            Shell("rm -rf '" + game + "/maps' '" + game + "/spritesets' '" + game + "/scripts'");
         }
-        RunTree::Shell("mkdir -p '" + tree.Path("frames") + "'");
+        Shell("mkdir -p '" + tree.Path("frames") + "'");
         // Presses a key to leave the exit message of a refused map.
-        tree.Write("keys.txt", "3000 press ENTER\n");
-        EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "' TALVEX_INPUT='" +
-                                     tree.Path("keys.txt") + "'",
-                                 "", "-game town");
+        tree.WriteFile("keys.txt", "3000 press ENTER\n");
+        EngineRun run =
+            tree.Run("-game town", "TALVEX_CAPTURE_DIR='" + tree.Path("frames") +
+                                       "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'");
         EXPECT_EQ(run.status, 0) << run.errors;
         if (!c.error.empty()) {
             EXPECT_EQ(run.errors, c.error);
@@ -248,7 +249,7 @@ TEST(GameEndToEnd, ChangeMapReadsTiledMapsWithoutTheImportStep) {
 // What the engine converts is what mapimport writes, byte for byte, read
 // from the game's folder or from its package.
 TEST(GameEndToEnd, TheEngineConvertsTiledMapsAsMapimportDoes) {
-    RunTree tree("tools-tiled-bytes");
+    EngineTree tree("tools-tiled-bytes", TreeLayout::Bare());
     std::string game = tree.Path("games/town");
     WriteTiledGame(tree, game, "town.tmj");
     ToolResult r = RunTool("mapimport", {game + "/maps/town.tmj", game + "/town.rmp"});

@@ -12,10 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) {
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 bool ImportAndRead(const std::string& dir, const json& tiled, Map& map, std::string& err) {
     WriteText(dir + "/map.json", tiled.dump());
     ToolResult r = RunTool("mapimport", {dir + "/map.json", dir + "/map.rmp"});

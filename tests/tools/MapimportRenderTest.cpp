@@ -10,7 +10,7 @@
 #include "common/FileHandle.h"
 #include "common/Surface.h"
 #include "map/Map.h"
-#include "support/RunTree.h"
+#include "support/EngineTree.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -58,19 +58,19 @@ bool RenderWithTiled(const std::string& map, const std::string& png,
 // The imported map drawn by the engine in its first frame.
 bool RenderWithEngine(const std::string& name, const std::string& rmp, int width, int height,
                       Surface& out, std::string& log) {
-    RunTree tree("render-" + name);
+    EngineTree tree("render-" + name, TreeLayout::Bare());
     tree.WriteEngineIni("headless.so");
-    RunTree::Shell("mkdir -p '" + tree.Path("games/look/maps") + "' '" +
-                   tree.Path("games/look/scripts") + "' '" + tree.Path("frames") + "'");
-    tree.Write("games/look/game.inf",
-               "name=Look\nscript=game.js\nscreen_width=" + std::to_string(width) +
-                   "\nscreen_height=" + std::to_string(height) + "\n");
-    tree.Write("games/look/scripts/game.js",
-               "function Stop() { Exit(); }\n"
-               "function game() { ChangeMap('m.rmp'); AddFrameHook(1, 'Stop'); "
-               "MapEngine(); }\n");
-    RunTree::Shell("cp '" + rmp + "' '" + tree.Path("games/look/maps/m.rmp") + "'");
-    EngineRun run = tree.Run("TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'", "", "-game look");
+    Shell("mkdir -p '" + tree.Path("games/look/maps") + "' '" + tree.Path("games/look/scripts") +
+          "' '" + tree.Path("frames") + "'");
+    tree.WriteFile("games/look/game.inf",
+                   "name=Look\nscript=game.js\nscreen_width=" + std::to_string(width) +
+                       "\nscreen_height=" + std::to_string(height) + "\n");
+    tree.WriteFile("games/look/scripts/game.js",
+                   "function Stop() { Exit(); }\n"
+                   "function game() { ChangeMap('m.rmp'); AddFrameHook(1, 'Stop'); "
+                   "MapEngine(); }\n");
+    Shell("cp '" + rmp + "' '" + tree.Path("games/look/maps/m.rmp") + "'");
+    EngineRun run = tree.Run("-game look", "TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'");
     log = run.errors;
     return run.status == 0 && LoadPicture(tree.Path("frames/frame-000001.png"), out);
 }
@@ -319,8 +319,8 @@ TEST(MapimportRender, TiledExampleMapsLookAsTiledDrawsThem) {
     if (!std::filesystem::exists(std::string(TiledExamples) + "/sewers.tmx"))
         GTEST_SKIP() << "Tiled's example maps are not in " << TiledExamples;
     std::string dir = ScratchDir("tiled-examples");
-    RunTree::Shell("cp -r '" + std::string(TiledExamples) + "/.' '" + dir + "' && gunzip -f '" +
-                   dir + "/orthogonal-outside.tmx.gz'");
+    Shell("cp -r '" + std::string(TiledExamples) + "/.' '" + dir + "' && gunzip -f '" + dir +
+          "/orthogonal-outside.tmx.gz'");
     ExpectSamePicture("island", dir + "/rpg/island.tmx", Allowance::Exact,
                       {"Objects"}); // flipped tiles
     ExpectSamePicture("outside", dir + "/orthogonal-outside.tmx", Allowance::Exact,
@@ -344,10 +344,9 @@ TEST(MapimportRender, DebianGameMapsLookAsTiledDrawsThem) {
     if (!std::filesystem::exists(data + "/maps/arena.tmx"))
         GTEST_SKIP() << "the maps of Debian package btanks-data are not in " << data;
     std::string dir = ScratchDir("game-maps");
-    RunTree::Shell("mkdir -p '" + dir + "/game/data/maps' '" + dir + "/data' && ln -s '" + data +
-                   "/tilesets' '" + dir + "/game/data/tilesets' && ln -s '" + data +
-                   "/tilesets' '" + dir + "/data/tilesets' && cp '" + data + "/maps/'*.tmx '" +
-                   dir + "/game/data/maps/'");
+    Shell("mkdir -p '" + dir + "/game/data/maps' '" + dir + "/data' && ln -s '" + data +
+          "/tilesets' '" + dir + "/game/data/tilesets' && ln -s '" + data + "/tilesets' '" + dir +
+          "/data/tilesets' && cp '" + data + "/maps/'*.tmx '" + dir + "/game/data/maps/'");
     const std::vector<std::string> names = {"aqua_world",   "arena",      "baykonur", "curfew",
                                             "dune",         "four_rooms", "gaddino",  "hell_swamp",
                                             "lenin_square", "paintball",  "platform", "university",

@@ -7,10 +7,6 @@ using nlohmann::json;
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) {
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 std::vector<uint8_t> Import(const std::string& input, const std::string& output) {
     ToolResult r = RunTool("mapimport", {input, output});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -30,10 +30,6 @@ private:
     std::string root_;
 };
 
-void WriteText(const std::string& path, const std::string& text) {
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 TEST(TiledImport, ReadsEveryFileThroughTheGivenFilesByNormalisedPaths) {
     std::string dir = ScratchDir("tiled-sandbox");
     std::filesystem::create_directories(dir + "/maps");

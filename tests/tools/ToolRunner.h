@@ -1,6 +1,8 @@
 #pragma once
 // Runs a staged tool with arguments and captures its output and exit code;
 // reads and writes small files for the fixtures.
+#include "support/FileContents.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +18,6 @@ ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args
 // A fresh, empty scratch directory for one test.
 std::string ScratchDir(const std::string& name);
 
-std::vector<uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
 // Names of the files in a directory, sorted.
 std::vector<std::string> ListDir(const std::string& path);

@@ -5,14 +5,12 @@
 // the window as the scale rule says.
 #include "XScreen.h"
 #include "support/ChildProcess.h"
-#include "support/EngineProcess.h"
-#include "support/Scratch.h"
+#include "support/EngineTree.h"
 #include "support/Xvfb.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -83,18 +81,6 @@ function game() {
   GetKey();
 }
 )";
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Where the picture should be: the window's size, the scale and the
 // picture's top-left in it.
@@ -174,22 +160,18 @@ public:
             failure_ = "cannot connect to " + server_->Display();
             return;
         }
-        root_ = fs::path(ScratchRoot()) / name;
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        fs::path dist(TALVEX_DIST_DIR);
-        PlaceEngine((root_ / "engine").string());
-        fs::permissions(root_ / "engine", fs::perms::owner_all, fs::perm_options::add);
-        fs::copy(dist / "system", root_ / "system", fs::copy_options::recursive);
         int scale = c.mode == Mode::Scale1 ? 1 : c.mode == Mode::TooLargeScale ? 9 : 0;
-        WriteText(root_ / "engine.ini",
-                  "[Video]\nDriver=software.so\nDefaultWidth=320\nDefaultHeight=240\nScale=" +
+        tree_ = std::make_unique<EngineTree>(
+            name, TreeLayout().NoKeys().EngineIni(
+                      "[Video]\nDriver=software.so\nDefaultWidth=320\nDefaultHeight=240\nScale=" +
                       std::to_string(scale) + "\nFullscreen=" +
-                      (c.mode == Mode::FullScreen ? "1" : "0") + "\n[Audio]\nOutputDriver=0\n");
-        WriteText(root_ / "games/once/game.inf",
-                  "name=Once\nscript=main.js\nscreen_width=" + std::to_string(c.width) +
-                      "\nscreen_height=" + std::to_string(c.height) + "\n");
-        WriteText(root_ / "games/once/scripts/main.js", DrawOnceScript);
+                      (c.mode == Mode::FullScreen ? "1" : "0") + "\n[Audio]\nOutputDriver=0\n"));
+        root_ = tree_->Root();
+        tree_->WriteGame(
+            "once",
+            {{"game.inf", "name=Once\nscript=main.js\nscreen_width=" + std::to_string(c.width) +
+                              "\nscreen_height=" + std::to_string(c.height) + "\n"},
+             {"scripts/main.js", DrawOnceScript}});
 
         ChildEnvironment environment;
         environment.Set("DISPLAY", server_->Display())
@@ -214,7 +196,7 @@ public:
         if (!failure_.empty())
             return;
         if (windowManager_ && !WaitFor([&] { return display_->WindowManagerShowsWindows(); })) {
-            failure_ = "openbox did not start: " + ReadText(root_ / "openbox.txt");
+            failure_ = "openbox did not start: " + tree_->ReadFile("openbox.txt");
             return;
         }
         engine_ = std::make_unique<ChildProcess>(
@@ -227,7 +209,7 @@ public:
         if (!failure_.empty() || done_)
             return true;
         if (!engine_ || !engine_->Running()) {
-            failure_ = "the engine ended: " + ReadText(root_ / "output.txt");
+            failure_ = "the engine ended: " + tree_->ReadFile("output.txt");
             return true;
         }
         xscreen::WindowId window = display_->FindViewableWindow("Talvex");
@@ -256,7 +238,7 @@ public:
         if (failure_.empty() && !done_)
             failure_ = last_;
         if (failure_.empty() && case_.mode == Mode::TooLargeScale) {
-            std::string output = ReadText(root_ / "output.txt");
+            std::string output = tree_->ReadFile("output.txt");
             if (output.find("Scale=9") == std::string::npos)
                 failure_ = "no line about the scale that does not fit: " + output;
         }
@@ -276,6 +258,7 @@ private:
     Case case_;
     std::unique_ptr<Xvfb> server_;
     std::unique_ptr<xscreen::Connection> display_;
+    std::unique_ptr<EngineTree> tree_;
     fs::path root_;
     std::unique_ptr<ChildProcess> windowManager_;
     ChildEnvironment environment_;
