@@ -3,7 +3,6 @@
 // one driver image per frame, made when the spriteset is loaded.
 #include "common/FileHandle.h"
 #include "common/Spriteset.h"
-#include "graphics/VideoDriver.h"
 #include "map/ImageMaker.h"
 
 #include <vector>
@@ -28,5 +27,5 @@ public:
 
 private:
     Spriteset spriteset_;
-    std::vector<std::vector<ImageHandle>> images_;
+    std::vector<std::vector<MapImage>> images_;
 };

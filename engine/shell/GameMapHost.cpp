@@ -195,6 +195,9 @@ uint32_t GameMapHost::Milliseconds() {
 void GameMapHost::WaitSlice() {
     ::WaitSlice(1);
 }
-ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
-    return ImageHandle(video::CreateImage(width, height, pixels));
+Image GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+    return video::CreateImage(width, height, pixels);
+}
+void GameMapHost::DestroyImage(Image image) {
+    video::DestroyImage(image);
 }

@@ -75,7 +75,10 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
-    ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
+
+protected:
+    Image CreateImage(int width, int height, const RGBA* pixels) override;
+    void DestroyImage(Image image) override;
 
 private:
     void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);

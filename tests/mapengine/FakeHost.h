@@ -99,10 +99,6 @@ public:
     }
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
-    // Images as the game's host makes them: none until a driver is loaded.
-    ImageHandle CreateImage(int w, int h, const RGBA* pixels) override {
-        return ImageHandle(video::CreateImage(w, h, pixels));
-    }
 
     int CallCount(const std::string& call) const {
         int count = 0;
@@ -110,6 +106,13 @@ public:
             count += c == call;
         return count;
     }
+
+protected:
+    // Images as the game's host makes them: none until a driver is loaded.
+    Image CreateImage(int w, int h, const RGBA* pixels) override {
+        return video::CreateImage(w, h, pixels);
+    }
+    void DestroyImage(Image image) override { video::DestroyImage(image); }
 
 private:
     void Call(const std::string& call) {
