@@ -206,8 +206,8 @@ struct SceneWorld {
         std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
             y(-size.height / 2, size.height / 2 - 1);
         for (const map::Person& person : engine->Sprites().Persons()) {
-            person.entity->x = engine->View().CameraSetting().x + x(random);
-            person.entity->y = engine->View().CameraSetting().y + y(random);
+            const map::MapView::Camera& camera = engine->View().CameraSetting();
+            person.entity->MoveTo(camera.x + x(random), camera.y + y(random));
         }
     }
 

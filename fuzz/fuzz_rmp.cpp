@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!map.IsValidLayer(l))
                 continue;
             const MapLayer& layer = map.Layer(l);
-            for (int y = 0; y < layer.height && y < 64; ++y)
-                for (int x = 0; x < layer.width && x < 64; ++x)
+            for (int y = 0; y < layer.Height() && y < 64; ++y)
+                for (int x = 0; x < layer.Width() && x < 64; ++x)
                     map.IsTileBlank(map.GetCell(l, x, y));
-            map.GetCell(l, layer.width, layer.height);
+            map.GetCell(l, layer.Width(), layer.Height());
             map.SetCell(l, -1, 0, 0);
         }
         for (int step = 0; step < 4; ++step)

@@ -12,33 +12,48 @@ constexpr size_t HeaderSize = 256;
 constexpr size_t LayerRecordSize = 30;
 constexpr size_t EntityHeaderSize = 16;
 
-bool ReadExit(FormatReader& reader, ExitEntity& exit) {
-    uint16_t values[4];
-    if (!reader.ReadString(exit.destination))
+// The three words between an exit's destination and its fade time, and the
+// bytes between a person's movement and its script, are not used.
+bool ReadExit(FormatReader& reader, const EntityPlace& place, std::unique_ptr<MapEntity>& entity) {
+    std::string destination;
+    uint16_t fadeTime = 0;
+    if (!reader.ReadString(destination) || !reader.Skip(6) || !reader.ReadU16(fadeTime))
         return false;
-    for (uint16_t& value : values) {
-        if (!reader.ReadU16(value))
-            return false;
-    }
-    for (int i = 0; i < 3; ++i)
-        exit.unused[i] = static_cast<int16_t>(values[i]);
-    exit.fadeTime = values[3];
+    entity = std::make_unique<ExitEntity>(place, std::move(destination), fadeTime);
     return true;
 }
 
-bool ReadPerson(FormatReader& reader, PersonEntity& person) {
-    return reader.ReadString(person.name) && reader.ReadString(person.spriteset) &&
-           reader.ReadU8(person.movement) && reader.ReadU8(person.unusedByte1) &&
-           reader.ReadU16(person.unusedWord1) && reader.ReadU16(person.unusedWord2) &&
-           reader.ReadU8(person.unusedByte2) && reader.ReadString(person.script) && reader.Skip(16);
+bool ReadPerson(FormatReader& reader, const EntityPlace& place,
+                std::unique_ptr<MapEntity>& entity) {
+    std::string name, spriteset, script;
+    uint8_t movement = 0;
+    if (!reader.ReadString(name) || !reader.ReadString(spriteset) || !reader.ReadU8(movement) ||
+        !reader.Skip(6) || !reader.ReadString(script) || !reader.Skip(16))
+        return false;
+    entity = std::make_unique<PersonEntity>(place, std::move(name), std::move(spriteset), movement,
+                                            std::move(script));
+    return true;
 }
 
-bool ReadDoodad(FormatReader& reader, DoodadEntity& doodad) {
-    uint8_t obstructive = 0;
-    if (!reader.ReadString(doodad.spriteset) || !reader.ReadString(doodad.function) ||
-        !reader.ReadU8(obstructive) || !reader.ReadU8(doodad.activation) || !reader.Skip(14))
+bool ReadTrigger(FormatReader& reader, const EntityPlace& place,
+                 std::unique_ptr<MapEntity>& entity) {
+    std::string function;
+    if (!reader.ReadString(function))
         return false;
-    doodad.obstructive = obstructive != 0;
+    entity = std::make_unique<TriggerEntity>(place, std::move(function));
+    return true;
+}
+
+bool ReadDoodad(FormatReader& reader, const EntityPlace& place,
+                std::unique_ptr<MapEntity>& entity) {
+    std::string spriteset, function;
+    uint8_t obstructive = 0;
+    uint8_t activation = 0;
+    if (!reader.ReadString(spriteset) || !reader.ReadString(function) ||
+        !reader.ReadU8(obstructive) || !reader.ReadU8(activation) || !reader.Skip(14))
+        return false;
+    entity = std::make_unique<DoodadEntity>(place, std::move(spriteset), std::move(function),
+                                            obstructive != 0, activation);
     return true;
 }
 
@@ -47,63 +62,53 @@ bool ReadEntity(FormatReader& reader, std::unique_ptr<MapEntity>& entity) {
     uint8_t header[EntityHeaderSize];
     if (!reader.Read(header, sizeof header))
         return false;
-    bool ok = true;
+    const EntityPlace place{ReadLe16(header), ReadLe16(header + 2), ReadLe16(header + 4)};
     switch (ReadLe16(header + 6)) {
-    case 0: {
-        auto exit = std::make_unique<ExitEntity>();
-        ok = ReadExit(reader, *exit);
-        entity = std::move(exit);
-        break;
-    }
-    case 1: {
-        auto person = std::make_unique<PersonEntity>();
-        ok = ReadPerson(reader, *person);
-        entity = std::move(person);
-        break;
-    }
-    case 2: {
-        auto trigger = std::make_unique<TriggerEntity>();
-        ok = reader.ReadString(trigger->function);
-        entity = std::move(trigger);
-        break;
-    }
-    case 3: {
-        auto doodad = std::make_unique<DoodadEntity>();
-        ok = ReadDoodad(reader, *doodad);
-        entity = std::move(doodad);
-        break;
-    }
+    case 0:
+        return ReadExit(reader, place, entity);
+    case 1:
+        return ReadPerson(reader, place, entity);
+    case 2:
+        return ReadTrigger(reader, place, entity);
+    case 3:
+        return ReadDoodad(reader, place, entity);
     default:
         return true;
     }
-    entity->x = ReadLe16(header);
-    entity->y = ReadLe16(header + 2);
-    entity->layer = ReadLe16(header + 4);
-    return ok;
 }
 
 bool ReadLayer(FormatReader& reader, MapLayer& layer) {
     uint8_t record[LayerRecordSize];
-    if (!reader.Read(record, sizeof record) || !reader.ReadString(layer.name))
+    std::string name;
+    if (!reader.Read(record, sizeof record) || !reader.ReadString(name))
         return false;
-    layer.width = ReadLe16(record);
-    layer.height = ReadLe16(record + 2);
-    layer.SetVisible(ReadLe16(record + 4) == 0);
+    const int32_t width = ReadLe16(record);
+    const int32_t height = ReadLe16(record + 2);
+    std::array<int8_t, 8> pairs;
     for (int i = 0; i < 8; ++i)
-        layer.pairs[i] = static_cast<int8_t>(record[6 + i]);
-    uint64_t cellCount = static_cast<uint64_t>(layer.width) * layer.height;
+        pairs[static_cast<size_t>(i)] = static_cast<int8_t>(record[6 + i]);
+    uint64_t cellCount = static_cast<uint64_t>(width) * height;
     if (!reader.CanHold(cellCount, 2))
         return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(cellCount) * 2);
     if (!reader.Read(bytes.data(), bytes.size()))
         return false;
-    layer.cells.resize(static_cast<size_t>(cellCount));
-    for (size_t i = 0; i < layer.cells.size(); ++i)
-        layer.cells[i] = ReadLe16(&bytes[i * 2]);
+    std::vector<int32_t> cells(static_cast<size_t>(cellCount));
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = ReadLe16(&bytes[i * 2]);
+    layer = MapLayer(std::move(name), width, height, std::move(cells), pairs,
+                     ReadLe16(record + 4) == 0);
     return true;
 }
 
 } // namespace
+
+MapLayer::MapLayer(std::string name, int32_t width, int32_t height, std::vector<int32_t> cells,
+                   const std::array<int8_t, 8>& pairs, bool visible)
+    : name_(std::move(name)), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+      cells_(std::move(cells)), pairs_(pairs), visible_(visible) {
+    cells_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+}
 
 bool Map::Load(FilePtr file, ImageMaker& images) {
     if (!Read(std::move(file)))
@@ -149,14 +154,14 @@ bool Map::ReadContent(std::FILE* file) {
         return false;
     int layerCount = header[7];
     int entityCount = ReadLe16(header + 9);
-    startX = ReadLe16(header + 11);
-    startY = ReadLe16(header + 13);
-    startLayer = header[15];
-    startDirection = header[16];
+    startX_ = ReadLe16(header + 11);
+    startY_ = ReadLe16(header + 13);
+    startLayer_ = header[15];
+    startDirection_ = header[16];
 
     std::string tilesetName;
-    if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName) ||
-        !reader.ReadString(scriptName))
+    if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName_) ||
+        !reader.ReadString(scriptName_))
         return false;
 
     if (!reader.CanHold(layerCount, LayerRecordSize + 2))
@@ -190,7 +195,7 @@ void Map::MakeTileImages(ImageMaker& images) {
     tileImages_.clear();
     for (int i = 0; i < tileset_.TileCount(); ++i) {
         const Tile& tile = tileset_.TileAt(i);
-        tileImages_.push_back(images.CreateImage(tile.Width(), tile.Height(), tile.Pixels()));
+        tileImages_.push_back(images.MakeImage(tile.Width(), tile.Height(), tile.Pixels()));
     }
 }
 
@@ -210,8 +215,8 @@ void Map::SetCell(int layer, int x, int y, int32_t tile) {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return;
     MapLayer& target = layers_[static_cast<size_t>(layer)];
-    size_t cell = static_cast<size_t>(y) * target.width + x;
-    target.cells[cell] = tile;
+    size_t cell = static_cast<size_t>(y) * target.Width() + x;
+    target.SetCellAt(cell, tile);
     animation_.CellChanged(static_cast<size_t>(layer), static_cast<uint32_t>(cell), tile, tileset_);
 }
 
@@ -228,7 +233,7 @@ int32_t Map::Countdown(int layer, int x, int y) const {
     if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
         return 0;
     return animation_.Countdown(static_cast<size_t>(layer),
-                                static_cast<size_t>(y) * Layer(layer).width + x);
+                                static_cast<size_t>(y) * Layer(layer).Width() + x);
 }
 
 void Map::UpdateTileAnimation() {

@@ -6,11 +6,11 @@
 // right.
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
-#include "graphics/VideoDriver.h"
 #include "map/ImageMaker.h"
 #include "map/MapEntity.h"
 #include "map/TileAnimation.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,22 +18,38 @@
 
 namespace talvex::map {
 
+// One layer of cells. It always holds width × height cells.
 class MapLayer {
 public:
-    std::string name;
-    int32_t width = 0;
-    int32_t height = 0;
+    MapLayer() = default;
+    // `cells` row by row, top row first; cut or filled with 0 to width ×
+    // height.
+    MapLayer(std::string name, int32_t width, int32_t height, std::vector<int32_t> cells,
+             const std::array<int8_t, 8>& pairs, bool visible);
+
+    const std::string& Name() const { return name_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
     // width × height tile indices, row by row, top row first.
-    std::vector<int32_t> cells;
+    const std::vector<int32_t>& Cells() const { return cells_; }
     // Stored from the file, not used.
-    int8_t pairs[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const std::array<int8_t, 8>& Pairs() const { return pairs_; }
 
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    int32_t Cell(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    int32_t Cell(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
+    // Cells by index in cell order (0 <= index < width × height). Only the
+    // map writes them, and tells its animation.
+    int32_t CellAt(size_t index) const { return cells_[index]; }
+    void SetCellAt(size_t index, int32_t tile) { cells_[index] = tile; }
 
 private:
+    std::string name_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<int32_t> cells_;
+    std::array<int8_t, 8> pairs_{};
     bool visible_ = true;
 };
 
@@ -49,12 +65,13 @@ public:
     // The same without tile images, for code that never draws.
     bool Read(FilePtr file);
 
-    int32_t startX = 0;
-    int32_t startY = 0;
-    int32_t startLayer = 0;
-    int32_t startDirection = 0;
-    std::string musicName;
-    std::string scriptName;
+    // Where the party starts, as the file gives it.
+    int32_t StartX() const { return startX_; }
+    int32_t StartY() const { return startY_; }
+    int32_t StartLayer() const { return startLayer_; }
+    int32_t StartDirection() const { return startDirection_; }
+    const std::string& MusicName() const { return musicName_; }
+    const std::string& ScriptName() const { return scriptName_; }
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     bool IsValidLayer(int layer) const { return layer >= 0 && layer < LayerCount(); }
@@ -101,10 +118,16 @@ private:
     bool ReadContent(std::FILE* file);
     void MakeTileImages(ImageMaker& images);
 
+    int32_t startX_ = 0;
+    int32_t startY_ = 0;
+    int32_t startLayer_ = 0;
+    int32_t startDirection_ = 0;
+    std::string musicName_;
+    std::string scriptName_;
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;
-    std::vector<graphics::ImageHandle> tileImages_;
+    std::vector<MapImage> tileImages_;
     std::vector<bool> tileOpaque_;
     std::vector<bool> tileBlank_;
     TileAnimation animation_;

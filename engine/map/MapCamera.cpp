@@ -38,8 +38,8 @@ ScreenPoint MapView::GetCamera() const {
         y = hh;
     if (map_.IsValidLayer(sprites_.PartyLayer())) {
         const MapLayer& layer = map_.Layer(sprites_.PartyLayer());
-        int64_t right = static_cast<int64_t>(layer.width) * map_.GetTileset().TileWidth() - hw;
-        int64_t bottom = static_cast<int64_t>(layer.height) * map_.GetTileset().TileHeight() - hh;
+        int64_t right = static_cast<int64_t>(layer.Width()) * map_.GetTileset().TileWidth() - hw;
+        int64_t bottom = static_cast<int64_t>(layer.Height()) * map_.GetTileset().TileHeight() - hh;
         if (x > right)
             x = static_cast<int>(right);
         if (y > bottom)

@@ -4,56 +4,102 @@
 // where that person's position lives while the map runs.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace talvex::map {
 
 enum class EntityKind { Exit = 1, Person = 2, Trigger = 3, Doodad = 4 };
 
-class MapEntity {
-public:
-    explicit MapEntity(EntityKind entityKind) : kind(entityKind) {}
-    virtual ~MapEntity() = default;
-
+// Where an entity stands: map pixels and layer.
+struct EntityPlace {
     int32_t x = 0;
     int32_t y = 0;
     int32_t layer = 0;
-    const EntityKind kind;
+};
+
+class MapEntity {
+public:
+    virtual ~MapEntity() = default;
+
+    EntityKind Kind() const { return kind_; }
+    int32_t X() const { return place_.x; }
+    int32_t Y() const { return place_.y; }
+    int32_t Layer() const { return place_.layer; }
+
+protected:
+    MapEntity(EntityKind kind, const EntityPlace& place) : kind_(kind), place_(place) {}
+    void MoveTo(int32_t x, int32_t y) {
+        place_.x = x;
+        place_.y = y;
+    }
+
+private:
+    EntityKind kind_;
+    EntityPlace place_;
 };
 
 class ExitEntity : public MapEntity {
 public:
-    ExitEntity() : MapEntity(EntityKind::Exit) {}
-    std::string destination;
-    int16_t unused[3] = {0, 0, 0};
-    uint16_t fadeTime = 0; // milliseconds
+    ExitEntity(const EntityPlace& place, std::string destination, uint16_t fadeTime)
+        : MapEntity(EntityKind::Exit, place), destination_(std::move(destination)),
+          fadeTime_(fadeTime) {}
+    const std::string& Destination() const { return destination_; }
+    uint16_t FadeTime() const { return fadeTime_; } // milliseconds
+
+private:
+    std::string destination_;
+    uint16_t fadeTime_;
 };
 
 class PersonEntity : public MapEntity {
 public:
-    PersonEntity() : MapEntity(EntityKind::Person) {}
-    std::string name;
-    std::string spriteset;
-    uint8_t movement = 0;
-    uint8_t unusedByte1 = 0;
-    uint16_t unusedWord1 = 0;
-    uint16_t unusedWord2 = 0;
-    uint8_t unusedByte2 = 0;
-    std::string script; // stored, not run
+    PersonEntity(const EntityPlace& place, std::string name, std::string spriteset,
+                 uint8_t movement, std::string script)
+        : MapEntity(EntityKind::Person, place), name_(std::move(name)),
+          spriteset_(std::move(spriteset)), movement_(movement), script_(std::move(script)) {}
+    const std::string& Name() const { return name_; }
+    const std::string& Spriteset() const { return spriteset_; }
+    uint8_t Movement() const { return movement_; }
+    const std::string& Script() const { return script_; } // stored, not run
+    // Persons walk while the map runs; the layer stays.
+    using MapEntity::MoveTo;
+
+private:
+    std::string name_;
+    std::string spriteset_;
+    uint8_t movement_;
+    std::string script_;
 };
 
 class TriggerEntity : public MapEntity {
 public:
-    TriggerEntity() : MapEntity(EntityKind::Trigger) {}
-    std::string function;
+    TriggerEntity(const EntityPlace& place, std::string function)
+        : MapEntity(EntityKind::Trigger, place), function_(std::move(function)) {}
+    const std::string& Function() const { return function_; }
+
+private:
+    std::string function_;
 };
 
 class DoodadEntity : public MapEntity {
 public:
-    DoodadEntity() : MapEntity(EntityKind::Doodad) {}
-    std::string spriteset;
-    std::string function;
-    bool obstructive = false;
-    uint8_t activation = 0; // 1: runs its function while the leader touches it
+    DoodadEntity(const EntityPlace& place, std::string spriteset, std::string function,
+                 bool obstructive, uint8_t activation)
+        : MapEntity(EntityKind::Doodad, place), spriteset_(std::move(spriteset)),
+          function_(std::move(function)), obstructive_(obstructive), activation_(activation) {}
+    const std::string& Spriteset() const { return spriteset_; }
+    const std::string& Function() const { return function_; }
+    // Scripts switch it while the map runs.
+    bool IsObstructive() const { return obstructive_; }
+    void SetObstructive(bool obstructive) { obstructive_ = obstructive; }
+    // 1: runs its function while the leader touches it.
+    uint8_t Activation() const { return activation_; }
+
+private:
+    std::string spriteset_;
+    std::string function_;
+    bool obstructive_;
+    uint8_t activation_;
 };
 
 } // namespace talvex::map

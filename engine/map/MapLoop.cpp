@@ -110,7 +110,7 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     if (name.empty())
         return;
 
-    std::string playingMusic = map_.musicName;
+    std::string playingMusic = map_.MusicName();
     std::vector<std::string> sources;
     std::string error;
     if (!ReadMapFile(name, map_, true, sources, error)) {
@@ -120,12 +120,12 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         return;
     }
     WatchMapSources(name, sources);
-    if (!map_.IsValidLayer(map_.startLayer))
+    if (!map_.IsValidLayer(map_.StartLayer()))
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();
-    view_.SetCamera(MapView::Camera{map_.startX, map_.startY, true});
-    if (!reloadingInPlace_ || map_.musicName != playingMusic)
-        host_.PlayMusic("music/" + map_.musicName);
+    view_.SetCamera(MapView::Camera{map_.StartX(), map_.StartY(), true});
+    if (!reloadingInPlace_ || map_.MusicName() != playingMusic)
+        host_.PlayMusic("music/" + map_.MusicName());
     // An Escape that ended MapEngine does not stop a later change; an error
     // reported so far, or a game that is ending, does.
     if (host_.IsGameEnding())
@@ -133,14 +133,14 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
 
     sprites_.LoadPersons();
     sprites_.LoadDoodads();
-    if (map_.scriptName.empty()) {
+    if (map_.ScriptName().empty()) {
         mapLoaded_ = true;
         return;
     }
-    if (!host_.StartMapScript("scripts/" + map_.scriptName)) {
+    if (!host_.StartMapScript("scripts/" + map_.ScriptName())) {
         host_.EndMapScript();
         host_.ExitWithMessage(
-            Filled("Error: Could not load script '%s' in map '%s'", map_.scriptName, name));
+            Filled("Error: Could not load script '%s' in map '%s'", map_.ScriptName(), name));
         return;
     }
     if (host_.IsGameEnding())
@@ -158,13 +158,13 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
 void MapEngineState::CheckEntityFunctions(const std::string& path) {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind == EntityKind::Trigger) {
-            host_.CheckMapFunction(static_cast<const TriggerEntity&>(entity).function,
+        if (entity.Kind() == EntityKind::Trigger) {
+            host_.CheckMapFunction(static_cast<const TriggerEntity&>(entity).Function(),
                                    "trigger in " + path);
-        } else if (entity.kind == EntityKind::Doodad) {
+        } else if (entity.Kind() == EntityKind::Doodad) {
             const auto& doodad = static_cast<const DoodadEntity&>(entity);
-            if (doodad.activation == 1 || doodad.activation == 0)
-                host_.CheckMapFunction(doodad.function, "doodad in " + path);
+            if (doodad.Activation() == 1 || doodad.Activation() == 0)
+                host_.CheckMapFunction(doodad.Function(), "doodad in " + path);
         }
     }
 }
@@ -174,11 +174,11 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
 void MapEngineState::RunExits() {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Exit || !sprites_.PartyStandsOn(entity))
+        if (entity.Kind() != EntityKind::Exit || !sprites_.PartyStandsOn(entity))
             continue;
         const auto& exit = static_cast<const ExitEntity&>(entity);
-        std::string destination = exit.destination;
-        int fadeTime = exit.fadeTime;
+        std::string destination = exit.Destination();
+        int fadeTime = exit.FadeTime();
         view_.RenderFrame();
         host_.FadeOut(fadeTime);
         ChangeMap(destination);
@@ -191,11 +191,11 @@ void MapEngineState::RunTriggers() {
     bool standing = false;
     for (int i = 0; i < map_.EntityCount(); ++i) {
         const MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Trigger || !sprites_.PartyStandsOn(entity))
+        if (entity.Kind() != EntityKind::Trigger || !sprites_.PartyStandsOn(entity))
             continue;
         standing = true;
         if (!onTrigger_ && host_.HasMapScript()) {
-            std::string function = static_cast<const TriggerEntity&>(entity).function;
+            std::string function = static_cast<const TriggerEntity&>(entity).Function();
             host_.CallMapFunction(function);
         }
     }

@@ -25,8 +25,8 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     const MapLayer& cells = map_.Layer(layer);
     const int64_t left = std::max<int64_t>(area.left, 0);
     const int64_t top = std::max<int64_t>(area.top, 0);
-    const int64_t right = std::min<int64_t>(area.right, cells.width * tw - 1);
-    const int64_t bottom = std::min<int64_t>(area.bottom, cells.height * th - 1);
+    const int64_t right = std::min<int64_t>(area.right, cells.Width() * tw - 1);
+    const int64_t bottom = std::min<int64_t>(area.bottom, cells.Height() * th - 1);
     if (left > right || top > bottom)
         return false;
 
@@ -66,13 +66,13 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
 // Doodads block on every layer; an area blocks when it meets a hit box.
 bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
     for (const Doodad& doodad : doodads_) {
-        if (!doodad.entity->obstructive)
+        if (!doodad.entity->IsObstructive())
             continue;
         const HalfSize half = BaseHalfSize(doodad.spriteset->Base());
         const int64_t hw = half.width;
         const int64_t hh = half.height;
-        const int64_t dx = doodad.entity->x;
-        const int64_t dy = doodad.entity->y;
+        const int64_t dx = doodad.entity->X();
+        const int64_t dy = doodad.entity->Y();
         if (dx - hw <= area.right && area.left <= dx + hw && dy - hh <= area.bottom &&
             area.top <= dy + hh)
             return true;

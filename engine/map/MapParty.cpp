@@ -49,10 +49,10 @@ void MapSprites::ClearParty() {
 }
 
 void MapSprites::PlaceParty() {
-    place_.direction = map_.startDirection;
-    place_.x = map_.startX;
-    place_.y = map_.startY;
-    place_.layer = map_.startLayer;
+    place_.direction = map_.StartDirection();
+    place_.x = map_.StartX();
+    place_.y = map_.StartY();
+    place_.layer = map_.StartLayer();
     for (PartyMember& member : party_) {
         member.direction = place_.direction;
         member.x = place_.x;
@@ -73,8 +73,8 @@ bool MapSprites::SetPartyPosition(int x, int y, int layer) {
     if (!map_.IsValidLayer(layer) || x < 0 || y < 0)
         return false;
     const MapLayer& cells = map_.Layer(layer);
-    if (x >= int64_t{cells.width} * tileset.TileWidth() ||
-        y >= int64_t{cells.height} * tileset.TileHeight())
+    if (x >= int64_t{cells.Width()} * tileset.TileWidth() ||
+        y >= int64_t{cells.Height()} * tileset.TileHeight())
         return false;
     place_.x = x;
     place_.y = y;
@@ -118,8 +118,8 @@ bool MapSprites::PartyStandsOn(const MapEntity& entity) const {
     int th = map_.GetTileset().TileHeight();
     if (tw <= 0 || th <= 0)
         return false;
-    return place_.x / tw == entity.x / tw && place_.y / th == entity.y / th &&
-           place_.layer == entity.layer;
+    return place_.x / tw == entity.X() / tw && place_.y / th == entity.Y() / th &&
+           place_.layer == entity.Layer();
 }
 
 void MapSprites::MovePartyByKeys() {

@@ -58,16 +58,17 @@ std::vector<DrawEntry> MapView::SpritesOnLayer(int layer) const {
                                     member.spriteset->FrameImage(member.direction, member.frame)));
     }
     for (const Person& person : sprites_.Persons()) {
-        if (person.entity->layer != layer)
+        if (person.entity->Layer() != layer)
             continue;
         // The picture changes every 8 moves.
         int frame = person.steps / 8;
-        list.push_back(EntryFor(MapToScreen(person.entity->x, person.entity->y), *person.spriteset,
+        list.push_back(EntryFor(MapToScreen(person.entity->X(), person.entity->Y()),
+                                *person.spriteset,
                                 person.spriteset->FrameImage(person.direction, frame)));
     }
     for (const Doodad& doodad : sprites_.Doodads()) {
-        if (doodad.entity->layer == layer)
-            list.push_back(EntryFor(MapToScreen(doodad.entity->x, doodad.entity->y),
+        if (doodad.entity->Layer() == layer)
+            list.push_back(EntryFor(MapToScreen(doodad.entity->X(), doodad.entity->Y()),
                                     *doodad.spriteset,
                                     doodad.spriteset->FrameImage(0, doodad.frame)));
     }

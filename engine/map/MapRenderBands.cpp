@@ -118,13 +118,13 @@ void MapView::RenderInBands() {
         // Calls `visit(row, column, tile, lowest)` for the band's cells that
         // lie on the layer, row by row; `lowest` is the cell's lowestDrawn.
         auto eachCell = [&](const MapLayer& layer, auto&& visit) {
-            const int top = std::max(firstRow, 0), bottom = std::min(lastRow, layer.height - 1);
+            const int top = std::max(firstRow, 0), bottom = std::min(lastRow, layer.Height() - 1);
             const int left = std::max(cells.firstColumn, 0);
-            const int right = std::min(cells.lastColumn, layer.width - 1);
+            const int right = std::min(cells.lastColumn, layer.Width() - 1);
             if (left > right)
                 return;
             for (int row = top; row <= bottom; ++row) {
-                const int32_t* cell = &layer.cells[static_cast<size_t>(row) * layer.width];
+                const int32_t* cell = &layer.Cells()[static_cast<size_t>(row) * layer.Width()];
                 int* lowest = lowestDrawn.data() + static_cast<size_t>(row - firstRow) * columns +
                               (left - cells.firstColumn);
                 for (int column = left; column <= right; ++column)

@@ -32,20 +32,20 @@ const SpritesetImages* MapSprites::LoadSpriteset(const std::string& name) {
 void MapSprites::LoadPersons() {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Person)
+        if (entity.Kind() != EntityKind::Person)
             continue;
         auto& personEntity = static_cast<PersonEntity&>(entity);
-        const SpritesetImages* spriteset = LoadSpriteset(personEntity.spriteset);
+        const SpritesetImages* spriteset = LoadSpriteset(personEntity.Spriteset());
         if (!spriteset) {
             ReleasePersons();
             host_.ExitWithMessage(
-                Filled("Error: Cannot load spriteset '%s'", personEntity.spriteset));
+                Filled("Error: Cannot load spriteset '%s'", personEntity.Spriteset()));
             return;
         }
         Person person;
         person.entity = &personEntity;
         person.spriteset = spriteset;
-        person.mode = personEntity.movement;
+        person.mode = personEntity.Movement();
         persons_.push_back(std::move(person));
     }
 }
@@ -53,14 +53,14 @@ void MapSprites::LoadPersons() {
 void MapSprites::LoadDoodads() {
     for (int i = 0; i < map_.EntityCount(); ++i) {
         MapEntity& entity = map_.Entity(i);
-        if (entity.kind != EntityKind::Doodad)
+        if (entity.Kind() != EntityKind::Doodad)
             continue;
         auto& doodadEntity = static_cast<DoodadEntity&>(entity);
-        const SpritesetImages* spriteset = LoadSpriteset(doodadEntity.spriteset);
+        const SpritesetImages* spriteset = LoadSpriteset(doodadEntity.Spriteset());
         if (!spriteset) {
             ReleaseDoodads();
             host_.ExitWithMessage(
-                Filled("Error: Cannot load spriteset '%s'", doodadEntity.spriteset));
+                Filled("Error: Cannot load spriteset '%s'", doodadEntity.Spriteset()));
             return;
         }
         doodads_.push_back(Doodad{&doodadEntity, spriteset, 0});
@@ -82,7 +82,7 @@ void MapSprites::ReleaseDoodads() {
 
 Person* MapSprites::FindPerson(const std::string& name) {
     for (Person& person : persons_) {
-        if (person.entity->name == name)
+        if (person.entity->Name() == name)
             return &person;
     }
     return nullptr;
@@ -109,9 +109,9 @@ bool MapSprites::GetPerson(int index, PersonView& person) const {
     if (index < 0 || index >= PersonCount())
         return false;
     const Person& found = persons_[static_cast<size_t>(index)];
-    person.name = found.entity->name;
-    person.x = found.entity->x;
-    person.y = found.entity->y;
+    person.name = found.entity->Name();
+    person.x = found.entity->X();
+    person.y = found.entity->Y();
     person.direction = found.direction;
     return true;
 }
@@ -119,8 +119,7 @@ bool MapSprites::GetPerson(int index, PersonView& person) const {
 void MapSprites::RunCommand(Person& person, int32_t command) {
     if (command >= CommandWalkNorth && command <= CommandWalkNorthwest) {
         const DirectionStep& step = DirectionSteps[command - CommandWalkNorth];
-        person.entity->x += step.dx;
-        person.entity->y += step.dy;
+        person.entity->MoveTo(person.entity->X() + step.dx, person.entity->Y() + step.dy);
     } else if (command >= CommandFaceNorth && command <= CommandFaceNorthwest) {
         person.direction = command - CommandFaceNorth;
     }
@@ -146,10 +145,10 @@ void MapSprites::UpdatePersons() {
             person.queue.pop_front();
             if (person.mode == MovementRepeated)
                 person.queue.push_back(command);
-            int x = person.entity->x;
-            int y = person.entity->y;
+            int x = person.entity->X();
+            int y = person.entity->Y();
             RunCommand(person, command.command);
-            if (person.entity->x != x || person.entity->y != y)
+            if (person.entity->X() != x || person.entity->Y() != y)
                 ++person.steps;
             if (!command.immediate)
                 break;
@@ -164,7 +163,7 @@ void MapSprites::SetDoodadFrame(int frame) {
 
 void MapSprites::SetDoodadObstructive(bool obstructive) {
     if (currentDoodad_ >= 0 && currentDoodad_ < static_cast<int>(doodads_.size()))
-        doodads_[static_cast<size_t>(currentDoodad_)].entity->obstructive = obstructive;
+        doodads_[static_cast<size_t>(currentDoodad_)].entity->SetObstructive(obstructive);
 }
 
 void MapSprites::CheckDoodadTouch() {
@@ -181,15 +180,15 @@ void MapSprites::CheckDoodadTouch() {
     // is there afterwards.
     for (size_t i = 0; i < doodads_.size(); ++i) {
         const Doodad& doodad = doodads_[i];
-        if (doodad.entity->activation != 1)
+        if (doodad.entity->Activation() != 1)
             continue;
         const HalfSize half = BaseHalfSize(doodad.spriteset->Base());
         const int hw = half.width;
         const int hh = half.height;
         bool touched = false;
         for (const auto& offset : ring) {
-            if (InBox(place_.x + offset[0], place_.y + offset[1], doodad.entity->x,
-                      doodad.entity->y, hw, hh)) {
+            if (InBox(place_.x + offset[0], place_.y + offset[1], doodad.entity->X(),
+                      doodad.entity->Y(), hw, hh)) {
                 touched = true;
                 break;
             }
@@ -201,7 +200,7 @@ void MapSprites::CheckDoodadTouch() {
 }
 
 void MapSprites::RunDoodadFunction(size_t index) {
-    std::string function = doodads_[index].entity->function;
+    std::string function = doodads_[index].entity->Function();
     currentDoodad_ = static_cast<int>(index);
     if (host_.HasMapScript())
         host_.CallMapFunction(function);

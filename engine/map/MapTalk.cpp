@@ -11,12 +11,12 @@ namespace talvex::map {
 bool MapSprites::IsCellAhead(const MapEntity& entity) const {
     int tw = map_.GetTileset().TileWidth();
     int th = map_.GetTileset().TileHeight();
-    if (tw <= 0 || th <= 0 || entity.layer != place_.layer || place_.direction < 0 ||
+    if (tw <= 0 || th <= 0 || entity.Layer() != place_.layer || place_.direction < 0 ||
         place_.direction >= 8)
         return false;
     const DirectionStep& step = DirectionSteps[place_.direction];
-    return CellOf(entity.x, tw) == CellOf(place_.x, tw) + step.dx &&
-           CellOf(entity.y, th) == CellOf(place_.y, th) + step.dy;
+    return CellOf(entity.X(), tw) == CellOf(place_.x, tw) + step.dx &&
+           CellOf(entity.Y(), th) == CellOf(place_.y, th) + step.dy;
 }
 
 bool MapSprites::FindTalker(Talker& talker) {
@@ -25,14 +25,14 @@ bool MapSprites::FindTalker(Talker& talker) {
         const MapEntity& entity = map_.Entity(i);
         if (!IsCellAhead(entity))
             continue;
-        if (entity.kind == EntityKind::Person) {
+        if (entity.Kind() == EntityKind::Person) {
             for (Person& candidate : persons_)
-                if (candidate.entity == &entity && !candidate.entity->script.empty())
+                if (candidate.entity == &entity && !candidate.entity->Script().empty())
                     talker.person = &candidate;
-        } else if (entity.kind == EntityKind::Doodad) {
+        } else if (entity.Kind() == EntityKind::Doodad) {
             for (size_t d = 0; d < doodads_.size(); ++d)
-                if (doodads_[d].entity == &entity && doodads_[d].entity->activation == 0 &&
-                    !doodads_[d].entity->function.empty())
+                if (doodads_[d].entity == &entity && doodads_[d].entity->Activation() == 0 &&
+                    !doodads_[d].entity->Function().empty())
                     talker.doodad = static_cast<int>(d);
         }
     }
@@ -43,7 +43,7 @@ void MapSprites::Talk(const Talker& talker) {
     if (Person* person = talker.person) {
         // The person turns to the party while it talks.
         person->direction = (place_.direction + 4) % 8;
-        std::string function = person->entity->script;
+        std::string function = person->entity->Script();
         if (host_.HasMapScript())
             host_.CallMapFunction(function);
     } else if (talker.doodad >= 0) {

@@ -3,7 +3,6 @@
 // one driver image per frame, made when the spriteset is loaded.
 #include "common/FileHandle.h"
 #include "common/Spriteset.h"
-#include "graphics/VideoDriver.h"
 #include "map/ImageMaker.h"
 
 #include <vector>
@@ -30,7 +29,7 @@ public:
 
 private:
     Spriteset spriteset_;
-    std::vector<std::vector<graphics::ImageHandle>> images_;
+    std::vector<std::vector<MapImage>> images_;
 };
 
 } // namespace talvex::map

@@ -17,7 +17,7 @@ void TileAnimation::Start(const std::vector<MapLayer>& layers, const Tileset& ti
     layers_.clear();
     layers_.resize(layers.size());
     for (size_t l = 0; l < layers.size(); ++l) {
-        const std::vector<int32_t>& cells = layers[l].cells;
+        const std::vector<int32_t>& cells = layers[l].Cells();
         LayerAnimation& animation = layers_[l];
         animation.countdowns.assign(cells.size(), 0);
         animation.stepped.assign(cells.size(), 0);
@@ -44,20 +44,20 @@ int32_t TileAnimation::Countdown(size_t layer, size_t cell) const {
 // then stays at 0 until a write gives it another tile).
 void TileAnimation::Step(std::vector<MapLayer>& layers, const Tileset& tileset) {
     for (size_t l = 0; l < layers.size() && l < layers_.size(); ++l) {
-        std::vector<int32_t>& cells = layers[l].cells;
+        MapLayer& layer = layers[l];
         LayerAnimation& animation = layers_[l];
         std::vector<uint32_t>& listed = animation.steppedCells;
         size_t kept = 0;
         for (uint32_t cell : listed) {
-            const Tile* tile = CellTile(tileset, cells[cell]);
+            const Tile* tile = CellTile(tileset, layer.CellAt(cell));
             bool keep = tile && tile->animated;
             if (keep && !tileset.IsValidTile(tile->nextTile)) {
                 animation.countdowns[cell] = 0;
                 keep = false;
             }
             if (keep && --animation.countdowns[cell] <= 0) {
-                cells[cell] = tile->nextTile;
-                animation.countdowns[cell] = tileset.TileAt(cells[cell]).delay;
+                layer.SetCellAt(cell, tile->nextTile);
+                animation.countdowns[cell] = tileset.TileAt(tile->nextTile).delay;
             }
             if (keep)
                 listed[kept++] = cell;

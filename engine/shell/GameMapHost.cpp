@@ -85,7 +85,7 @@ void GameMapHost::CheckMapFunction(const std::string& name, const std::string& u
 // A misspelled name would otherwise do nothing, silently.
 void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& name,
                                 const std::string& use) {
-    if (name.empty() || script::HasFunction(script, name))
+    if (name.empty() || HasFunction(script, name))
         return;
     const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
     if (!warned_.insert(path + '\n' + name).second)
@@ -199,8 +199,11 @@ uint32_t GameMapHost::Milliseconds() {
 void GameMapHost::WaitSlice() {
     platform::WaitSlice(1);
 }
-graphics::ImageHandle GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
-    return graphics::ImageHandle(video::CreateImage(width, height, pixels));
+video::Image GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+    return video::CreateImage(width, height, pixels);
+}
+void GameMapHost::DestroyImage(video::Image image) {
+    video::DestroyImage(image);
 }
 
 } // namespace talvex::shell

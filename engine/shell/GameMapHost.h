@@ -24,6 +24,7 @@ class ScriptHost;
 namespace talvex::shell {
 
 class GameFiles;
+
 // What the map host asks of the game besides files and font.
 struct GameMapLinks {
     // Ends the game with a message.
@@ -83,7 +84,10 @@ public:
     std::string FileStamp(const std::string& path) override;
     bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
                         std::vector<std::string>& sources, std::string& error) override;
-    graphics::ImageHandle CreateImage(int width, int height, const RGBA* pixels) override;
+
+protected:
+    video::Image CreateImage(int width, int height, const RGBA* pixels) override;
+    void DestroyImage(video::Image image) override;
 
 private:
     void CheckFunction(script::ScriptHost& script, const std::string& name, const std::string& use);

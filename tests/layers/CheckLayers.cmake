@@ -4,8 +4,9 @@ cmake_minimum_required(VERSION 3.20)
 # namespace. Run as
 #   cmake -DENGINE_DIR=<engine folder> -P CheckLayers.cmake
 # Each subsystem may use the ones listed for it (all of them lower in the
-# stack), plus common/ and the video driver interface. Any other quoted
-# include of a folder below engine/ is an upward or sideways one.
+# stack), plus common/ and the video driver interface, except the headers
+# listed as NOT_FOR it. Any other quoted include of a folder below engine/ is
+# an upward or sideways one.
 
 set(LAYERS platform input audio graphics map script shell startup)
 set(MAY_USE_platform "")
@@ -16,6 +17,9 @@ set(MAY_USE_map platform input audio graphics)
 set(MAY_USE_script platform input audio graphics map)
 set(MAY_USE_shell platform input audio graphics map script)
 set(MAY_USE_startup platform input audio graphics map script shell)
+# The map engine makes, draws and destroys driver images only through its
+# host, never through the driver's calls.
+set(NOT_FOR_map graphics/VideoDriver.h)
 
 # Every name a subsystem declares is in its namespace, talvex::<folder>
 # (start-up also holds the settings library's talvex::settings, graphics the
@@ -110,7 +114,7 @@ foreach(layer ${LAYERS})
             if(folder STREQUAL layer OR NOT folder IN_LIST LAYERS)
                 continue()
             endif()
-            if(folder IN_LIST MAY_USE_${layer})
+            if(folder IN_LIST MAY_USE_${layer} AND NOT header IN_LIST NOT_FOR_${layer})
                 continue()
             endif()
             set(entry "${file} -> ${header}")

@@ -76,17 +76,17 @@ TEST(Map, NewMapIsEmpty) {
 TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
     Map map;
     ASSERT_TRUE(LoadMap(map, TwoLayerMap()));
-    EXPECT_EQ(map.startX, 40);
-    EXPECT_EQ(map.startY, 50);
-    EXPECT_EQ(map.startLayer, 1);
-    EXPECT_EQ(map.startDirection, 6);
-    EXPECT_EQ(map.musicName, "town.ogg");
-    EXPECT_EQ(map.scriptName, "town.js");
+    EXPECT_EQ(map.StartX(), 40);
+    EXPECT_EQ(map.StartY(), 50);
+    EXPECT_EQ(map.StartLayer(), 1);
+    EXPECT_EQ(map.StartDirection(), 6);
+    EXPECT_EQ(map.MusicName(), "town.ogg");
+    EXPECT_EQ(map.ScriptName(), "town.js");
     ASSERT_EQ(map.LayerCount(), 2);
-    EXPECT_EQ(map.Layer(0).name, "ground");
-    EXPECT_EQ(map.Layer(0).width, 3);
-    EXPECT_EQ(map.Layer(0).height, 2);
-    EXPECT_EQ(map.Layer(0).pairs[0], -4);
+    EXPECT_EQ(map.Layer(0).Name(), "ground");
+    EXPECT_EQ(map.Layer(0).Width(), 3);
+    EXPECT_EQ(map.Layer(0).Height(), 2);
+    EXPECT_EQ(map.Layer(0).Pairs()[0], -4);
     EXPECT_TRUE(map.Layer(0).IsVisible());
     EXPECT_FALSE(map.Layer(1).IsVisible()); // flags 1
     EXPECT_EQ(map.GetCell(0, 2, 0), 2);
@@ -95,28 +95,28 @@ TEST(Map, LoadsHeaderLayersEntitiesAndTileset) {
 
     ASSERT_EQ(map.EntityCount(), 4);
     const auto& exit = static_cast<const ExitEntity&>(map.Entity(0));
-    ASSERT_EQ(exit.kind, EntityKind::Exit);
-    EXPECT_EQ(exit.x, 16);
-    EXPECT_EQ(exit.y, 32);
-    EXPECT_EQ(exit.destination, "next.rmp");
-    EXPECT_EQ(exit.fadeTime, 250);
+    ASSERT_EQ(exit.Kind(), EntityKind::Exit);
+    EXPECT_EQ(exit.X(), 16);
+    EXPECT_EQ(exit.Y(), 32);
+    EXPECT_EQ(exit.Destination(), "next.rmp");
+    EXPECT_EQ(exit.FadeTime(), 250);
     const auto& person = static_cast<const PersonEntity&>(map.Entity(1));
-    ASSERT_EQ(person.kind, EntityKind::Person);
-    EXPECT_EQ(person.layer, 1);
-    EXPECT_EQ(person.name, "Bob");
-    EXPECT_EQ(person.spriteset, "bob.rss");
-    EXPECT_EQ(person.movement, 2);
-    EXPECT_EQ(person.script, "person script");
+    ASSERT_EQ(person.Kind(), EntityKind::Person);
+    EXPECT_EQ(person.Layer(), 1);
+    EXPECT_EQ(person.Name(), "Bob");
+    EXPECT_EQ(person.Spriteset(), "bob.rss");
+    EXPECT_EQ(person.Movement(), 2);
+    EXPECT_EQ(person.Script(), "person script");
     const auto& trigger = static_cast<const TriggerEntity&>(map.Entity(2));
-    ASSERT_EQ(trigger.kind, EntityKind::Trigger);
-    EXPECT_EQ(trigger.function, "OnStep");
+    ASSERT_EQ(trigger.Kind(), EntityKind::Trigger);
+    EXPECT_EQ(trigger.Function(), "OnStep");
     const auto& doodad = static_cast<const DoodadEntity&>(map.Entity(3));
-    ASSERT_EQ(doodad.kind, EntityKind::Doodad);
-    EXPECT_EQ(doodad.x, 9);
-    EXPECT_EQ(doodad.spriteset, "barrel.rss");
-    EXPECT_EQ(doodad.function, "OnBarrel");
-    EXPECT_TRUE(doodad.obstructive);
-    EXPECT_EQ(doodad.activation, 1);
+    ASSERT_EQ(doodad.Kind(), EntityKind::Doodad);
+    EXPECT_EQ(doodad.X(), 9);
+    EXPECT_EQ(doodad.Spriteset(), "barrel.rss");
+    EXPECT_EQ(doodad.Function(), "OnBarrel");
+    EXPECT_TRUE(doodad.IsObstructive());
+    EXPECT_EQ(doodad.Activation(), 1);
 }
 
 TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
@@ -128,8 +128,8 @@ TEST(Map, UnknownEntityTypeMakesNoEntityAndTheNextHeaderFollows) {
     Map map;
     ASSERT_TRUE(LoadMap(map, plan));
     ASSERT_EQ(map.EntityCount(), 1);
-    EXPECT_EQ(map.Entity(0).kind, EntityKind::Trigger);
-    EXPECT_EQ(map.Entity(0).x, 3);
+    EXPECT_EQ(map.Entity(0).Kind(), EntityKind::Trigger);
+    EXPECT_EQ(map.Entity(0).X(), 3);
 }
 
 TEST(Map, ZeroLayersLoad) {
@@ -204,7 +204,7 @@ TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
         EXPECT_EQ(map.GetCell(p[0], p[1], p[2]), 0);
     }
     // Nothing inside changed.
-    EXPECT_EQ(map.Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(map.Layer(0).Cells(), (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
     map.SetCell(0, 1, 1, 2);
     EXPECT_EQ(map.GetCell(0, 1, 1), 2);
 
@@ -215,6 +215,26 @@ TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
     EXPECT_TRUE(map.IsLayerVisible(1));
     map.SetLayerVisible(0, false);
     EXPECT_FALSE(map.IsLayerVisible(0));
+}
+
+TEST(MapLayer, HoldsWidthTimesHeightCells) {
+    struct Case {
+        int32_t width, height;
+        std::vector<int32_t> given, held;
+    };
+    const Case cases[] = {
+        {2, 2, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {2, 2, {1, 2}, {1, 2, 0, 0}}, // filled with tile 0
+        {1, 2, {1, 2, 3, 4}, {1, 2}}, // cut
+        {3, 0, {1, 2}, {}},
+        {-2, 3, {1, 2}, {}}, // a negative size holds nothing
+    };
+    for (const Case& c : cases) {
+        MapLayer layer("layer", c.width, c.height, c.given, {}, true);
+        EXPECT_EQ(layer.Cells(), c.held) << c.width << " x " << c.height;
+        EXPECT_EQ(layer.Cells().size(), static_cast<size_t>(layer.Width()) * layer.Height());
+        EXPECT_FALSE(layer.Contains(c.width, 0));
+    }
 }
 
 TEST(MapAnimation, DelayFiveThenThree) {
@@ -303,8 +323,8 @@ TEST(Map, DamagedFilesNeverFault) {
             Map map;
             if (load(map, damaged)) {
                 for (int l = 0; l < map.LayerCount(); ++l)
-                    ASSERT_EQ(map.Layer(l).cells.size(),
-                              static_cast<size_t>(map.Layer(l).width) * map.Layer(l).height);
+                    ASSERT_EQ(map.Layer(l).Cells().size(),
+                              static_cast<size_t>(map.Layer(l).Width()) * map.Layer(l).Height());
                 map.UpdateTileAnimation();
             }
         }

@@ -103,10 +103,6 @@ public:
     }
     uint32_t Milliseconds() override { return clock; }
     void WaitSlice() override { ++clock; }
-    // Images as the game's host makes them: none until a driver is loaded.
-    graphics::ImageHandle CreateImage(int w, int h, const RGBA* pixels) override {
-        return graphics::ImageHandle(video::CreateImage(w, h, pixels));
-    }
 
     int CallCount(const std::string& call) const {
         int count = 0;
@@ -114,6 +110,13 @@ public:
             count += c == call;
         return count;
     }
+
+protected:
+    // Images as the game's host makes them: none until a driver is loaded.
+    video::Image CreateImage(int w, int h, const RGBA* pixels) override {
+        return video::CreateImage(w, h, pixels);
+    }
+    void DestroyImage(video::Image image) override { video::DestroyImage(image); }
 
 private:
     void Call(const std::string& call) {

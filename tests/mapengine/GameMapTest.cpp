@@ -206,7 +206,8 @@ TEST_F(GameMap, TilesAndLayersReadZeroWithoutAMapOrOutsideIt) {
                    ".join()"),
               "0,0,0,0");
     Eval("SetTile(3, 0, 0, 9); SetTile(0, 0, 5, 9); SetLayerVisible(7, true)");
-    EXPECT_EQ(services_->engine.GetMap().Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 1, 7, 1}));
+    EXPECT_EQ(services_->engine.GetMap().Layer(0).Cells(),
+              (std::vector<int32_t>{0, 1, 2, 1, 7, 1}));
     Eval("SetLayerVisible(1, 'yes'); SetLayerVisible(0, '')");
     EXPECT_EQ(Eval("[IsLayerVisible(0), IsLayerVisible(1)].join()"), "0,1");
     Eval("SetLayerVisible(1, {})");
@@ -238,7 +239,7 @@ TEST_F(GameMap, MapScriptsEnterLeaveAndMayChangeMapsFromTheirOwnFunctions) {
     EXPECT_EQ(Eval("GetTile(1, 1, 0)"), "1"); // EnterMap ran
     // The trigger's function ends its own map script; it finishes first.
     Eval("UpdateMap(); UpdateMap();");
-    EXPECT_EQ(services_->engine.GetMap().scriptName, "second.js");
+    EXPECT_EQ(services_->engine.GetMap().ScriptName(), "second.js");
     EXPECT_TRUE(services_->engine.IsMapLoaded());
     EXPECT_EQ(Eval("seen"), "1");
     EXPECT_TRUE(services_->messages.empty()) << services_->messages[0];

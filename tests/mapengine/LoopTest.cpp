@@ -126,7 +126,7 @@ TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
     engine.UpdateMap();
     engine.UpdateMap();
     EXPECT_EQ(host.CallCount("game:Once"), 1);
-    EXPECT_EQ(engine.GetMap().Layer(0).width, 6);
+    EXPECT_EQ(engine.GetMap().Layer(0).Width(), 6);
 }
 
 TEST_F(Loop, HooksAddedDuringAPassRunFromTheNextPass) {
@@ -200,7 +200,7 @@ TEST_F(Loop, ExitLoadsTheDestinationAndTheWalkGoesOnThere) {
     Enter(first);
     engine.UpdateMap();
     EXPECT_TRUE(engine.IsMapLoaded());
-    EXPECT_EQ(engine.GetMap().Layer(0).width, 8);
+    EXPECT_EQ(engine.GetMap().Layer(0).Width(), 8);
     EXPECT_EQ(engine.Sprites().PartyX(), 100);
     EXPECT_EQ(host.CallCount("map:Arrived"), 1); // same update, new map's triggers
 }

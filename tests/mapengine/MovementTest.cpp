@@ -248,7 +248,7 @@ TEST_F(Persons, ImmediateCommandsRunInTheSameUpdate) {
     engine.Sprites().QueueCommand("Ann", CommandWalkWest, false);
     engine.Sprites().UpdatePersons();
     EXPECT_EQ(ann().direction, 6);
-    EXPECT_EQ(ann().entity->x, 99);
+    EXPECT_EQ(ann().entity->X(), 99);
     EXPECT_EQ(ann().queue.size(), 1u);
     EXPECT_EQ(ann().steps, 1);
 }
@@ -262,7 +262,7 @@ TEST_F(Persons, RepeatedQueueWalksBackAndForth) {
         engine.Sprites().UpdatePersons();
         int phase = update % 32;
         int expected = 50 + (phase <= 16 ? phase : 32 - phase);
-        ASSERT_EQ(ben().entity->x, expected) << "update " << update;
+        ASSERT_EQ(ben().entity->X(), expected) << "update " << update;
     }
     EXPECT_EQ(ben().queue.size(), 32u);
     EXPECT_EQ(ben().steps, 100);
@@ -272,18 +272,18 @@ TEST_F(Persons, RepeatedQueueOfImmediateCommandsGoesRoundOncePerUpdate) {
     for (int i = 0; i < 3; ++i)
         engine.Sprites().QueueCommand("Ben", CommandWalkSouth, true);
     engine.Sprites().UpdatePersons();
-    EXPECT_EQ(ben().entity->y, 53);
+    EXPECT_EQ(ben().entity->Y(), 53);
     EXPECT_EQ(ben().queue.size(), 3u);
     engine.Sprites().UpdatePersons();
-    EXPECT_EQ(ben().entity->y, 56);
+    EXPECT_EQ(ben().entity->Y(), 56);
 }
 
 TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
     std::srand(12345);
     engine.Sprites().SetPersonMode("Ann", MovementRandom);
     engine.Sprites().UpdatePersons(); // fills the queue, moves nothing
-    EXPECT_EQ(ann().entity->x, 100);
-    EXPECT_EQ(ann().entity->y, 100);
+    EXPECT_EQ(ann().entity->X(), 100);
+    EXPECT_EQ(ann().entity->Y(), 100);
     ASSERT_EQ(ann().queue.size(), 1u + 16u + 60u);
     QueuedCommand face = ann().queue.front();
     EXPECT_TRUE(face.immediate);
@@ -297,8 +297,8 @@ TEST_F(Persons, RandomMovementQueuesATurnAWalkAndAWait) {
     EXPECT_EQ(ann().direction, direction);
     int dx = direction == 2 ? 1 : direction == 6 ? -1 : 0;
     int dy = direction == 4 ? 1 : direction == 0 ? -1 : 0;
-    EXPECT_EQ(ann().entity->x, 100 + 16 * dx);
-    EXPECT_EQ(ann().entity->y, 100 + 16 * dy);
+    EXPECT_EQ(ann().entity->X(), 100 + 16 * dx);
+    EXPECT_EQ(ann().entity->Y(), 100 + 16 * dy);
     EXPECT_EQ(ann().steps, 16);
     EXPECT_EQ(ann().queue.size(), 60u);
 }
@@ -312,8 +312,8 @@ TEST_F(Persons, StepsCountMovesNotTurns) {
     for (int update = 0; update < 11; ++update)
         engine.Sprites().UpdatePersons();
     EXPECT_EQ(ann().steps, 8);
-    EXPECT_EQ(ann().entity->x, 108);
-    EXPECT_EQ(ann().entity->y, 108);
+    EXPECT_EQ(ann().entity->X(), 108);
+    EXPECT_EQ(ann().entity->Y(), 108);
     EXPECT_EQ(ann().direction, 1);
 }
 
@@ -399,7 +399,7 @@ TEST_F(Doodads, TouchRunsTheFunctionWithTheDoodadCurrent) {
     engine.Sprites().CheckDoodadTouch();
     EXPECT_EQ(host.CallCount("map:OnBarrel"), 2); // every update while touched
     EXPECT_EQ(engine.Sprites().Doodads()[0].frame, 3);
-    EXPECT_FALSE(engine.Sprites().Doodads()[0].entity->obstructive);
+    EXPECT_FALSE(engine.Sprites().Doodads()[0].entity->IsObstructive());
     // Outside a doodad's function nothing is current.
     engine.Sprites().SetDoodadFrame(9);
     EXPECT_EQ(engine.Sprites().Doodads()[0].frame, 3);

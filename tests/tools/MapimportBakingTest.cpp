@@ -41,7 +41,7 @@ TEST(MapimportBaking, FlipsGiveTilesOfTheirOwnWithObstructionAndAnimation) {
     Map map;
     std::string err;
     ASSERT_TRUE(ImportAndRead(dir, tiled, map, err)) << err;
-    const std::vector<int32_t>& cells = map.Layer(0).cells;
+    const std::vector<int32_t>& cells = map.Layer(0).Cells();
     const Tileset& tiles = map.GetTileset();
     // Where each flip takes the source pixel (x, y): diagonal first, then
     // horizontal, then vertical.
@@ -96,17 +96,17 @@ TEST(MapimportBaking, LayerOpacityAndTintAreBakedIntoCopies) {
     std::string err;
     ASSERT_TRUE(ImportAndRead(dir, tiled, map, err)) << err;
     const Tileset& tiles = map.GetTileset();
-    const Tile& ground = tiles.TileAt(map.Layer(0).cells[0]);
+    const Tile& ground = tiles.TileAt(map.Layer(0).Cells()[0]);
     RGBA expected = Source(0, 3, 5);
     expected.alpha = 125; // 255 × 0.49, rounded
     EXPECT_TRUE(ground.At(3, 5) == expected);
     // top's cell 1 shows the animated tile 1: colour × tint, alpha × 0.5 × 128/255
-    const Tile& top = tiles.TileAt(map.Layer(1).cells[1]);
+    const Tile& top = tiles.TileAt(map.Layer(1).Cells()[1]);
     EXPECT_TRUE(top.At(4, 2) == (RGBA{60, 60, 0, 64}));
     ASSERT_TRUE(top.animated);
     EXPECT_EQ(tiles.TileAt(top.nextTile).At(0, 0).alpha, 64);
     // The keyed pixel stays transparent.
-    EXPECT_EQ(tiles.TileAt(map.Layer(0).cells[3]).At(7, 7).alpha, 0);
+    EXPECT_EQ(tiles.TileAt(map.Layer(0).Cells()[3]).At(7, 7).alpha, 0);
 }
 
 TEST(MapimportBaking, TilesetsOfTheMapsTileSizeAreMerged) {
@@ -140,8 +140,8 @@ TEST(MapimportBaking, TilesetsOfTheMapsTileSizeAreMerged) {
         << err;
     const Tileset& tiles = map.GetTileset();
     ASSERT_EQ(tiles.TileCount(), 9); // 4 + 4 + the empty tile
-    EXPECT_EQ(map.Layer(0).cells[0], 5);
-    EXPECT_EQ(map.Layer(0).cells[1], 7);
+    EXPECT_EQ(map.Layer(0).Cells()[0], 5);
+    EXPECT_EQ(map.Layer(0).Cells()[1], 7);
     EXPECT_EQ(tiles.TileAt(5).nextTile, 6);
     EXPECT_EQ(tiles.TileAt(6).nextTile, 5);
     // the second tileset's tile 3 keeps its collision box (the bottom half)

@@ -143,7 +143,7 @@ bool Compose(const std::string& rmp, Composed& out) {
         return false;
     const Tileset& tiles = map.GetTileset();
     const int tw = tiles.TileWidth(), th = tiles.TileHeight();
-    const int width = map.Layer(0).width * tw, height = map.Layer(0).height * th;
+    const int width = map.Layer(0).Width() * tw, height = map.Layer(0).Height() * th;
     const size_t size = static_cast<size_t>(width) * height;
     out.engine.assign(size, RGBA{0, 0, 0, 255});
     out.tiled.assign(size, RGBA{0, 0, 0, 0});
@@ -152,8 +152,8 @@ bool Compose(const std::string& rmp, Composed& out) {
         const MapLayer& layer = map.Layer(l);
         if (!layer.IsVisible())
             continue;
-        for (int y = 0; y < std::min(height, layer.height * th); ++y)
-            for (int x = 0; x < std::min(width, layer.width * tw); ++x) {
+        for (int y = 0; y < std::min(height, layer.Height() * th); ++y)
+            for (int x = 0; x < std::min(width, layer.Width() * tw); ++x) {
                 const RGBA s = tiles.TileAt(layer.Cell(x / tw, y / th)).At(x % tw, y % th);
                 const unsigned a = s.alpha;
                 auto blend = [a](unsigned source, unsigned below) {

@@ -21,23 +21,23 @@ TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {
     Map map;
     std::string path = dir + "/map.rmp";
     ASSERT_TRUE(map.Read(FilePtr(std::fopen(path.c_str(), "rb"))));
-    EXPECT_EQ(map.startX, 4);
-    EXPECT_EQ(map.startY, 12);
-    EXPECT_EQ(map.startLayer, 0);
-    EXPECT_EQ(map.startDirection, 2); // east
-    EXPECT_EQ(map.musicName, "theme.ogg");
-    EXPECT_EQ(map.scriptName, "town.js");
+    EXPECT_EQ(map.StartX(), 4);
+    EXPECT_EQ(map.StartY(), 12);
+    EXPECT_EQ(map.StartLayer(), 0);
+    EXPECT_EQ(map.StartDirection(), 2); // east
+    EXPECT_EQ(map.MusicName(), "theme.ogg");
+    EXPECT_EQ(map.ScriptName(), "town.js");
 
     ASSERT_EQ(map.LayerCount(), 2);
-    EXPECT_EQ(map.Layer(0).name, "ground");
+    EXPECT_EQ(map.Layer(0).Name(), "ground");
     EXPECT_TRUE(map.Layer(0).IsVisible());
-    EXPECT_EQ(map.Layer(1).name, "top");
+    EXPECT_EQ(map.Layer(1).Name(), "top");
     EXPECT_FALSE(map.Layer(1).IsVisible());
-    EXPECT_EQ(map.Layer(0).width, 4);
-    EXPECT_EQ(map.Layer(0).height, 3);
-    EXPECT_EQ(map.Layer(0).cells, (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(map.Layer(0).Width(), 4);
+    EXPECT_EQ(map.Layer(0).Height(), 3);
+    EXPECT_EQ(map.Layer(0).Cells(), (std::vector<int32_t>{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 0, 0}));
     // empty cells show the transparent tile added at the end
-    EXPECT_EQ(map.Layer(1).cells, (std::vector<int32_t>{4, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2}));
+    EXPECT_EQ(map.Layer(1).Cells(), (std::vector<int32_t>{4, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2}));
 
     const Tileset& tiles = map.GetTileset();
     ASSERT_EQ(tiles.TileCount(), 5);
@@ -65,33 +65,33 @@ TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {
 
     ASSERT_EQ(map.EntityCount(), 4);
     const auto& exit = static_cast<const ExitEntity&>(map.Entity(0));
-    ASSERT_EQ(exit.kind, EntityKind::Exit);
-    EXPECT_EQ(exit.x, 12);
-    EXPECT_EQ(exit.y, 4);
-    EXPECT_EQ(exit.layer, 0);
-    EXPECT_EQ(exit.destination, "cave.rmp");
-    EXPECT_EQ(exit.fadeTime, 500);
+    ASSERT_EQ(exit.Kind(), EntityKind::Exit);
+    EXPECT_EQ(exit.X(), 12);
+    EXPECT_EQ(exit.Y(), 4);
+    EXPECT_EQ(exit.Layer(), 0);
+    EXPECT_EQ(exit.Destination(), "cave.rmp");
+    EXPECT_EQ(exit.FadeTime(), 500);
     const auto& person = static_cast<const PersonEntity&>(map.Entity(1));
-    ASSERT_EQ(person.kind, EntityKind::Person);
-    EXPECT_EQ(person.x, 20);
-    EXPECT_EQ(person.y, 20);
-    EXPECT_EQ(person.name, "Bob");
-    EXPECT_EQ(person.spriteset, "bob.rss");
-    EXPECT_EQ(person.movement, 1);
-    EXPECT_EQ(person.script, "TalkBob");
+    ASSERT_EQ(person.Kind(), EntityKind::Person);
+    EXPECT_EQ(person.X(), 20);
+    EXPECT_EQ(person.Y(), 20);
+    EXPECT_EQ(person.Name(), "Bob");
+    EXPECT_EQ(person.Spriteset(), "bob.rss");
+    EXPECT_EQ(person.Movement(), 1);
+    EXPECT_EQ(person.Script(), "TalkBob");
     const auto& trigger = static_cast<const TriggerEntity&>(map.Entity(2));
-    ASSERT_EQ(trigger.kind, EntityKind::Trigger);
-    EXPECT_EQ(trigger.x, 4);
-    EXPECT_EQ(trigger.y, 20);
-    EXPECT_EQ(trigger.function, "OnStep");
+    ASSERT_EQ(trigger.Kind(), EntityKind::Trigger);
+    EXPECT_EQ(trigger.X(), 4);
+    EXPECT_EQ(trigger.Y(), 20);
+    EXPECT_EQ(trigger.Function(), "OnStep");
     const auto& doodad = static_cast<const DoodadEntity&>(map.Entity(3));
-    ASSERT_EQ(doodad.kind, EntityKind::Doodad);
-    EXPECT_EQ(doodad.x, 28);
-    EXPECT_EQ(doodad.y, 12);
-    EXPECT_EQ(doodad.spriteset, "box.rss");
-    EXPECT_EQ(doodad.function, "OpenBox");
-    EXPECT_TRUE(doodad.obstructive);
-    EXPECT_EQ(doodad.activation, 1);
+    ASSERT_EQ(doodad.Kind(), EntityKind::Doodad);
+    EXPECT_EQ(doodad.X(), 28);
+    EXPECT_EQ(doodad.Y(), 12);
+    EXPECT_EQ(doodad.Spriteset(), "box.rss");
+    EXPECT_EQ(doodad.Function(), "OpenBox");
+    EXPECT_TRUE(doodad.IsObstructive());
+    EXPECT_EQ(doodad.Activation(), 1);
 
     // The chain runs in the engine: tile 1 becomes 2 at the 6th update, 1 again 12 later.
     for (int update = 1; update <= 18; ++update) {
