@@ -69,7 +69,7 @@ void AskForSettings(settings::EngineConfig& config, const std::vector<std::strin
     for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
          s != settings::EngineSettingsEnd(); ++s) {
         std::printf("[%s] %s - %s [%s]: ", s->section, s->key, s->help,
-                    FormatSetting(*s, config).c_str());
+                    settings::FormatSetting(*s, config).c_str());
         std::fflush(stdout);
         std::string answer;
         if (!std::getline(std::cin, answer)) {
@@ -77,7 +77,7 @@ void AskForSettings(settings::EngineConfig& config, const std::vector<std::strin
             return;
         }
         if (!answer.empty())
-            ParseSetting(*s, answer, config);
+            settings::ParseSetting(*s, answer, config);
     }
 }
 

@@ -85,7 +85,7 @@ void GameMapHost::CheckMapFunction(const std::string& name, const std::string& u
 // A misspelled name would otherwise do nothing, silently.
 void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& name,
                                 const std::string& use) {
-    if (name.empty() || HasFunction(script, name))
+    if (name.empty() || script::HasFunction(script, name))
         return;
     const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
     if (!warned_.insert(path + '\n' + name).second)

@@ -45,7 +45,7 @@ void ApplyScriptHeapLimit(const std::string& path) {
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
 bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePaths& paths) {
-    ReadEngineConfig(config, settings::ConfigFileToRead(paths));
+    settings::ReadEngineConfig(config, settings::ConfigFileToRead(paths));
     if (!config.driver.empty())
         return true;
     platform::ShowMessageBox(Title,
@@ -54,7 +54,7 @@ bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePat
         platform::ShowMessageBox(Title, "Could not run config.exe");
         return false;
     }
-    ReadEngineConfig(config, ConfigFileToRead(paths));
+    settings::ReadEngineConfig(config, settings::ConfigFileToRead(paths));
     if (config.driver.empty()) {
         platform::ShowMessageBox(Title, "Could not load configuration");
         return false;

@@ -7,8 +7,10 @@
 // The entry points are C functions at global scope; the drivers' own code
 // they call is in talvex::drivers.
 using talvex::RGBA;
+using talvex::drivers::ClassifyImage;
 using talvex::drivers::ClipRect;
 using talvex::drivers::Compositor;
+using talvex::drivers::DeleteImage;
 using talvex::drivers::DriverScreen;
 using talvex::drivers::GrabNewImage;
 using talvex::drivers::ImageShape;
