@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace talvex::bench {
+
 std::map<std::string, BenchResult>& BenchResults() {
     static std::map<std::string, BenchResult> results;
     return results;
@@ -44,7 +46,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     bool idle = true;
     bool startChild = false;
     int starts = 0;
@@ -83,4 +85,10 @@ int main(int argc, char** argv) {
         RunIdleChecks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace talvex::bench
+
+int main(int argc, char** argv) {
+    return talvex::bench::Run(argc, argv);
 }

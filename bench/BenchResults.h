@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace talvex::bench {
+
 struct BenchResult {
     double nanosecondsPerIteration = 0;
     double pixelsPerIteration = 0; // 0 when the benchmark does not count pixels
@@ -12,3 +14,5 @@ struct BenchResult {
 std::map<std::string, BenchResult>& BenchResults();
 // Nanoseconds per iteration of `name`; 0 when it did not run.
 double BenchTime(const std::string& name);
+
+} // namespace talvex::bench

@@ -3,6 +3,10 @@
 // build tree (the test programs' version picks a folder per test case).
 #include "support/Scratch.h"
 
+namespace talvex::test {
+
 std::string ScratchRoot() {
     return TALVEX_BENCH_TMP;
 }
+
+} // namespace talvex::test

@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+namespace talvex::bench {
+
 namespace {
 
 const char* const StartLinePrefix = "talvex-start";
@@ -121,3 +123,5 @@ int RunStarts(int starts) {
                 "own speed, which no placement of ours changes\n\n");
     return 0;
 }
+
+} // namespace talvex::bench

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace talvex::bench {
+
 // Each benchmark family registers itself and prints its table after the run.
 void RegisterMachineBenchmarks();
 void RegisterCompositorBenchmarks();
@@ -18,3 +21,5 @@ void RunIdleChecks();
 int RunStarts(int starts);
 // In such a start: prints its medians on one line for the first program.
 void PrintStartLine();
+
+} // namespace talvex::bench

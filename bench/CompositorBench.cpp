@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::bench {
+
 namespace {
 
 struct Size {
@@ -99,9 +101,9 @@ struct PixmanDeleter {
 };
 using PixmanImage = std::unique_ptr<pixman_image_t, PixmanDeleter>;
 struct ImageDeleter {
-    void operator()(VideoImage* i) const { DeleteImage(i); }
+    void operator()(drivers::VideoImage* i) const { drivers::DeleteImage(i); }
 };
-using OurImage = std::unique_ptr<VideoImage, ImageDeleter>;
+using OurImage = std::unique_ptr<drivers::VideoImage, ImageDeleter>;
 
 // RGBA bytes in memory are ABGR8888 to SDL and a8b8g8r8 to pixman.
 SdlSurface SdlView(Picture& pixels, int w, int h) {
@@ -157,11 +159,11 @@ struct Scene {
         copyTarget.assign(backdrop.size(), OpaqueBlack);
 
         for (Picture& t : tiles) {
-            ourTiles.emplace_back(NewImage(TileSide, TileSide, t.data()));
+            ourTiles.emplace_back(drivers::NewImage(TileSide, TileSide, t.data()));
             tilesPremultiplied.push_back(Premultiplied(t));
         }
         for (Picture& p : sprites) {
-            ourSprites.emplace_back(NewImage(SpriteSide, SpriteSide, p.data()));
+            ourSprites.emplace_back(drivers::NewImage(SpriteSide, SpriteSide, p.data()));
             spritesPremultiplied.push_back(Premultiplied(p));
         }
         backdropPremultiplied = Premultiplied(backdrop);
@@ -221,7 +223,7 @@ const char* WorkloadName(Workload w) {
 }
 
 // One frame of a workload with our compositor.
-void OursFrame(Compositor& screen, Scene& scene, Workload w) {
+void OursFrame(drivers::Compositor& screen, Scene& scene, Workload w) {
     switch (w) {
     case Workload::Tiles:
         for (const Placement& p : scene.tilePlacements)
@@ -244,7 +246,7 @@ void OursFrame(Compositor& screen, Scene& scene, Workload w) {
 
 void BenchOurs(benchmark::State& state, Size size, Workload w, bool portable) {
     Scene& scene = SceneFor(size);
-    Compositor screen;
+    drivers::Compositor screen;
     screen.Reset(size.width, size.height);
     screen.UsePortableKernels(portable);
     for (auto _ : state) {
@@ -394,7 +396,7 @@ void CheckKernelsAgree() {
     for (Size size : Sizes) {
         Scene& scene = SceneFor(size);
         for (Workload w : Drawn) {
-            Compositor fast, portable;
+            drivers::Compositor fast, portable;
             fast.Reset(size.width, size.height);
             portable.Reset(size.width, size.height);
             portable.UsePortableKernels(true);
@@ -457,3 +459,5 @@ void PrintCompositorTable() {
                 floor > 0 ? ours / floor : 0.0, written > 0 ? ours / written : 0.0);
         }
 }
+
+} // namespace talvex::bench

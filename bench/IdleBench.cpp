@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::bench {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,10 +84,11 @@ fs::path MakeTree(const IdleCase& c, int index) {
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
     if (c.withMap) {
         // A still map: one layer of plain tiles, nobody on it.
-        fixture::MapPlan plan;
-        plan.tileset = fixture::PlainTiles(2);
+        test::fixture::MapPlan plan;
+        plan.tileset = test::fixture::PlainTiles(2);
         plan.AddLayer(40, 30, 1);
-        fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(), plan.Build());
+        test::fixture::WriteBytes((root / "games" / "idle" / "maps" / "idle.rmp").string(),
+                                  plan.Build());
     }
     return root;
 }
@@ -97,7 +100,7 @@ pid_t StartEngine(const fs::path& root) {
     std::fflush(stderr);
     // Made before the fork: the child may only make async-signal-safe calls,
     // and the script benchmarks leave the script engine's threads running.
-    ChildEnvironment environment;
+    test::ChildEnvironment environment;
     environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
     char* const* envp = environment.Pointers();
     char engine[] = "./engine", gameOption[] = "-game", gameName[] = "idle";
@@ -156,3 +159,5 @@ void RunIdleChecks() {
                     percent < 5 ? "(ok)" : "(over the goal)");
     }
 }
+
+} // namespace talvex::bench

@@ -13,6 +13,9 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+namespace talvex::bench {
+
 #endif
 
 namespace {
@@ -30,7 +33,7 @@ void BenchScalar(benchmark::State& state) {
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) uint32_t VectorPass(const uint8_t* buffer, size_t bytes,
-                                                   int passes) {
+                                                    int passes) {
     __m256i acc[8];
     for (int k = 0; k < 8; ++k)
         acc[k] = _mm256_set1_epi16(static_cast<int16_t>(k + 1));
@@ -84,3 +87,5 @@ void RegisterMachineBenchmarks() {
     benchmark::RegisterBenchmark("machine/scalar", BenchScalar)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("machine/vector", BenchVector)->Unit(benchmark::kMicrosecond);
 }
+
+} // namespace talvex::bench

@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+namespace talvex::bench {
+
 namespace {
 
 constexpr int MapSide = 256;
@@ -20,29 +22,30 @@ constexpr int PersonCount = 200;
 
 // The test host with drawing sent to the loaded driver, counting the pixels
 // each frame writes.
-class DrawingHost : public DriverHost {
+class DrawingHost : public test::DriverHost {
 public:
     DrawingHost() : DriverHost("bench-map") {}
-    void BlitImage(Image image, int x, int y) override {
+    void BlitImage(video::Image image, int x, int y) override {
         if (counting && !IsBlank(image))
             pixelsWritten +=
                 static_cast<double>(video::GetImageWidth(image)) * video::GetImageHeight(image);
-        DriverHost::BlitImage(image, x, y);
+        test::DriverHost::BlitImage(image, x, y);
     }
     void ApplyColorMask(RGBA color) override {
         if (counting)
-            pixelsWritten += static_cast<double>(::ScreenWidth()) * ::ScreenHeight();
-        DriverHost::ApplyColorMask(color);
+            pixelsWritten +=
+                static_cast<double>(graphics::ScreenWidth()) * graphics::ScreenHeight();
+        test::DriverHost::ApplyColorMask(color);
     }
     // Counting draws the frame layer by layer, as it is defined; the timed
     // frames go in bands, as in the engine.
-    bool CanMaskRectangles() override { return !counting && DriverHost::CanMaskRectangles(); }
+    bool CanMaskRectangles() override { return !counting && test::DriverHost::CanMaskRectangles(); }
     bool counting = false;
     double pixelsWritten = 0;
 
 private:
     // Fully transparent images write nothing, so they do not count.
-    bool IsBlank(Image image) {
+    bool IsBlank(video::Image image) {
         auto known = blank_.find(image);
         if (known != blank_.end())
             return known->second;
@@ -56,7 +59,7 @@ private:
         blank_[image] = blank;
         return blank;
     }
-    std::map<Image, bool> blank_;
+    std::map<video::Image, bool> blank_;
 };
 
 Tileset BenchTiles() {
@@ -91,7 +94,7 @@ Tileset BenchTiles() {
     return tileset;
 }
 
-void WritePersonSprites(FakeHost& host) {
+void WritePersonSprites(test::FakeHost& host) {
     std::filesystem::create_directories(host.root + "/spritesets");
     Spriteset spriteset;
     spriteset.SetFrameSize(16, 32);
@@ -114,13 +117,13 @@ void WritePersonSprites(FakeHost& host) {
     spriteset.Save(host.root + "/spritesets/walker.rss");
 }
 
-fixture::MapPlan BenchMap() {
-    fixture::MapPlan plan;
+test::fixture::MapPlan BenchMap() {
+    test::fixture::MapPlan plan;
     plan.tileset = BenchTiles();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> ground(1, 47), upper(0, 99), any(1, 47);
     for (int layer = 0; layer < 4; ++layer) {
-        fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
+        test::fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
         for (unsigned& cell : l.cells) {
             if (layer == 0) {
                 int t = ground(random);
@@ -146,16 +149,16 @@ fixture::MapPlan BenchMap() {
 // The driver, the host and the map, made once.
 struct MapWorld {
     DrawingHost host;
-    std::unique_ptr<MapEngineState> engine;
+    std::unique_ptr<map::MapEngineState> engine;
     bool ready = false;
     std::string error;
 
     MapWorld() {
-        if (!LoadHeadlessDriver(error))
+        if (!test::LoadHeadlessDriver(error))
             return;
         WritePersonSprites(host);
         host.Write("maps/bench.rmp", BenchMap().Build());
-        engine = std::make_unique<MapEngineState>(host);
+        engine = std::make_unique<map::MapEngineState>(host);
         engine->ChangeMap("bench.rmp");
         ready = engine->IsMapLoaded();
         if (!ready)
@@ -180,8 +183,8 @@ void BenchFrame(benchmark::State& state, int width, int height) {
         state.SkipWithError(world.error.c_str());
         return;
     }
-    SwitchResolution(width, height);
-    MapEngineState& engine = *world.engine;
+    graphics::SwitchResolution(width, height);
+    map::MapEngineState& engine = *world.engine;
     engine.View().SetCameraPosition(MapSide * 8, MapSide * 8);
     world.host.counting = true;
     world.host.pixelsWritten = 0;
@@ -203,7 +206,7 @@ void BenchLoad(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        Map map;
+        map::Map map;
         if (!map.Load(world.host.OpenFile("maps/bench.rmp"), world.host)) {
             state.SkipWithError("Map::Load failed");
             break;
@@ -244,3 +247,5 @@ void PrintMapTable() {
     if (load > 0)
         std::printf("  Map::Load of the map with its tile images: %.2f ms\n", load / 1e6);
 }
+
+} // namespace talvex::bench

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::bench {
+
 namespace {
 
 constexpr int MapSide = 256;
@@ -71,7 +73,7 @@ Tileset SceneTiles() {
     return tileset;
 }
 
-void WriteBallSprites(FakeHost& host) {
+void WriteBallSprites(test::FakeHost& host) {
     std::filesystem::create_directories(host.root + "/spritesets");
     Spriteset spriteset;
     spriteset.SetFrameSize(SpriteSide, SpriteSide);
@@ -95,14 +97,14 @@ void WriteBallSprites(FakeHost& host) {
     spriteset.Save(host.root + "/spritesets/ball.rss");
 }
 
-fixture::MapPlan SceneMap() {
-    fixture::MapPlan plan;
+test::fixture::MapPlan SceneMap() {
+    test::fixture::MapPlan plan;
     plan.tileset = SceneTiles();
     std::mt19937 random(29);
     std::uniform_int_distribution<int> variant(0, TilesPerKind - 1), kind(0, 3);
     const TileKind upper[] = {Empty, Opaque, Partial, Mixed};
     for (int layer = 0; layer < 4; ++layer) {
-        fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
+        test::fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
         for (unsigned& cell : l.cells) {
             TileKind k = layer == 0 ? Ground : upper[kind(random)];
             cell = static_cast<unsigned>(FirstTile(k) + (k == Empty ? 0 : variant(random)));
@@ -118,27 +120,27 @@ fixture::MapPlan SceneMap() {
 
 // One blit or mask of a frame drawn layer by layer.
 struct Step {
-    Image image; // null for a mask
+    video::Image image; // null for a mask
     int x, y;
     RGBA mask;
 };
 
 // The driver host, recording the frame's steps instead of drawing while
 // `recording` is set.
-class SceneHost : public DriverHost {
+class SceneHost : public test::DriverHost {
 public:
     SceneHost() : DriverHost("bench-scene") {}
-    void BlitImage(Image image, int x, int y) override {
+    void BlitImage(video::Image image, int x, int y) override {
         if (recording)
             steps.push_back(Step{image, x, y, RGBA{}});
         else
-            DriverHost::BlitImage(image, x, y);
+            test::DriverHost::BlitImage(image, x, y);
     }
     void ApplyColorMask(RGBA color) override {
         if (recording)
             steps.push_back(Step{nullptr, 0, 0, color});
         else
-            DriverHost::ApplyColorMask(color);
+            test::DriverHost::ApplyColorMask(color);
     }
     bool recording = false;
     std::vector<Step> steps;
@@ -156,7 +158,7 @@ struct PixmanPicture {
     PixmanImage image;
 };
 
-std::unique_ptr<PixmanPicture> PixmanCopy(Image source) {
+std::unique_ptr<PixmanPicture> PixmanCopy(video::Image source) {
     int w = video::GetImageWidth(source), h = video::GetImageHeight(source);
     auto picture = std::make_unique<PixmanPicture>();
     const RGBA* pixels = video::LockImage(source);
@@ -177,17 +179,17 @@ std::unique_ptr<PixmanPicture> PixmanCopy(Image source) {
 
 struct SceneWorld {
     SceneHost host;
-    std::unique_ptr<MapEngineState> engine;
-    std::map<Image, std::unique_ptr<PixmanPicture>> pixman;
+    std::unique_ptr<map::MapEngineState> engine;
+    std::map<video::Image, std::unique_ptr<PixmanPicture>> pixman;
     bool ready = false;
     std::string error;
 
     SceneWorld() {
-        if (!LoadHeadlessDriver(error))
+        if (!test::LoadHeadlessDriver(error))
             return;
         WriteBallSprites(host);
         host.Write("maps/scene.rmp", SceneMap().Build());
-        engine = std::make_unique<MapEngineState>(host);
+        engine = std::make_unique<map::MapEngineState>(host);
         engine->ChangeMap("scene.rmp");
         ready = engine->IsMapLoaded();
         if (!ready)
@@ -198,13 +200,13 @@ struct SceneWorld {
     // The screen size, the camera off the grid and the persons spread over
     // the screen.
     void Prepare(Size size) {
-        SwitchResolution(size.width, size.height);
+        graphics::SwitchResolution(size.width, size.height);
         engine->View().SetCameraPosition(MapSide * 8 + 5, MapSide * 8 + 11);
         std::mt19937 random(31);
         std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
             y(-size.height / 2, size.height / 2 - 1);
-        for (const Person& person : engine->Sprites().Persons()) {
-            const MapView::Camera& camera = engine->View().CameraSetting();
+        for (const map::Person& person : engine->Sprites().Persons()) {
+            const map::MapView::Camera& camera = engine->View().CameraSetting();
             person.entity->MoveTo(camera.x + x(random), camera.y + y(random));
         }
     }
@@ -234,11 +236,11 @@ SceneWorld& World() {
 bool BandsAgree(SceneWorld& world) {
     world.host.bands = false;
     world.engine->RenderMap();
-    std::vector<RGBA> layers = ScreenPixels();
+    std::vector<RGBA> layers = test::ScreenPixels();
     world.host.bands = true;
     video::ApplyColorMask(RGBA{255, 0, 255, 255});
     world.engine->RenderMap();
-    return ScreenPixels() == layers;
+    return test::ScreenPixels() == layers;
 }
 
 void BenchOurs(benchmark::State& state, Size size, bool bands) {
@@ -358,3 +360,5 @@ void PrintMapSceneTable() {
                     "compare runs by them)\n",
                     vector / 1e3, scalar / 1e3);
 }
+
+} // namespace talvex::bench

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+namespace talvex::bench {
+
 namespace {
 
 constexpr int CallsPerRun = 1000000;
@@ -93,15 +95,15 @@ function PathSearch() {
 )JS";
 
 // The fake game with a current map for GetTile.
-class MapServices : public FakeServices {
+class MapServices : public test::FakeServices {
 public:
-    Map* CurrentMap() override { return &map; }
-    Map map;
+    map::Map* CurrentMap() override { return &map; }
+    map::Map map;
 };
 
 struct ScriptWorld {
     MapServices services;
-    std::unique_ptr<ScriptHost> host;
+    std::unique_ptr<script::ScriptHost> host;
     bool ready = false;
     bool entered = false;
 
@@ -110,28 +112,28 @@ struct ScriptWorld {
         fs::path dir = fs::path(TALVEX_BENCH_TMP) / "script" / "scripts";
         fs::create_directories(dir);
         std::ofstream(dir / "bench.js", std::ios::binary) << BenchScript;
-        fixture::MapPlan plan;
-        plan.tileset = fixture::PlainTiles(4);
-        fixture::LayerPlan& layer = plan.AddLayer(256, 256, 0);
+        test::fixture::MapPlan plan;
+        plan.tileset = test::fixture::PlainTiles(4);
+        test::fixture::LayerPlan& layer = plan.AddLayer(256, 256, 0);
         for (size_t i = 0; i < layer.cells.size(); ++i)
             layer.cells[i] = static_cast<unsigned>(i % 4);
         std::string mapPath = (dir.parent_path() / "bench.rmp").string();
-        fixture::WriteBytes(mapPath, plan.Build());
+        test::fixture::WriteBytes(mapPath, plan.Build());
         if (!services.map.Read(FilePtr(std::fopen(mapPath.c_str(), "rb"))))
             return;
         // The host reads scripts relative to the game's folder.
-        entered = EnterDirectory((dir.parent_path()).string());
-        if (!entered || !InitScripting(&services))
+        entered = shell::EnterDirectory((dir.parent_path()).string());
+        if (!entered || !script::InitScripting(&services))
             return;
-        host = std::make_unique<ScriptHost>();
+        host = std::make_unique<script::ScriptHost>();
         FilePtr file(std::fopen((dir / "bench.js").c_str(), "rb"));
-        ready = LoadAndRun(*host, "scripts/bench.js", std::move(file)) && !host->stop;
+        ready = script::LoadAndRun(*host, "scripts/bench.js", std::move(file)) && !host->stop;
     }
     ~ScriptWorld() {
         host.reset();
-        FinishScripting();
+        script::FinishScripting();
         if (entered)
-            LeaveDirectory();
+            shell::LeaveDirectory();
     }
 };
 
@@ -144,15 +146,15 @@ void BenchCall(benchmark::State& state, const char* function, double callsPerIte
     ScriptWorld& world = World();
     if (!world.ready) {
         static std::string text;
-        text =
-            "the script host did not start: " + (world.host ? FormatScriptError(*world.host) : "");
+        text = "the script host did not start: " +
+               (world.host ? script::FormatScriptError(*world.host) : "");
         state.SkipWithError(text.c_str());
         return;
     }
     for (auto _ : state)
-        if (!CallFunction(*world.host, function) || world.host->stop) {
+        if (!script::CallFunction(*world.host, function) || world.host->stop) {
             static std::string text;
-            text = FormatScriptError(*world.host);
+            text = script::FormatScriptError(*world.host);
             state.SkipWithError(text.c_str());
             break;
         }
@@ -197,3 +199,5 @@ void PrintScriptTable() {
                 native, plain, ratio(native, plain), bigPlain, ratio(native, bigPlain));
     std::printf("  path search over 256 x 256 (BFS, JIT): %.3f ms\n", search / 1e6);
 }
+
+} // namespace talvex::bench

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 class ByteWriter {
 public:
     void U8(unsigned value) { bytes_.push_back(static_cast<uint8_t>(value)); }
@@ -44,3 +46,5 @@ public:
 private:
     std::vector<uint8_t> bytes_;
 };
+
+} // namespace talvex

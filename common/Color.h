@@ -4,6 +4,8 @@
 // share this layout, so pixels move between them without conversion.
 #include <cstdint>
 
+namespace talvex {
+
 struct RGBA {
     uint8_t red = 0;
     uint8_t green = 0;
@@ -23,3 +25,5 @@ inline bool operator!=(RGBA a, RGBA b) {
 
 constexpr RGBA OpaqueBlack{0, 0, 0, 255};
 constexpr RGBA OpaqueWhite{255, 255, 255, 255};
+
+} // namespace talvex

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+namespace talvex {
+
 // Compares upper-case copies of both texts byte by byte (negative, 0, positive).
 inline int CompareNoCase(const std::string& a, const std::string& b) {
     size_t length = std::min(a.size(), b.size());
@@ -17,3 +19,5 @@ inline int CompareNoCase(const std::string& a, const std::string& b) {
         return 0;
     return a.size() < b.size() ? -1 : 1;
 }
+
+} // namespace talvex

@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace talvex {
+
 class FileDescriptor {
 public:
     FileDescriptor() = default;
@@ -31,3 +33,5 @@ public:
 private:
     int fd_ = -1;
 };
+
+} // namespace talvex

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace talvex {
+
 struct FileCloser {
     void operator()(std::FILE* file) const {
         if (file)
@@ -11,3 +13,5 @@ struct FileCloser {
     }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace talvex

@@ -2,6 +2,8 @@
 
 #include "common/ByteWriter.h"
 
+namespace talvex {
+
 namespace {
 
 constexpr unsigned FlcType = 0xAF12;
@@ -250,3 +252,5 @@ bool EncodeFlc(int width, int height, uint32_t millisecondsPerFrame, const FlicP
     bytes = out.Take();
     return true;
 }
+
+} // namespace talvex

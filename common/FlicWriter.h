@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 struct FlicColor {
     uint8_t red = 0;
     uint8_t green = 0;
@@ -22,3 +24,5 @@ constexpr int MaxFlicFrames = 65535;
 // wrong size, or a file past 4 GiB.
 bool EncodeFlc(int width, int height, uint32_t millisecondsPerFrame, const FlicPalette& palette,
                const std::vector<std::vector<uint8_t>>& frames, std::vector<uint8_t>& bytes);
+
+} // namespace talvex

@@ -2,6 +2,8 @@
 
 #include "common/ByteWriter.h"
 
+namespace talvex {
+
 bool EncodeFont(const std::vector<FontGlyph>& glyphs, int version, std::vector<uint8_t>& bytes) {
     if (glyphs.size() != FontGlyphCount || (version != 1 && version != 2))
         return false;
@@ -30,3 +32,5 @@ bool EncodeFont(const std::vector<FontGlyph>& glyphs, int version, std::vector<u
     bytes = out.Take();
     return true;
 }
+
+} // namespace talvex

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 struct FontGlyph {
     int width = 0;
     int height = 0;
@@ -19,3 +21,5 @@ constexpr int MaxFontGlyphSide = 65535;
 // match its size, a side exceeds MaxFontGlyphSide or the version is not 1
 // or 2. Version 1 keeps only each pixel's alpha.
 bool EncodeFont(const std::vector<FontGlyph>& glyphs, int version, std::vector<uint8_t>& bytes);
+
+} // namespace talvex

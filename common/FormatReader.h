@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace talvex {
+
 inline uint16_t ReadLe16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
@@ -77,3 +79,5 @@ private:
     std::FILE* file_;
     uint64_t left_ = UINT64_MAX;
 };
+
+} // namespace talvex

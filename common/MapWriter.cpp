@@ -2,6 +2,8 @@
 
 #include "common/ByteWriter.h"
 
+namespace talvex {
+
 namespace {
 
 bool Fits16(long value) {
@@ -186,3 +188,5 @@ bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& err
     bytes = out.Take();
     return true;
 }
+
+} // namespace talvex

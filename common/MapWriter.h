@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 struct MapTileData {
     std::vector<RGBA> pixels;         // tile width × tile height
     std::vector<uint8_t> obstruction; // the same size; non-zero blocks
@@ -57,3 +59,5 @@ struct MapData {
 // longer than 65535 bytes, a cell outside the tileset or sizes that do not
 // match.
 bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error);
+
+} // namespace talvex

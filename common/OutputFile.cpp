@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace talvex {
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -137,3 +139,5 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
     OutputFile out;
     return out.Open(path) && out.Write(bytes.data(), bytes.size()) && out.Commit();
 }
+
+} // namespace talvex

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 class OutputFile {
 public:
     OutputFile() = default;
@@ -49,3 +51,5 @@ private:
 
 // The whole file in one go.
 bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
+} // namespace talvex

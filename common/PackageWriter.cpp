@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+namespace talvex {
+
 namespace {
 
 constexpr size_t HeaderSize = 64;
@@ -117,3 +119,5 @@ bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageM
     }
     return true;
 }
+
+} // namespace talvex

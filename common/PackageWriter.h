@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 struct PackageMember {
     std::string name;       // game-relative, with '/' separators
     std::string sourcePath; // where the bytes come from when packing
@@ -25,3 +27,5 @@ bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::stri
 // and member lies within the file's `fileSize` bytes.
 bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageMember>& members,
                           std::string& error);
+
+} // namespace talvex

@@ -5,6 +5,8 @@
 // them in maps and spritesets.
 #include <string>
 
+namespace talvex {
+
 // 0 north, clockwise to 7 northwest, as maps, spritesets and scripts count.
 constexpr int DirectionCount = 8;
 constexpr const char* DirectionNames[DirectionCount] = {"north", "northeast", "east", "southeast",
@@ -42,3 +44,5 @@ inline std::string CommandConstantName(int number) {
 inline std::string MovementConstantName(int number) {
     return "MOVEMENT_" + UpperName(MovementModeNames[number]);
 }
+
+} // namespace talvex

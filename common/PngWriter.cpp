@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <png.h>
 
+namespace talvex {
+
 namespace {
 
 struct PngWriteOwner {
@@ -50,3 +52,5 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         return false;
     return out.Commit();
 }
+
+} // namespace talvex

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 // Rows top to bottom, width × height pixels. Writes through a temporary
 // file, so a failed write leaves nothing at `path`.
 bool WritePng(const std::string& path, int width, int height, const std::vector<RGBA>& pixels);
+
+} // namespace talvex

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace talvex {
+
 namespace {
 
 constexpr size_t HeaderSize = 128;
@@ -165,3 +167,5 @@ int Spriteset::FrameDelay(int direction, int frame) const {
         return 0;
     return directions_[static_cast<size_t>(direction)][static_cast<size_t>(frame)].delay;
 }
+
+} // namespace talvex

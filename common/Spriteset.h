@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 class SpritesetFrame : public Surface {
 public:
     SpritesetFrame() = default;
@@ -68,3 +70,5 @@ private:
     SpritesetBase base_;
     std::vector<Direction> directions_;
 };
+
+} // namespace talvex

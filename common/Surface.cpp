@@ -6,6 +6,8 @@
 #include <cmath>
 #include <new>
 
+namespace talvex {
+
 namespace {
 bool ValidSize(int width, int height) {
     return width >= 0 && height >= 0 && width <= MaxSurfaceSide && height <= MaxSurfaceSide;
@@ -111,3 +113,5 @@ void Surface::FlipVertically() {
 void Surface::FillOpaqueBlack() {
     std::fill(pixels_.begin(), pixels_.end(), OpaqueBlack);
 }
+
+} // namespace talvex

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace talvex {
+
 // Neither side of a picture may exceed this; larger sizes are refused
 // before anything is allocated.
 constexpr int MaxSurfaceSide = 16384;
@@ -58,3 +60,5 @@ private:
     int height_ = 0;
     std::vector<RGBA> pixels_;
 };
+
+} // namespace talvex

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace talvex {
+
 // A whole decimal integer within [min, max], nothing else.
 inline bool ParseInt(const std::string& text, long min, long max, long& value) {
     if (text.empty())
@@ -46,3 +48,5 @@ inline bool ParseHexColor(const std::string& text, unsigned& red, unsigned& gree
     blue = value[4] * 16 + value[5];
     return true;
 }
+
+} // namespace talvex

@@ -1,5 +1,7 @@
 #include "common/Tile.h"
 
+namespace talvex {
+
 Tile::Tile() : Surface(16, 16) {
     FillOpaqueBlack();
     OnSizeChanged(0, 0);
@@ -37,3 +39,5 @@ void Tile::OnSizeChanged(int oldWidth, int oldHeight) {
     obstructionWidth_ = width;
     obstructionHeight_ = height;
 }
+
+} // namespace talvex

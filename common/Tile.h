@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 class Tile : public Surface {
 public:
     // 16 × 16, opaque black, not animated, nothing obstructed.
@@ -33,3 +35,5 @@ private:
     int obstructionWidth_ = 0;
     int obstructionHeight_ = 0;
 };
+
+} // namespace talvex

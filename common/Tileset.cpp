@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace talvex {
+
 namespace {
 
 constexpr size_t HeaderSize = 256;
@@ -125,3 +127,5 @@ bool Tileset::SetTileSize(int width, int height) {
         tile.ResizeCanvas(width, height);
     return true;
 }
+
+} // namespace talvex

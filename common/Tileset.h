@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex {
+
 class Tileset {
 public:
     // Empty, 16 × 16 tiles.
@@ -40,3 +42,5 @@ private:
     int tileHeight_ = 16;
     std::vector<Tile> tiles_;
 };
+
+} // namespace talvex

@@ -2,6 +2,8 @@
 
 #include "common/ByteWriter.h"
 
+namespace talvex {
+
 bool EncodeWindowStyle(const std::array<WindowStylePiece, WindowStylePieceCount>& pieces,
                        std::vector<uint8_t>& bytes) {
     for (const WindowStylePiece& piece : pieces)
@@ -22,3 +24,5 @@ bool EncodeWindowStyle(const std::array<WindowStylePiece, WindowStylePieceCount>
     bytes = out.Take();
     return true;
 }
+
+} // namespace talvex

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 struct WindowStylePiece {
     int width = 0;
     int height = 0;
@@ -21,3 +23,5 @@ constexpr int MaxWindowStylePieceSide = 65535;
 // MaxWindowStylePieceSide.
 bool EncodeWindowStyle(const std::array<WindowStylePiece, WindowStylePieceCount>& pieces,
                        std::vector<uint8_t>& bytes);
+
+} // namespace talvex

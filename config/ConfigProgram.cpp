@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::config {
+
 namespace {
 
 const char* const PreferredDriver = "software.so";
@@ -27,7 +29,7 @@ const char* const PreferredDriver = "software.so";
 std::vector<std::string> FindDrivers(const std::string& directory) {
     std::vector<std::string> drivers;
     std::vector<std::string> entries;
-    ListFolderEntries(directory, entries);
+    platform::ListFolderEntries(directory, entries);
     for (const std::string& name : entries) {
         if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
             drivers.push_back(name);
@@ -47,24 +49,27 @@ void PrintHelp(const std::string& iniPath) {
                 "Driver defaults to the first driver in system/video/, software.so preferred.\n\n"
                 "Settings:\n",
                 iniPath.c_str());
-    EngineConfig defaults = DefaultEngineConfig();
-    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s)
+    settings::EngineConfig defaults = settings::DefaultEngineConfig();
+    for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
+         s != settings::EngineSettingsEnd(); ++s)
         std::printf("  [%s] %s (default %s)\n      %s\n", s->section, s->key,
-                    s->text ? "first driver found" : FormatSetting(*s, defaults).c_str(), s->help);
+                    s->text ? "first driver found" : settings::FormatSetting(*s, defaults).c_str(),
+                    s->help);
 }
 
 // Asks for every setting; an empty answer keeps the value shown, the end of
 // input keeps all the rest.
-void AskForSettings(EngineConfig& config, const std::vector<std::string>& drivers) {
+void AskForSettings(settings::EngineConfig& config, const std::vector<std::string>& drivers) {
     if (!drivers.empty()) {
         std::printf("Drivers in system/video/:");
         for (const std::string& driver : drivers)
             std::printf(" %s", driver.c_str());
         std::printf("\n");
     }
-    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s) {
+    for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
+         s != settings::EngineSettingsEnd(); ++s) {
         std::printf("[%s] %s - %s [%s]: ", s->section, s->key, s->help,
-                    FormatSetting(*s, config).c_str());
+                    settings::FormatSetting(*s, config).c_str());
         std::fflush(stdout);
         std::string answer;
         if (!std::getline(std::cin, answer)) {
@@ -72,22 +77,23 @@ void AskForSettings(EngineConfig& config, const std::vector<std::string>& driver
             return;
         }
         if (!answer.empty())
-            ParseSetting(*s, answer, config);
+            settings::ParseSetting(*s, answer, config);
     }
 }
 
-bool WriteSettings(const EngineConfig& config, const std::string& path) {
-    IniFile doc;
-    for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s)
-        SetString(doc, s->section, s->key, FormatSetting(*s, config));
-    return Save(doc, path);
+bool WriteSettings(const settings::EngineConfig& config, const std::string& path) {
+    platform::IniFile doc;
+    for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
+         s != settings::EngineSettingsEnd(); ++s)
+        platform::SetString(doc, s->section, s->key, settings::FormatSetting(*s, config));
+    return platform::Save(doc, path);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const std::string directory = ProgramDirectory();
-    const EnginePaths paths = FindEnginePaths(directory);
+int Run(int argc, char** argv) {
+    const std::string directory = platform::ProgramDirectory();
+    const settings::EnginePaths paths = settings::FindEnginePaths(directory);
     const std::string iniPath = paths.configFile;
     const std::string driverDirectory =
         paths.installed ? paths.driverDirectory : directory + "/system/video";
@@ -105,7 +111,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    EngineConfig config = DefaultEngineConfig();
+    settings::EngineConfig config = settings::DefaultEngineConfig();
     std::vector<std::string> drivers = FindDrivers(driverDirectory);
     if (!drivers.empty())
         config.driver = drivers.front();
@@ -113,11 +119,17 @@ int main(int argc, char** argv) {
         AskForSettings(config, drivers);
 
     if (paths.installed)
-        CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
+        platform::CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
     if (!WriteSettings(config, iniPath)) {
         std::fprintf(stderr, "config.exe: could not write %s\n", iniPath.c_str());
         return 1;
     }
     std::printf("Wrote %s\n", iniPath.c_str());
     return 0;
+}
+
+} // namespace talvex::config
+
+int main(int argc, char** argv) {
+    return talvex::config::Run(argc, argv);
 }

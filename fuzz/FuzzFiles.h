@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace talvex::fuzz {
+
 // A stream over a copy of the bytes, positioned at the start. An empty
 // input becomes an empty temporary file (memory streams need one byte).
 inline FilePtr MemoryFile(const uint8_t* data, size_t size, std::string& storage) {
@@ -27,3 +29,5 @@ inline std::string ScratchFile(const uint8_t* data, size_t size, const std::stri
         return {};
     return path;
 }
+
+} // namespace talvex::fuzz

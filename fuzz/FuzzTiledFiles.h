@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class FuzzTiledFiles : public TiledFiles {
+namespace talvex::fuzz {
+
+class FuzzTiledFiles : public tiled::TiledFiles {
 public:
     FuzzTiledFiles(std::string mapPath, const uint8_t* data, size_t size)
         : mapPath_(std::move(mapPath)), map_(data, data + size) {}
@@ -57,5 +59,7 @@ inline void FuzzTiledImport(const std::string& mapPath, const uint8_t* data, siz
     std::vector<uint8_t> rmp;
     std::vector<std::string> warnings;
     std::string error;
-    ImportTiledMap(mapPath, files, TiledImportOptions(), rmp, warnings, error);
+    ImportTiledMap(mapPath, files, tiled::TiledImportOptions(), rmp, warnings, error);
 }
+
+} // namespace talvex::fuzz

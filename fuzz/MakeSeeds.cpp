@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+
 namespace fs = std::filesystem;
 
 namespace {

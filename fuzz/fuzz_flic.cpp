@@ -5,6 +5,10 @@
 
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::fuzz;
+using namespace talvex::graphics;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     FlicAnimation flic;

@@ -2,6 +2,9 @@
 #include "FuzzFiles.h"
 #include "platform/IniFile.h"
 
+using namespace talvex::fuzz;
+using namespace talvex::platform;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     IniFile doc;

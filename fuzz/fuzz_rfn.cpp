@@ -2,6 +2,10 @@
 #include "FuzzFiles.h"
 #include "graphics/Font.h"
 
+using namespace talvex;
+using namespace talvex::fuzz;
+using namespace talvex::graphics;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     Font font;

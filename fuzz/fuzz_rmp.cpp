@@ -4,6 +4,9 @@
 #include "FuzzFiles.h"
 #include "map/Map.h"
 
+using namespace talvex::fuzz;
+using namespace talvex::map;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     Map map;

@@ -2,6 +2,9 @@
 #include "FuzzFiles.h"
 #include "common/Spriteset.h"
 
+using namespace talvex;
+using namespace talvex::fuzz;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     Spriteset spriteset;

@@ -2,6 +2,9 @@
 #include "FuzzFiles.h"
 #include "common/Tileset.h"
 
+using namespace talvex;
+using namespace talvex::fuzz;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     FilePtr file = MemoryFile(data, size, storage);

@@ -2,6 +2,9 @@
 #include "FuzzFiles.h"
 #include "graphics/WindowStyle.h"
 
+using namespace talvex::fuzz;
+using namespace talvex::graphics;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string storage;
     WindowStyle style;

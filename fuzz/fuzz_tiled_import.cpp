@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::fuzz;
+using namespace talvex::map;
+using namespace talvex::tiled;
+
 namespace {
 
 const std::string MapPath = "maps/map";

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::fuzz;
+using namespace talvex::shell;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = ScratchFile(data, size, ".tpk");
     if (path.empty())

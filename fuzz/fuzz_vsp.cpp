@@ -8,6 +8,10 @@
 
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::fuzz;
+using namespace talvex::tools;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t CountAt = 2 + 768;
     std::vector<uint8_t> bytes(data, data + size);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 namespace {
 
 constexpr uint32_t Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3;
@@ -304,3 +306,5 @@ bool ReadBmp(std::FILE* file, Surface& surface) {
     }
     return false;
 }
+
+} // namespace talvex

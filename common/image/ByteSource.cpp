@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvex {
+
 namespace {
 constexpr size_t ChunkSize = 64 * 1024;
 }
@@ -91,3 +93,5 @@ bool ByteCursor::ReadI32(int32_t& value) {
     value = static_cast<int32_t>(raw);
     return true;
 }
+
+} // namespace talvex

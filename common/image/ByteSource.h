@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace talvex {
+
 // Reads exactly `count` bytes into `out`, growing the buffer only as data
 // arrives, so a size field larger than the file costs no big allocation.
 bool ReadExactly(std::FILE* file, size_t count, std::vector<uint8_t>& out);
@@ -44,3 +46,5 @@ inline uint32_t LoadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+
+} // namespace talvex

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex {
+
 namespace {
 
 constexpr size_t HeaderSize = 128;
@@ -129,3 +131,5 @@ bool ReadPcx(std::FILE* file, Surface& surface) {
     // Other plane counts are not decoded: the picture stays transparent black.
     return true;
 }
+
+} // namespace talvex

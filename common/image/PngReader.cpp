@@ -10,6 +10,8 @@
 #include <png.h>
 #include <vector>
 
+namespace talvex {
+
 namespace {
 
 struct PngState {
@@ -121,3 +123,5 @@ bool ReadPng(std::FILE* file, Surface& surface) {
     }
     return true;
 }
+
+} // namespace talvex

@@ -3,6 +3,10 @@
 // ConvertTiledMap turns it into its false result and message.
 #include <string>
 
+namespace talvex::tiled {
+
 struct ConvertError {
     std::string what;
 };
+
+} // namespace talvex::tiled

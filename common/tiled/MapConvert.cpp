@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace talvex::tiled {
+
 namespace {
 
 std::string Size(int width, int height) {
@@ -193,3 +195,5 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
         return false;
     }
 }
+
+} // namespace talvex::tiled

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tiled {
+
 // False with `error` saying what the format cannot hold and where.
 // `warnings` collects what was left out. Tileset images are read through
 // `files`.
 bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImportOptions& options,
                      MapData& map, std::vector<std::string>& warnings, std::string& error);
+
+} // namespace talvex::tiled

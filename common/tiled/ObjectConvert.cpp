@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace talvex::tiled {
+
 namespace {
 
 std::string Number(double value) {
@@ -125,3 +127,5 @@ void ConvertObjects(const TiledLayer& layer, int tileLayer, const TiledImportOpt
         }
     }
 }
+
+} // namespace talvex::tiled

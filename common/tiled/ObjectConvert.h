@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tiled {
+
 struct ObjectState {
     bool haveStart = false;
     std::string startWhere;
@@ -20,3 +22,5 @@ struct ObjectState {
 // or throws ConvertError with `options.strict`.
 void ConvertObjects(const TiledLayer& layer, int tileLayer, const TiledImportOptions& options,
                     MapData& map, ObjectState& state, std::vector<std::string>& warnings);
+
+} // namespace talvex::tiled

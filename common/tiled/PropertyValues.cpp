@@ -3,6 +3,8 @@
 #include "ConvertError.h"
 #include "common/TextNumbers.h"
 
+namespace talvex::tiled {
+
 const TiledProperty* FindProperty(const TiledProperties& properties, const std::string& name) {
     auto it = properties.find(name);
     return it == properties.end() ? nullptr : &it->second;
@@ -41,3 +43,5 @@ int NumberProperty(const TiledProperties& properties, const std::string& name, l
         allowed += n.empty() ? "" : ", " + n;
     throw ConvertError{where + ": property '" + name + "' is '" + p->value + "', not " + allowed};
 }
+
+} // namespace talvex::tiled

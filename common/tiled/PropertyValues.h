@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tiled {
+
 const TiledProperty* FindProperty(const TiledProperties& properties, const std::string& name);
 // Empty when the property is missing.
 std::string TextProperty(const TiledProperties& properties, const std::string& name);
@@ -16,3 +18,5 @@ bool BoolProperty(const TiledProperties& properties, const std::string& name,
 // `fallback` when the property is missing or empty.
 int NumberProperty(const TiledProperties& properties, const std::string& name, long max,
                    const std::vector<std::string>& names, int fallback, const std::string& where);
+
+} // namespace talvex::tiled

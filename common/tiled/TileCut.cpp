@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace talvex::tiled {
+
 void CutTileset(TiledFiles& files, const TiledTileset& ts, int offset, CutTiles& result) {
     std::string where = "tileset '" + ts.name + "'";
     if (ts.tileWidth <= 0 || ts.tileHeight <= 0 || ts.tileWidth > MaxSurfaceSide ||
@@ -113,3 +115,5 @@ void CutTileset(TiledFiles& files, const TiledTileset& ts, int offset, CutTiles&
         firstFrameOf[t.id] = t.animation[0].tileId + offset;
     }
 }
+
+} // namespace talvex::tiled

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace talvex::tiled {
+
 struct CutTiles {
     std::vector<MapTileData> tiles;
     // For each tile, the tile its cells start with (its animation's first
@@ -23,3 +25,5 @@ inline int MillisecondsToUpdates(long long milliseconds) {
     long long updates = milliseconds * 60 / 1000;
     return static_cast<int>(updates < 0 ? 0 : updates > 65535 ? 65535 : updates);
 }
+
+} // namespace talvex::tiled

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+namespace talvex::tiled {
+
 TileVariants::Key TileVariants::KeyOf(int tile, const TileLook& look) const {
     return Key{tile, look.flips, std::llround(look.opacity * 1e6), look.tint};
 }
@@ -65,3 +67,5 @@ int TileVariants::Get(int tile, const TileLook& look) {
                 made_[KeyOf(tileset_.tiles[t].nextTile, look)];
     return made_[KeyOf(tile, look)];
 }
+
+} // namespace talvex::tiled

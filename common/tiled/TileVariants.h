@@ -9,6 +9,8 @@
 #include <map>
 #include <tuple>
 
+namespace talvex::tiled {
+
 // Tiled's flip bits of a cell's global tile number.
 constexpr uint32_t FlipHorizontal = 0x80000000u;
 constexpr uint32_t FlipVertical = 0x40000000u;
@@ -38,3 +40,5 @@ private:
     MapTilesetData& tileset_;
     std::map<Key, int> made_;
 };
+
+} // namespace talvex::tiled

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <zlib.h>
 
+namespace talvex::tiled {
+
 namespace {
 
 uint8_t Multiply(uint8_t a, uint8_t b) {
@@ -234,3 +236,5 @@ bool ReadTextFile(TiledFiles& files, const std::string& path, std::string& text)
         text.append(buffer, got);
     return !std::ferror(file.get());
 }
+
+} // namespace talvex::tiled

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tiled {
+
 // Layers above this many cells are refused before their data is decoded.
 constexpr long long MaxLayerCells = 1LL << 24;
 // Group layers nested deeper than this are refused.
@@ -39,3 +41,5 @@ std::string NormalisePath(const std::string& path);
 // `relative` resolved against the directory of `file` and normalised.
 std::string ResolvePath(const std::string& file, const std::string& relative);
 bool ReadTextFile(TiledFiles& files, const std::string& path, std::string& text);
+
+} // namespace talvex::tiled

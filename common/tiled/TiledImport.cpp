@@ -4,6 +4,8 @@
 #include "TiledModel.h"
 #include "common/MapWriter.h"
 
+namespace talvex::tiled {
+
 FilePtr DiskTiledFiles::Open(const std::string& path) {
     return FilePtr(std::fopen(path.c_str(), "rb"));
 }
@@ -19,3 +21,5 @@ bool ImportTiledMap(const std::string& path, TiledFiles& files, const TiledImpor
         return false;
     return EncodeMap(map, rmp, error);
 }
+
+} // namespace talvex::tiled

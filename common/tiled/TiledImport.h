@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tiled {
+
 // Where the converter reads the map, its external tilesets and tileset
 // images from. Paths are '/'-separated, already resolved against the file
 // that names them and normalised ("maps/../tilesets/a.tsx" becomes
@@ -38,3 +40,5 @@ struct TiledImportOptions {
 bool ImportTiledMap(const std::string& path, TiledFiles& files, const TiledImportOptions& options,
                     std::vector<uint8_t>& rmp, std::vector<std::string>& warnings,
                     std::string& error);
+
+} // namespace talvex::tiled

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+namespace talvex::tiled {
+
 using nlohmann::json;
 
 namespace {
@@ -377,3 +379,5 @@ bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std
         return ReadTiledXml(files, path, map, error);
     return ReadTiledJson(files, path, map, error);
 }
+
+} // namespace talvex::tiled

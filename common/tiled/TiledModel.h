@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace talvex::tiled {
+
 struct TiledProperty {
     std::string type; // "string", "bool", "int", ...
     std::string value;
@@ -100,3 +102,5 @@ bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& t
                      std::string& error);
 bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
                          std::string& error);
+
+} // namespace talvex::tiled

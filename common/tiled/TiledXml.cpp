@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+namespace talvex::tiled {
+
 namespace {
 
 struct XmlError {
@@ -262,3 +264,5 @@ bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std
     }
     return false;
 }
+
+} // namespace talvex::tiled

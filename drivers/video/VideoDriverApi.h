@@ -4,8 +4,13 @@
 // Pixels are RGBA bytes, rows top to bottom, no gaps between rows.
 #include "common/Color.h"
 
-struct VideoImage;         // a picture held by the driver
-using Image = VideoImage*; // opaque handle; nullptr is "no image"
+namespace talvex::drivers {
+struct VideoImage; // a picture held by the driver
+} // namespace talvex::drivers
+
+namespace talvex::video {
+
+using Image = drivers::VideoImage*; // opaque handle; nullptr is "no image"
 
 // One image to draw at x, y, for BlitImages.
 struct ImageBlit {
@@ -13,6 +18,8 @@ struct ImageBlit {
     int x;
     int y;
 };
+
+} // namespace talvex::video
 
 // Drivers build with hidden symbols and export just their entry points.
 #define TALVEX_VIDEO_EXPORT __attribute__((visibility("default")))
@@ -24,19 +31,20 @@ TALVEX_VIDEO_EXPORT bool CloseVideoDriver();
 TALVEX_VIDEO_EXPORT void FlipScreen();
 TALVEX_VIDEO_EXPORT void SetClippingRectangle(int x, int y, int width, int height);
 TALVEX_VIDEO_EXPORT void GetClippingRectangle(int* x, int* y, int* width, int* height);
-TALVEX_VIDEO_EXPORT void ApplyColorMask(RGBA color);
-TALVEX_VIDEO_EXPORT Image CreateImage(int width, int height, const RGBA* pixels);
-TALVEX_VIDEO_EXPORT Image GrabImage(int x, int y, int width, int height);
-TALVEX_VIDEO_EXPORT void DestroyImage(Image image);
-TALVEX_VIDEO_EXPORT void BlitImage(Image image, int x, int y);
-TALVEX_VIDEO_EXPORT int GetImageWidth(Image image);
-TALVEX_VIDEO_EXPORT int GetImageHeight(Image image);
-TALVEX_VIDEO_EXPORT RGBA* LockImage(Image image);
-TALVEX_VIDEO_EXPORT void UnlockImage(Image image);
+TALVEX_VIDEO_EXPORT void ApplyColorMask(talvex::RGBA color);
+TALVEX_VIDEO_EXPORT talvex::video::Image CreateImage(int width, int height,
+                                                     const talvex::RGBA* pixels);
+TALVEX_VIDEO_EXPORT talvex::video::Image GrabImage(int x, int y, int width, int height);
+TALVEX_VIDEO_EXPORT void DestroyImage(talvex::video::Image image);
+TALVEX_VIDEO_EXPORT void BlitImage(talvex::video::Image image, int x, int y);
+TALVEX_VIDEO_EXPORT int GetImageWidth(talvex::video::Image image);
+TALVEX_VIDEO_EXPORT int GetImageHeight(talvex::video::Image image);
+TALVEX_VIDEO_EXPORT talvex::RGBA* LockImage(talvex::video::Image image);
+TALVEX_VIDEO_EXPORT void UnlockImage(talvex::video::Image image);
 // mode 1: opaque copy (animation frames); mode 2: alpha-blended like a blit.
-TALVEX_VIDEO_EXPORT void DirectBlit(int x, int y, int width, int height, const RGBA* pixels,
+TALVEX_VIDEO_EXPORT void DirectBlit(int x, int y, int width, int height, const talvex::RGBA* pixels,
                                     int mode);
-TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* pixels);
+TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, talvex::RGBA* pixels);
 
 // Optional entry points, looked up by name; a driver may leave them out.
 // SetVideoDriverOptions comes before InitVideoDriver with engine.ini's
@@ -54,12 +62,16 @@ TALVEX_VIDEO_EXPORT void DirectGrab(int x, int y, int width, int height, RGBA* p
 TALVEX_VIDEO_EXPORT void SetVideoDriverOptions(int scale, int fullscreen);
 TALVEX_VIDEO_EXPORT void ToggleFullscreen();
 TALVEX_VIDEO_EXPORT void WindowToScreen(int* x, int* y);
-TALVEX_VIDEO_EXPORT bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height);
+TALVEX_VIDEO_EXPORT bool ReadWindowPixels(talvex::RGBA* pixels, int capacity, int* width,
+                                          int* height);
 TALVEX_VIDEO_EXPORT void RepaintWindow();
 TALVEX_VIDEO_EXPORT bool NeedsDisplay();
-TALVEX_VIDEO_EXPORT void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
-TALVEX_VIDEO_EXPORT void BlitImages(const ImageBlit* blits, int count);
+TALVEX_VIDEO_EXPORT void ApplyColorMaskToRectangle(int x, int y, int width, int height,
+                                                   talvex::RGBA color);
+TALVEX_VIDEO_EXPORT void BlitImages(const talvex::video::ImageBlit* blits, int count);
 }
+
+namespace talvex::video {
 
 // Function-pointer types of the entry points, for the engine's loader.
 using InitVideoDriverFn = bool (*)(void*, int, int);
@@ -86,3 +98,5 @@ using RepaintWindowFn = void (*)();
 using NeedsDisplayFn = bool (*)();
 using ApplyColorMaskToRectangleFn = void (*)(int, int, int, int, RGBA);
 using BlitImagesFn = void (*)(const ImageBlit*, int);
+
+} // namespace talvex::video

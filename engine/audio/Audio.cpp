@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+namespace talvex::audio {
+
 namespace {
 
 constexpr int kMixChannels = 64;
@@ -73,7 +75,7 @@ bool PlaySound(const std::string& path, FilePtr file, long size, int volume, boo
 
 } // namespace
 
-bool InitAudio(PlatformWindow*, const AudioSettings& config) {
+bool InitAudio(platform::PlatformWindow*, const AudioSettings& config) {
     CloseAudio();
     audio.format.rate = config.bitRate;
     audio.format.channels = config.stereo ? 2 : 1;
@@ -190,3 +192,5 @@ bool AudioIsMusicPlaying() {
 int AudioMusicKind() {
     return audio.music.IsLoaded() ? static_cast<int>(audio.music.Kind()) : -1;
 }
+
+} // namespace talvex::audio

@@ -6,10 +6,15 @@
 
 #include <string>
 
-struct AudioSettings;
+namespace talvex::platform {
 class PlatformWindow;
+} // namespace talvex::platform
 
-bool InitAudio(PlatformWindow* window, const AudioSettings& config);
+namespace talvex::audio {
+
+struct AudioSettings;
+
+bool InitAudio(platform::PlatformWindow* window, const AudioSettings& config);
 void CloseAudio();
 bool AudioPlayMusic(const std::string& path, FilePtr file, long size);
 bool AudioPlaySound(const std::string& path, FilePtr file, long size);
@@ -18,3 +23,5 @@ int AudioGetSoundVolume();
 void AudioSetSoundVolume(int volume);
 int AudioGetMusicVolume();
 void AudioSetMusicVolume(int volume);
+
+} // namespace talvex::audio

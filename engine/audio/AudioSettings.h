@@ -1,4 +1,7 @@
 #pragma once
+
+namespace talvex::audio {
+
 // What audio starts with: [Audio] in engine.ini.
 
 struct AudioSettings {
@@ -9,3 +12,5 @@ struct AudioSettings {
     int soundVolume = 255; // [Audio] SoundVolume
     int musicVolume = 255; // [Audio] MusicVolume
 };
+
+} // namespace talvex::audio

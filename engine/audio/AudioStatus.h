@@ -2,6 +2,8 @@
 // Read-only views of the audio module's state, for tests and diagnostics.
 #include <string>
 
+namespace talvex::audio {
+
 bool AudioIsSoundEnabled();
 // The slot the next sound goes into (0..15).
 int AudioNextSoundSlot();
@@ -11,3 +13,5 @@ bool AudioIsMusicLoaded();
 bool AudioIsMusicPlaying();
 // 0 compressed stream, 1 wave stream, 2 tracker module, 3 MIDI; -1 none.
 int AudioMusicKind();
+
+} // namespace talvex::audio

@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 #include <memory>
 
+namespace talvex::audio {
+
 struct ChunkFreer {
     void operator()(Mix_Chunk* chunk) const {
         if (chunk)
@@ -35,3 +37,5 @@ struct BaseSampleFormat {
     int channels = 2;
     bool eightBit = false;
 };
+
+} // namespace talvex::audio

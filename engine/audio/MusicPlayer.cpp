@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace talvex::audio {
+
 namespace {
 
 // Tells the compressed formats apart by their first bytes.
@@ -67,7 +69,7 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
     }
     music_.reset(Mix_LoadMUSType_RW(stream_.get(), type, 0));
     if (kind_ == MusicKind::Midi)
-        DispatchPendingMessages();
+        platform::DispatchPendingMessages();
     if (!music_) {
         stream_.reset();
         return false;
@@ -82,7 +84,7 @@ void MusicPlayer::Start(int volume) {
     Mix_PlayMusic(music_.get(), -1);
     playing_ = true;
     if (kind_ == MusicKind::Midi)
-        DispatchPendingMessages();
+        platform::DispatchPendingMessages();
 }
 
 void MusicPlayer::StopAndRelease() {
@@ -90,7 +92,7 @@ void MusicPlayer::StopAndRelease() {
         Mix_HaltMusic();
         playing_ = false;
         if (kind_ == MusicKind::Midi)
-            DispatchPendingMessages();
+            platform::DispatchPendingMessages();
     }
     music_.reset();
     stream_.reset();
@@ -100,3 +102,5 @@ void MusicPlayer::ApplyVolume(int volume) {
     if (music_ && playing_)
         Mix_VolumeMusic(MixerVolume(volume));
 }
+
+} // namespace talvex::audio

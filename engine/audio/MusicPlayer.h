@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace talvex::audio {
+
 enum class MusicKind { Compressed = 0, Wave = 1, Module = 2, Midi = 3 };
 
 class MusicPlayer {
@@ -38,3 +40,5 @@ private:
 // Points the MIDI player at an installed General MIDI soundfont, unless
 // SDL_SOUNDFONTS already names one. False when none is found.
 bool ChooseSoundFont();
+
+} // namespace talvex::audio

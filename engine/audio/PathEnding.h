@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+namespace talvex::audio {
+
 inline bool EndsWithNoCase(const std::string& path, const std::string& ending) {
     if (path.size() < ending.size())
         return false;
@@ -13,3 +15,5 @@ inline bool EndsWithNoCase(const std::string& path, const std::string& ending) {
             return false;
     return true;
 }
+
+} // namespace talvex::audio

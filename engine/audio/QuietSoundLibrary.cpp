@@ -1,5 +1,7 @@
 #include "audio/QuietSoundLibrary.h"
 
+namespace talvex::audio {
+
 namespace {
 
 // ALSA's snd_lib_error_handler_t.
@@ -19,3 +21,5 @@ void QuietSoundLibrary::Silence() {
     if (setHandler)
         setHandler(IgnoreAlsaError);
 }
+
+} // namespace talvex::audio

@@ -5,6 +5,8 @@
 // sound output instead.
 #include "platform/SharedLibrary.h"
 
+namespace talvex::audio {
+
 class QuietSoundLibrary {
 public:
     // Loads ALSA (the library SDL loads too, so the setting reaches SDL's
@@ -14,5 +16,7 @@ public:
     void Release() { library_.Close(); }
 
 private:
-    SharedLibrary library_;
+    platform::SharedLibrary library_;
 };
+
+} // namespace talvex::audio

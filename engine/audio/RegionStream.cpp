@@ -1,5 +1,7 @@
 #include "audio/RegionStream.h"
 
+namespace talvex::audio {
+
 namespace {
 
 struct Region {
@@ -90,3 +92,5 @@ RWopsPtr OpenRegionStream(FilePtr file, long size) {
     stream->hidden.unknown.data1 = region.release();
     return RWopsPtr(stream);
 }
+
+} // namespace talvex::audio

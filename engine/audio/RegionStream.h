@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <memory>
 
+namespace talvex::audio {
+
 struct RWopsCloser {
     void operator()(SDL_RWops* stream) const {
         if (stream)
@@ -19,3 +21,5 @@ using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
 // The stream owns the file and closes it when the stream is closed. Null
 // when there is no file, the size is negative or the position is unknown.
 RWopsPtr OpenRegionStream(FilePtr file, long size);
+
+} // namespace talvex::audio

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace talvex::audio {
+
 namespace {
 
 // Reads a raw sample in the base format and converts it to the mixer's format.
@@ -96,3 +98,5 @@ void SoundRing::ApplyMasterVolume(int volume) {
         if (slot.chunk && !slot.absolute)
             Mix_VolumeChunk(slot.chunk.get(), MixerVolume(volume));
 }
+
+} // namespace talvex::audio

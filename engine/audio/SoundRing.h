@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::audio {
+
 class SoundRing {
 public:
     static constexpr int kSlots = 16;
@@ -40,3 +42,5 @@ private:
     std::array<Slot, kSlots> slots_;
     int next_ = 0;
 };
+
+} // namespace talvex::audio

@@ -2,8 +2,10 @@
 
 #include "common/Surface.h"
 
+namespace talvex::graphics {
+
 namespace {
-Image Decode(FilePtr file, bool scale, int width, int height) {
+video::Image Decode(FilePtr file, bool scale, int width, int height) {
     if (!file)
         return nullptr;
     Surface surface;
@@ -17,10 +19,12 @@ Image Decode(FilePtr file, bool scale, int width, int height) {
 }
 } // namespace
 
-Image LoadDriverImage(FilePtr file) {
+video::Image LoadDriverImage(FilePtr file) {
     return Decode(std::move(file), false, 0, 0);
 }
 
-Image LoadDriverImageScaled(FilePtr file, int width, int height) {
+video::Image LoadDriverImageScaled(FilePtr file, int width, int height) {
     return Decode(std::move(file), true, width, height);
 }
+
+} // namespace talvex::graphics

@@ -3,8 +3,12 @@
 #include "common/FileHandle.h"
 #include "graphics/VideoDriver.h"
 
+namespace talvex::graphics {
+
 // Decodes the file (closed in every case) and hands the pixels to the
 // driver; nullptr when there is no file or it does not decode.
-Image LoadDriverImage(FilePtr file);
+video::Image LoadDriverImage(FilePtr file);
 // The same, stretched to width × height first.
-Image LoadDriverImageScaled(FilePtr file, int width, int height);
+video::Image LoadDriverImageScaled(FilePtr file, int width, int height);
+
+} // namespace talvex::graphics

@@ -1,6 +1,8 @@
 // The timing of a fade, apart from the screen so it can run on any clock.
 #include "graphics/Fades.h"
 
+namespace talvex::graphics {
+
 void RunFadeSteps(int milliseconds, bool fromColor, const std::function<uint32_t()>& now,
                   const std::function<void(uint8_t alpha)>& drawStep) {
     // A negative duration is no fade at all, not one of 49 days.
@@ -19,3 +21,5 @@ void RunFadeSteps(int milliseconds, bool fromColor, const std::function<uint32_t
         drawStep(static_cast<uint8_t>(fromColor ? 255 - alpha : alpha));
     }
 }
+
+} // namespace talvex::graphics

@@ -3,10 +3,12 @@
 #include "graphics/VideoDriver.h"
 #include "platform/Clock.h"
 
+namespace talvex::graphics {
+
 namespace {
 void FadeScreen(int milliseconds, RGBA color, bool fromColor) {
     ImageHandle screen(video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
-    RunFadeSteps(milliseconds, fromColor, GetMilliseconds, [&](uint8_t alpha) {
+    RunFadeSteps(milliseconds, fromColor, platform::GetMilliseconds, [&](uint8_t alpha) {
         video::BlitImage(screen.get(), 0, 0);
         video::ApplyColorMask(RGBA{color.red, color.green, color.blue, alpha});
         PresentFrame();
@@ -33,3 +35,5 @@ void ScreenFadeOut(int milliseconds) {
 void ScreenFadeIn(int milliseconds) {
     ScreenFadeFromColor(milliseconds, OpaqueBlack);
 }
+
+} // namespace talvex::graphics

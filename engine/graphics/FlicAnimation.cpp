@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr size_t HeaderSize = 128;
@@ -357,3 +359,5 @@ bool FlicAnimation::DecodeDeltaFlc(const uint8_t* data, size_t size) {
     }
     return true;
 }
+
+} // namespace talvex::graphics

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::graphics {
+
 class FlicAnimation {
 public:
     struct PaletteEntry {
@@ -74,3 +76,5 @@ private:
     bool loopOffsetKnown_ = false;
     std::vector<uint8_t> frameData_;
 };
+
+} // namespace talvex::graphics

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 constexpr int MaxSkippedFrames = 10;
 
@@ -44,3 +46,5 @@ void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output) {
     }
     output.TakeKey();
 }
+
+} // namespace talvex::graphics

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace talvex::graphics {
+
 class FlicAnimation;
 
 // What playback needs from the engine; the screen version is behind PlayFlic.
@@ -29,3 +31,5 @@ void RunFlicPlayback(FlicAnimation& animation, FlicOutput& output);
 // Opens the animation from `file` and plays it on the screen; false when it
 // does not open.
 bool PlayFlic(FilePtr file);
+
+} // namespace talvex::graphics

@@ -5,14 +5,16 @@
 #include "input/Input.h"
 #include "platform/Clock.h"
 
+namespace talvex::graphics {
+
 namespace {
 
 class ScreenOutput : public FlicOutput {
 public:
-    uint32_t Now() override { return GetMilliseconds(); }
-    void Wait() override { WaitSlice(); }
-    bool KeyWaiting() override { return AreKeysLeft(); }
-    void TakeKey() override { GetQueuedKey(); }
+    uint32_t Now() override { return platform::GetMilliseconds(); }
+    void Wait() override { platform::WaitSlice(); }
+    bool KeyWaiting() override { return input::AreKeysLeft(); }
+    void TakeKey() override { input::GetQueuedKey(); }
     void Show(const RGBA* pixels, int width, int height) override {
         video::ApplyColorMask(OpaqueBlack);
         video::DirectBlit((ScreenWidth() - width) / 2, (ScreenHeight() - height) / 2, width, height,
@@ -31,3 +33,5 @@ bool PlayFlic(FilePtr file) {
     RunFlicPlayback(animation, output);
     return true;
 }
+
+} // namespace talvex::graphics

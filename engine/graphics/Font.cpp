@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr int GlyphCount = 256;
@@ -201,3 +203,5 @@ bool Font::DrawTextBox(int x, int y, int width, int height, int offset, const st
         DrawText(word.x, word.y, word.text);
     return true;
 }
+
+} // namespace talvex::graphics

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::graphics {
+
 class Font {
 public:
     Font();
@@ -51,3 +53,5 @@ RGBA RecolorGlyphPixel(RGBA pixel, RGBA color);
 // DrawTextBox's words: runs of non-blanks, and each newline on its own as
 // the word "\n"; blanks other than newlines between words are dropped.
 std::vector<std::string> SplitTextBoxWords(const std::string& text);
+
+} // namespace talvex::graphics

@@ -1,5 +1,7 @@
 #include "graphics/FrameLimit.h"
 
+namespace talvex::graphics {
+
 namespace {
 // Whether time unit `a` comes before `b`. The unit counter wraps every few
 // minutes at common frame rates, so a plain comparison would hold a frame
@@ -37,3 +39,5 @@ void FlipFrame(FrameTiming& timing, const FrameClock& clock) {
     }
     timing.nextFrameTime += 1000;
 }
+
+} // namespace talvex::graphics

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace talvex::graphics {
+
 struct FrameTiming {
     int frameRate = 0; // 0: no limit
     bool drawEnabled = true;
@@ -24,3 +26,5 @@ constexpr int MaxSkippedFrames = 10;
 
 void StartFrameRate(FrameTiming& timing, int frameRate, uint32_t milliseconds);
 void FlipFrame(FrameTiming& timing, const FrameClock& clock);
+
+} // namespace talvex::graphics

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvex::graphics {
+
 namespace {
 // Engine key codes the menu answers to.
 constexpr int KeyEscape = 1;
@@ -75,3 +77,5 @@ int Menu::Run(MenuOutput& output, bool vertical, int x, int y, int width, int he
     output.End();
     return selection;
 }
+
+} // namespace talvex::graphics

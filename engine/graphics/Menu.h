@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::graphics {
+
 // One pass of a menu as it is to be drawn.
 struct MenuFrame {
     struct Row {
@@ -63,3 +65,5 @@ public:
 private:
     std::vector<std::string> items_;
 };
+
+} // namespace talvex::graphics

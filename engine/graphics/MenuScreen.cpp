@@ -7,6 +7,8 @@
 #include "input/Input.h"
 #include "platform/Clock.h"
 
+namespace talvex::graphics {
+
 namespace {
 
 class ScreenMenuOutput : public MenuOutput {
@@ -15,12 +17,12 @@ public:
         : menu_(menu), resources_(resources) {}
 
     void Begin() override {
-        ClearQueuedKeys();
+        input::ClearQueuedKeys();
         background_.reset(video::GrabImage(0, 0, ScreenWidth(), ScreenHeight()));
     }
 
     void Draw(const MenuFrame& frame) override {
-        const uint32_t started = GetMilliseconds();
+        const uint32_t started = platform::GetMilliseconds();
         video::BlitImage(background_.get(), 0, 0);
         if (resources_.windowStyle)
             resources_.windowStyle->Draw(frame.x, frame.y, frame.width, frame.height);
@@ -37,19 +39,19 @@ public:
             }
         }
         video::BlitImage(resources_.arrow, frame.arrowX, frame.arrowY);
-        Image up = resources_.upArrow;
-        Image down = resources_.downArrow;
+        video::Image up = resources_.upArrow;
+        video::Image down = resources_.downArrow;
         if (frame.upArrow && up)
             video::BlitImage(up, frame.x + frame.width - video::GetImageWidth(up), frame.y);
         if (frame.downArrow && down)
             video::BlitImage(down, frame.x + frame.width - video::GetImageWidth(down),
                              frame.downArrowBottom - video::GetImageHeight(down));
         PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        input::WaitFrameOrQueuedKey(started);
     }
 
-    bool KeyWaiting() override { return AreKeysLeft(); }
-    int TakeKey() override { return GetQueuedKey(); }
+    bool KeyWaiting() override { return input::AreKeysLeft(); }
+    int TakeKey() override { return input::GetQueuedKey(); }
     bool Abandoned() override { return resources_.abandoned && resources_.abandoned(); }
     void End() override { background_.reset(); }
 
@@ -72,3 +74,5 @@ int Menu::ExecuteHorizontal(const MenuResources& resources, int x, int y, int wi
     ScreenMenuOutput output(*this, resources);
     return Run(output, false, x, y, width, height, columnWidth);
 }
+
+} // namespace talvex::graphics

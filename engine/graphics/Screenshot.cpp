@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 
 const char* const NameOutsideGames = "talvex";
@@ -76,7 +78,7 @@ bool TakeScreenshot() {
     for (RGBA& pixel : pixels)
         pixel.alpha = 255;
 
-    CreateFolders(settings.folder);
+    platform::CreateFolders(settings.folder);
     const std::time_t now = std::time(nullptr);
     std::string path;
     for (int repeat = 1;; ++repeat) {
@@ -92,3 +94,5 @@ bool TakeScreenshot() {
     std::fflush(stderr);
     return true;
 }
+
+} // namespace talvex::graphics

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+namespace talvex::graphics {
+
 // Set once at start-up ([Video] ScreenshotKey and the layout's folder).
 void ConfigureScreenshots(bool enabled, const std::string& folder);
 bool IsScreenshotKeyEnabled();
@@ -29,3 +31,5 @@ bool TakeScreenshot();
 // "<game>-YYYYMMDD-HHMMSS.png" in local time; a second picture in the same
 // second (`repeat` 2, 3, ...) gets "-2", "-3" before the extension.
 std::string ScreenshotFileName(const std::string& game, std::time_t when, int repeat);
+
+} // namespace talvex::graphics

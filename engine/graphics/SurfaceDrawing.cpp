@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace talvex::graphics {
+
 namespace {
 
 // Circles reach up to twice the int range, so the shared code works on
@@ -293,3 +295,5 @@ void Rotate(Surface& surface, int degrees, bool resize) {
     // Assigns the base part only: a derived picture keeps its own data.
     surface = std::move(rotated);
 }
+
+} // namespace talvex::graphics

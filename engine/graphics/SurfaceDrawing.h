@@ -6,6 +6,8 @@
 // safe.
 #include "common/Surface.h"
 
+namespace talvex::graphics {
+
 // Sets pixel (x, y) when it lies on the surface.
 void SetPixel(Surface& surface, int x, int y, RGBA color);
 // Both end points included.
@@ -19,3 +21,5 @@ void DrawCircle(Surface& surface, int cx, int cy, int radius, RGBA outline, RGBA
 // the corners are cut off. When the new pixels cannot be allocated nothing
 // changes.
 void Rotate(Surface& surface, int degrees, bool resize);
+
+} // namespace talvex::graphics

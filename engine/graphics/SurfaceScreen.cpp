@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+namespace talvex::graphics {
+
 void BlitSurface(const Surface& surface, int x, int y) {
     if (surface.Empty())
         return;
     video::DirectBlit(x, y, surface.Width(), surface.Height(), surface.Pixels(), 2);
 }
 
-Image CreateSurfaceImage(const Surface& surface) {
+video::Image CreateSurfaceImage(const Surface& surface) {
     if (surface.Empty())
         return nullptr;
     return video::CreateImage(surface.Width(), surface.Height(), surface.Pixels());
@@ -35,3 +37,5 @@ Surface GrabSurface(int x, int y, int width, int height) {
         video::UnlockImage(image.get());
     return grabbed;
 }
+
+} // namespace talvex::graphics

@@ -8,42 +8,45 @@
 
 #include <climits>
 
+namespace talvex {
+
+// The loaded driver, shared by the graphics functions and the calls into it.
 namespace {
 
 // The loaded plug-in and its entry points. All pointers are set while
 // `library` is open and cleared with it.
 struct LoadedDriver {
-    SharedLibrary library;
-    InitVideoDriverFn init = nullptr;
-    CloseVideoDriverFn close = nullptr;
-    FlipScreenFn flipScreen = nullptr;
-    SetClippingRectangleFn setClippingRectangle = nullptr;
-    GetClippingRectangleFn getClippingRectangle = nullptr;
-    ApplyColorMaskFn applyColorMask = nullptr;
-    CreateImageFn createImage = nullptr;
-    GrabImageFn grabImage = nullptr;
-    DestroyImageFn destroyImage = nullptr;
-    BlitImageFn blitImage = nullptr;
-    GetImageWidthFn getImageWidth = nullptr;
-    GetImageHeightFn getImageHeight = nullptr;
-    LockImageFn lockImage = nullptr;
-    UnlockImageFn unlockImage = nullptr;
-    DirectBlitFn directBlit = nullptr;
-    DirectGrabFn directGrab = nullptr;
+    platform::SharedLibrary library;
+    video::InitVideoDriverFn init = nullptr;
+    video::CloseVideoDriverFn close = nullptr;
+    video::FlipScreenFn flipScreen = nullptr;
+    video::SetClippingRectangleFn setClippingRectangle = nullptr;
+    video::GetClippingRectangleFn getClippingRectangle = nullptr;
+    video::ApplyColorMaskFn applyColorMask = nullptr;
+    video::CreateImageFn createImage = nullptr;
+    video::GrabImageFn grabImage = nullptr;
+    video::DestroyImageFn destroyImage = nullptr;
+    video::BlitImageFn blitImage = nullptr;
+    video::GetImageWidthFn getImageWidth = nullptr;
+    video::GetImageHeightFn getImageHeight = nullptr;
+    video::LockImageFn lockImage = nullptr;
+    video::UnlockImageFn unlockImage = nullptr;
+    video::DirectBlitFn directBlit = nullptr;
+    video::DirectGrabFn directGrab = nullptr;
     // Optional.
-    SetVideoDriverOptionsFn setOptions = nullptr;
-    ToggleFullscreenFn toggleFullscreen = nullptr;
-    WindowToScreenFn windowToScreen = nullptr;
-    ReadWindowPixelsFn readWindowPixels = nullptr;
-    RepaintWindowFn repaintWindow = nullptr;
-    NeedsDisplayFn needsDisplay = nullptr;
-    ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
-    BlitImagesFn blitImages = nullptr;
+    video::SetVideoDriverOptionsFn setOptions = nullptr;
+    video::ToggleFullscreenFn toggleFullscreen = nullptr;
+    video::WindowToScreenFn windowToScreen = nullptr;
+    video::ReadWindowPixelsFn readWindowPixels = nullptr;
+    video::RepaintWindowFn repaintWindow = nullptr;
+    video::NeedsDisplayFn needsDisplay = nullptr;
+    video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
+    video::BlitImagesFn blitImages = nullptr;
 };
 
 struct VideoState {
     LoadedDriver driver;
-    PlatformWindow* window = nullptr;
+    platform::PlatformWindow* window = nullptr;
     int width = 0;
     int height = 0;
     int defaultWidth = 0;
@@ -61,13 +64,14 @@ LoadedDriver* Driver() {
     return state.driver.library.IsOpen() ? &state.driver : nullptr;
 }
 
-template <typename Fn> bool Resolve(const SharedLibrary& library, const char* name, Fn& out) {
+template <typename Fn>
+bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(library.Symbol(name));
     return out != nullptr;
 }
 
 bool ResolveEntryPoints(LoadedDriver& d) {
-    const SharedLibrary& l = d.library;
+    const platform::SharedLibrary& l = d.library;
     bool all = Resolve(l, "InitVideoDriver", d.init) && Resolve(l, "CloseVideoDriver", d.close) &&
                Resolve(l, "FlipScreen", d.flipScreen) &&
                Resolve(l, "SetClippingRectangle", d.setClippingRectangle) &&
@@ -91,7 +95,7 @@ bool ResolveEntryPoints(LoadedDriver& d) {
 }
 
 void ForgetDriver() {
-    SetMousePositionMapping(nullptr);
+    platform::SetMousePositionMapping(nullptr);
     State().driver = LoadedDriver();
     State().width = 0;
     State().height = 0;
@@ -99,7 +103,11 @@ void ForgetDriver() {
 
 } // namespace
 
-bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config) {
+} // namespace talvex
+
+namespace talvex::graphics {
+
+bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& config) {
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;
@@ -114,13 +122,14 @@ bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config) {
     state.defaultHeight = config.defaultHeight;
     if (driver.setOptions)
         driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
-    if (!driver.init(NativeWindowHandle(window), config.defaultWidth, config.defaultHeight)) {
+    if (!driver.init(platform::NativeWindowHandle(window), config.defaultWidth,
+                     config.defaultHeight)) {
         ForgetDriver();
         return false;
     }
     state.width = config.defaultWidth;
     state.height = config.defaultHeight;
-    SetMousePositionMapping(driver.windowToScreen);
+    platform::SetMousePositionMapping(driver.windowToScreen);
     return true;
 }
 
@@ -142,11 +151,11 @@ void SwitchResolution(int width, int height) {
     bool switched = false;
     if (driver) {
         driver->close();
-        switched = driver->init(NativeWindowHandle(state.window), width, height);
+        switched = driver->init(platform::NativeWindowHandle(state.window), width, height);
     }
     if (!switched) {
         ForgetDriver();
-        QuitWithError("Could not switch resolutions");
+        platform::QuitWithError("Could not switch resolutions");
     }
     state.width = width;
     state.height = height;
@@ -155,10 +164,10 @@ void SwitchResolution(int width, int height) {
 void PresentFrame() {
     VideoState& state = State();
     if (state.presentedFrames++ % 8 == 0)
-        DispatchPendingMessages();
+        platform::DispatchPendingMessages();
     if (LoadedDriver* driver = Driver())
         driver->flipScreen();
-    OnFramePresented();
+    platform::OnFramePresented();
 }
 
 int ScreenWidth() {
@@ -204,7 +213,9 @@ bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
 }
 
-namespace video {
+} // namespace talvex::graphics
+
+namespace talvex::video {
 
 void FlipScreen() {
     if (LoadedDriver* d = Driver())
@@ -303,4 +314,4 @@ void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mod
         d->directBlit(x, y, width, height, pixels, mode);
 }
 
-} // namespace video
+} // namespace talvex::video

@@ -6,10 +6,15 @@
 
 #include <vector>
 
-struct VideoSettings;
+namespace talvex::platform {
 class PlatformWindow;
+} // namespace talvex::platform
 
-bool LoadVideoDriver(PlatformWindow* window, const VideoSettings& config);
+namespace talvex::graphics {
+
+struct VideoSettings;
+
+bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& config);
 // Safe to call when no driver is loaded.
 void UnloadVideoDriver();
 bool IsVideoDriverLoaded();
@@ -35,8 +40,10 @@ bool VideoDriverNeedsDisplay();
 // back. `pixels` gets width × height RGBA pixels.
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height);
 
+} // namespace talvex::graphics
+
 // Calls into the loaded driver. Image calls accept nullptr and do nothing.
-namespace video {
+namespace talvex::video {
 void FlipScreen();
 void SetClippingRectangle(int x, int y, int width, int height);
 void GetClippingRectangle(int* x, int* y, int* width, int* height);
@@ -56,13 +63,15 @@ int GetImageHeight(Image image);
 RGBA* LockImage(Image image);
 void UnlockImage(Image image);
 void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode);
-} // namespace video
+} // namespace talvex::video
+
+namespace talvex::graphics {
 
 // Owner of a driver image: destroys it through the driver.
 class ImageHandle {
 public:
     ImageHandle() = default;
-    explicit ImageHandle(Image image) : image_(image) {}
+    explicit ImageHandle(video::Image image) : image_(image) {}
     ~ImageHandle() { reset(); }
     ImageHandle(const ImageHandle&) = delete;
     ImageHandle& operator=(const ImageHandle&) = delete;
@@ -72,19 +81,21 @@ public:
             reset(other.release());
         return *this;
     }
-    Image get() const { return image_; }
+    video::Image get() const { return image_; }
     explicit operator bool() const { return image_ != nullptr; }
-    Image release() {
-        Image image = image_;
+    video::Image release() {
+        video::Image image = image_;
         image_ = nullptr;
         return image;
     }
-    void reset(Image image = nullptr) {
+    void reset(video::Image image = nullptr) {
         if (image_)
             video::DestroyImage(image_);
         image_ = image;
     }
 
 private:
-    Image image_ = nullptr;
+    video::Image image_ = nullptr;
 };
+
+} // namespace talvex::graphics

@@ -2,6 +2,8 @@
 // What the video driver starts with: [Video] in engine.ini.
 #include <string>
 
+namespace talvex::graphics {
+
 struct VideoSettings {
     std::string driver;      // [Video] Driver: plug-in file in system/video; empty = not configured
     int defaultWidth = 320;  // [Video] DefaultWidth
@@ -12,3 +14,5 @@ struct VideoSettings {
     // Not a setting: where start-up found the video drivers (the layout decides).
     std::string driverDirectory = "system/video";
 };
+
+} // namespace talvex::graphics

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace talvex::graphics {
+
 namespace {
 
 constexpr size_t HeaderSize = 64;
@@ -149,3 +151,5 @@ void WindowStyle::Draw(int x, int y, int width, int height) {
     video::BlitImage(images_[LowerRight].get(), Clamp(X + W), Clamp(Y + H));
     video::BlitImage(images_[LowerLeft].get(), Clamp(X - pieces_[LowerLeft].Width()), Clamp(Y + H));
 }
+
+} // namespace talvex::graphics

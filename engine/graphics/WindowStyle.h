@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace talvex::graphics {
+
 class WindowStyle {
 public:
     enum Piece {
@@ -37,3 +39,5 @@ private:
     std::array<ImageHandle, PieceCount> images_; // none for a piece without pixels
     bool loaded_ = false;
 };
+
+} // namespace talvex::graphics

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <deque>
 
+namespace talvex::input {
+
 namespace {
 
 constexpr int kKeyStates = 256;
@@ -29,9 +31,9 @@ struct InputState {
     int mouseX = 0;
     int mouseY = 0;
     std::array<uint8_t, kMouseButtons> buttons{};
-    JoystickDirections joystick;
+    platform::JoystickDirections joystick;
     bool joystickEnabled = false;
-    PlatformWindow* window = nullptr;
+    platform::PlatformWindow* window = nullptr;
 };
 InputState input;
 
@@ -40,7 +42,7 @@ bool InRange(int value, int count) {
 }
 
 void PumpMessages() {
-    DispatchPendingMessages();
+    platform::DispatchPendingMessages();
 }
 
 } // namespace
@@ -52,17 +54,17 @@ namespace {
 bool OpenConfiguredJoystick(const InputSettings& config) {
     if (!config.joystick)
         return true;
-    switch (OpenJoystick()) {
-    case JoystickOpenResult::Opened:
+    switch (platform::OpenJoystick()) {
+    case platform::JoystickOpenResult::Opened:
         input.joystickEnabled = true;
         return true;
-    case JoystickOpenResult::NoDevices:
-        ShowMessageBox("InitInput()", "Joystick driver does not support any joysticks.  "
-                                      "Disable joystick support in setup.exe");
+    case platform::JoystickOpenResult::NoDevices:
+        platform::ShowMessageBox("InitInput()", "Joystick driver does not support any joysticks.  "
+                                                "Disable joystick support in setup.exe");
         return false;
-    case JoystickOpenResult::NoneAnswers:
-        ShowMessageBox("InitInput()",
-                       "No joysticks detected.  Disable joystick support in setup.exe");
+    case platform::JoystickOpenResult::NoneAnswers:
+        platform::ShowMessageBox("InitInput()",
+                                 "No joysticks detected.  Disable joystick support in setup.exe");
         return false;
     }
     return false;
@@ -70,7 +72,7 @@ bool OpenConfiguredJoystick(const InputSettings& config) {
 
 } // namespace
 
-bool InitInput(PlatformWindow* window, const InputSettings& config) {
+bool InitInput(platform::PlatformWindow* window, const InputSettings& config) {
     input = InputState{};
     input.window = window;
     if (!StartInputPlaybackFromEnvironment() || !OpenConfiguredJoystick(config))
@@ -78,13 +80,13 @@ bool InitInput(PlatformWindow* window, const InputSettings& config) {
     // Controllers that cannot start are no reason to stop the engine: the
     // keyboard still works.
     if (config.gamepad)
-        StartGamepads();
+        platform::StartGamepads();
     return true;
 }
 
 bool CloseInput() {
-    StopGamepads();
-    CloseJoystick();
+    platform::StopGamepads();
+    platform::CloseJoystick();
     StopInputPlayback();
     input.joystickEnabled = false;
     return true;
@@ -122,7 +124,7 @@ bool RefreshInput() {
     PumpMessages();
     input.snapshot = input.live;
     if (input.joystickEnabled)
-        input.joystick = ReadJoystick();
+        input.joystick = platform::ReadJoystick();
     return true;
 }
 
@@ -132,7 +134,7 @@ namespace {
 // the checks of one frame would change nothing.
 bool IsKeyInSnapshot(int code) {
     if (input.joystickEnabled) {
-        const JoystickDirections& stick = input.joystick;
+        const platform::JoystickDirections& stick = input.joystick;
         if ((code == 74 && stick.vertical == -1) || (code == 75 && stick.horizontal == 1) ||
             (code == 76 && stick.vertical == 1) || (code == 77 && stick.horizontal == -1))
             return true;
@@ -161,7 +163,7 @@ void WaitForNoKeyPressed() {
         RefreshInput();
         if (!IsAnyKeyPressed())
             return;
-        WaitSlice();
+        platform::WaitSlice();
     }
 }
 
@@ -175,7 +177,7 @@ int GetQueuedKey() {
         PumpMessages();
         if (!input.queue.empty())
             break;
-        WaitSlice();
+        platform::WaitSlice();
     }
     const int virtualKey = input.queue.front();
     input.queue.pop_front();
@@ -205,8 +207,8 @@ bool TakeQueuedKey(int code) {
 }
 
 void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime) {
-    while (GetMilliseconds() - since < frameTime && !AreKeysLeft())
-        WaitSlice();
+    while (platform::GetMilliseconds() - since < frameTime && !AreKeysLeft())
+        platform::WaitSlice();
 }
 
 int MouseX() {
@@ -219,3 +221,5 @@ int MouseY() {
 bool IsMouseButtonPressed(int button) {
     return InRange(button, kMouseButtons) && input.buttons[button] != 0;
 }
+
+} // namespace talvex::input

@@ -4,10 +4,15 @@
 // virtual-key numbers inside, engine key codes (KEY_*) to scripts.
 #include <cstdint>
 
-struct InputSettings;
+namespace talvex::platform {
 class PlatformWindow;
+} // namespace talvex::platform
 
-bool InitInput(PlatformWindow* window, const InputSettings& config);
+namespace talvex::input {
+
+struct InputSettings;
+
+bool InitInput(platform::PlatformWindow* window, const InputSettings& config);
 bool CloseInput();
 
 void OnKeyDown(int virtualKey);
@@ -38,3 +43,5 @@ void WaitFrameOrQueuedKey(uint32_t since, uint32_t frameTime = KeyWaitFrameTime)
 int MouseX();
 int MouseY();
 bool IsMouseButtonPressed(int button);
+
+} // namespace talvex::input

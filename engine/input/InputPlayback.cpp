@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace talvex::input {
+
 namespace {
 
 constexpr uint32_t kDefaultHold = 20;
@@ -97,13 +99,14 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
             why = "bad hold time '" + words[3] + "'";
             return false;
         }
-        event.message.type = kind == "UP" ? MessageType::KeyUp : MessageType::KeyDown;
+        event.message.type =
+            kind == "UP" ? platform::MessageType::KeyUp : platform::MessageType::KeyDown;
         events.push_back(event);
         if (kind == "PRESS") {
             // A release past the clock's end comes at its end.
             const uint64_t release = static_cast<uint64_t>(event.time) + hold;
             event.time = static_cast<uint32_t>(std::min<uint64_t>(release, 0xFFFFFFFFu));
-            event.message.type = MessageType::KeyUp;
+            event.message.type = platform::MessageType::KeyUp;
             events.push_back(event);
         }
         return true;
@@ -117,7 +120,7 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
             why = "bad mouse position";
             return false;
         }
-        event.message.type = MessageType::MouseMove;
+        event.message.type = platform::MessageType::MouseMove;
         event.message.x = static_cast<int>(x);
         event.message.y = static_cast<int>(y);
         events.push_back(event);
@@ -130,15 +133,15 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
             why = "unknown mouse button '" + words[2] + "'";
             return false;
         }
-        event.message.type =
-            kind == "MOUSEDOWN" ? MessageType::MouseButtonDown : MessageType::MouseButtonUp;
+        event.message.type = kind == "MOUSEDOWN" ? platform::MessageType::MouseButtonDown
+                                                 : platform::MessageType::MouseButtonUp;
         events.push_back(event);
         return true;
     }
     if (kind == "CLOSE") {
         if (!expect(0, 0))
             return false;
-        event.message.type = MessageType::Close;
+        event.message.type = platform::MessageType::Close;
         events.push_back(event);
         return true;
     }
@@ -184,13 +187,13 @@ bool StartInputPlaybackFromEnvironment() {
     if (file.is_open())
         text << file.rdbuf();
     if (!file.is_open() || file.bad()) {
-        ShowMessageBox("Talvex", std::string("Could not read the input file ") + path);
+        platform::ShowMessageBox("Talvex", std::string("Could not read the input file ") + path);
         return false;
     }
     std::vector<PlaybackEvent> events;
     std::string error;
     if (!ParseInputPlayback(text.str(), events, error)) {
-        ShowMessageBox("Talvex", std::string("Input file ") + path + ", " + error);
+        platform::ShowMessageBox("Talvex", std::string("Input file ") + path + ", " + error);
         return false;
     }
     StartInputPlayback(std::move(events));
@@ -200,23 +203,25 @@ bool StartInputPlaybackFromEnvironment() {
 void StartInputPlayback(std::vector<PlaybackEvent> events) {
     playback.events = std::move(events);
     playback.next = 0;
-    playback.origin = IsVirtualClock() ? 0 : GetMilliseconds();
-    SetMessageSource(InjectDueInputEvents);
+    playback.origin = platform::IsVirtualClock() ? 0 : platform::GetMilliseconds();
+    platform::SetMessageSource(InjectDueInputEvents);
 }
 
 void StopInputPlayback() {
-    SetMessageSource(nullptr);
+    platform::SetMessageSource(nullptr);
     playback = PlaybackState{};
 }
 
 void InjectDueInputEvents() {
     if (playback.next >= playback.events.size())
         return;
-    const uint32_t now = GetMilliseconds() - playback.origin;
+    const uint32_t now = platform::GetMilliseconds() - playback.origin;
     while (playback.next < playback.events.size() && playback.events[playback.next].time <= now)
-        InjectMessage(playback.events[playback.next++].message);
+        platform::InjectMessage(playback.events[playback.next++].message);
 }
 
 bool IsInputPlaybackFinished() {
     return playback.next >= playback.events.size();
 }
+
+} // namespace talvex::input

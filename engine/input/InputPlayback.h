@@ -25,9 +25,11 @@
 #include <string>
 #include <vector>
 
+namespace talvex::input {
+
 struct PlaybackEvent {
     uint32_t time = 0;
-    Message message;
+    platform::Message message;
 };
 
 // Parses playback text; on failure `error` says which line and why.
@@ -47,3 +49,5 @@ void StopInputPlayback();
 void InjectDueInputEvents();
 // True when no events are left to deliver.
 bool IsInputPlaybackFinished();
+
+} // namespace talvex::input

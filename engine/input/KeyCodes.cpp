@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace talvex::input {
+
 const std::array<KeyInfo, kKeyCount> kKeys = {{
     {1, "ESCAPE", 27},      {2, "F1", 112},          {3, "F2", 113},
     {4, "F3", 114},         {5, "F4", 115},          {6, "F5", 116},
@@ -64,3 +66,5 @@ int KeyCodeByName(const std::string& name) {
             return key.code;
     return 0;
 }
+
+} // namespace talvex::input

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace talvex::input {
+
 struct KeyInfo {
     int code;         // engine key code, 1..77
     const char* name; // constant name without the KEY_ prefix, e.g. "ESCAPE"
@@ -25,3 +27,5 @@ int KeyCodeForVirtualKey(int virtualKey);
 const char* KeyName(int code);
 // The code of a name, with or without the KEY_ prefix, in any case; 0 if unknown.
 int KeyCodeByName(const std::string& name);
+
+} // namespace talvex::input

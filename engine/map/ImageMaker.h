@@ -8,6 +8,8 @@
 #include "common/Color.h"
 #include "drivers/video/VideoDriverApi.h"
 
+namespace talvex::map {
+
 class MapImage;
 
 class ImageMaker {
@@ -20,9 +22,9 @@ public:
 protected:
     friend class MapImage;
     // nullptr when there is no driver to hold the image.
-    virtual Image CreateImage(int width, int height, const RGBA* pixels) = 0;
+    virtual video::Image CreateImage(int width, int height, const RGBA* pixels) = 0;
     // An image this maker made; never nullptr.
-    virtual void DestroyImage(Image image) = 0;
+    virtual void DestroyImage(video::Image image) = 0;
 };
 
 // Owner of one image an ImageMaker made: gives it back to that maker.
@@ -45,7 +47,7 @@ public:
         return *this;
     }
 
-    Image get() const { return image_; }
+    video::Image get() const { return image_; }
     explicit operator bool() const { return image_ != nullptr; }
     void reset() {
         if (image_)
@@ -55,10 +57,10 @@ public:
 
 private:
     friend class ImageMaker;
-    MapImage(ImageMaker& maker, Image image) : maker_(&maker), image_(image) {}
+    MapImage(ImageMaker& maker, video::Image image) : maker_(&maker), image_(image) {}
 
     ImageMaker* maker_ = nullptr;
-    Image image_ = nullptr;
+    video::Image image_ = nullptr;
 };
 
 inline MapImage ImageMaker::MakeImage(int width, int height, const RGBA* pixels) {
@@ -68,6 +70,8 @@ inline MapImage ImageMaker::MakeImage(int width, int height, const RGBA* pixels)
 // For code that never draws (tools, tests of the formats): no images.
 class NoImageMaker : public ImageMaker {
 protected:
-    Image CreateImage(int, int, const RGBA*) override { return nullptr; }
-    void DestroyImage(Image) override {}
+    video::Image CreateImage(int, int, const RGBA*) override { return nullptr; }
+    void DestroyImage(video::Image) override {}
 };
+
+} // namespace talvex::map

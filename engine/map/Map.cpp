@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace talvex::map {
+
 namespace {
 
 constexpr size_t HeaderSize = 256;
@@ -197,7 +199,7 @@ void Map::MakeTileImages(ImageMaker& images) {
     }
 }
 
-Image Map::TileImage(int tile) const {
+video::Image Map::TileImage(int tile) const {
     if (tile < 0 || static_cast<size_t>(tile) >= tileImages_.size())
         return nullptr;
     return tileImages_[static_cast<size_t>(tile)].get();
@@ -237,3 +239,5 @@ int32_t Map::Countdown(int layer, int x, int y) const {
 void Map::UpdateTileAnimation() {
     animation_.Step(layers_, tileset_);
 }
+
+} // namespace talvex::map

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 // One layer of cells. It always holds width × height cells.
 class MapLayer {
 public:
@@ -84,7 +86,7 @@ public:
     // Read only: the animation lists and blank flags are made from it at load.
     const Tileset& GetTileset() const { return tileset_; }
     // nullptr for an index outside the tileset or before images were made.
-    Image TileImage(int tile) const;
+    video::Image TileImage(int tile) const;
     // Whether drawing the tile would change nothing (every pixel fully
     // transparent); true for an index outside the tileset.
     bool IsTileBlank(int tile) const;
@@ -130,3 +132,5 @@ private:
     std::vector<bool> tileBlank_;
     TileAnimation animation_;
 };
+
+} // namespace talvex::map

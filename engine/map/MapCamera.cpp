@@ -2,6 +2,8 @@
 // points and cells a frame shows around it.
 #include "map/MapView.h"
 
+namespace talvex::map {
+
 MapView::MapView(MapEngineHost& host, const Map& map, const MapSprites& sprites)
     : host_(host), map_(map), sprites_(sprites) {}
 
@@ -65,3 +67,5 @@ CellRange MapView::VisibleCells() const {
     return CellRange{column - hw / tw - 2, column + hw / tw + 1, row - hh / th - 2,
                      row + hh / th + 1};
 }
+
+} // namespace talvex::map

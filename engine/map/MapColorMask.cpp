@@ -2,6 +2,8 @@
 // mask shown towards the new one by one step per update.
 #include "map/MapView.h"
 
+namespace talvex::map {
+
 void MapView::SetColorMask(RGBA color, int milliseconds) {
     maskStart_ = maskCurrent_;
     maskTarget_ = color;
@@ -34,3 +36,5 @@ void MapView::UpdateColorMask() {
         maskCurrent_ = maskTarget_;
     }
 }
+
+} // namespace talvex::map

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 // Engine key codes the map engine reacts to.
 constexpr int KeyEscape = 1;
 constexpr int KeyF1 = 2;
@@ -58,9 +60,9 @@ public:
 
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    virtual void BlitImage(Image image, int x, int y) = 0;
+    virtual void BlitImage(video::Image image, int x, int y) = 0;
     // BlitImage of each entry in order.
-    virtual void BlitImages(const ImageBlit* blits, int count) {
+    virtual void BlitImages(const video::ImageBlit* blits, int count) {
         for (int i = 0; i < count; ++i)
             BlitImage(blits[i].image, blits[i].x, blits[i].y);
     }
@@ -122,3 +124,5 @@ public:
     // Waits about a millisecond between clock reads.
     virtual void WaitSlice() = 0;
 };
+
+} // namespace talvex::map

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 struct FrameHook {
     std::string name;
     int32_t interval = 0;
@@ -99,3 +101,5 @@ private:
     std::string mapSourcesStamp_;
     bool reloadingInPlace_ = false;
 };
+
+} // namespace talvex::map

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace talvex::map {
+
 enum class EntityKind { Exit = 1, Person = 2, Trigger = 3, Doodad = 4 };
 
 // Where an entity stands: map pixels and layer.
@@ -99,3 +101,5 @@ private:
     bool obstructive_;
     uint8_t activation_;
 };
+
+} // namespace talvex::map

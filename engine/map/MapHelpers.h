@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace talvex::map {
+
 inline int Abs(int value) {
     return value < 0 ? -value : value;
 }
@@ -38,3 +40,5 @@ struct HalfSize {
 inline HalfSize BaseHalfSize(const SpritesetBase& base) {
     return HalfSize{Abs(base.x2 - base.x1) / 2, Abs(base.y2 - base.y1) / 2};
 }
+
+} // namespace talvex::map

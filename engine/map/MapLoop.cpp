@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace talvex::map {
+
 namespace {
 
 constexpr int TalkKeys[2] = {KeyEnter, KeySpace};
@@ -60,7 +62,7 @@ void MapEngineState::RemoveFrameHook(const std::string& name) {
 
 void MapEngineState::BindKey(int key, const std::string& name) {
     bindings_[key] = name;
-    const char* keyName = KeyName(key);
+    const char* keyName = input::KeyName(key);
     host_.CheckGameFunction(name, keyName ? std::string("bound to KEY_") + keyName
                                           : "bound to key " + std::to_string(key));
 }
@@ -351,3 +353,5 @@ void MapEngineState::MapEngine() {
     while (host_.AreKeysLeft())
         host_.GetQueuedKey();
 }
+
+} // namespace talvex::map

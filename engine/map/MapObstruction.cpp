@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 // Every cell of the layer, column 0 and row 0 included, tests its tile;
 // points off the layer and cells whose tile is not in the tileset block
 // nothing. Only the part of the area on the layer is looked at, and a cell
@@ -93,3 +95,5 @@ bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, in
                    int64_t{y} + bottom - cy};
     return TilesBlockArea(area, layer) || DoodadsBlockArea(area);
 }
+
+} // namespace talvex::map

@@ -3,6 +3,8 @@
 #include "map/MapHelpers.h"
 #include "map/MapSprites.h"
 
+namespace talvex::map {
+
 namespace {
 
 // The direction of a change in position, or -1 for no change.
@@ -193,3 +195,5 @@ void MapSprites::MovePartyTrail() {
         }
     }
 }
+
+} // namespace talvex::map

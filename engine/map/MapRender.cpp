@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+namespace talvex::map {
+
 namespace {
 
-DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, Image image) {
+DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, video::Image image) {
     const SpritesetBase& base = spriteset.Base();
     return DrawEntry{at.x,
                      at.y,
@@ -94,3 +96,5 @@ void MapView::RenderLayerByLayer() {
     }
     host_.ApplyColorMask(maskCurrent_);
 }
+
+} // namespace talvex::map

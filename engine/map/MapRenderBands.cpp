@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace talvex::map {
+
 namespace {
 
 // A band of this many bytes of screen, with the tile and sprite images it
@@ -74,7 +76,7 @@ void MapView::RenderInBands() {
     // it is drawn at all and whether it is opaque. Tiles outside the tileset
     // read the last entry, which is drawn as nothing.
     struct TileLook {
-        Image image;
+        video::Image image;
         bool drawn;
         bool opaque;
     };
@@ -99,7 +101,7 @@ void MapView::RenderInBands() {
     // A band's blits in drawing order, sent to the driver in one call, or
     // in a few when a band has very many (tiny tiles, many layers). One
     // layer's cells always fit.
-    std::vector<ImageBlit> blits(bandCells + BlitBatch);
+    std::vector<video::ImageBlit> blits(bandCells + BlitBatch);
 
     for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
         const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
@@ -160,18 +162,18 @@ void MapView::RenderInBands() {
                 if (count + bandCells > blits.size())
                     flush();
                 if (map_.Layer(layer).IsVisible())
-                    eachCell(map_.Layer(layer),
-                             [&](int row, int column, const TileLook& tile, int& lowest) {
-                                 blits[count] = ImageBlit{tile.image, cellX(column), cellY(row)};
-                                 count += tile.drawn && layer >= lowest;
-                             });
+                    eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile,
+                                                    int& lowest) {
+                        blits[count] = video::ImageBlit{tile.image, cellX(column), cellY(row)};
+                        count += tile.drawn && layer >= lowest;
+                    });
                 for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
                     int top = entry.y - entry.hy;
                     if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
                         continue;
                     if (count == blits.size())
                         flush();
-                    blits[count++] = ImageBlit{entry.image, entry.x - entry.hx, top};
+                    blits[count++] = video::ImageBlit{entry.image, entry.x - entry.hx, top};
                 }
             }
             flush();
@@ -180,3 +182,5 @@ void MapView::RenderInBands() {
     }
     host_.SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
 }
+
+} // namespace talvex::map

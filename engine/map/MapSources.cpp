@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace talvex::map {
+
 namespace {
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending) {
@@ -95,3 +97,5 @@ void MapEngineState::ReloadChangedMap() {
     sprites_.RestoreParty(party);
     view_.SetCamera(camera);
 }
+
+} // namespace talvex::map

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace talvex::map {
+
 namespace {
 
 // Whether (px, py) lies in the box of half-size (hw, hh) around (cx, cy).
@@ -204,3 +206,5 @@ void MapSprites::RunDoodadFunction(size_t index) {
         host_.CallMapFunction(function);
     currentDoodad_ = -1;
 }
+
+} // namespace talvex::map

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 class MapSprites {
 public:
     MapSprites(MapEngineHost& host, Map& map);
@@ -124,3 +126,5 @@ private:
     std::vector<Doodad> doodads_;
     int currentDoodad_ = -1;
 };
+
+} // namespace talvex::map

@@ -6,6 +6,8 @@
 #include "map/MapHelpers.h"
 #include "map/MapSprites.h"
 
+namespace talvex::map {
+
 bool MapSprites::IsCellAhead(const MapEntity& entity) const {
     int tw = map_.GetTileset().TileWidth();
     int th = map_.GetTileset().TileHeight();
@@ -48,3 +50,5 @@ void MapSprites::Talk(const Talker& talker) {
         RunDoodadFunction(static_cast<size_t>(talker.doodad));
     }
 }
+
+} // namespace talvex::map

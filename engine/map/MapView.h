@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 // One sprite to draw: its map position on screen, the offset of its base
 // centre, its picture and the picture's height.
 struct DrawEntry {
@@ -18,7 +20,7 @@ struct DrawEntry {
     int y = 0;
     int hx = 0;
     int hy = 0;
-    Image image = nullptr;
+    video::Image image = nullptr;
     int height = 0;
 };
 
@@ -92,3 +94,5 @@ private:
     int32_t maskDuration_ = 0;
     int32_t maskElapsed_ = 0;
 };
+
+} // namespace talvex::map

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 
+namespace talvex::map {
+
 enum Command : int32_t {
     CommandWait = 0,
     CommandWalkNorth = 1,
@@ -77,3 +79,5 @@ struct Doodad {
 // Trail entries per party member: member k stands where the leader stood
 // 16 × k moves before.
 constexpr int TrailPerMember = 16;
+
+} // namespace talvex::map

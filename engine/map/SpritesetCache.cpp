@@ -1,5 +1,7 @@
 #include "map/SpritesetCache.h"
 
+namespace talvex::map {
+
 const SpritesetImages* SpritesetCache::Load(const std::string& name, FilePtr stream) {
     for (Entry& entry : entries_) {
         if (entry.name == name) {
@@ -31,3 +33,5 @@ int SpritesetCache::CountOf(const std::string& name) const {
     }
     return 0;
 }
+
+} // namespace talvex::map

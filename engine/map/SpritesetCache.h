@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::map {
+
 class SpritesetCache {
 public:
     // Spritesets read later get their frames' images from `images`.
@@ -33,3 +35,5 @@ private:
     ImageMaker& images_;
     std::vector<Entry> entries_;
 };
+
+} // namespace talvex::map

@@ -1,5 +1,7 @@
 #include "map/SpritesetImages.h"
 
+namespace talvex::map {
+
 bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
     Spriteset spriteset;
     if (!spriteset.Load(std::move(file)))
@@ -17,7 +19,7 @@ bool SpritesetImages::Load(FilePtr file, ImageMaker& maker) {
     return true;
 }
 
-Image SpritesetImages::FrameImage(int direction, int frame) const {
+video::Image SpritesetImages::FrameImage(int direction, int frame) const {
     int index = spriteset_.WrappedFrameIndex(direction, frame);
     if (index < 0)
         return nullptr;
@@ -25,3 +27,5 @@ Image SpritesetImages::FrameImage(int direction, int frame) const {
     return static_cast<size_t>(index) < row.size() ? row[static_cast<size_t>(index)].get()
                                                    : nullptr;
 }
+
+} // namespace talvex::map

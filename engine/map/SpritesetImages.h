@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace talvex::map {
+
 class SpritesetImages {
 public:
     // Reads the spriteset (the file is closed in every case) and makes the
@@ -23,9 +25,11 @@ public:
     }
     // The image of frame (frame modulo the direction's frame count);
     // nullptr for a direction that does not exist or has no frames.
-    Image FrameImage(int direction, int frame) const;
+    video::Image FrameImage(int direction, int frame) const;
 
 private:
     Spriteset spriteset_;
     std::vector<std::vector<MapImage>> images_;
 };
+
+} // namespace talvex::map

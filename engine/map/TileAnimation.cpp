@@ -2,6 +2,8 @@
 
 #include "map/Map.h"
 
+namespace talvex::map {
+
 namespace {
 
 // The tile of a cell when it is in the tileset, else nullptr.
@@ -65,3 +67,5 @@ void TileAnimation::Step(std::vector<MapLayer>& layers, const Tileset& tileset) 
         listed.resize(kept);
     }
 }
+
+} // namespace talvex::map

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::map {
+
 class MapLayer;
 
 class TileAnimation {
@@ -49,3 +51,5 @@ private:
 
     std::vector<LayerAnimation> layers_;
 };
+
+} // namespace talvex::map

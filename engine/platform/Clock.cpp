@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+namespace talvex::platform {
+
 namespace {
 
 struct ClockState {
@@ -51,3 +53,5 @@ void OnFramePresented() {
 bool IsVirtualClock() {
     return State().isVirtual;
 }
+
+} // namespace talvex::platform

@@ -4,6 +4,8 @@
 // (WaitSlice) or presents a frame (1 ms each), so runs repeat exactly.
 #include <cstdint>
 
+namespace talvex::platform {
+
 // Unsigned 32-bit milliseconds; wraps.
 uint32_t GetMilliseconds();
 // Waits at most `milliseconds` (1 in practice) inside a wait loop; a
@@ -12,3 +14,5 @@ void WaitSlice(uint32_t milliseconds = 1);
 // Called once per presented frame.
 void OnFramePresented();
 bool IsVirtualClock();
+
+} // namespace talvex::platform

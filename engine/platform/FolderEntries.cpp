@@ -6,6 +6,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace talvex::platform {
+
 namespace {
 
 struct DirCloser {
@@ -42,3 +44,5 @@ bool ListFolderEntriesAt(int folder, std::vector<std::string>& names) {
         close(copy);
     return ReadEntries(dir, names);
 }
+
+} // namespace talvex::platform

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace talvex::platform {
+
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -16,3 +18,5 @@ bool CreateFolders(const std::string& path) {
         CreateFolders(path.substr(0, slash));
     return (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) && IsFolder(path);
 }
+
+} // namespace talvex::platform

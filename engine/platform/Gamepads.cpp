@@ -7,6 +7,8 @@
 #include <array>
 #include <map>
 
+namespace talvex::platform {
+
 namespace {
 
 // What a held controller input stands for: a button, or one side of a stick axis.
@@ -173,3 +175,5 @@ bool GamepadEventToMessages(const SDL_Event& event, std::vector<Message>& messag
         return false;
     }
 }
+
+} // namespace talvex::platform

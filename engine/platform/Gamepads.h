@@ -9,6 +9,8 @@
 
 union SDL_Event;
 
+namespace talvex::platform {
+
 // Starts the game controller subsystem; controllers already plugged in
 // arrive as device events like the ones plugged in later. False when SDL
 // cannot start it (then no controller acts).
@@ -21,3 +23,5 @@ void StopGamepads();
 // presses the other). A key held by several buttons or controllers goes
 // down with the first and up with the last. False for events of other kinds.
 bool GamepadEventToMessages(const SDL_Event& event, std::vector<Message>& messages);
+
+} // namespace talvex::platform

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace talvex::platform {
+
 namespace {
 
 // Lines are read in pieces of at most this many characters; the rest of a
@@ -297,3 +299,5 @@ bool ReadIniInt(const std::string& path, const std::string& section, const std::
     Clear(doc);
     return true;
 }
+
+} // namespace talvex::platform

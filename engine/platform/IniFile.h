@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::platform {
+
 struct IniEntry {
     std::string key;
     std::string value;
@@ -52,3 +54,5 @@ bool ReadIniString(const std::string& path, const std::string& section, const st
                    std::string& out, size_t capacity, const std::string& defaultValue);
 bool ReadIniInt(const std::string& path, const std::string& section, const std::string& key,
                 int& out, int defaultValue);
+
+} // namespace talvex::platform

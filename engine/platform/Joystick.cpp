@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace talvex::platform {
+
 namespace {
 
 // SDL reports axes in this range and has no per-device capabilities.
@@ -72,3 +74,5 @@ JoystickDirections ReadJoystick() {
         AxisDirection(SDL_JoystickGetAxis(joystick.device, 1), kAxisMinimum, kAxisMaximum);
     return directions;
 }
+
+} // namespace talvex::platform

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace talvex::platform {
+
 // One joystick read through SDL's joystick API: device 0, else device 1.
 // Turns the x and y axes into directions with a dead zone around the centre.
 
@@ -23,3 +26,5 @@ JoystickDirections ReadJoystick();
 // The direction of one axis: -1 below the low threshold, +1 above the high
 // one, else 0 (integer arithmetic truncating toward zero).
 int AxisDirection(int position, int minimum, int maximum);
+
+} // namespace talvex::platform

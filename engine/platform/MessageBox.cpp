@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace talvex::platform {
+
 namespace {
 
 bool MessageBoxesWanted() {
@@ -22,3 +24,5 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
         return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
+
+} // namespace talvex::platform

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace talvex::platform {
+
 namespace {
 
 MessageHandler& Installed() {
@@ -51,3 +53,5 @@ void QuitWithError(const std::string& message) {
     // At once, like Alt+F4: nothing of a game in progress is torn down.
     std::_Exit(1);
 }
+
+} // namespace talvex::platform

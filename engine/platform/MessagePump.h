@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace talvex::platform {
+
 struct MessageHandler {
     // The window procedure: what one message does.
     void (*dispatch)(const Message& message) = nullptr;
@@ -33,3 +35,5 @@ void EndIfCloseRequested();
 // Releases input, audio and video, destroys the window, shows `message` in a
 // "Talvex" message box and ends the process with exit code 1.
 [[noreturn]] void QuitWithError(const std::string& message);
+
+} // namespace talvex::platform

@@ -10,6 +10,8 @@
 
 extern char** environ;
 
+namespace talvex::platform {
+
 bool RunProgramAndWait(const std::string& program) {
     // A bare name would be searched for nowhere but here: keep it relative
     // to the current directory.
@@ -42,3 +44,5 @@ std::string ProgramDirectory() {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
+
+} // namespace talvex::platform

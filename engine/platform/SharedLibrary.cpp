@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+namespace talvex::platform {
+
 void SharedLibrary::Unloader::operator()(void* handle) const {
     if (handle)
         dlclose(handle);
@@ -20,3 +22,5 @@ void SharedLibrary::Close() {
 void* SharedLibrary::Symbol(const char* name) const {
     return handle_ ? dlsym(handle_.get(), name) : nullptr;
 }
+
+} // namespace talvex::platform

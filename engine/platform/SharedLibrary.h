@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace talvex::platform {
+
 class SharedLibrary {
 public:
     // False when the file does not exist or is not a loadable library.
@@ -18,3 +20,5 @@ private:
     };
     std::unique_ptr<void, Unloader> handle_;
 };
+
+} // namespace talvex::platform

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+namespace talvex::platform {
+
 namespace {
 
 // Written by the signal handler, so it can only be a flag of this type.
@@ -25,3 +27,5 @@ void WatchTerminationSignals() {
 bool IsTerminationRequested() {
     return terminationRequested != 0;
 }
+
+} // namespace talvex::platform

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace talvex::platform {
+
 namespace {
 
 struct KeyPair {
@@ -51,3 +53,5 @@ int VirtualKeyFromSdlKey(int32_t sdlKey) {
             return pair.virtualKey;
     return 0;
 }
+
+} // namespace talvex::platform

@@ -3,6 +3,8 @@
 // translation from SDL key codes.
 #include <cstdint>
 
+namespace talvex::platform {
+
 namespace vk {
 constexpr int Back = 0x08;
 constexpr int Tab = 0x09;
@@ -24,3 +26,5 @@ constexpr int F12 = 0x7B;
 
 // The virtual key of an SDL key code (SDL_Keycode), 0 for keys without one.
 int VirtualKeyFromSdlKey(int32_t sdlKey);
+
+} // namespace talvex::platform

@@ -10,6 +10,8 @@
 #include <deque>
 #include <vector>
 
+namespace talvex::platform {
+
 namespace {
 
 struct EventQueue {
@@ -218,3 +220,5 @@ bool WarpMouseForTest(PlatformWindow* window, int x, int y) {
     SDL_WarpMouseInWindow(window->Sdl(), x, y);
     return true;
 }
+
+} // namespace talvex::platform

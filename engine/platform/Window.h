@@ -9,6 +9,8 @@
 
 struct SDL_Window;
 
+namespace talvex::platform {
+
 enum class MessageType {
     KeyDown,         // code: virtual key (auto-repeats included)
     KeyUp,           // code: virtual key
@@ -80,3 +82,5 @@ bool WarpMouseForTest(PlatformWindow* window, int x, int y);
 // text line. Without a display, or with TALVEX_MESSAGE_BOX=0 in the
 // environment, only standard error gets it and the call returns at once.
 void ShowMessageBox(const std::string& title, const std::string& text);
+
+} // namespace talvex::platform

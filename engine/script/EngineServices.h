@@ -12,12 +12,22 @@
 #include <memory>
 #include <string>
 
+namespace talvex {
 class Surface;
+} // namespace talvex
+
+namespace talvex::graphics {
 class Font;
 class WindowStyle;
-class Map;
 struct MenuResources; // graphics/Menu.h
+} // namespace talvex::graphics
+
+namespace talvex::map {
+class Map;
 class SpritesetCache;
+} // namespace talvex::map
+
+namespace talvex::script {
 
 class EngineServices {
 public:
@@ -26,19 +36,19 @@ public:
     virtual void ExitGame() = 0;                                               // 0
     virtual void ExitWithMessage(const std::string& text) = 0;                 // 1
     virtual bool IsExitRequested() = 0;                                        // 2
-    virtual Image LoadImage(const std::string& name) = 0;                      // 3
+    virtual video::Image LoadImage(const std::string& name) = 0;               // 3
     virtual std::unique_ptr<Surface> LoadSurface(const std::string& name) = 0; // 4
     virtual bool SetFont(const std::string& name) = 0;                         // 5
-    virtual Font& GetFont() = 0;                                               // 6
+    virtual graphics::Font& GetFont() = 0;                                     // 6
     virtual bool SetWindowStyle(const std::string& name) = 0;                  // 7
-    virtual WindowStyle& GetWindowStyle() = 0;                                 // 8
+    virtual graphics::WindowStyle& GetWindowStyle() = 0;                       // 8
     virtual void AddFrameHook(int interval, const std::string& name) = 0;      // 9
     virtual void RemoveFrameHook(const std::string& name) = 0;                 // 10
     virtual void MapEngine() = 0;                                              // 11
     virtual void UpdateMap() = 0;                                              // 12
     virtual void RenderMap() = 0;                                              // 13
     virtual void ChangeMap(const std::string& name) = 0;                       // 14
-    virtual Map* CurrentMap() = 0;                                             // 15 (loaded or not)
+    virtual map::Map* CurrentMap() = 0;                                        // 15 (loaded or not)
     virtual void BindKey(int key, const std::string& name) = 0;                // 16
     virtual void UnbindKey(int key) = 0;                                       // 17
     virtual void SetColorMask(RGBA color, int milliseconds) = 0;               // 18
@@ -52,13 +62,13 @@ public:
     virtual bool PlayAnimation(const std::string& name) = 0;                             // 26
     virtual std::unique_ptr<SaveFile> OpenFile(const std::string& name) = 0;             // 27
     virtual void CloseFile(std::unique_ptr<SaveFile> file) = 0;                          // 28
-    virtual MenuResources GetMenuResources() = 0;                                        // 29
+    virtual graphics::MenuResources GetMenuResources() = 0;                              // 29
 
     // Not a slot: the running game's file access (package, then disk).
     virtual ScriptFiles& Files() = 0;
     // Not a slot: the spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
-    virtual SpritesetCache* Spritesets() { return nullptr; }
+    virtual map::SpritesetCache* Spritesets() { return nullptr; }
     // Not a slot: writes every open save file that a script wrote to, for an
     // end of the process that cannot wait for the collector (window closed,
     // Alt+F4, a termination signal).
@@ -76,10 +86,12 @@ public:
     virtual void SetPartyPosition(int x, int y, int layer) { (void)x, (void)y, (void)layer; }
     virtual int GetPersonCount() { return 0; }
     // False (and `person` untouched) when there is no person `index`.
-    virtual bool GetPerson(int index, PersonView& person) {
+    virtual bool GetPerson(int index, map::PersonView& person) {
         (void)index, (void)person;
         return false;
     }
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
 };
+
+} // namespace talvex::script

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace talvex::script {
+
 namespace {
 
 // The save document's keys live in the nameless section.
@@ -28,10 +30,10 @@ struct FileObject {
     }
 };
 
-const std::string* FindStoredValue(const IniFile& document, const std::string& key) {
-    for (const IniSection& section : document.sections)
+const std::string* FindStoredValue(const platform::IniFile& document, const std::string& key) {
+    for (const platform::IniSection& section : document.sections)
         if (section.name == Section)
-            for (const IniEntry& entry : section.entries)
+            for (const platform::IniEntry& entry : section.entries)
                 if (entry.key == key)
                     return &entry.value;
     return nullptr;
@@ -47,13 +49,14 @@ void FileWrite(NativeCall& call, const std::string& name, JS::HandleValue value)
     std::string key = EscapeSaveKey(name);
     save.written = true;
     if (value.isInt32())
-        SetInt(save.document, Section, key, value.toInt32());
+        platform::SetInt(save.document, Section, key, value.toInt32());
     else if (value.isBoolean())
-        SetBool(save.document, Section, key, value.toBoolean());
+        platform::SetBool(save.document, Section, key, value.toBoolean());
     else if (value.isDouble())
-        SetDouble(save.document, Section, key, value.toDouble());
+        platform::SetDouble(save.document, Section, key, value.toDouble());
     else
-        SetString(save.document, Section, key, EscapeSaveValue(ArgString(call.cx, value)));
+        platform::SetString(save.document, Section, key,
+                            EscapeSaveValue(ArgString(call.cx, value)));
 }
 
 // The result takes the fallback's type; undefined when `this` is no file.
@@ -61,20 +64,20 @@ void FileRead(NativeCall& call, const std::string& name, JS::HandleValue fallbac
     FileObject* object = ThisResource<FileObject>(call.cx, call.args, &FileClass);
     if (!object || !object->file)
         return;
-    const IniFile& document = object->file->document;
+    const platform::IniFile& document = object->file->document;
     std::string key = EscapeSaveKey(name);
     JS::CallArgs& args = call.args;
     if (fallback.isInt32()) {
         int value = 0;
-        GetInt(document, Section, key, value, fallback.toInt32());
+        platform::GetInt(document, Section, key, value, fallback.toInt32());
         args.rval().setInt32(value);
     } else if (fallback.isBoolean()) {
         bool value = false;
-        GetBool(document, Section, key, value, fallback.toBoolean());
+        platform::GetBool(document, Section, key, value, fallback.toBoolean());
         args.rval().setBoolean(value);
     } else if (fallback.isDouble()) {
         double value = 0;
-        GetDouble(document, Section, key, value, fallback.toDouble());
+        platform::GetDouble(document, Section, key, value, fallback.toDouble());
         args.rval().setDouble(value);
     } else {
         std::string value = ArgString(call.cx, fallback);
@@ -99,3 +102,5 @@ JSObject* OpenFileObject(NativeCall& call, const std::string& name) {
     auto object = std::make_unique<FileObject>(&services, services.OpenFile(name));
     return NewResourceObject(call.cx, &FileClass, std::move(object), FileMethods);
 }
+
+} // namespace talvex::script

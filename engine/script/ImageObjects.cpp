@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace talvex::script {
+
 namespace {
 
 // One class per maker, both named "image".
@@ -15,7 +17,7 @@ const JSClass* ClassOf(ImageObjectKind kind) {
     return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
 }
 
-Image ThisImage(NativeCall& call) {
+video::Image ThisImage(NativeCall& call) {
     if (!call.args.thisv().isObject())
         return nullptr;
     JS::RootedObject self(call.cx, &call.args.thisv().toObject());
@@ -24,17 +26,17 @@ Image ThisImage(NativeCall& call) {
 
 // The methods return true even after the script's stop flag was set.
 void ImageBlit(NativeCall& call, int x, int y) {
-    if (Image image = ThisImage(call))
+    if (video::Image image = ThisImage(call))
         video::BlitImage(image, x, y);
 }
 
 int ImageGetWidth(NativeCall& call) {
-    Image image = ThisImage(call);
+    video::Image image = ThisImage(call);
     return image ? video::GetImageWidth(image) : 0;
 }
 
 int ImageGetHeight(NativeCall& call) {
-    Image image = ThisImage(call);
+    video::Image image = ThisImage(call);
     return image ? video::GetImageHeight(image) : 0;
 }
 
@@ -47,13 +49,15 @@ const JSFunctionSpec ImageMethods[] = {
 
 } // namespace
 
-JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind) {
+JSObject* NewImageObject(JSContext* cx, graphics::ImageHandle image, ImageObjectKind kind) {
     return NewScriptImageObject(cx, ClassOf(kind), std::move(image), ImageMethods);
 }
 
-Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
+video::Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
     for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass})
         if (ScriptImage* self = ResourceOf<ScriptImage>(cx, object, clazz))
             return self->image.get();
     return nullptr;
 }
+
+} // namespace talvex::script

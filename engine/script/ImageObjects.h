@@ -9,9 +9,13 @@
 
 #include <jsapi.h>
 
+namespace talvex::script {
+
 enum class ImageObjectKind { Loaded, Grabbed };
 
 // Null when the object cannot be made; the image is destroyed then.
-JSObject* NewImageObject(JSContext* cx, ImageHandle image, ImageObjectKind kind);
+JSObject* NewImageObject(JSContext* cx, graphics::ImageHandle image, ImageObjectKind kind);
 // The image of an object of either kind, else null.
-Image ImageOfObject(JSContext* cx, JS::HandleObject object);
+video::Image ImageOfObject(JSContext* cx, JS::HandleObject object);
+
+} // namespace talvex::script

@@ -8,22 +8,24 @@
 #include <memory>
 #include <optional>
 
+namespace talvex::script {
+
 namespace {
 
-const JSClass MenuClass = ResourceClass<Menu>("menu");
+const JSClass MenuClass = ResourceClass<graphics::Menu>("menu");
 
 void MenuAddItem(NativeCall& call, const std::string& text) {
-    if (Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass))
+    if (graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass))
         menu->AddItem(text);
 }
 
 // Undefined when `this` is no menu.
 std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height, int step,
                            bool vertical) {
-    Menu* menu = ThisResource<Menu>(call.cx, call.args, &MenuClass);
+    graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass);
     if (!menu)
         return std::nullopt;
-    MenuResources resources = Services().GetMenuResources();
+    graphics::MenuResources resources = Services().GetMenuResources();
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
     // True, as methods return, but while the game ends every script.
@@ -52,5 +54,7 @@ const JSFunctionSpec MenuMethods[] = {
 } // namespace
 
 JSObject* NewMenuObject(NativeCall& call) {
-    return NewResourceObject(call.cx, &MenuClass, std::make_unique<Menu>(), MenuMethods);
+    return NewResourceObject(call.cx, &MenuClass, std::make_unique<graphics::Menu>(), MenuMethods);
 }
+
+} // namespace talvex::script

@@ -1,5 +1,7 @@
 #include "script/NativeBinding.h"
 
+namespace talvex::script {
+
 namespace native_binding {
 
 void ReportNativeException(JSContext* cx, const char* name, const char* what) {
@@ -7,3 +9,5 @@ void ReportNativeException(JSContext* cx, const char* name, const char* what) {
 }
 
 } // namespace native_binding
+
+} // namespace talvex::script

@@ -42,6 +42,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace talvex::script {
+
 // Whether a native draws on the screen: such natives are not called on
 // frames that the frame rate skips (their arguments still are converted).
 enum class Frame { Any, Draws };
@@ -210,13 +212,17 @@ template <auto Fn> constexpr unsigned ArgumentCount = Signature<decltype(Fn)>::c
 // A global function: the table entry for `function` under `name`.
 #define TALVEX_NATIVE(name, function, rule)                                                        \
     JS_FN(name, ([](JSContext* cx, unsigned argc, JS::Value* vp) {                                 \
-              return native_binding::Call<&function, rule, false>(cx, argc, vp, name);             \
+              return ::talvex::script::native_binding::Call<&function, rule, false>(cx, argc, vp,  \
+                                                                                    name);         \
           }),                                                                                      \
-          native_binding::ArgumentCount<&function>, 0)
+          ::talvex::script::native_binding::ArgumentCount<&function>, 0)
 
 // A method on a script object: `name` for scripts, `errorName` in messages.
 #define TALVEX_METHOD(name, errorName, function, rule)                                             \
     JS_FN(name, ([](JSContext* cx, unsigned argc, JS::Value* vp) {                                 \
-              return native_binding::Call<&function, rule, true>(cx, argc, vp, errorName);         \
+              return ::talvex::script::native_binding::Call<&function, rule, true>(cx, argc, vp,   \
+                                                                                   errorName);     \
           }),                                                                                      \
-          native_binding::ArgumentCount<&function>, 0)
+          ::talvex::script::native_binding::ArgumentCount<&function>, 0)
+
+} // namespace talvex::script

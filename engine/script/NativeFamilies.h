@@ -4,6 +4,8 @@
 // its own order with their declared argument counts.
 #include <jsapi.h>
 
+namespace talvex::script {
+
 bool DefineSystemNatives(JSContext* cx, JS::HandleObject global);   // NativesSystem.cpp
 bool DefineScreenNatives(JSContext* cx, JS::HandleObject global);   // NativesScreen.cpp
 bool DefineMapNatives(JSContext* cx, JS::HandleObject global);      // NativesMap.cpp
@@ -11,3 +13,5 @@ bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global);  // NativesSu
 bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesObjects.cpp
 bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global); // NativesMapQueries.cpp
 bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global);  // NativesConsole.cpp
+
+} // namespace talvex::script

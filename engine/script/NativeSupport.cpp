@@ -8,6 +8,8 @@
 #include <js/PropertyAndElement.h>
 #include <vector>
 
+namespace talvex::script {
+
 bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
     ReportScriptError(HostOf(cx), std::string(name) + " called with less than " +
                                       std::to_string(count) + " parameters");
@@ -113,3 +115,5 @@ bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text)
     args.rval().setString(string);
     return true;
 }
+
+} // namespace talvex::script

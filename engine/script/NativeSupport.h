@@ -33,6 +33,8 @@
 #include <memory>
 #include <string>
 
+namespace talvex::script {
+
 class EngineServices;
 class ScriptFiles;
 
@@ -185,3 +187,5 @@ template <class T> T* ThisResource(JSContext* cx, JS::CallArgs& args, const JSCl
     JS::RootedObject self(cx, &args.thisv().toObject());
     return ResourceOf<T>(cx, self, clazz);
 }
+
+} // namespace talvex::script

@@ -10,6 +10,8 @@
 #include <js/Conversions.h>
 #include <js/Symbol.h>
 
+namespace talvex::script {
+
 namespace {
 
 std::string Utf8Of(JSContext* cx, JSString* text) {
@@ -99,3 +101,5 @@ bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global) {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+} // namespace talvex::script

@@ -6,6 +6,8 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
 void MapEngine(NativeCall&) {
@@ -28,22 +30,22 @@ void ChangeMap(NativeCall&, const std::string& name) {
 // as loaded (LeaveMap edits the map being left); they read 0 and change
 // nothing outside its layers, and before any map there are none.
 int GetTile(NativeCall&, int x, int y, int layer) {
-    Map* map = Services().CurrentMap();
+    map::Map* map = Services().CurrentMap();
     return map ? map->GetCell(layer, x, y) : 0;
 }
 
 void SetTile(NativeCall&, int x, int y, int layer, int tile) {
-    if (Map* map = Services().CurrentMap())
+    if (map::Map* map = Services().CurrentMap())
         map->SetCell(layer, x, y, tile);
 }
 
 void SetLayerVisible(NativeCall&, int layer, bool visible) {
-    if (Map* map = Services().CurrentMap())
+    if (map::Map* map = Services().CurrentMap())
         map->SetLayerVisible(layer, visible);
 }
 
 int IsLayerVisible(NativeCall&, int layer) {
-    Map* map = Services().CurrentMap();
+    map::Map* map = Services().CurrentMap();
     return map && map->IsLayerVisible(layer) ? 1 : 0;
 }
 
@@ -124,3 +126,5 @@ const JSFunctionSpec MapNatives[] = {
 bool DefineMapNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, MapNatives);
 }
+
+} // namespace talvex::script

@@ -5,6 +5,8 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
 int GetPartyX(NativeCall&) {
@@ -28,8 +30,8 @@ int GetPersonCount(NativeCall&) {
     return Services().GetPersonCount();
 }
 
-PersonView Person(int number) {
-    PersonView person;
+map::PersonView Person(int number) {
+    map::PersonView person;
     Services().GetPerson(number, person);
     return person;
 }
@@ -78,3 +80,5 @@ const JSFunctionSpec MapQueryNatives[] = {
 bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, MapQueryNatives);
 }
+
+} // namespace talvex::script

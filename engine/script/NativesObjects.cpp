@@ -4,6 +4,8 @@
 #include "script/NativeFamilies.h"
 #include "script/ObjectNatives.h"
 
+namespace talvex::script {
+
 namespace {
 
 // Plays anim/<name> until a key is pressed. A file that cannot be played
@@ -28,3 +30,5 @@ const JSFunctionSpec ObjectNatives[] = {
 bool DefineObjectNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, ObjectNatives);
 }
+
+} // namespace talvex::script

@@ -11,13 +11,16 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
-FrameTiming TimingOf(const ScriptHost& host) {
-    return FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames, host.nextFrameTime};
+graphics::FrameTiming TimingOf(const ScriptHost& host) {
+    return graphics::FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames,
+                                 host.nextFrameTime};
 }
 
-void StoreTiming(ScriptHost& host, const FrameTiming& timing) {
+void StoreTiming(ScriptHost& host, const graphics::FrameTiming& timing) {
     host.frameRate = timing.frameRate;
     host.drawEnabled = timing.drawEnabled;
     host.skippedFrames = timing.skippedFrames;
@@ -26,8 +29,10 @@ void StoreTiming(ScriptHost& host, const FrameTiming& timing) {
 
 void FlipScreen(NativeCall& call) {
     ScriptHost& host = call.Host();
-    FrameTiming timing = TimingOf(host);
-    FlipFrame(timing, FrameClock{GetMilliseconds, [] { WaitSlice(1); }, PresentFrame});
+    graphics::FrameTiming timing = TimingOf(host);
+    graphics::FlipFrame(timing, graphics::FrameClock{platform::GetMilliseconds,
+                                                     [] { platform::WaitSlice(1); },
+                                                     graphics::PresentFrame});
     StoreTiming(host, timing);
 }
 
@@ -41,8 +46,8 @@ void ApplyColorMask(NativeCall&, RGBA color) {
 
 void SetFrameRate(NativeCall& call, int rate) {
     ScriptHost& host = call.Host();
-    FrameTiming timing = TimingOf(host);
-    StartFrameRate(timing, rate, GetMilliseconds());
+    graphics::FrameTiming timing = TimingOf(host);
+    graphics::StartFrameRate(timing, rate, platform::GetMilliseconds());
     StoreTiming(host, timing);
 }
 
@@ -51,22 +56,22 @@ int GetFrameRate(NativeCall& call) {
 }
 
 int GetScreenWidth(NativeCall&) {
-    return ScreenWidth();
+    return graphics::ScreenWidth();
 }
 
 int GetScreenHeight(NativeCall&) {
-    return ScreenHeight();
+    return graphics::ScreenHeight();
 }
 
 // Clears even while frames are skipped.
 void ClearScreen(NativeCall&) {
-    ScreenClear();
+    graphics::ScreenClear();
 }
 
 // A file that does not load has already become the game's exit message;
 // the script still gets an object (holding no image) and goes on.
 JSObject* LoadImage(NativeCall& call, const std::string& name) {
-    return NewImageObject(call.cx, ImageHandle(Services().LoadImage(name)),
+    return NewImageObject(call.cx, graphics::ImageHandle(Services().LoadImage(name)),
                           ImageObjectKind::Loaded);
 }
 
@@ -77,7 +82,7 @@ JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
         call.Fail();
         return nullptr;
     }
-    return NewImageObject(call.cx, ImageHandle(video::GrabImage(x, y, width, height)),
+    return NewImageObject(call.cx, graphics::ImageHandle(video::GrabImage(x, y, width, height)),
                           ImageObjectKind::Grabbed);
 }
 
@@ -115,19 +120,19 @@ int StringWidth(NativeCall&, const std::string& text) {
 }
 
 void FadeIn(NativeCall&, int milliseconds) {
-    ScreenFadeIn(milliseconds);
+    graphics::ScreenFadeIn(milliseconds);
 }
 
 void FadeOut(NativeCall&, int milliseconds) {
-    ScreenFadeOut(milliseconds);
+    graphics::ScreenFadeOut(milliseconds);
 }
 
 void FadeToColor(NativeCall&, int milliseconds, RGBA color) {
-    ScreenFadeToColor(milliseconds, color);
+    graphics::ScreenFadeToColor(milliseconds, color);
 }
 
 void FadeFromColor(NativeCall&, int milliseconds, RGBA color) {
-    ScreenFadeFromColor(milliseconds, color);
+    graphics::ScreenFadeFromColor(milliseconds, color);
 }
 
 const JSFunctionSpec ScreenNatives[] = {
@@ -161,3 +166,5 @@ const JSFunctionSpec ScreenNatives[] = {
 bool DefineScreenNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, ScreenNatives);
 }
+
+} // namespace talvex::script

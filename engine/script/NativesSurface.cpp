@@ -14,6 +14,8 @@
 #include <new>
 #include <optional>
 
+namespace talvex::script {
+
 namespace {
 
 // What a surface object owns. Every new object, a clone included, starts
@@ -66,14 +68,15 @@ SurfaceObject* This(NativeCall& call) {
 
 void SurfaceBlit(NativeCall& call, int x, int y) {
     if (SurfaceObject* self = This(call))
-        BlitSurface(self->surface, x, y);
+        graphics::BlitSurface(self->surface, x, y);
 }
 
 std::optional<JSObject*> SurfaceCreateImage(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
-    return NewSurfaceImageObject(call.cx, ImageHandle(CreateSurfaceImage(self->surface)));
+    return NewSurfaceImageObject(
+        call.cx, graphics::ImageHandle(graphics::CreateSurfaceImage(self->surface)));
 }
 
 void SurfaceSetPenColor(NativeCall& call, RGBA color) {
@@ -88,27 +91,27 @@ void SurfaceSetBrushColor(NativeCall& call, RGBA color) {
 
 void SurfaceSetPixel(NativeCall& call, int x, int y) {
     if (SurfaceObject* self = This(call))
-        SetPixel(self->surface, x, y, self->pen);
+        graphics::SetPixel(self->surface, x, y, self->pen);
 }
 
 void SurfaceLine(NativeCall& call, int x1, int y1, int x2, int y2) {
     if (SurfaceObject* self = This(call))
-        DrawLine(self->surface, x1, y1, x2, y2, self->pen);
+        graphics::DrawLine(self->surface, x1, y1, x2, y2, self->pen);
 }
 
 void SurfaceCircle(NativeCall& call, int x, int y, int radius) {
     if (SurfaceObject* self = This(call))
-        DrawCircle(self->surface, x, y, radius, self->pen, self->brush);
+        graphics::DrawCircle(self->surface, x, y, radius, self->pen, self->brush);
 }
 
 void SurfaceRectangle(NativeCall& call, int x1, int y1, int x2, int y2) {
     if (SurfaceObject* self = This(call))
-        FillRectangle(self->surface, x1, y1, x2, y2, self->brush);
+        graphics::FillRectangle(self->surface, x1, y1, x2, y2, self->brush);
 }
 
 void SurfaceRotate(NativeCall& call, int degrees, bool resize) {
     if (SurfaceObject* self = This(call)) {
-        Rotate(self->surface, degrees, resize);
+        graphics::Rotate(self->surface, degrees, resize);
         AccountPixels(&call.args.thisv().toObject(), *self);
     }
 }
@@ -177,7 +180,7 @@ JSObject* LoadSurface(NativeCall& call, const std::string& name) {
 
 // Allowed under a frame rate, unlike GrabImage.
 JSObject* GrabSurfaceNative(NativeCall& call, int x, int y, int width, int height) {
-    return NewSurfaceObject(call.cx, GrabSurface(x, y, width, height));
+    return NewSurfaceObject(call.cx, graphics::GrabSurface(x, y, width, height));
 }
 
 const JSFunctionSpec SurfaceNatives[] = {
@@ -192,3 +195,5 @@ const JSFunctionSpec SurfaceNatives[] = {
 bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, SurfaceNatives);
 }
+
+} // namespace talvex::script

@@ -9,6 +9,8 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+namespace talvex::script {
+
 namespace {
 
 // Evaluates scripts/<name> once per host; the name is compared without
@@ -69,33 +71,33 @@ GameFile OpenForAudio(const std::string& folder, const std::string& name) {
 
 void ChangeMusic(NativeCall&, const std::string& name) {
     GameFile music = OpenForAudio("music/", name);
-    AudioPlayMusic(music.path, std::move(music.file), music.size);
+    audio::AudioPlayMusic(music.path, std::move(music.file), music.size);
 }
 
 void PlaySound(NativeCall&, const std::string& name) {
     GameFile sound = OpenForAudio("sounds/", name);
-    AudioPlaySound(sound.path, std::move(sound.file), sound.size);
+    audio::AudioPlaySound(sound.path, std::move(sound.file), sound.size);
 }
 
 void PlaySoundAbsolute(NativeCall&, const std::string& name, int volume) {
     GameFile sound = OpenForAudio("sounds/", name);
-    AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
+    audio::AudioPlaySoundAbsolute(sound.path, volume, std::move(sound.file), sound.size);
 }
 
 int GetSoundVolume(NativeCall&) {
-    return AudioGetSoundVolume();
+    return audio::AudioGetSoundVolume();
 }
 
 void SetSoundVolume(NativeCall&, int volume) {
-    AudioSetSoundVolume(volume);
+    audio::AudioSetSoundVolume(volume);
 }
 
 int GetMusicVolume(NativeCall&) {
-    return AudioGetMusicVolume();
+    return audio::AudioGetMusicVolume();
 }
 
 void SetMusicVolume(NativeCall&, int volume) {
-    AudioSetMusicVolume(volume);
+    audio::AudioSetMusicVolume(volume);
 }
 
 // Script integers keep 31 bits: the clock's low 31 bits, read as signed.
@@ -104,56 +106,57 @@ int32_t ScriptInteger(uint32_t value) {
 }
 
 int GetTime(NativeCall&) {
-    return ScriptInteger(GetMilliseconds());
+    return ScriptInteger(platform::GetMilliseconds());
 }
 
 // Waits in slices of at most a millisecond, pumping messages between clock
 // reads. A negative wait returns at once.
 void Delay(NativeCall&, int milliseconds) {
-    const uint32_t start = GetMilliseconds();
-    while (milliseconds > 0 && GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
-        DispatchPendingMessages();
-        WaitSlice();
+    const uint32_t start = platform::GetMilliseconds();
+    while (milliseconds > 0 &&
+           platform::GetMilliseconds() - start < static_cast<uint32_t>(milliseconds)) {
+        platform::DispatchPendingMessages();
+        platform::WaitSlice();
     }
 }
 
 bool AnyKeyPressed(NativeCall&) {
-    RefreshInput();
-    return IsAnyKeyPressed();
+    input::RefreshInput();
+    return input::IsAnyKeyPressed();
 }
 
 bool KeyPressed(NativeCall&, int code) {
-    RefreshInput();
-    return IsKeyPressed(code);
+    input::RefreshInput();
+    return input::IsKeyPressed(code);
 }
 
 int GetMouseX(NativeCall&) {
-    RefreshInput();
-    return MouseX();
+    input::RefreshInput();
+    return input::MouseX();
 }
 
 int GetMouseY(NativeCall&) {
-    RefreshInput();
-    return MouseY();
+    input::RefreshInput();
+    return input::MouseY();
 }
 
 bool MouseButtonPressed(NativeCall&, int button) {
-    RefreshInput();
-    return IsMouseButtonPressed(button);
+    input::RefreshInput();
+    return input::IsMouseButtonPressed(button);
 }
 
 void ClearKeyQueue(NativeCall&) {
-    ClearQueuedKeys();
+    input::ClearQueuedKeys();
 }
 
 // 1 or 0 as a number, not a boolean.
 int KeysLeft(NativeCall&) {
-    return AreKeysLeft() ? 1 : 0;
+    return input::AreKeysLeft() ? 1 : 0;
 }
 
 // Waits for a key when none is queued.
 int GetKey(NativeCall&) {
-    return GetQueuedKey();
+    return input::GetQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {
@@ -185,3 +188,5 @@ const JSFunctionSpec SystemNatives[] = {
 bool DefineSystemNatives(JSContext* cx, JS::HandleObject global) {
     return JS_DefineFunctions(cx, global, SystemNatives);
 }
+
+} // namespace talvex::script

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace talvex::script {
+
 SaveFile::~SaveFile() {
     if (registry)
         registry->Remove(*this);
@@ -23,3 +25,5 @@ void SaveFileRegistry::Remove(SaveFile& file) {
     files_.erase(std::remove(files_.begin(), files_.end(), &file), files_.end());
     file.registry = nullptr;
 }
+
+} // namespace talvex::script

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::script {
+
 class SaveFileRegistry;
 
 struct SaveFile {
@@ -15,7 +17,7 @@ struct SaveFile {
     SaveFile& operator=(const SaveFile&) = delete;
 
     std::string path; // "save/" + name
-    IniFile document;
+    platform::IniFile document;
     bool written = false;
     // The game's list of open save files, so that an end of the process
     // before the collector ran can still write them; null outside a game.
@@ -37,3 +39,5 @@ public:
 private:
     std::vector<SaveFile*> files_;
 };
+
+} // namespace talvex::script

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace talvex::script {
+
 namespace {
 
 void AppendHex(std::string& out, unsigned char c) {
@@ -83,3 +85,5 @@ std::string UnescapeSaveText(const std::string& stored) {
     }
     return out;
 }
+
+} // namespace talvex::script

@@ -8,6 +8,10 @@
 // as they always did.
 #include <string>
 
+namespace talvex::script {
+
 std::string EscapeSaveKey(const std::string& key);
 std::string EscapeSaveValue(const std::string& value);
 std::string UnescapeSaveText(const std::string& stored);
+
+} // namespace talvex::script

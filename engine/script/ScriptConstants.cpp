@@ -3,6 +3,8 @@
 #include "common/PersonNames.h"
 #include "input/KeyCodes.h"
 
+namespace talvex::script {
+
 const char* const ColorPrelude =
     "function Color(r, g, b, a) {  if (a == undefined) a = 255;  return { red: r, green: g, "
     "blue: b, alpha: a };}";
@@ -22,7 +24,7 @@ std::vector<ScriptConstant> MakeConstants() {
     };
 
     // Key codes 1 to 77 from the one key table the input module uses.
-    for (const KeyInfo& key : kKeys)
+    for (const input::KeyInfo& key : input::kKeys)
         constants.push_back({std::string("KEY_") + key.name, std::to_string(key.code)});
 
     // Movement modes and commands from the names the map engine and the
@@ -40,3 +42,5 @@ const std::vector<ScriptConstant>& ScriptConstants() {
     static const std::vector<ScriptConstant> constants = MakeConstants();
     return constants;
 }
+
+} // namespace talvex::script

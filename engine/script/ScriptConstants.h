@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::script {
+
 struct ScriptConstant {
     std::string name;
     std::string value; // script source assigned to the global property
@@ -14,3 +16,5 @@ const std::vector<ScriptConstant>& ScriptConstants();
 
 // Defines Color on the global; evaluated before the constants.
 extern const char* const ColorPrelude;
+
+} // namespace talvex::script

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace talvex::script {
+
 class ScriptFiles {
 public:
     virtual ~ScriptFiles() = default;
@@ -18,3 +20,5 @@ public:
     // cannot be told (a packaged file, a name leaving the game, no file).
     virtual std::string FileStamp(const std::string& path) const = 0;
 };
+
+} // namespace talvex::script

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+namespace talvex::script {
+
 // The script engine's side of a host. The global is rooted here for the
 // host's life; the host pointer sits in the global's first application slot.
 struct ScriptHost::Environment {
@@ -168,7 +170,7 @@ bool OnInterrupt(JSContext* cx) {
         return false;
     if (++runtime.interruptsSinceCloseCheck >= 8) {
         runtime.interruptsSinceCloseCheck = 0;
-        EndIfCloseRequested();
+        platform::EndIfCloseRequested();
     }
     if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
         JS_GC(cx);
@@ -484,3 +486,5 @@ bool EvaluateScriptText(JSContext* cx, const std::string& fileName, const std::s
                         JS::MutableHandleValue result) {
     return Evaluate(cx, DecodeScriptSource(source), fileName, result);
 }
+
+} // namespace talvex::script

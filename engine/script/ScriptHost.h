@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::script {
+
 class EngineServices;
 
 class ScriptHost {
@@ -85,3 +87,5 @@ bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);
+
+} // namespace talvex::script

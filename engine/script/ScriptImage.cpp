@@ -1,5 +1,7 @@
 #include "script/ScriptImage.h"
 
+namespace talvex::script {
+
 template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object) {
     if (auto* self = JS::GetMaybePtrFromReservedSlot<ScriptImage>(object, 0)) {
         if (self->accountedBytes)
@@ -12,7 +14,7 @@ template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object)
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, ImageHandle image,
+JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
                                const JSFunctionSpec* methods) {
     size_t bytes = 0;
     if (image)
@@ -35,3 +37,5 @@ JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, ImageHandle 
     return object;
 }
 #pragma GCC diagnostic pop
+
+} // namespace talvex::script

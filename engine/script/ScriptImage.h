@@ -9,8 +9,10 @@
 
 #include <cstddef>
 
+namespace talvex::script {
+
 struct ScriptImage {
-    ImageHandle image;
+    graphics::ImageHandle image;
     size_t accountedBytes = 0; // pixel memory the collector has been told of
 };
 
@@ -18,5 +20,7 @@ template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object)
 
 // A new object of `clazz` owning `image` (which may be null), with `methods`.
 // Null (and the image destroyed) when it cannot be made.
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, ImageHandle image,
+JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
                                const JSFunctionSpec* methods);
+
+} // namespace talvex::script

@@ -1,5 +1,7 @@
 #include "script/ScriptText.h"
 
+namespace talvex::script {
+
 namespace {
 
 bool IsContinuation(unsigned char c) {
@@ -104,3 +106,5 @@ std::u16string DecodeScriptSource(const std::string& bytes) {
     }
     return text;
 }
+
+} // namespace talvex::script

@@ -4,6 +4,8 @@
 // valid UTF-8 and Latin-1 otherwise.
 #include <string>
 
+namespace talvex::script {
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(const std::string& bytes);
 // Decodes UTF-8 (assumed valid) to bytes; characters above 255 become '?'.
@@ -13,3 +15,5 @@ std::string Utf8ToLatin1(const char* text);
 std::string Utf16ToLatin1(const char16_t* text, size_t length);
 // The script file's text as UTF-16.
 std::u16string DecodeScriptSource(const std::string& bytes);
+
+} // namespace talvex::script

@@ -7,15 +7,17 @@
 
 #include <memory>
 
+namespace talvex::script {
+
 namespace {
 
 // Private data of a spriteset object. The cache belongs to the game, which
 // outlives the script objects.
 struct SpritesetReference {
-    SpritesetCache* cache = nullptr;
-    const SpritesetImages* spriteset = nullptr;
+    map::SpritesetCache* cache = nullptr;
+    const map::SpritesetImages* spriteset = nullptr;
 
-    SpritesetReference(SpritesetCache* owner, const SpritesetImages* images)
+    SpritesetReference(map::SpritesetCache* owner, const map::SpritesetImages* images)
         : cache(owner), spriteset(images) {}
     ~SpritesetReference() {
         if (cache && spriteset)
@@ -25,7 +27,7 @@ struct SpritesetReference {
 
 const JSClass SpritesetClass = ResourceClass<SpritesetReference>("spriteset");
 
-const SpritesetImages* ThisSpriteset(NativeCall& call) {
+const map::SpritesetImages* ThisSpriteset(NativeCall& call) {
     SpritesetReference* reference =
         ThisResource<SpritesetReference>(call.cx, call.args, &SpritesetClass);
     return reference ? reference->spriteset : nullptr;
@@ -33,7 +35,7 @@ const SpritesetImages* ThisSpriteset(NativeCall& call) {
 
 // Draws even on frames that the frame rate skips.
 void SpritesetDrawFrame(NativeCall& call, int direction, int frame, int x, int y) {
-    const SpritesetImages* spriteset = ThisSpriteset(call);
+    const map::SpritesetImages* spriteset = ThisSpriteset(call);
     if (!spriteset)
         return;
     if (direction < 0 || direction >= spriteset->DirectionCount()) {
@@ -48,13 +50,13 @@ void SpritesetDrawFrame(NativeCall& call, int direction, int frame, int x, int y
 }
 
 int SpritesetGetNumDirections(NativeCall& call) {
-    const SpritesetImages* spriteset = ThisSpriteset(call);
+    const map::SpritesetImages* spriteset = ThisSpriteset(call);
     return spriteset ? spriteset->DirectionCount() : 0;
 }
 
 // A direction that does not exist has no frames.
 int SpritesetGetNumFrames(NativeCall& call, int direction) {
-    const SpritesetImages* spriteset = ThisSpriteset(call);
+    const map::SpritesetImages* spriteset = ThisSpriteset(call);
     return spriteset ? spriteset->FrameCount(direction) : 0;
 }
 
@@ -69,8 +71,8 @@ const JSFunctionSpec SpritesetMethods[] = {
 } // namespace
 
 JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name) {
-    SpritesetCache* cache = Services().Spritesets();
-    const SpritesetImages* spriteset =
+    map::SpritesetCache* cache = Services().Spritesets();
+    const map::SpritesetImages* spriteset =
         cache ? cache->Load(name, Files().OpenScriptFile("spritesets/" + name)) : nullptr;
     if (!spriteset) {
         Services().ExitWithMessage("Could not load spriteset '" + name + "'");
@@ -81,3 +83,5 @@ JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name) {
                              std::make_unique<SpritesetReference>(cache, spriteset),
                              SpritesetMethods);
 }
+
+} // namespace talvex::script

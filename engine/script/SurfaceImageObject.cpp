@@ -3,6 +3,8 @@
 #include "script/NativeBinding.h"
 #include "script/ScriptImage.h"
 
+namespace talvex::script {
+
 namespace {
 
 const JSClass SurfaceImageClass = ResourceClass<ScriptImage>("image");
@@ -20,6 +22,8 @@ const JSFunctionSpec SurfaceImageMethods[] = {
 
 } // namespace
 
-JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image) {
+JSObject* NewSurfaceImageObject(JSContext* cx, graphics::ImageHandle image) {
     return NewScriptImageObject(cx, &SurfaceImageClass, std::move(image), SurfaceImageMethods);
 }
+
+} // namespace talvex::script

@@ -5,5 +5,9 @@
 
 #include <jsapi.h>
 
+namespace talvex::script {
+
 // Null (and the image destroyed) when the object cannot be made.
-JSObject* NewSurfaceImageObject(JSContext* cx, ImageHandle image);
+JSObject* NewSurfaceImageObject(JSContext* cx, graphics::ImageHandle image);
+
+} // namespace talvex::script

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace talvex::shell {
+
 namespace {
 
 // The saved directories, innermost last.
@@ -60,7 +62,7 @@ std::string GameFolderName(std::string path) {
 DirectoryListing ListDirectories(const std::string& pattern) {
     DirectoryListing listing;
     std::vector<std::string> entries;
-    ListFolderEntries(".", entries);
+    platform::ListFolderEntries(".", entries);
     for (const std::string& entry : entries) {
         const char* name = entry.c_str();
         if (name[0] == '.' || fnmatch(pattern.c_str(), name, 0) != 0)
@@ -81,3 +83,5 @@ std::string NextListedName(DirectoryListing& listing) {
         return std::string();
     return listing.names[listing.cursor++];
 }
+
+} // namespace talvex::shell

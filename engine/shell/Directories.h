@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::shell {
+
 // Saves the current directory on the stack (always), then changes to `name`.
 bool EnterDirectory(const std::string& name);
 // Changes back to the directory saved last and drops it from the stack.
@@ -27,3 +29,5 @@ DirectoryListing ListDirectories(const std::string& pattern);
 bool ListingAtEnd(const DirectoryListing& listing);
 // The name at the cursor, which then moves on; empty at the end.
 std::string NextListedName(DirectoryListing& listing);
+
+} // namespace talvex::shell

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 // Temporaries that a save interrupted by a crash left beside `name` in
@@ -31,7 +33,7 @@ namespace {
 void RemoveStaleTemporaries(int folder, const std::string& name) {
     const std::string prefix = name + ".tmp-";
     std::vector<std::string> entries;
-    ListFolderEntriesAt(folder, entries);
+    platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& entryName : entries)
         if (entryName.size() == prefix.size() + 6 &&
             entryName.compare(0, prefix.size(), prefix) == 0)
@@ -63,8 +65,8 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths, bool developmentMode)
-    : systemPaths_(systemPaths), font_(std::make_unique<Font>()),
-      windowStyle_(std::make_unique<WindowStyle>()), developmentMode_(developmentMode) {
+    : systemPaths_(systemPaths), font_(std::make_unique<graphics::Font>()),
+      windowStyle_(std::make_unique<graphics::WindowStyle>()), developmentMode_(developmentMode) {
     ResetMapEngineState();
 }
 
@@ -74,13 +76,13 @@ Game::~Game() {
 }
 
 void Game::Run(const std::string& directory) {
-    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    reloadKeyDowns_ = input::KeyDownCount(ReloadKey);
     for (;;) {
         EnterDirectory(directory);
         saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
         // A game without a script context fails to load its script, which
         // reports itself as the exit message.
-        InitScripting(this);
+        script::InitScripting(this);
         files_.OpenPackage(GameFolderName(directory) + ".tpk");
         if (LoadGame()) {
             if (!exitRequested_)
@@ -89,10 +91,10 @@ void Game::Run(const std::string& directory) {
             // itself (LeaveMap among it) runs in full.
             PollReloadKey();
             stoppingScripts_ = false;
-            SetScriptsStopping(false);
+            script::SetScriptsStopping(false);
             EndGame();
         }
-        FinishScripting();
+        script::FinishScripting();
         LeaveDirectory();
         if (!reloadRequested_)
             ShowExitMessage();
@@ -108,22 +110,22 @@ bool Game::LoadGame() {
     std::string script;
     int width = 320;
     int height = 240;
-    ReadIniString("game.inf", "", "script", script, 512, "");
-    ReadIniInt("game.inf", "", "screen_width", width, 320);
-    ReadIniInt("game.inf", "", "screen_height", height, 240);
-    SwitchResolution(width, height);
+    platform::ReadIniString("game.inf", "", "script", script, 512, "");
+    platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
+    platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
+    graphics::SwitchResolution(width, height);
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
     windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));
-    arrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
-    upArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
-    downArrow_.reset(LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
+    arrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.arrow)));
+    upArrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.upArrow)));
+    downArrow_.reset(graphics::LoadDriverImage(files_.OpenGameFile(systemPaths_.downArrow)));
 
     EmptyParty();
 
-    host_ = std::make_unique<ScriptHost>();
+    host_ = std::make_unique<script::ScriptHost>();
     std::string path = "scripts/" + script;
-    if (!LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
+    if (!script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
         host_.reset();
         ExitWithMessage("Error: Could not load game script '" + script + "'");
         return false;
@@ -132,7 +134,7 @@ bool Game::LoadGame() {
 }
 
 void Game::CallGame() {
-    if (!CallFunction(*host_, "game"))
+    if (!script::CallFunction(*host_, "game"))
         ExitWithMessage("Error: Game script did not contain the function 'game'");
 }
 
@@ -142,8 +144,8 @@ void Game::EndGame() {
     downArrow_.reset();
     ClearParty();
     ChangeMap("");
-    AudioPlayMusic("", nullptr, 0);
-    SwitchResolution(DefaultScreenWidth(), DefaultScreenHeight());
+    audio::AudioPlayMusic("", nullptr, 0);
+    graphics::SwitchResolution(graphics::DefaultScreenWidth(), graphics::DefaultScreenHeight());
     host_.reset();
 }
 
@@ -156,28 +158,29 @@ void Game::ShowExitMessage() {
     if (exitRequested_ && !exitMessage_.empty()) {
         std::fprintf(stderr, "%s\n", exitMessage_.c_str());
         std::fflush(stderr);
-        WaitForNoKeyPressed();
+        input::WaitForNoKeyPressed();
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read
         // every millisecond, and the wait costs next to no processor time.
-        uint32_t drawn = GetMilliseconds() - KeyWaitFrameTime;
+        uint32_t drawn = platform::GetMilliseconds() - input::KeyWaitFrameTime;
         for (;;) {
-            if (GetMilliseconds() - drawn >= KeyWaitFrameTime) {
-                drawn = GetMilliseconds();
-                ScreenClear();
-                font_->DrawTextBox(0, 0, ScreenWidth(), ScreenHeight(), 0, exitMessage_);
-                PresentFrame();
+            if (platform::GetMilliseconds() - drawn >= input::KeyWaitFrameTime) {
+                drawn = platform::GetMilliseconds();
+                graphics::ScreenClear();
+                font_->DrawTextBox(0, 0, graphics::ScreenWidth(), graphics::ScreenHeight(), 0,
+                                   exitMessage_);
+                graphics::PresentFrame();
             }
-            RefreshInput();
-            if (IsAnyKeyPressed())
+            input::RefreshInput();
+            if (input::IsAnyKeyPressed())
                 break;
-            WaitSlice(1);
+            platform::WaitSlice(1);
         }
         exitRequested_ = false;
         // F5 on the exit message (a script error, say) reloads the game.
         PollReloadKey();
     }
-    WaitForNoKeyPressed();
+    input::WaitForNoKeyPressed();
 }
 
 void Game::ExitGame() {
@@ -195,8 +198,8 @@ bool Game::IsExitRequested() {
     return exitRequested_;
 }
 
-Image Game::LoadImage(const std::string& name) {
-    Image image = LoadDriverImage(files_.OpenScriptFile("images/" + name));
+video::Image Game::LoadImage(const std::string& name) {
+    video::Image image = graphics::LoadDriverImage(files_.OpenScriptFile("images/" + name));
     if (!image)
         ExitWithMessage("Could not load image '" + name + "'");
     return image;
@@ -219,7 +222,7 @@ bool Game::SetFont(const std::string& name) {
     return loaded;
 }
 
-Font& Game::GetFont() {
+graphics::Font& Game::GetFont() {
     return *font_;
 }
 
@@ -230,12 +233,12 @@ bool Game::SetWindowStyle(const std::string& name) {
     return loaded;
 }
 
-WindowStyle& Game::GetWindowStyle() {
+graphics::WindowStyle& Game::GetWindowStyle() {
     return *windowStyle_;
 }
 
-std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
-    auto file = std::make_unique<SaveFile>();
+std::unique_ptr<script::SaveFile> Game::OpenFile(const std::string& name) {
+    auto file = std::make_unique<script::SaveFile>();
     file->path = "save/" + name;
     openFiles_.Add(*file);
     // Saves written elsewhere are read from there; the game's own save/ (or
@@ -249,25 +252,26 @@ std::unique_ptr<SaveFile> Game::OpenFile(const std::string& name) {
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
             if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
-                LoadFromStream(file->document, std::move(stream), static_cast<long>(info.st_size));
+                platform::LoadFromStream(file->document, std::move(stream),
+                                         static_cast<long>(info.st_size));
                 return file;
             }
         }
     }
-    LoadFromStream(file->document, files_.OpenScriptFile(file->path),
-                   static_cast<long>(files_.ScriptFileSize(file->path)));
+    platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+                             static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
 }
 
-void Game::CloseFile(std::unique_ptr<SaveFile> file) {
+void Game::CloseFile(std::unique_ptr<script::SaveFile> file) {
     if (!file)
         return;
     WriteSave(*file);
-    Clear(file->document);
+    platform::Clear(file->document);
 }
 
 void Game::SaveWrittenFiles() {
-    for (SaveFile* file : openFiles_.Files()) {
+    for (script::SaveFile* file : openFiles_.Files()) {
         if (file->written) {
             WriteSave(*file);
             file->written = false; // saved: the collector need not save it again
@@ -275,7 +279,7 @@ void Game::SaveWrittenFiles() {
     }
 }
 
-void Game::WriteSave(const SaveFile& file) {
+void Game::WriteSave(const script::SaveFile& file) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
@@ -290,7 +294,7 @@ void Game::WriteSave(const SaveFile& file) {
     if (saveFolder_.empty()) {
         saveFolder = OpenFolderInsideGameFolder("save", true);
     } else {
-        CreateFolders(saveFolder_);
+        platform::CreateFolders(saveFolder_);
         saveFolder = FileDescriptor(open(saveFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     FileDescriptor folder = saveFolder.Valid()
@@ -306,12 +310,12 @@ void Game::WriteSave(const SaveFile& file) {
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
     int error = 0;
-    if (!Save(file.document, folder.Get(), fileName, error))
+    if (!platform::Save(file.document, folder.Get(), fileName, error))
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
-MenuResources Game::GetMenuResources() {
-    MenuResources resources;
+graphics::MenuResources Game::GetMenuResources() {
+    graphics::MenuResources resources;
     resources.font = font_.get();
     resources.windowStyle = windowStyle_.get();
     resources.arrow = arrow_.get();
@@ -325,3 +329,5 @@ MenuResources Game::GetMenuResources() {
     }
     return resources;
 }
+
+} // namespace talvex::shell

@@ -15,11 +15,19 @@
 #include <memory>
 #include <string>
 
-class ScriptHost;
-class GameMapHost;
+namespace talvex::map {
 class MapEngineState;
+} // namespace talvex::map
 
-class Game : public EngineServices {
+namespace talvex::script {
+class ScriptHost;
+} // namespace talvex::script
+
+namespace talvex::shell {
+
+class GameMapHost;
+
+class Game : public script::EngineServices {
 public:
     // In development mode F5 reloads the game from its files and starts it
     // again, and maps whose files change while they run are read again.
@@ -34,12 +42,12 @@ public:
     void ExitGame() override;
     void ExitWithMessage(const std::string& text) override;
     bool IsExitRequested() override;
-    Image LoadImage(const std::string& name) override;
+    video::Image LoadImage(const std::string& name) override;
     std::unique_ptr<Surface> LoadSurface(const std::string& name) override;
     bool SetFont(const std::string& name) override;
-    Font& GetFont() override;
+    graphics::Font& GetFont() override;
     bool SetWindowStyle(const std::string& name) override;
-    WindowStyle& GetWindowStyle() override;
+    graphics::WindowStyle& GetWindowStyle() override;
     // Map engine (GameMapSlots.cpp).
     void AddFrameHook(int interval, const std::string& name) override;
     void RemoveFrameHook(const std::string& name) override;
@@ -47,7 +55,7 @@ public:
     void UpdateMap() override;
     void RenderMap() override;
     void ChangeMap(const std::string& name) override;
-    Map* CurrentMap() override;
+    map::Map* CurrentMap() override;
     void BindKey(int key, const std::string& name) override;
     void UnbindKey(int key) override;
     void SetColorMask(RGBA color, int milliseconds) override;
@@ -64,20 +72,20 @@ public:
     int GetPartyLayer() override;
     void SetPartyPosition(int x, int y, int layer) override;
     int GetPersonCount() override;
-    bool GetPerson(int index, PersonView& person) override;
+    bool GetPerson(int index, map::PersonView& person) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
     // into the game's save/ folder only, atomically.
-    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override;
-    void CloseFile(std::unique_ptr<SaveFile> file) override;
+    std::unique_ptr<script::SaveFile> OpenFile(const std::string& name) override;
+    void CloseFile(std::unique_ptr<script::SaveFile> file) override;
     void SaveWrittenFiles() override;
-    MenuResources GetMenuResources() override;
+    graphics::MenuResources GetMenuResources() override;
     GameFiles& Files() override { return files_; }
     // The map engine's spriteset cache, which script spritesets share.
-    SpritesetCache* Spritesets() override;
+    map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
@@ -88,7 +96,7 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
-    void WriteSave(const SaveFile& file);
+    void WriteSave(const script::SaveFile& file);
     // Development mode (GameReload.cpp).
     void PollReloadKey();
     void StartAgain();
@@ -101,24 +109,24 @@ private:
 
     GameFiles files_;
     // Before host_: the script objects that own the files go first.
-    SaveFileRegistry openFiles_;
+    script::SaveFileRegistry openFiles_;
     const SystemPaths& systemPaths_;
-    ImageHandle arrow_;
-    ImageHandle upArrow_;
-    ImageHandle downArrow_;
-    std::unique_ptr<Font> font_;
-    std::unique_ptr<WindowStyle> windowStyle_;
+    graphics::ImageHandle arrow_;
+    graphics::ImageHandle upArrow_;
+    graphics::ImageHandle downArrow_;
+    std::unique_ptr<graphics::Font> font_;
+    std::unique_ptr<graphics::WindowStyle> windowStyle_;
     // Where saves are written when the game's own folder cannot be; empty:
     // its save/ folder.
     std::string saveFolder_;
     bool exitRequested_ = false;
     bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
-    std::unique_ptr<ScriptHost> host_;
+    std::unique_ptr<script::ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the
     // map, party, persons, hooks, bindings, camera and colour mask.
     std::unique_ptr<GameMapHost> mapHost_;
-    std::unique_ptr<MapEngineState> mapEngine_;
+    std::unique_ptr<map::MapEngineState> mapEngine_;
     // Development mode: F5's key-down count when last looked at, whether a
     // reload is due, and whether running scripts are being ended for it.
     static constexpr int ReloadKey = 6; // KEY_F5
@@ -127,3 +135,5 @@ private:
     bool reloadRequested_ = false;
     bool stoppingScripts_ = false;
 };
+
+} // namespace talvex::shell

@@ -2,9 +2,13 @@
 #include "graphics/FlicPlayer.h"
 #include "shell/Game.h"
 
+namespace talvex::shell {
+
 bool Game::PlayAnimation(const std::string& name) {
-    if (PlayFlic(files_.OpenScriptFile("anim/" + name)))
+    if (graphics::PlayFlic(files_.OpenScriptFile("anim/" + name)))
         return true;
     ExitWithMessage("Could not load animation '" + name + "'");
     return false;
 }
+
+} // namespace talvex::shell

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -33,7 +35,7 @@ std::vector<std::string> SplitComponents(const std::string& path) {
 // The entry of `directory` whose name equals `name` without regard to case.
 bool FindNoCase(const std::string& directory, const std::string& name, std::string& found) {
     std::vector<std::string> entries;
-    if (!ListFolderEntries(directory, entries))
+    if (!platform::ListFolderEntries(directory, entries))
         return false;
     // Every folder holds these two, though the listing leaves them out.
     if (name == "." || name == "..") {
@@ -160,3 +162,5 @@ uint32_t GameFiles::ScriptFileSize(const std::string& path) const {
         return 0;
     return static_cast<uint32_t>(info.st_size);
 }
+
+} // namespace talvex::shell

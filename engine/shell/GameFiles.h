@@ -29,7 +29,9 @@
 #include <cstdint>
 #include <string>
 
-class GameFiles : public ScriptFiles {
+namespace talvex::shell {
+
+class GameFiles : public script::ScriptFiles {
 public:
     // Reads the package directory; in use from then on when it succeeds.
     bool OpenPackage(const std::string& path);
@@ -60,3 +62,5 @@ private:
     bool packageInUse_ = false;
     Package package_;
 };
+
+} // namespace talvex::shell

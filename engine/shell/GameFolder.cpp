@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace talvex::shell {
+
 namespace {
 
 // Links followed in one name before it counts as a loop.
@@ -127,9 +129,11 @@ std::string EntryNameInFolder(int folder, const std::string& name) {
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return name;
     std::vector<std::string> entries;
-    ListFolderEntriesAt(folder, entries);
+    platform::ListFolderEntriesAt(folder, entries);
     for (const std::string& candidate : entries)
         if (CompareNoCase(candidate, name) == 0)
             return candidate;
     return name;
 }
+
+} // namespace talvex::shell

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace talvex::shell {
+
 // The regular file `path` (relative; '/' or '\' between components) for
 // reading; invalid when it is missing, is no regular file or leaves the
 // folder.
@@ -27,3 +29,5 @@ FileDescriptor OpenFolderInsideFolder(int root, const std::string& path, bool cr
 // exists (as whatever kind), else the first entry that matches without
 // regard to case, else `name`.
 std::string EntryNameInFolder(int folder, const std::string& name);
+
+} // namespace talvex::shell

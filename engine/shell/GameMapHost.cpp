@@ -13,7 +13,10 @@
 
 #include <cstdio>
 
-GameMapHost::GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode)
+namespace talvex::shell {
+
+GameMapHost::GameMapHost(GameFiles& files, graphics::Font& font, GameMapLinks links,
+                         bool developmentMode)
     : files_(files), font_(font), links_(std::move(links)), developmentMode_(developmentMode) {}
 
 GameMapHost::~GameMapHost() = default;
@@ -49,7 +52,8 @@ bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& 
                                  std::vector<std::string>& sources, std::string& error) {
     GameTiledFiles files(files_);
     std::vector<std::string> warnings;
-    bool imported = ::ImportTiledMap(path, files, TiledImportOptions(), rmp, warnings, error);
+    bool imported =
+        tiled::ImportTiledMap(path, files, tiled::TiledImportOptions(), rmp, warnings, error);
     sources = std::move(files.asked);
     if (developmentMode_) {
         for (const std::string& warning : warnings)
@@ -64,12 +68,12 @@ long GameMapHost::FileSize(const std::string& path) {
 }
 
 void GameMapHost::CallGameFunction(const std::string& name) {
-    if (ScriptHost* host = links_.gameScript())
-        CallFunction(*host, name);
+    if (script::ScriptHost* host = links_.gameScript())
+        script::CallFunction(*host, name);
 }
 
 void GameMapHost::CheckGameFunction(const std::string& name, const std::string& use) {
-    if (ScriptHost* host = links_.gameScript())
+    if (script::ScriptHost* host = links_.gameScript())
         CheckFunction(*host, name, use);
 }
 
@@ -79,9 +83,9 @@ void GameMapHost::CheckMapFunction(const std::string& name, const std::string& u
 }
 
 // A misspelled name would otherwise do nothing, silently.
-void GameMapHost::CheckFunction(ScriptHost& script, const std::string& name,
+void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& name,
                                 const std::string& use) {
-    if (name.empty() || HasFunction(script, name))
+    if (name.empty() || script::HasFunction(script, name))
         return;
     const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
     if (!warned_.insert(path + '\n' + name).second)
@@ -93,8 +97,8 @@ void GameMapHost::CheckFunction(ScriptHost& script, const std::string& name,
 
 bool GameMapHost::StartMapScript(const std::string& path) {
     EndMapScript();
-    mapScript_ = std::make_unique<ScriptHost>();
-    if (!LoadAndRun(*mapScript_, path, OpenFile(path))) {
+    mapScript_ = std::make_unique<script::ScriptHost>();
+    if (!script::LoadAndRun(*mapScript_, path, OpenFile(path))) {
         EndMapScript();
         return false;
     }
@@ -104,9 +108,9 @@ bool GameMapHost::StartMapScript(const std::string& path) {
 void GameMapHost::CallMapFunction(const std::string& name) {
     if (!mapScript_)
         return;
-    ScriptHost* host = mapScript_.get();
+    script::ScriptHost* host = mapScript_.get();
     ++mapCallDepth_;
-    CallFunction(*host, name);
+    script::CallFunction(*host, name);
     if (--mapCallDepth_ == 0)
         retired_.clear();
 }
@@ -124,19 +128,19 @@ void GameMapHost::EndMapScript() {
 // stops either way.
 void GameMapHost::PlayMusic(const std::string& path) {
     bool named = !path.empty() && path.back() != '/';
-    AudioPlayMusic(path, named ? OpenFile(path) : FilePtr(), named ? FileSize(path) : 0);
+    audio::AudioPlayMusic(path, named ? OpenFile(path) : FilePtr(), named ? FileSize(path) : 0);
 }
 
 int GameMapHost::ScreenWidth() {
-    return ::ScreenWidth();
+    return graphics::ScreenWidth();
 }
 int GameMapHost::ScreenHeight() {
-    return ::ScreenHeight();
+    return graphics::ScreenHeight();
 }
-void GameMapHost::BlitImage(Image image, int x, int y) {
+void GameMapHost::BlitImage(video::Image image, int x, int y) {
     video::BlitImage(image, x, y);
 }
-void GameMapHost::BlitImages(const ImageBlit* blits, int count) {
+void GameMapHost::BlitImages(const video::ImageBlit* blits, int count) {
     video::BlitImages(blits, count);
 }
 void GameMapHost::ApplyColorMask(RGBA color) {
@@ -155,13 +159,13 @@ void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
     video::SetClippingRectangle(x, y, width, height);
 }
 void GameMapHost::PresentFrame() {
-    ::PresentFrame();
+    graphics::PresentFrame();
 }
 void GameMapHost::FadeOut(int milliseconds) {
-    ScreenFadeOut(milliseconds);
+    graphics::ScreenFadeOut(milliseconds);
 }
 void GameMapHost::FadeIn(int milliseconds) {
-    ScreenFadeIn(milliseconds);
+    graphics::ScreenFadeIn(milliseconds);
 }
 
 void GameMapHost::DrawFrameRate(const std::string& text) {
@@ -172,32 +176,34 @@ void GameMapHost::DrawFrameRate(const std::string& text) {
 }
 
 void GameMapHost::RefreshInput() {
-    ::RefreshInput();
+    input::RefreshInput();
 }
 bool GameMapHost::IsKeyPressed(int key) {
-    return ::IsKeyPressed(key);
+    return input::IsKeyPressed(key);
 }
 bool GameMapHost::AreKeysLeft() {
-    return ::AreKeysLeft();
+    return input::AreKeysLeft();
 }
 int GameMapHost::GetQueuedKey() {
-    return ::GetQueuedKey();
+    return input::GetQueuedKey();
 }
 uint32_t GameMapHost::KeyDownCount(int key) {
-    return ::KeyDownCount(key);
+    return input::KeyDownCount(key);
 }
 bool GameMapHost::TakeQueuedKey(int key) {
-    return ::TakeQueuedKey(key);
+    return input::TakeQueuedKey(key);
 }
 uint32_t GameMapHost::Milliseconds() {
-    return GetMilliseconds();
+    return platform::GetMilliseconds();
 }
 void GameMapHost::WaitSlice() {
-    ::WaitSlice(1);
+    platform::WaitSlice(1);
 }
-Image GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
+video::Image GameMapHost::CreateImage(int width, int height, const RGBA* pixels) {
     return video::CreateImage(width, height, pixels);
 }
-void GameMapHost::DestroyImage(Image image) {
+void GameMapHost::DestroyImage(video::Image image) {
     video::DestroyImage(image);
 }
+
+} // namespace talvex::shell

@@ -13,9 +13,17 @@
 #include <string>
 #include <vector>
 
+namespace talvex::graphics {
 class Font;
-class GameFiles;
+} // namespace talvex::graphics
+
+namespace talvex::script {
 class ScriptHost;
+} // namespace talvex::script
+
+namespace talvex::shell {
+
+class GameFiles;
 
 // What the map host asks of the game besides files and font.
 struct GameMapLinks {
@@ -27,13 +35,14 @@ struct GameMapLinks {
     // Whether the game is ending; left empty, any exit request counts.
     std::function<bool()> gameEnding;
     // The game's script host; none while it does not exist.
-    std::function<ScriptHost*()> gameScript;
+    std::function<script::ScriptHost*()> gameScript;
 };
 
-class GameMapHost : public MapEngineHost {
+class GameMapHost : public map::MapEngineHost {
 public:
     // `files` opens the game's files, `font` draws the frame rate.
-    GameMapHost(GameFiles& files, Font& font, GameMapLinks links, bool developmentMode = false);
+    GameMapHost(GameFiles& files, graphics::Font& font, GameMapLinks links,
+                bool developmentMode = false);
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
@@ -52,8 +61,8 @@ public:
     void PlayMusic(const std::string& path) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    void BlitImage(Image image, int x, int y) override;
-    void BlitImages(const ImageBlit* blits, int count) override;
+    void BlitImage(video::Image image, int x, int y) override;
+    void BlitImages(const video::ImageBlit* blits, int count) override;
     void ApplyColorMask(RGBA color) override;
     bool CanMaskRectangles() override;
     void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
@@ -77,18 +86,20 @@ public:
                         std::vector<std::string>& sources, std::string& error) override;
 
 protected:
-    Image CreateImage(int width, int height, const RGBA* pixels) override;
-    void DestroyImage(Image image) override;
+    video::Image CreateImage(int width, int height, const RGBA* pixels) override;
+    void DestroyImage(video::Image image) override;
 
 private:
-    void CheckFunction(ScriptHost& script, const std::string& name, const std::string& use);
+    void CheckFunction(script::ScriptHost& script, const std::string& name, const std::string& use);
 
     GameFiles& files_;
-    Font& font_;
+    graphics::Font& font_;
     GameMapLinks links_;
-    std::unique_ptr<ScriptHost> mapScript_;
-    std::vector<std::unique_ptr<ScriptHost>> retired_;
+    std::unique_ptr<script::ScriptHost> mapScript_;
+    std::vector<std::unique_ptr<script::ScriptHost>> retired_;
     int mapCallDepth_ = 0;
     std::set<std::string> warned_; // script path and function name
     bool developmentMode_ = false;
 };
+
+} // namespace talvex::shell

@@ -3,6 +3,8 @@
 #include "shell/Game.h"
 #include "shell/GameMapHost.h"
 
+namespace talvex::shell {
+
 void Game::ResetMapEngineState() {
     mapEngine_.reset();
     // The map engine sets the flag only on Escape, which ends MapEngine but
@@ -17,7 +19,7 @@ void Game::ResetMapEngineState() {
     links.gameEnding = [this] { return exitRequested_ && !exitByEscape_; };
     links.gameScript = [this] { return host_.get(); };
     mapHost_ = std::make_unique<GameMapHost>(files_, *font_, std::move(links), developmentMode_);
-    mapEngine_ = std::make_unique<MapEngineState>(*mapHost_);
+    mapEngine_ = std::make_unique<map::MapEngineState>(*mapHost_);
 }
 
 void Game::ClearColorMasks() {
@@ -35,7 +37,7 @@ void Game::DestroyMapEngineState() {
     mapHost_.reset();
 }
 
-SpritesetCache* Game::Spritesets() {
+map::SpritesetCache* Game::Spritesets() {
     return mapEngine_ ? &mapEngine_->Sprites().Cache() : nullptr;
 }
 
@@ -57,7 +59,7 @@ void Game::RenderMap() {
 void Game::ChangeMap(const std::string& name) {
     mapEngine_->ChangeMap(name);
 }
-Map* Game::CurrentMap() {
+map::Map* Game::CurrentMap() {
     return mapEngine_->CurrentMap();
 }
 void Game::BindKey(int key, const std::string& name) {
@@ -106,7 +108,7 @@ void Game::SetPartyPosition(int x, int y, int layer) {
 int Game::GetPersonCount() {
     return mapEngine_->Sprites().PersonCount();
 }
-bool Game::GetPerson(int index, PersonView& person) {
+bool Game::GetPerson(int index, map::PersonView& person) {
     return mapEngine_->Sprites().GetPerson(index, person);
 }
 void Game::SetCameraPosition(int x, int y) {
@@ -115,3 +117,5 @@ void Game::SetCameraPosition(int x, int y) {
 void Game::FollowParty(bool on) {
     mapEngine_->View().FollowParty(on);
 }
+
+} // namespace talvex::shell

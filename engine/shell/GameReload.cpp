@@ -7,20 +7,22 @@
 
 #include <cstdio>
 
+namespace talvex::shell {
+
 // A press since the last look asks for a reload: the map engine ends (the
 // exit flag), menus give up, and the script host's interrupt ends every
 // running script.
 void Game::PollReloadKey() {
     if (!developmentMode_ || reloadRequested_)
         return;
-    uint32_t downs = KeyDownCount(ReloadKey);
+    uint32_t downs = input::KeyDownCount(ReloadKey);
     if (downs == reloadKeyDowns_)
         return;
     reloadKeyDowns_ = downs;
     reloadRequested_ = true;
     stoppingScripts_ = true;
     exitRequested_ = true;
-    SetScriptsStopping(true);
+    script::SetScriptsStopping(true);
 }
 
 bool Game::ShouldStopScripts() {
@@ -33,13 +35,15 @@ bool Game::ShouldStopScripts() {
 void Game::StartAgain() {
     reloadRequested_ = false;
     stoppingScripts_ = false;
-    SetScriptsStopping(false);
+    script::SetScriptsStopping(false);
     exitRequested_ = false;
     exitMessage_.clear();
     ResetMapEngineState();
     files_ = GameFiles();
-    ClearQueuedKeys();
-    reloadKeyDowns_ = KeyDownCount(ReloadKey);
+    input::ClearQueuedKeys();
+    reloadKeyDowns_ = input::KeyDownCount(ReloadKey);
     std::fprintf(stderr, "Reloading the game (F5)\n");
     std::fflush(stderr);
 }
+
+} // namespace talvex::shell

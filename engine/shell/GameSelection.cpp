@@ -19,6 +19,8 @@
 #include <memory>
 #include <set>
 
+namespace talvex::shell {
+
 const char* const BannerTitle = "Talvex";
 const char* const BannerVersion = "v0.1";
 const char* const BannerCredit = "a tile-map RPG engine";
@@ -30,11 +32,11 @@ constexpr size_t GameNameCapacity = 520;
 
 // The system font, window style and arrows of one selection pass.
 struct SystemResources {
-    std::unique_ptr<Font> font;
-    std::unique_ptr<WindowStyle> windowStyle;
-    ImageHandle arrow;
-    ImageHandle upArrow;
-    ImageHandle downArrow;
+    std::unique_ptr<graphics::Font> font;
+    std::unique_ptr<graphics::WindowStyle> windowStyle;
+    graphics::ImageHandle arrow;
+    graphics::ImageHandle upArrow;
+    graphics::ImageHandle downArrow;
 
     void Release() {
         downArrow.reset();
@@ -43,9 +45,9 @@ struct SystemResources {
         windowStyle.reset();
         font.reset();
     }
-    MenuResources ForMenu() const {
-        return MenuResources{font.get(),    windowStyle.get(), arrow.get(),
-                             upArrow.get(), downArrow.get(),   {}};
+    graphics::MenuResources ForMenu() const {
+        return graphics::MenuResources{font.get(),    windowStyle.get(), arrow.get(),
+                                       upArrow.get(), downArrow.get(),   {}};
     }
 };
 
@@ -54,37 +56,37 @@ struct SystemResources {
 void LoadSystemResources(SystemResources& res, const GameFiles& files, const SystemPaths& paths) {
     auto fail = [&res](const char* message) {
         res.Release();
-        QuitWithError(message);
+        platform::QuitWithError(message);
     };
-    res.font = std::make_unique<Font>();
+    res.font = std::make_unique<graphics::Font>();
     if (!res.font->Load(files.OpenGameFile(paths.font)))
         fail("Error: Could not load system font");
-    res.windowStyle = std::make_unique<WindowStyle>();
+    res.windowStyle = std::make_unique<graphics::WindowStyle>();
     if (!res.windowStyle->Load(files.OpenGameFile(paths.windowStyle)))
         fail("Error: Could not load system window style");
-    res.arrow.reset(LoadDriverImage(files.OpenGameFile(paths.arrow)));
+    res.arrow.reset(graphics::LoadDriverImage(files.OpenGameFile(paths.arrow)));
     if (!res.arrow)
         fail("Error: Could not load system arrow");
-    res.upArrow.reset(LoadDriverImage(files.OpenGameFile(paths.upArrow)));
+    res.upArrow.reset(graphics::LoadDriverImage(files.OpenGameFile(paths.upArrow)));
     if (!res.upArrow)
         fail("Error: Could not load system up arrow");
-    res.downArrow.reset(LoadDriverImage(files.OpenGameFile(paths.downArrow)));
+    res.downArrow.reset(graphics::LoadDriverImage(files.OpenGameFile(paths.downArrow)));
     if (!res.downArrow)
         fail("Error: Could not load system down arrow");
 }
 
-void ShowNoGames(Font& font) {
-    while (!AreKeysLeft()) {
-        const uint32_t started = GetMilliseconds();
-        ScreenClear();
+void ShowNoGames(graphics::Font& font) {
+    while (!input::AreKeysLeft()) {
+        const uint32_t started = platform::GetMilliseconds();
+        graphics::ScreenClear();
         font.DrawText(8, 8, "Error: No games detected");
-        PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        graphics::PresentFrame();
+        input::WaitFrameOrQueuedKey(started);
     }
-    GetQueuedKey();
+    input::GetQueuedKey();
 }
 
-void DrawBanner(Font& font) {
+void DrawBanner(graphics::Font& font) {
     font.SetColor(RGBA{255, 0, 0, 255});
     font.DrawText(8, 8, BannerTitle);
     font.DrawText(8 + font.StringWidth(std::string(BannerTitle) + " "), 8, BannerVersion);
@@ -96,26 +98,27 @@ void DrawBanner(Font& font) {
 
 void ShowIntro(const GameFiles& files, const std::string& imageName, const std::string& soundName) {
     EnterDirectory("system");
-    ImageHandle image(
-        LoadDriverImageScaled(files.OpenGameFile(imageName), ScreenWidth(), ScreenHeight()));
+    graphics::ImageHandle image(graphics::LoadDriverImageScaled(
+        files.OpenGameFile(imageName), graphics::ScreenWidth(), graphics::ScreenHeight()));
     if (!image)
-        QuitWithError("Error: Could not load intro image");
-    if (!AudioPlaySound(soundName, files.OpenGameFile(soundName), files.GameFileSize(soundName))) {
+        platform::QuitWithError("Error: Could not load intro image");
+    if (!audio::AudioPlaySound(soundName, files.OpenGameFile(soundName),
+                               files.GameFileSize(soundName))) {
         image.reset();
-        QuitWithError("Error: Could not load intro sound");
+        platform::QuitWithError("Error: Could not load intro sound");
     }
     video::BlitImage(image.get(), 0, 0);
-    ScreenFadeIn(FadeMilliseconds);
-    while (!AreKeysLeft()) {
-        const uint32_t started = GetMilliseconds();
-        RefreshInput();
+    graphics::ScreenFadeIn(FadeMilliseconds);
+    while (!input::AreKeysLeft()) {
+        const uint32_t started = platform::GetMilliseconds();
+        input::RefreshInput();
         video::BlitImage(image.get(), 0, 0);
-        PresentFrame();
-        WaitFrameOrQueuedKey(started);
+        graphics::PresentFrame();
+        input::WaitFrameOrQueuedKey(started);
     }
-    GetQueuedKey();
+    input::GetQueuedKey();
     video::BlitImage(image.get(), 0, 0);
-    ScreenFadeOut(FadeMilliseconds);
+    graphics::ScreenFadeOut(FadeMilliseconds);
     image.reset();
     LeaveDirectory();
 }
@@ -127,7 +130,7 @@ std::vector<GameEntry> ListGames() {
         GameEntry entry;
         entry.directory = NextListedName(listing);
         EnterDirectory(entry.directory);
-        ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
+        platform::ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
         LeaveDirectory();
         if (!entry.name.empty())
             games.push_back(std::move(entry));
@@ -172,16 +175,18 @@ std::string SelectGame(const GameFiles& files, const SystemPaths& paths,
     if (games.empty()) {
         ShowNoGames(*resources.font);
     } else {
-        Menu menu;
+        graphics::Menu menu;
         for (const GameEntry& game : games)
             menu.AddItem(game.name);
-        ScreenClear();
+        graphics::ScreenClear();
         DrawBanner(*resources.font);
-        int chosen = menu.ExecuteVertical(resources.ForMenu(), 16, 64, ScreenWidth() - 32,
-                                          ScreenHeight() - 80, 16);
+        int chosen = menu.ExecuteVertical(resources.ForMenu(), 16, 64, graphics::ScreenWidth() - 32,
+                                          graphics::ScreenHeight() - 80, 16);
         if (chosen >= 0 && chosen < static_cast<int>(games.size()))
             selection = games[static_cast<size_t>(chosen)].directory;
     }
     resources.Release();
     return selection;
 }
+
+} // namespace talvex::shell

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::shell {
+
 class GameFiles;
 
 // A directory under games/ with a display name from its game.inf.
@@ -39,3 +41,5 @@ std::string SelectGame(const GameFiles& files, const SystemPaths& paths,
 extern const char* const BannerTitle;
 extern const char* const BannerVersion;
 extern const char* const BannerCredit;
+
+} // namespace talvex::shell

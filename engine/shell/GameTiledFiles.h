@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-class GameTiledFiles : public TiledFiles {
+namespace talvex::shell {
+
+class GameTiledFiles : public tiled::TiledFiles {
 public:
-    explicit GameTiledFiles(const ScriptFiles& files) : files_(files) {}
+    explicit GameTiledFiles(const script::ScriptFiles& files) : files_(files) {}
     FilePtr Open(const std::string& path) override {
         asked.push_back(path);
         return files_.OpenScriptFile(path);
@@ -21,5 +23,7 @@ public:
     std::vector<std::string> asked;
 
 private:
-    const ScriptFiles& files_;
+    const script::ScriptFiles& files_;
 };
+
+} // namespace talvex::shell

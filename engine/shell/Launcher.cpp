@@ -11,11 +11,13 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace talvex::shell {
+
 namespace {
 
 std::string ReadSystemSetting(const char* key) {
     std::string value;
-    ReadIniString("system.ini", "", key, value, 512, "unknown");
+    platform::ReadIniString("system.ini", "", key, value, 512, "unknown");
     return value;
 }
 
@@ -88,11 +90,11 @@ void Launcher::Run(int argc, char** argv) {
 
 void Launcher::RunGame(const std::string& directory) {
     {
-        ScreenshotGameName name(GameFolderName(directory));
+        graphics::ScreenshotGameName name(GameFolderName(directory));
         Game game(paths_, developmentMode_);
         game.Run(directory);
     }
-    ClearQueuedKeys();
+    input::ClearQueuedKeys();
 }
 
 void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
@@ -101,3 +103,5 @@ void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFold
         gameFolders, saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
     launcher->Run(argc, argv);
 }
+
+} // namespace talvex::shell

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::shell {
+
 class Launcher {
 public:
     // Reads system/system.ini and makes the full system paths. Games are
@@ -29,7 +31,7 @@ public:
     const std::string& IntroSoundName() const { return introSound_; }
     GameFiles& Files() { return files_; }
     // Loaded for one selection pass only.
-    MenuResources& SystemResources() { return systemResources_; }
+    graphics::MenuResources& SystemResources() { return systemResources_; }
 
 private:
     GameFiles files_; // never opens a package
@@ -37,7 +39,7 @@ private:
     std::vector<std::string> gameFolders_; // full paths
     std::string introImage_;
     std::string introSound_;
-    MenuResources systemResources_;
+    graphics::MenuResources systemResources_;
     bool developmentMode_ = false;
 };
 
@@ -57,3 +59,5 @@ std::string FolderHoldingGame(const std::vector<std::string>& folders, const std
 // line turns it on too.
 void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
                  const std::string& saveRoot, bool developmentMode);
+
+} // namespace talvex::shell

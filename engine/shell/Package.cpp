@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace talvex::shell {
+
 namespace {
 
 constexpr size_t HeaderSize = 64;
@@ -179,3 +181,5 @@ uint32_t Package::MemberSize(const std::string& name) const {
     const Entry* entry = Find(name);
     return entry ? entry->size : 0;
 }
+
+} // namespace talvex::shell

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::shell {
+
 class Package {
 public:
     struct Entry {
@@ -48,3 +50,5 @@ private:
 // seeks and positions are relative to `offset`, reads end at the region's
 // end. Null when the file cannot be opened.
 FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size);
+
+} // namespace talvex::shell

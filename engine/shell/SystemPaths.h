@@ -3,6 +3,8 @@
 // system/system.ini and lent to every game it runs.
 #include <string>
 
+namespace talvex::shell {
+
 struct SystemPaths {
     std::string font;
     std::string windowStyle;
@@ -13,3 +15,5 @@ struct SystemPaths {
     // folder per game below it; empty: saves stay in the game's save/ only.
     std::string saveRoot;
 };
+
+} // namespace talvex::shell

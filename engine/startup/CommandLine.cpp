@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace talvex::startup {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -59,7 +61,7 @@ std::string Below(const std::string& directory, const std::string& path) {
 
 } // namespace
 
-std::string EngineUsage(const EnginePaths& paths, const std::string& workingDirectory) {
+std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory) {
     std::string usage = "Usage: engine [-game DIRECTORY] [-dev]\n"
                         "\n"
                         "Without options the engine shows its intro and a menu of the installed\n"
@@ -97,3 +99,5 @@ std::string EngineUsage(const EnginePaths& paths, const std::string& workingDire
              "  and saves; SDL_AUDIODRIVER, SDL_RENDER_DRIVER, SDL_VIDEODRIVER are SDL's.\n";
     return usage;
 }
+
+} // namespace talvex::startup

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace talvex::settings {
 struct EnginePaths;
+} // namespace talvex::settings
+
+namespace talvex::startup {
 
 // The arguments in `text` (what follows the program name): blanks separate
 // them; an argument that opens with a double quote runs to the next double
@@ -17,4 +21,6 @@ bool AsksForHelp(int argc, char** argv);
 // The engine's usage: its option, its environment variables, and where it
 // looks for engine.ini, the video drivers and the games; relative folders
 // are shown below `workingDirectory`, the one the engine works in.
-std::string EngineUsage(const EnginePaths& paths, const std::string& workingDirectory);
+std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory);
+
+} // namespace talvex::startup

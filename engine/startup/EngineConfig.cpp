@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace talvex::settings {
+
 namespace {
 
 constexpr EngineSetting Text(const char* section, const char* key, std::string EngineConfig::*field,
@@ -66,14 +68,15 @@ std::string FormatSetting(const EngineSetting& setting, const EngineConfig& conf
 }
 
 void ParseSetting(const EngineSetting& setting, const std::string& value, EngineConfig& config) {
-    IniFile doc;
-    SetString(doc, setting.section, setting.key, value);
+    platform::IniFile doc;
+    platform::SetString(doc, setting.section, setting.key, value);
     if (setting.text) {
-        GetString(doc, setting.section, setting.key, config.*setting.text, DriverNameCapacity, "");
+        platform::GetString(doc, setting.section, setting.key, config.*setting.text,
+                            DriverNameCapacity, "");
     } else if (setting.number) {
-        GetInt(doc, setting.section, setting.key, config.*setting.number, 0);
+        platform::GetInt(doc, setting.section, setting.key, config.*setting.number, 0);
     } else {
-        GetBool(doc, setting.section, setting.key, config.*setting.flag, false);
+        platform::GetBool(doc, setting.section, setting.key, config.*setting.flag, false);
     }
 }
 
@@ -94,11 +97,11 @@ bool ReadEngineConfig(EngineConfig& config, const std::string& path) {
     // One read of the file per setting, each falling back to its default.
     for (const EngineSetting* s = EngineSettingsBegin(); s != EngineSettingsEnd(); ++s) {
         if (s->text) {
-            ReadIniString(path, s->section, s->key, config.*s->text, DriverNameCapacity,
-                          s->defaultText);
+            platform::ReadIniString(path, s->section, s->key, config.*s->text, DriverNameCapacity,
+                                    s->defaultText);
         } else {
             int value = 0;
-            ReadIniInt(path, s->section, s->key, value, s->defaultNumber);
+            platform::ReadIniInt(path, s->section, s->key, value, s->defaultNumber);
             if (s->number)
                 config.*s->number = value;
             else
@@ -107,3 +110,5 @@ bool ReadEngineConfig(EngineConfig& config, const std::string& path) {
     }
     return true;
 }
+
+} // namespace talvex::settings

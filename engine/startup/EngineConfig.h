@@ -7,9 +7,13 @@
 
 #include <string>
 
-struct EngineConfig : VideoSettings, AudioSettings, InputSettings {
+namespace talvex::settings {
+
+struct EngineConfig : graphics::VideoSettings, audio::AudioSettings, input::InputSettings {
     bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 
 // Fills `config` from the INI file at `path`; a missing file leaves the defaults.
 bool ReadEngineConfig(EngineConfig& config, const std::string& path);
+
+} // namespace talvex::settings

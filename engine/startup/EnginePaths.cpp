@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace talvex::settings {
+
 namespace {
 
 bool IsFile(const std::string& path) {
@@ -100,3 +102,5 @@ std::string ConfigFileToRead(const EnginePaths& paths) {
         return paths.configFile;
     return paths.defaultConfigFile;
 }
+
+} // namespace talvex::settings

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::settings {
+
 struct EnginePaths {
     bool installed = false;
     std::string configFile;        // the player's engine.ini
@@ -40,3 +42,5 @@ EnginePaths FindEnginePaths(const std::string& programDirectory);
 // The settings file to read now: the player's, or the installed default
 // while the player has none.
 std::string ConfigFileToRead(const EnginePaths& paths);
+
+} // namespace talvex::settings

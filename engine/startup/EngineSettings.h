@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+namespace talvex::settings {
+
 // Capacity of the text buffer that [Video] Driver is read with: at most one
 // character less is kept.
 constexpr size_t DriverNameCapacity = 500;
@@ -34,3 +36,5 @@ std::string FormatSetting(const EngineSetting& setting, const EngineConfig& conf
 void ParseSetting(const EngineSetting& setting, const std::string& value, EngineConfig& config);
 // A configuration with every setting at its declared default.
 EngineConfig DefaultEngineConfig();
+
+} // namespace talvex::settings

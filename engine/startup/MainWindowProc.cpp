@@ -6,38 +6,43 @@
 #include "platform/VirtualKeys.h"
 #include "startup/Messages.h"
 
-void MainWindowProc(const Message& message) {
+namespace talvex::startup {
+
+void MainWindowProc(const platform::Message& message) {
     switch (message.type) {
-    case MessageType::Paint:
-        RepaintVideoWindow();
+    case platform::MessageType::Paint:
+        graphics::RepaintVideoWindow();
         break;
-    case MessageType::KeyDown:
+    case platform::MessageType::KeyDown:
         // The picture is taken once per press, and the key reaches the game too.
-        if (message.code == vk::F12 && !message.repeat && IsScreenshotKeyEnabled())
-            TakeScreenshot();
-        OnKeyDown(message.code);
+        if (message.code == platform::vk::F12 && !message.repeat &&
+            graphics::IsScreenshotKeyEnabled())
+            graphics::TakeScreenshot();
+        input::OnKeyDown(message.code);
         break;
-    case MessageType::KeyUp:
-        OnKeyUp(message.code);
+    case platform::MessageType::KeyUp:
+        input::OnKeyUp(message.code);
         break;
-    case MessageType::SysKeyDown:
-        if (message.code == vk::F4)
-            EndAtOnce();
-        if (message.code == vk::Return)
-            ToggleVideoFullscreen();
+    case platform::MessageType::SysKeyDown:
+        if (message.code == platform::vk::F4)
+            platform::EndAtOnce();
+        if (message.code == platform::vk::Return)
+            graphics::ToggleVideoFullscreen();
         else
-            OnKeyDown(message.code);
+            input::OnKeyDown(message.code);
         break;
-    case MessageType::MouseMove:
-        OnMouseMove(message.x, message.y);
+    case platform::MessageType::MouseMove:
+        input::OnMouseMove(message.x, message.y);
         break;
-    case MessageType::MouseButtonDown:
-        OnMouseButtonDown(message.code);
+    case platform::MessageType::MouseButtonDown:
+        input::OnMouseButtonDown(message.code);
         break;
-    case MessageType::MouseButtonUp:
-        OnMouseButtonUp(message.code);
+    case platform::MessageType::MouseButtonUp:
+        input::OnMouseButtonUp(message.code);
         break;
-    case MessageType::Close:
-        EndAtOnce();
+    case platform::MessageType::Close:
+        platform::EndAtOnce();
     }
 }
+
+} // namespace talvex::startup

@@ -2,4 +2,8 @@
 // The main window's procedure: what each window message does.
 #include "platform/Window.h"
 
-void MainWindowProc(const Message& message);
+namespace talvex::startup {
+
+void MainWindowProc(const platform::Message& message);
+
+} // namespace talvex::startup

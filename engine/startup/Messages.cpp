@@ -5,19 +5,23 @@
 #include "startup/MainWindowProc.h"
 #include "startup/Subsystems.h"
 
+namespace talvex::startup {
+
 namespace {
 
 void SaveRunningGame() {
-    if (EngineServices* game = RunningGameServices())
+    if (script::EngineServices* game = script::RunningGameServices())
         game->SaveWrittenFiles();
 }
 
 } // namespace
 
 void InstallEngineMessageHandler() {
-    MessageHandler handler;
+    platform::MessageHandler handler;
     handler.dispatch = MainWindowProc;
     handler.saveBeforeEnd = SaveRunningGame;
     handler.release = ReleaseSubsystems;
-    InstallMessageHandler(handler);
+    platform::InstallMessageHandler(handler);
 }
+
+} // namespace talvex::startup

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace talvex::startup {
+
 namespace {
 
 const char* const Title = "Talvex";
@@ -35,25 +37,26 @@ const char* const NoDisplay =
 // and 4095 MiB (the script engine takes a 32-bit byte count).
 void ApplyScriptHeapLimit(const std::string& path) {
     int mebibytes = 1024;
-    ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
+    platform::ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
     mebibytes = std::max(16, std::min(4095, mebibytes));
-    SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
+    script::SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
 }
 
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
-bool ReadConfiguration(EngineConfig& config, const EnginePaths& paths) {
-    ReadEngineConfig(config, ConfigFileToRead(paths));
+bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePaths& paths) {
+    settings::ReadEngineConfig(config, settings::ConfigFileToRead(paths));
     if (!config.driver.empty())
         return true;
-    ShowMessageBox(Title, "Talvex configuration not found.\nTalvex will now run config.exe");
-    if (!RunProgramAndWait(paths.configProgram)) {
-        ShowMessageBox(Title, "Could not run config.exe");
+    platform::ShowMessageBox(Title,
+                             "Talvex configuration not found.\nTalvex will now run config.exe");
+    if (!platform::RunProgramAndWait(paths.configProgram)) {
+        platform::ShowMessageBox(Title, "Could not run config.exe");
         return false;
     }
-    ReadEngineConfig(config, ConfigFileToRead(paths));
+    settings::ReadEngineConfig(config, settings::ConfigFileToRead(paths));
     if (config.driver.empty()) {
-        ShowMessageBox(Title, "Could not load configuration");
+        platform::ShowMessageBox(Title, "Could not load configuration");
         return false;
     }
     return true;
@@ -61,47 +64,47 @@ bool ReadConfiguration(EngineConfig& config, const EnginePaths& paths) {
 
 // An installed engine works in its shared data folder, as a run tree's
 // engine works in the run tree, and keeps the player's games folder ready.
-void EnterInstalledLayout(const EnginePaths& paths) {
+void EnterInstalledLayout(const settings::EnginePaths& paths) {
     if (!paths.dataDirectory.empty() && chdir(paths.dataDirectory.c_str()) != 0)
         std::fprintf(stderr, "cannot enter %s\n", paths.dataDirectory.c_str());
     if (paths.installed && !paths.gameFolders.empty())
-        CreateFolders(paths.gameFolders.front());
+        platform::CreateFolders(paths.gameFolders.front());
 }
 
 // Creates the window and starts video, audio and input in that order; on a
 // failure releases what started, in reverse, names the failure and gives
 // the exit code.
-bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exitCode) {
+bool StartSubsystems(const settings::EngineConfig& config, const char*& failure, int& exitCode) {
     exitCode = 0;
-    if (!InitWindowSystem()) {
+    if (!platform::InitWindowSystem()) {
         failure = "Error: Could not register the window class";
         return false;
     }
-    SetMainWindow(CreateMainWindow());
+    SetMainWindow(platform::CreateMainWindow());
     if (!MainWindow()) {
         failure = "Error: Could not create the window";
         return false;
     }
-    if (!LoadVideoDriver(MainWindow(), config)) {
+    if (!graphics::LoadVideoDriver(MainWindow(), config)) {
         DestroyMainWindow();
         failure = "Error: Could not initialize video subsystem";
         return false;
     }
-    if (VideoDriverNeedsDisplay() && !HasDisplay()) {
-        UnloadVideoDriver();
+    if (graphics::VideoDriverNeedsDisplay() && !platform::HasDisplay()) {
+        graphics::UnloadVideoDriver();
         DestroyMainWindow();
         failure = NoDisplay;
         exitCode = 1;
         return false;
     }
-    if (!InitAudio(MainWindow(), config)) {
-        UnloadVideoDriver();
+    if (!audio::InitAudio(MainWindow(), config)) {
+        graphics::UnloadVideoDriver();
         DestroyMainWindow();
         failure = "Error: Could not initialize audio subsystem";
         return false;
     }
     MarkAudioStarted();
-    if (!InitInput(MainWindow(), config)) {
+    if (!input::InitInput(MainWindow(), config)) {
         ReleaseSubsystems();
         failure = "Error: Could not initialize input subsystem";
         return false;
@@ -115,7 +118,7 @@ bool StartSubsystems(const EngineConfig& config, const char*& failure, int& exit
 int RunEngine(int argc, char** argv) {
     // The configuration lives beside the program, whatever the current
     // directory (or, installed, in the player's configuration folder).
-    const EnginePaths paths = FindEnginePaths(ProgramDirectory());
+    const settings::EnginePaths paths = settings::FindEnginePaths(platform::ProgramDirectory());
     if (AsksForHelp(argc, argv)) {
         std::error_code error;
         std::string here = std::filesystem::current_path(error).string();
@@ -129,27 +132,29 @@ int RunEngine(int argc, char** argv) {
     InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.
-    WatchTerminationSignals();
+    platform::WatchTerminationSignals();
 
     EnterInstalledLayout(paths);
-    EngineConfig config;
+    settings::EngineConfig config;
     if (!ReadConfiguration(config, paths))
         return 0;
-    ApplyScriptHeapLimit(ConfigFileToRead(paths));
+    ApplyScriptHeapLimit(settings::ConfigFileToRead(paths));
     config.driverDirectory = paths.driverDirectory;
-    ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
+    graphics::ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 
     const char* failure = nullptr;
     int exitCode = 0;
     if (!StartSubsystems(config, failure, exitCode)) {
-        ShowMessageBox(Title, failure);
+        platform::ShowMessageBox(Title, failure);
         return exitCode;
     }
 
-    DispatchPendingMessages();
-    RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
-    DispatchPendingMessages();
+    platform::DispatchPendingMessages();
+    shell::RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
+    platform::DispatchPendingMessages();
 
     ReleaseSubsystems();
     return 0;
 }
+
+} // namespace talvex::startup

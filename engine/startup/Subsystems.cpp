@@ -4,10 +4,12 @@
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
 
+namespace talvex::startup {
+
 namespace {
 
 struct StartedSubsystems {
-    std::unique_ptr<PlatformWindow> window;
+    std::unique_ptr<platform::PlatformWindow> window;
     bool audio = false;
     bool input = false;
 };
@@ -19,11 +21,11 @@ StartedSubsystems& Started() {
 
 } // namespace
 
-PlatformWindow* MainWindow() {
+platform::PlatformWindow* MainWindow() {
     return Started().window.get();
 }
 
-void SetMainWindow(std::unique_ptr<PlatformWindow> window) {
+void SetMainWindow(std::unique_ptr<platform::PlatformWindow> window) {
     Started().window = std::move(window);
 }
 
@@ -43,12 +45,14 @@ void ReleaseSubsystems() {
     StartedSubsystems& started = Started();
     if (started.input) {
         started.input = false;
-        CloseInput();
+        input::CloseInput();
     }
     if (started.audio) {
         started.audio = false;
-        CloseAudio();
+        audio::CloseAudio();
     }
-    UnloadVideoDriver();
+    graphics::UnloadVideoDriver();
     DestroyMainWindow();
 }
+
+} // namespace talvex::startup

@@ -5,11 +5,15 @@
 
 #include <memory>
 
+namespace talvex::settings {
 struct EngineConfig;
+} // namespace talvex::settings
+
+namespace talvex::startup {
 
 // The main window; null before it is created and after it is destroyed.
-PlatformWindow* MainWindow();
-void SetMainWindow(std::unique_ptr<PlatformWindow> window);
+platform::PlatformWindow* MainWindow();
+void SetMainWindow(std::unique_ptr<platform::PlatformWindow> window);
 void DestroyMainWindow();
 
 // Start-up records each subsystem that started, so a release touches only those.
@@ -19,3 +23,5 @@ void MarkInputStarted();
 // Releases input, audio and video (whatever is running) and destroys the
 // main window. Safe to call more than once.
 void ReleaseSubsystems();
+
+} // namespace talvex::startup

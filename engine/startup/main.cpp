@@ -7,10 +7,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::string program = ProgramPath();
+    std::string program = talvex::platform::ProgramPath();
     std::vector<char*> arguments(argv, argv + argc);
     if (!program.empty() && !arguments.empty())
         arguments[0] = &program[0];
     arguments.push_back(nullptr);
-    return RunEngine(argc, arguments.data());
+    return talvex::startup::RunEngine(argc, arguments.data());
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace talvex::test {
+
 namespace {
 
 void PutText(Bytes& out, const char* text) {
@@ -232,3 +234,5 @@ int DiskOutput::Peak(long from, long to) const {
     }
     return peak;
 }
+
+} // namespace talvex::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 using Bytes = std::vector<uint8_t>;
 
 // 16-bit PCM .wav with a square wave (loud) or all zeros (silent).
@@ -37,3 +39,5 @@ public:
 private:
     std::string path_;
 };
+
+} // namespace talvex::test

@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::audio;
+using namespace talvex::settings;
+using namespace talvex::test;
+
 namespace {
 
 constexpr long kBytesPerSecond = 22050 * 2 * 2; // the default config: 16-bit stereo

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::audio;
+using namespace talvex::test;
+
 namespace {
 
 FilePtr FileAt(const std::string& name, long offset) {

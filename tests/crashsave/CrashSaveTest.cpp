@@ -21,6 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace talvex::platform;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace talvex::test {
+
 Surface LoadPng(const std::string& path) {
     Surface surface;
     FilePtr file(std::fopen(path.c_str(), "rb"));
@@ -115,3 +117,5 @@ bool SamePixels(const Surface& a, const Surface& b) {
             return false;
     return true;
 }
+
+} // namespace talvex::test

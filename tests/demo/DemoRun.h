@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct CapturedFrame {
     int number = 0; // presented frames since the start, counting from 1
     Surface picture;
@@ -48,3 +50,5 @@ Point Find(const Surface& picture, const Surface& art);
 // Mean of the red, green and blue channels over the whole picture.
 double Brightness(const Surface& picture);
 bool SamePixels(const Surface& a, const Surface& b);
+
+} // namespace talvex::test

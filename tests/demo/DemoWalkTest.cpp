@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 // The dialogue window's inner rectangle (see common.js) and the title

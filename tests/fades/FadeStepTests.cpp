@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvex::graphics;
+
 namespace {
 
 struct ScriptedClock {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 using namespace flictest;
 
 namespace {

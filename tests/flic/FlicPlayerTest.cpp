@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 using namespace flictest;
 
 namespace {

@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::input;
+using namespace talvex::settings;
+using namespace talvex::startup;
+using namespace talvex::test;
+
 using namespace flictest;
 
 namespace {

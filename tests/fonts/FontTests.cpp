@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {

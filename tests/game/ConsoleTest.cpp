@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::test;
+
 namespace {
 
 std::string TestName() {

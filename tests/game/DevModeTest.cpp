@@ -14,6 +14,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 std::string TestName() {

@@ -7,6 +7,8 @@
 #include <future>
 #include <gtest/gtest.h>
 
+using namespace talvex::test;
+
 namespace {
 
 std::string TestName() {

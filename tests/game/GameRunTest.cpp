@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex::test;
+
 namespace {
 
 std::string TestName() {

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace talvex::script;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <vector>
 #include <zlib.h>
 
+namespace talvex::test {
+
 namespace {
 
 void Be32(std::string& out, uint32_t v) {
@@ -154,3 +156,5 @@ std::string HugePcx() {
     pcx[67] = 0x40; // 16384 bytes a line
     return pcx;
 }
+
+} // namespace talvex::test

@@ -3,6 +3,8 @@
 // and maps whose headers promise far more than they hold.
 #include <string>
 
+namespace talvex::test {
+
 // A 4 x 3 map of 8 x 8 tiles with two layers, a person "guard" using
 // `personSpriteset`, a doodad and a trigger; the music and script names
 // are stored as given.
@@ -17,3 +19,5 @@ std::string SpritesetFile(int baseRight = 7, int baseBottom = 7);
 std::string HugePng();
 std::string HugeBmp();
 std::string HugePcx();
+
+} // namespace talvex::test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using namespace talvex::test;
+
 namespace {
 
 std::string TestName() {

@@ -6,6 +6,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace talvex::test {
+
 namespace fs = std::filesystem;
 
 std::unique_ptr<EngineTree> MakeHostileTree(const std::string& name) {
@@ -61,3 +63,5 @@ HostileResult RunWatchingTraps(const EngineTree& tree, int limitSeconds) {
     close(watcher);
     return result;
 }
+
+} // namespace talvex::test

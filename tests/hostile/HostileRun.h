@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct HostileResult : EngineRun {
     std::vector<std::string> trapsOpened;
 };
@@ -24,3 +26,5 @@ std::string AbsoluteTrap(const EngineTree& tree);
 
 // Runs `./engine -game game`, killing it after `limitSeconds`.
 HostileResult RunWatchingTraps(const EngineTree& tree, int limitSeconds = 120);
+
+} // namespace talvex::test

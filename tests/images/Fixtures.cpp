@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <png.h>
 
+namespace talvex::test {
+
 FilePtr FileWith(const Bytes& bytes) {
     FilePtr file(std::tmpfile());
     if (file) {
@@ -94,3 +96,5 @@ Bytes MakePcx(int width, int height, int planes, int bytesPerLine, const Bytes& 
     Set16(out, 66, bytesPerLine);
     return out;
 }
+
+} // namespace talvex::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 using Bytes = std::vector<uint8_t>;
 
 // A temporary file holding `bytes`, positioned at its start.
@@ -34,3 +36,5 @@ Bytes MakeBmp(int32_t width, int32_t height, int bits, uint32_t compression,
 
 // A PCX header of 128 bytes followed by `data`.
 Bytes MakePcx(int width, int height, int planes, int bytesPerLine, const Bytes& data);
+
+} // namespace talvex::test

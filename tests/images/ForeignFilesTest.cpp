@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 bool Have(const std::string& program) {

@@ -6,6 +6,9 @@
 #include <png.h>
 #include <random>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 std::vector<Bytes> Seeds() {

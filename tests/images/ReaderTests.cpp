@@ -7,6 +7,9 @@
 #include <string>
 #include <zlib.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {

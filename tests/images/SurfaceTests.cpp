@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+
 namespace {
 
 RGBA Tag(int x, int y) {

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <string>
 
+using namespace talvex;
+using namespace talvex::platform;
+using namespace talvex::test;
+
 namespace {
 
 std::string TempPath(const std::string& name) {

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
+
 namespace {
 
 constexpr int kVirtualA = 65;

@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::settings;
+
 namespace {
 
 TEST(JoystickAxis, DeadZoneIsAQuarterOfEachHalfRange) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+
 namespace {
 
 TEST(KeyCodes, TableMatchesTheKeyConstants) {

@@ -11,6 +11,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex::graphics;
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
+
 namespace {
 
 // Runs the test from the run tree, where system/video holds the drivers.

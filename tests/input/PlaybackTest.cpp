@@ -11,6 +11,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
+using namespace talvex::test;
+
 namespace {
 
 TEST(PlaybackParse, EveryEventKind) {

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace talvex::test;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+using namespace talvex;
+using namespace talvex::test;
+
 using namespace runtree;
 
 namespace {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 using namespace runtree;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace runtree {
 
 namespace fs = std::filesystem;
@@ -133,3 +135,5 @@ inline EngineRun Play(const EngineTree& tree, const std::string& playback,
 }
 
 } // namespace runtree
+
+} // namespace talvex::test

@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/wait.h>
 
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

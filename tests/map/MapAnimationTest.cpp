@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 using namespace fixture;
 
 namespace {

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::map;
+using namespace talvex::test;
+
 namespace {
 
 // Tile 0 empty, then opaque, soft, hard-edged and mixed tiles.

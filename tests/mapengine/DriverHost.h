@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace talvex::test {
+
 // Loads the driver at 320 × 240; false, with the reason in `error`, when it
 // does not load. Loading it again would destroy every image made so far, so
 // the first answer stays.
@@ -17,11 +19,11 @@ inline bool LoadHeadlessDriver(std::string& error) {
         char cwd[4096];
         if (!getcwd(cwd, sizeof cwd) || chdir(TALVEX_DIST_DIR) != 0)
             return std::string("no run tree");
-        EngineConfig config;
+        settings::EngineConfig config;
         config.driver = "headless.so";
         config.defaultWidth = 320;
         config.defaultHeight = 240;
-        bool loaded = LoadVideoDriver(nullptr, config);
+        bool loaded = graphics::LoadVideoDriver(nullptr, config);
         if (chdir(cwd) != 0 || !loaded)
             return std::string("the headless driver did not load");
         return std::string();
@@ -35,10 +37,12 @@ inline bool LoadHeadlessDriver(std::string& error) {
 class DriverHost : public FakeHost {
 public:
     explicit DriverHost(const std::string& folder) : FakeHost(folder) {}
-    int ScreenWidth() override { return ::ScreenWidth(); }
-    int ScreenHeight() override { return ::ScreenHeight(); }
-    void BlitImage(Image image, int x, int y) override { video::BlitImage(image, x, y); }
-    void BlitImages(const ImageBlit* blits, int count) override { video::BlitImages(blits, count); }
+    int ScreenWidth() override { return graphics::ScreenWidth(); }
+    int ScreenHeight() override { return graphics::ScreenHeight(); }
+    void BlitImage(video::Image image, int x, int y) override { video::BlitImage(image, x, y); }
+    void BlitImages(const video::ImageBlit* blits, int count) override {
+        video::BlitImages(blits, count);
+    }
     void ApplyColorMask(RGBA color) override { video::ApplyColorMask(color); }
     bool CanMaskRectangles() override { return bands && video::CanMaskRectangles(); }
     void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override {
@@ -57,9 +61,13 @@ public:
 
 // The whole screen as the driver holds it.
 inline std::vector<RGBA> ScreenPixels() {
-    std::vector<RGBA> pixels(static_cast<size_t>(::ScreenWidth()) * ::ScreenHeight());
-    ImageHandle grab(video::GrabImage(0, 0, ::ScreenWidth(), ::ScreenHeight()));
+    std::vector<RGBA> pixels(static_cast<size_t>(graphics::ScreenWidth()) *
+                             graphics::ScreenHeight());
+    graphics::ImageHandle grab(
+        video::GrabImage(0, 0, graphics::ScreenWidth(), graphics::ScreenHeight()));
     if (const RGBA* p = video::LockImage(grab.get()))
         std::copy(p, p + pixels.size(), pixels.begin());
     return pixels;
 }
+
+} // namespace talvex::test

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 using fixture::MapPlan;
 
 namespace {

@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct Blit {
-    Image image;
+    video::Image image;
     int x;
     int y;
 };
 
-class FakeHost : public MapEngineHost {
+class FakeHost : public map::MapEngineHost {
 public:
     explicit FakeHost(const std::string& folder) : root(fixture::TempDir(folder)) {}
 
@@ -76,7 +78,9 @@ public:
     void PlayMusic(const std::string& path) override { calls.push_back("music:" + path); }
     int ScreenWidth() override { return width; }
     int ScreenHeight() override { return height; }
-    void BlitImage(Image image, int x, int y) override { blits.push_back(Blit{image, x, y}); }
+    void BlitImage(video::Image image, int x, int y) override {
+        blits.push_back(Blit{image, x, y});
+    }
     void ApplyColorMask(RGBA color) override { masks.push_back(color); }
     void PresentFrame() override {
         ++presented;
@@ -109,10 +113,10 @@ public:
 
 protected:
     // Images as the game's host makes them: none until a driver is loaded.
-    Image CreateImage(int w, int h, const RGBA* pixels) override {
+    video::Image CreateImage(int w, int h, const RGBA* pixels) override {
         return video::CreateImage(w, h, pixels);
     }
-    void DestroyImage(Image image) override { video::DestroyImage(image); }
+    void DestroyImage(video::Image image) override { video::DestroyImage(image); }
 
 private:
     void Call(const std::string& call) {
@@ -138,3 +142,5 @@ inline void WriteSpriteset(FakeHost& host, const std::string& name, SpritesetBas
             direction.emplace_back(w, h, delay);
     spriteset.Save(host.root + "/spritesets/" + name);
 }
+
+} // namespace talvex::test

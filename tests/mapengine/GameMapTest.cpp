@@ -16,6 +16,15 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace talvex;
+using namespace talvex::video;
+using namespace talvex::graphics;
+using namespace talvex::map;
+using namespace talvex::script;
+using namespace talvex::settings;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 using fixture::MapPlan;
 

@@ -8,6 +8,11 @@
 #include <map>
 #include <memory>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+using namespace talvex::video;
+
 namespace {
 
 // Hands out images that are addresses of its own tokens and checks that

@@ -2,6 +2,10 @@
 // clock the test controls.
 #include "MapEngineFixture.h"
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 using fixture::MapPlan;
 
 class Loop : public MapEngineTest {};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace talvex::test {
+
 // Tile 0 is free, tile 1 blocks every pixel, tile 2 is free.
 inline Tileset WallTiles() {
     Tileset tileset = fixture::PlainTiles(3);
@@ -18,14 +20,15 @@ inline Tileset WallTiles() {
 
 // Moves the party position alone, as if the leader stood there; members and
 // trail stay where they are.
-inline void SetPartyPlace(MapEngineState& engine, int32_t TrailEntry::*field, int32_t value) {
-    TrailEntry place = engine.Sprites().PartyPlace();
+inline void SetPartyPlace(map::MapEngineState& engine, int32_t map::TrailEntry::*field,
+                          int32_t value) {
+    map::TrailEntry place = engine.Sprites().PartyPlace();
     place.*field = value;
     engine.Sprites().SetPartyPlace(place);
 }
-inline void PlaceLeader(MapEngineState& engine, int x, int y) {
-    SetPartyPlace(engine, &TrailEntry::x, x);
-    SetPartyPlace(engine, &TrailEntry::y, y);
+inline void PlaceLeader(map::MapEngineState& engine, int x, int y) {
+    SetPartyPlace(engine, &map::TrailEntry::x, x);
+    SetPartyPlace(engine, &map::TrailEntry::y, y);
 }
 
 class MapEngineTest : public ::testing::Test {
@@ -55,5 +58,7 @@ protected:
     }
 
     FakeHost host;
-    MapEngineState engine;
+    map::MapEngineState engine;
 };
+
+} // namespace talvex::test

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 using fixture::MapPlan;
 
 namespace {

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 using fixture::MapPlan;
 
 class Render : public MapEngineTest {};

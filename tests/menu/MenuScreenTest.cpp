@@ -15,6 +15,15 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::video;
+using namespace talvex::graphics;
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
+using namespace talvex::test;
+
 namespace {
 
 // The menu presents a frame per pass; on the virtual clock each frame takes

@@ -3,6 +3,8 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+using namespace talvex::graphics;
+
 namespace {
 
 using Batches = std::vector<std::vector<int>>;

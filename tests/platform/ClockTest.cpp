@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+using namespace talvex::platform;
+
 // The clock reads TALVEX_CLOCK once, at its first use in the process, so
 // each mode is checked in a child process of its own.
 TEST(ClockDeathTest, VirtualClockMovesOnlyByWaitsAndFrames) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvex::platform;
+
 namespace {
 
 class Events : public ::testing::Test {

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::platform;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 TEST(FolderEntries, ListsEveryEntryOnceByPathAndByDescriptor) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex::platform;
+
 namespace {
 
 std::vector<int> dispatched;

@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace talvex::platform;
+using namespace talvex::test;
+
 TEST(Process, ProgramPathIsThisTestProgram) {
     std::string path = ProgramPath();
     ASSERT_FALSE(path.empty());

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::video;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 FilePtr PngOf(const Surface& picture) {

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using namespace talvex;
+using namespace talvex::drivers;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvex::graphics;
+
 namespace {
 
 // A script loop: draws (if enabled) taking `work` ms, then flips.

@@ -15,6 +15,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::drivers;
+using namespace talvex::platform;
+using namespace talvex::script;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,10 +9,12 @@
 
 #include <string>
 
+namespace talvex::test {
+
 class ScreenGame : public FakeServices {
 public:
-    Image LoadImage(const std::string& name) override {
-        Image image = LoadDriverImage(files.OpenScriptFile("images/" + name));
+    video::Image LoadImage(const std::string& name) override {
+        video::Image image = graphics::LoadDriverImage(files.OpenScriptFile("images/" + name));
         if (!image)
             ExitWithMessage("Could not load image '" + name + "'");
         return image;
@@ -23,16 +25,20 @@ public:
             ExitWithMessage("Error: Could not load font '" + name + "'");
         return loaded;
     }
-    Font& GetFont() override { return font; }
+    graphics::Font& GetFont() override { return font; }
     bool SetWindowStyle(const std::string& name) override {
         bool loaded = windowStyle.Load(files.OpenScriptFile("windowstyles/" + name));
         if (!loaded)
             ExitWithMessage("Error: Could not load window style '" + name + "'");
         return loaded;
     }
-    WindowStyle& GetWindowStyle() override { return windowStyle; }
-    MenuResources GetMenuResources() override { return {&font, &windowStyle, {}, {}, {}, {}}; }
+    graphics::WindowStyle& GetWindowStyle() override { return windowStyle; }
+    graphics::MenuResources GetMenuResources() override {
+        return {&font, &windowStyle, {}, {}, {}, {}};
+    }
 
-    Font font;
-    WindowStyle windowStyle;
+    graphics::Font font;
+    graphics::WindowStyle windowStyle;
 };
+
+} // namespace talvex::test

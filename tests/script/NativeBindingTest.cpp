@@ -14,6 +14,11 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace talvex;
+using namespace talvex::script;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -13,6 +13,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::script;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace talvex;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

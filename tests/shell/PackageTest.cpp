@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

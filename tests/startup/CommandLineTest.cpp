@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex::startup;
+
 TEST(CommandLine, SplittingTable) {
     struct Case {
         const char* text;

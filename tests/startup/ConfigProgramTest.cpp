@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::test;
+
 namespace {
 
 // Runs config.exe (a copy beside the tree's engine) with `arguments`, no terminal.

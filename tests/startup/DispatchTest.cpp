@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::platform;
+using namespace talvex::startup;
+
 namespace {
 
 Message Key(int code, MessageType type = MessageType::KeyDown) {

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace talvex::settings;
+using namespace talvex::test;
+
 namespace {
 
 std::string WriteIni(const std::string& name, const std::string& text) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::test;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <zlib.h>
 
+using namespace talvex::test;
+
 namespace {
 
 const char* const NoDisplay =

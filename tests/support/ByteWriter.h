@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace talvex::test {
+
 template <class Buffer> void Put8(Buffer& out, unsigned value) {
     out.push_back(static_cast<typename Buffer::value_type>(value & 0xFF));
 }
@@ -38,3 +40,5 @@ template <class Buffer> void Set32(Buffer& out, size_t at, uint32_t value) {
     Set16(out, at, value & 0xFFFF);
     Set16(out, at + 2, value >> 16);
 }
+
+} // namespace talvex::test

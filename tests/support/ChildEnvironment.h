@@ -13,6 +13,8 @@
 
 extern char** environ;
 
+namespace talvex::test {
+
 class ChildEnvironment {
 public:
     // Starts as a copy of this process's environment.
@@ -50,3 +52,5 @@ private:
     std::vector<std::string> entries_;
     std::vector<char*> pointers_;
 };
+
+} // namespace talvex::test

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::test {
+
 class ChildProcess {
 public:
     ChildProcess(const std::string& directory, std::vector<std::string> arguments,
@@ -69,3 +71,5 @@ private:
     pid_t pid_ = -1;
     int status_ = 0;
 };
+
+} // namespace talvex::test

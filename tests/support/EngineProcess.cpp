@@ -13,6 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace talvex::test {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -113,3 +115,5 @@ EngineRun RunEngine(const EngineLaunch& launch) {
     run.output = ReadAll(InDirectory(launch.directory, launch.stdoutPath));
     return run;
 }
+
+} // namespace talvex::test

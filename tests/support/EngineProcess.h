@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace talvex::test {
+
 struct EngineRun {
     int status = -1;        // exit status; -1 when a signal ended the engine
     int signal = 0;         // the signal that ended it, if one did
@@ -47,3 +49,5 @@ EngineRun RunEngine(const EngineLaunch& launch);
 // Only starts it, for a test that ends it itself: the engine's process id,
 // or -1. The caller reaps it; the time limit and signal are not applied.
 pid_t StartEngine(const EngineLaunch& launch);
+
+} // namespace talvex::test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace talvex::test {
+
 namespace fs = std::filesystem;
 
 std::string EngineTree::RootFor(const std::string& name) {
@@ -174,3 +176,5 @@ EngineRun EngineTree::RunUntilSignal(const std::string& arguments, const std::st
 void Shell(const std::string& command) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+} // namespace talvex::test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 // What a tree holds besides the engine; the default suits a game test.
 class TreeLayout {
 public:
@@ -108,3 +110,5 @@ private:
 
 // Runs `command` with the shell; fails the test when it does not succeed.
 void Shell(const std::string& command);
+
+} // namespace talvex::test

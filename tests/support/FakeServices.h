@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 
-class FakeServices : public EngineServices {
+namespace talvex::test {
+
+class FakeServices : public script::EngineServices {
 public:
     void ExitGame() override { ExitWithMessage(""); }
     void ExitWithMessage(const std::string& text) override {
@@ -17,21 +19,21 @@ public:
         ++exitCalls;
     }
     bool IsExitRequested() override { return exitRequested; }
-    Image LoadImage(const std::string&) override { return nullptr; }
+    video::Image LoadImage(const std::string&) override { return nullptr; }
     std::unique_ptr<Surface> LoadSurface(const std::string&) override {
         return std::make_unique<Surface>();
     }
     bool SetFont(const std::string&) override { return false; }
-    Font& GetFont() override { std::abort(); }
+    graphics::Font& GetFont() override { std::abort(); }
     bool SetWindowStyle(const std::string&) override { return false; }
-    WindowStyle& GetWindowStyle() override { std::abort(); }
+    graphics::WindowStyle& GetWindowStyle() override { std::abort(); }
     void AddFrameHook(int, const std::string&) override {}
     void RemoveFrameHook(const std::string&) override {}
     void MapEngine() override {}
     void UpdateMap() override {}
     void RenderMap() override {}
     void ChangeMap(const std::string&) override {}
-    Map* CurrentMap() override { return nullptr; }
+    map::Map* CurrentMap() override { return nullptr; }
     void BindKey(int, const std::string&) override {}
     void UnbindKey(int) override {}
     void SetColorMask(RGBA, int) override {}
@@ -43,17 +45,19 @@ public:
     void QueueCommand(const std::string&, int, bool) override {}
     void ClearCommandQueue(const std::string&) override {}
     bool PlayAnimation(const std::string&) override { return false; }
-    std::unique_ptr<SaveFile> OpenFile(const std::string& name) override {
-        auto file = std::make_unique<SaveFile>();
+    std::unique_ptr<script::SaveFile> OpenFile(const std::string& name) override {
+        auto file = std::make_unique<script::SaveFile>();
         file->path = "save/" + name;
         return file;
     }
-    void CloseFile(std::unique_ptr<SaveFile>) override {}
-    MenuResources GetMenuResources() override { return {}; }
-    GameFiles& Files() override { return files; }
+    void CloseFile(std::unique_ptr<script::SaveFile>) override {}
+    graphics::MenuResources GetMenuResources() override { return {}; }
+    shell::GameFiles& Files() override { return files; }
 
-    GameFiles files;
+    shell::GameFiles files;
     bool exitRequested = false;
     std::string exitMessage;
     int exitCalls = 0;
 };
+
+} // namespace talvex::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -27,3 +29,5 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     WriteText(path, std::string(bytes.begin(), bytes.end()));
 }
+
+} // namespace talvex::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace flictest {
 
 using Bytes = std::vector<uint8_t>;
@@ -91,3 +93,5 @@ inline Bytes FillFrame(int width, int height, uint8_t value) {
 }
 
 } // namespace flictest
+
+} // namespace talvex::test

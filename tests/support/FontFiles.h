@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace talvex::test {
+
 using Bytes = std::vector<uint8_t>;
 
 inline FilePtr FileWith(const Bytes& bytes) {
@@ -55,3 +57,5 @@ inline Bytes MakeFont(int version, int count, const std::function<GlyphSpec(int)
 inline Bytes MakeBlockFont(int width, int height) {
     return MakeFont(1, 256, [=](int) { return GlyphSpec{width, height}; });
 }
+
+} // namespace talvex::test

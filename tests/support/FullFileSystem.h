@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::test {
+
 class FullFileSystem {
 public:
     explicit FullFileSystem(const std::string& folder) : folder_(folder) {
@@ -50,3 +52,5 @@ private:
     bool mounted_ = false;
     std::string reason_;
 };
+
+} // namespace talvex::test

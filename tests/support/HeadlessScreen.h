@@ -10,23 +10,25 @@
 #include <unistd.h>
 #include <vector>
 
+namespace talvex::test {
+
 class HeadlessScreen {
 public:
     HeadlessScreen(int width, int height) {
         char here[PATH_MAX];
         if (!getcwd(here, sizeof here))
             here[0] = '\0';
-        EngineConfig config;
+        settings::EngineConfig config;
         config.driver = "headless.so";
         config.defaultWidth = width;
         config.defaultHeight = height;
         if (chdir(TALVEX_DIST_DIR) == 0) {
-            loaded_ = LoadVideoDriver(nullptr, config);
+            loaded_ = graphics::LoadVideoDriver(nullptr, config);
             if (here[0] && chdir(here) != 0)
                 loaded_ = false;
         }
     }
-    ~HeadlessScreen() { UnloadVideoDriver(); }
+    ~HeadlessScreen() { graphics::UnloadVideoDriver(); }
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
@@ -34,14 +36,14 @@ public:
 
     // Fills the screen with one opaque colour, clip reset to the screen.
     void Fill(RGBA color) {
-        video::SetClippingRectangle(0, 0, ScreenWidth(), ScreenHeight());
+        video::SetClippingRectangle(0, 0, graphics::ScreenWidth(), graphics::ScreenHeight());
         color.alpha = 255;
         video::ApplyColorMask(color);
     }
 
     std::vector<RGBA> Pixels() const {
-        const int w = ScreenWidth(), h = ScreenHeight();
-        ImageHandle grab(video::GrabImage(0, 0, w, h));
+        const int w = graphics::ScreenWidth(), h = graphics::ScreenHeight();
+        graphics::ImageHandle grab(video::GrabImage(0, 0, w, h));
         std::vector<RGBA> pixels;
         if (RGBA* p = video::LockImage(grab.get())) {
             pixels.assign(p, p + static_cast<size_t>(w) * h);
@@ -51,7 +53,7 @@ public:
     }
 
     RGBA At(int x, int y) const {
-        ImageHandle grab(video::GrabImage(x, y, 1, 1));
+        graphics::ImageHandle grab(video::GrabImage(x, y, 1, 1));
         RGBA pixel{};
         if (RGBA* p = video::LockImage(grab.get())) {
             pixel = *p;
@@ -68,3 +70,5 @@ inline std::string Show(RGBA c) {
     return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
            std::to_string(c.blue) + "," + std::to_string(c.alpha) + ")";
 }
+
+} // namespace talvex::test

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace fixture {
 
 // Maps and spritesets read in tests without a driver get no images.
-inline ImageMaker& NoImages() {
-    static NoImageMaker maker;
+inline map::ImageMaker& NoImages() {
+    static map::NoImageMaker maker;
     return maker;
 }
 
@@ -34,8 +36,8 @@ inline std::string TempDir(const std::string& name) {
     return dir;
 }
 
-using ::ReadBytes;
-using ::WriteBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 
 inline Bytes TilesetBytes(const Tileset& tileset) {
     std::string path = TempDir("fixture") + "/tileset.rts";
@@ -171,3 +173,5 @@ inline Tileset PlainTiles(int count, int size = 16) {
 }
 
 } // namespace fixture
+
+} // namespace talvex::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct PackageFixtureMember {
     std::string name;
     std::string data;
@@ -40,3 +42,5 @@ inline std::string MakePackage(const std::vector<PackageFixtureMember>& members)
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+} // namespace talvex::test

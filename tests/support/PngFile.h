@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 namespace pngfile {
 inline bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Surface& picture,
                       png_bytepp rows) {
@@ -24,8 +26,8 @@ inline bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Su
 }
 } // namespace pngfile
 
-inline bool WritePngFile(const std::string& path, const Surface& picture) {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
+inline bool WritePngFile(const std::string& path, const talvex::Surface& picture) {
+    talvex::FilePtr file(std::fopen(path.c_str(), "wb"));
     if (!file || picture.Empty())
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -37,3 +39,5 @@ inline bool WritePngFile(const std::string& path, const Surface& picture) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return ok;
 }
+
+} // namespace talvex::test

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+namespace talvex::test {
+
 namespace {
 
 // "/<case>" when this process runs exactly one test case, else "".
@@ -36,3 +38,5 @@ std::string ScratchRoot() {
         std::string(TALVEX_TEST_TMP_ROOT) + "/" + ProgramFolder() + CaseFolderSuffix();
     return folder;
 }
+
+} // namespace talvex::test

@@ -6,4 +6,8 @@
 // run by hand uses the program's folder itself.
 #include <string>
 
+namespace talvex::test {
+
 std::string ScratchRoot();
+
+} // namespace talvex::test

@@ -6,16 +6,20 @@
 
 #include <string>
 
-inline std::string EvalInHost(ScriptHost& host, const std::string& expression) {
-    JSContext* cx = ScriptContext();
+namespace talvex::test {
+
+inline std::string EvalInHost(script::ScriptHost& host, const std::string& expression) {
+    JSContext* cx = script::ScriptContext();
     JS::RootedObject global(cx, HostGlobal(host));
     if (!global)
         return "<no global>";
     JSAutoRealm realm(cx, global);
     JS::RootedValue result(cx);
-    if (!EvaluateScriptText(cx, "", expression, &result)) {
+    if (!script::EvaluateScriptText(cx, "", expression, &result)) {
         JS_ClearPendingException(cx);
         return "<error>";
     }
-    return ArgString(cx, result);
+    return script::ArgString(cx, result);
 }
+
+} // namespace talvex::test

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::test {
+
 // Piece i is filled with StylePieceColor(i), opaque.
 inline RGBA StylePieceColor(int i) {
     return RGBA{static_cast<uint8_t>(20 * (i + 1)), 7, static_cast<uint8_t>(i), 255};
@@ -41,3 +43,5 @@ inline std::vector<uint8_t> MakeStyleV1(int edge) {
     }
     return out;
 }
+
+} // namespace talvex::test

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace talvex::test {
+
 class Xvfb {
 public:
     explicit Xvfb(const char* screen = "1280x1024x24") {
@@ -60,3 +62,5 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+} // namespace talvex::test

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 const RGBA Pen = ColorOf('o');

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace talvex::test {
+
 class HeadlessDriver {
 public:
     HeadlessDriver(int width, int height);
@@ -21,3 +23,5 @@ public:
 private:
     bool loaded_ = false;
 };
+
+} // namespace talvex::test

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+namespace talvex::test {
+
 RGBA ColorOf(char c) {
     if (c == 'o')
         return OpaqueWhite;
@@ -36,3 +38,5 @@ Picture PictureOf(const Surface& surface) {
     }
     return picture;
 }
+
+} // namespace talvex::test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 using Picture = std::vector<std::string>;
 
 // 'o' opaque white, '#' a translucent fill, 'r' opaque red, 'a'..'z' distinct
@@ -14,3 +16,5 @@ RGBA ColorOf(char c);
 Surface SurfaceOf(const Picture& picture);
 // '?' for a colour with no character.
 Picture PictureOf(const Surface& surface);
+
+} // namespace talvex::test

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 const RGBA Blue{0, 0, 255, 255};

@@ -15,6 +15,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

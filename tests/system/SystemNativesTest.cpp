@@ -20,6 +20,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace talvex::audio;
+using namespace talvex::input;
+using namespace talvex::platform;
+using namespace talvex::script;
+using namespace talvex::settings;
+using namespace talvex::shell;
+using namespace talvex::startup;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "common/PngWriter.h"
 #include "support/ByteWriter.h"
 
+namespace talvex::test {
+
 namespace {} // namespace
 
 void SavePng(const std::string& path, const Picture& picture) {
@@ -99,3 +101,5 @@ std::vector<uint8_t> ExpectedRts(const std::vector<std::vector<RGBA>>& tiles) {
     }
     return b;
 }
+
+} // namespace talvex::test

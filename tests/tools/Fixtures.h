@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<RGBA> pixels;
@@ -25,3 +27,5 @@ void SavePcx(const std::string& path, const Picture& picture);
 // The .rts file of these 16 × 16 tiles as the tools write it: not animated,
 // an empty obstruction map stored with each tile.
 std::vector<uint8_t> ExpectedRts(const std::vector<std::vector<RGBA>>& tiles);
+
+} // namespace talvex::test

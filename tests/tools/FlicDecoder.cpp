@@ -2,6 +2,8 @@
 
 #include "ToolRunner.h"
 
+namespace talvex::test {
+
 namespace {
 
 struct Reader {
@@ -153,3 +155,5 @@ bool DecodeFlic(const std::vector<uint8_t>& file, int count, DecodedFlic& f) {
     }
     return true;
 }
+
+} // namespace talvex::test

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::test {
+
 struct DecodedFlic {
     int width = 0, height = 0, frames = 0;
     uint32_t speed = 0;
@@ -16,3 +18,5 @@ struct DecodedFlic {
 // Decodes `count` frames in playing order (so count > frames reaches the
 // ring frame).
 bool DecodeFlic(const std::vector<uint8_t>& file, int count, DecodedFlic& out);
+
+} // namespace talvex::test

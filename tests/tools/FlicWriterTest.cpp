@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 FlicPalette Greys() {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 RGBA PaletteColor(const DecodedFlic& flic, uint8_t index) {

@@ -14,6 +14,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+using namespace talvex;
+using namespace talvex::tiled;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 using nlohmann::json;
 
 namespace {

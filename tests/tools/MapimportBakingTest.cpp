@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 using nlohmann::json;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+namespace talvex::test {
+
 using nlohmann::json;
 
 namespace {
@@ -209,3 +211,5 @@ std::string TiledXmlMap(bool external, bool base64) {
 </map>
 )";
 }
+
+} // namespace talvex::test

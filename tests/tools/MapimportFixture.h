@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace talvex::test {
+
 // Writes tiles.png (16 x 16: four 8 x 8 tiles) into `dir`.
 void WriteTilesetImage(const std::string& dir);
 nlohmann::json TiledJsonMap();
@@ -13,3 +15,5 @@ nlohmann::json TiledJsonMap();
 // `base64` stores the layers zlib-compressed.
 std::string TiledXmlMap(bool external, bool base64);
 std::string TiledXmlTileset();
+
+} // namespace talvex::test

@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 namespace {
 
 const char* const TiledExamples = "/usr/share/doc/tiled/examples";

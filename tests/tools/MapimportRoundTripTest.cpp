@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::map;
+using namespace talvex::test;
+
 namespace {
 
 TEST(MapimportRoundTrip, TheEngineReadsTheImportedMap) {

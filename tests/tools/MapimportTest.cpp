@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex::test;
+
 using nlohmann::json;
 
 namespace {

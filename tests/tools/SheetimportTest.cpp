@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 const int FrameColumn[8] = {0, 1, 2, 1, 0, 3, 4, 3};

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 // Cells of w x h with `spacing` between them and `margin` around, each cell

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::tiled;
+using namespace talvex::test;
+
 using nlohmann::json;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace talvex::test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ std::vector<std::string> ListDir(const std::string& path) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+} // namespace talvex::test

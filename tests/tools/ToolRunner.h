@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::test {
+
 struct ToolResult {
     int status = -1;
     std::string out;
@@ -28,3 +30,5 @@ inline unsigned U16At(const std::vector<uint8_t>& b, size_t at) {
 inline uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
     return U16At(b, at) | (static_cast<uint32_t>(U16At(b, at + 2)) << 16);
 }
+
+} // namespace talvex::test

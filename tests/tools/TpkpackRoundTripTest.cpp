@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::shell;
+using namespace talvex::test;
+
 namespace {
 
 TEST(TpkpackRoundTrip, TheEngineFindsEveryMember) {

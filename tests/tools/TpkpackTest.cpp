@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace talvex::test;
+
 namespace {
 
 std::vector<uint8_t> Text(const std::string& s) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 std::vector<uint8_t> TstHeader(unsigned version, unsigned count, unsigned type) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace {
 
 using Tile = std::vector<RGBA>;

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::settings;
+using namespace talvex::test;
+
 namespace {
 
 // Every pixel its own colour.

@@ -11,6 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::settings;
+using namespace talvex::test;
+
 namespace {
 
 struct Picture {

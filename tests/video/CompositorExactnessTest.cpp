@@ -11,6 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::settings;
+
 namespace {
 
 constexpr int ScreenW = 67;

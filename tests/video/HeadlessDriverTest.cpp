@@ -10,6 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::platform;
+using namespace talvex::settings;
+
 namespace {
 
 constexpr RGBA Black{0, 0, 0, 255};

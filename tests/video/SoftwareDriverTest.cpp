@@ -12,6 +12,13 @@
 #include <utility>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::platform;
+using namespace talvex::settings;
+using namespace talvex::startup;
+using namespace talvex::test;
+
 namespace {
 
 constexpr int Width = 32;

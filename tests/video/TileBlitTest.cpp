@@ -10,6 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::settings;
+
 namespace {
 
 uint8_t Mix(uint8_t d, uint8_t s, uint8_t a) {

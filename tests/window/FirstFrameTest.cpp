@@ -17,6 +17,9 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace talvex;
+using namespace talvex::test;
+
 namespace fs = std::filesystem;
 
 namespace {

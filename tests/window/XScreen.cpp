@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+namespace talvex::test {
+
 namespace xscreen {
 
 namespace {
@@ -179,3 +181,5 @@ Extents Connection::FrameExtents(WindowId window) const {
 }
 
 } // namespace xscreen
+
+} // namespace talvex::test

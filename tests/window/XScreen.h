@@ -11,6 +11,8 @@
 
 struct _XDisplay;
 
+namespace talvex::test {
+
 namespace xscreen {
 
 using WindowId = unsigned long; // an X window, 0 for none
@@ -58,3 +60,5 @@ private:
 };
 
 } // namespace xscreen
+
+} // namespace talvex::test

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace talvex;
+using namespace talvex::graphics;
+using namespace talvex::test;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tool {
+namespace talvex::tools {
 
 // Exit codes of the authoring tools.
 constexpr int ExitFailure = 1;
@@ -22,9 +22,6 @@ inline int UsageError(const char* tool, const std::string& what) {
     std::fprintf(stderr, "%s: %s (try --help)\n", tool, what.c_str());
     return ExitUsage;
 }
-
-using ::ParseHexColor;
-using ::ParseInt;
 
 // "12,3,4" into numbers within [min, max].
 inline bool ParseIntList(const std::string& text, long min, long max, std::vector<long>& values) {
@@ -73,4 +70,4 @@ private:
     size_t index_ = 0;
 };
 
-} // namespace tool
+} // namespace talvex::tools

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace talvex::tools {
+
 namespace detail {
 
 // One hue circle of 24 colours through five component values from low to
@@ -55,3 +57,5 @@ constexpr std::array<RGBA, 256> MakeVgaPalette() {
 } // namespace detail
 
 constexpr std::array<RGBA, 256> VgaDefaultPalette = detail::MakeVgaPalette();
+
+} // namespace talvex::tools

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+namespace talvex::tools {
+
 namespace {
 
 uint32_t Key(const RGBA& c) {
@@ -113,3 +115,5 @@ bool QuantizeFrames(const std::vector<RgbFrame>& frames, FlicPalette& palette,
     }
     return true;
 }
+
+} // namespace talvex::tools

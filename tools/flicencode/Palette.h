@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 struct RgbFrame {
     int width = 0;
     int height = 0;
@@ -17,3 +19,5 @@ struct RgbFrame {
 
 bool QuantizeFrames(const std::vector<RgbFrame>& frames, FlicPalette& palette,
                     std::vector<std::vector<uint8_t>>& indices, std::string& error);
+
+} // namespace talvex::tools

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 const char* const Tool = "flicencode";
@@ -54,8 +56,8 @@ bool ReadFrame(const std::string& path, RgbFrame& frame, std::string& error) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     long speed = 100;
     std::vector<std::string> plain;
     while (!args.Done()) {
@@ -65,18 +67,18 @@ int main(int argc, char** argv) {
             PrintHelp();
             return 0;
         } else if (arg == "--speed") {
-            if (!args.Value(value) || !tool::ParseInt(value, 1, 65535, speed))
-                return tool::UsageError(Tool, "--speed needs milliseconds from 1 to 65535");
+            if (!args.Value(value) || !ParseInt(value, 1, 65535, speed))
+                return UsageError(Tool, "--speed needs milliseconds from 1 to 65535");
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         } else {
             plain.push_back(arg);
         }
     }
     if (plain.size() < 2)
-        return tool::UsageError(Tool, "give the output file and at least one frame");
+        return UsageError(Tool, "give the output file and at least one frame");
     if (plain.size() - 1 > MaxFlicFrames)
-        return tool::UsageError(Tool, "at most 65535 frames");
+        return UsageError(Tool, "at most 65535 frames");
 
     const std::string& output = plain[0];
     std::vector<RgbFrame> frames(plain.size() - 1);
@@ -84,26 +86,32 @@ int main(int argc, char** argv) {
         const std::string& path = plain[i + 1];
         std::string error;
         if (!ReadFrame(path, frames[i], error))
-            return tool::Fail(Tool, path, error);
+            return Fail(Tool, path, error);
         if (frames[i].width > MaxFlicSide || frames[i].height > MaxFlicSide)
-            return tool::Fail(Tool, path, "larger than 65535 pixels on a side");
+            return Fail(Tool, path, "larger than 65535 pixels on a side");
         if (frames[i].width != frames[0].width || frames[i].height != frames[0].height)
-            return tool::Fail(Tool, path,
-                              "is " + std::to_string(frames[i].width) + "x" +
-                                  std::to_string(frames[i].height) + ", the first frame " +
-                                  std::to_string(frames[0].width) + "x" +
-                                  std::to_string(frames[0].height));
+            return Fail(Tool, path,
+                        "is " + std::to_string(frames[i].width) + "x" +
+                            std::to_string(frames[i].height) + ", the first frame " +
+                            std::to_string(frames[0].width) + "x" +
+                            std::to_string(frames[0].height));
     }
     FlicPalette palette;
     std::vector<std::vector<uint8_t>> indices;
     std::string error;
     if (!QuantizeFrames(frames, palette, indices, error))
-        return tool::Fail(Tool, plain[1], error);
+        return Fail(Tool, plain[1], error);
     std::vector<uint8_t> bytes;
     if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed), palette,
                    indices, bytes))
-        return tool::Fail(Tool, output, "the animation is too large for the format");
+        return Fail(Tool, output, "the animation is too large for the format");
     if (!WriteWholeFile(output, bytes))
-        return tool::Fail(Tool, output, "cannot be written");
+        return Fail(Tool, output, "cannot be written");
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

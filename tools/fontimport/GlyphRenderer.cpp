@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include <memory>
 
+namespace talvex::tools {
+
 namespace {
 
 struct LibraryCloser {
@@ -276,3 +278,5 @@ bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options
     }
     return true;
 }
+
+} // namespace talvex::tools

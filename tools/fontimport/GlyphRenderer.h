@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 // The line step of DrawTextBox, which the default size fits.
 constexpr int TextBoxLineStep = 12;
 
@@ -33,3 +35,5 @@ struct GlyphReport {
 // other missing characters show the font's missing-glyph shape.
 bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options,
                         std::vector<FontGlyph>& glyphs, GlyphReport& report, std::string& error);
+
+} // namespace talvex::tools

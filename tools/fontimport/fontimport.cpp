@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 const char* const Tool = "fontimport";
@@ -75,8 +77,8 @@ std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width,
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     GlyphOptions options;
     std::string previewPath;
     bool quiet = false;
@@ -99,9 +101,9 @@ int main(int argc, char** argv) {
                        : arg == "--height" ? 1024
                        : arg == "--face"   ? 65535
                                            : 16;
-            if (!args.Value(value) || !tool::ParseInt(value, min, max, number))
-                return tool::UsageError(Tool, arg + " needs a number from " + std::to_string(min) +
-                                                  " to " + std::to_string(max));
+            if (!args.Value(value) || !ParseInt(value, min, max, number))
+                return UsageError(Tool, arg + " needs a number from " + std::to_string(min) +
+                                            " to " + std::to_string(max));
             int& field = arg == "--size"      ? options.pixelSize
                          : arg == "--height"  ? options.cellHeight
                          : arg == "--outline" ? options.outline
@@ -110,23 +112,23 @@ int main(int argc, char** argv) {
             field = static_cast<int>(number);
         } else if (arg == "--preview") {
             if (!args.Value(previewPath))
-                return tool::UsageError(Tool, "--preview needs a file name");
+                return UsageError(Tool, "--preview needs a file name");
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         } else {
             plain.push_back(arg);
         }
     }
     if (plain.size() != 2)
-        return tool::UsageError(Tool, "give a font file and the .rfn file to write");
+        return UsageError(Tool, "give a font file and the .rfn file to write");
     if (options.outline && options.shadow)
-        return tool::UsageError(Tool, "--outline and --shadow do not go together");
+        return UsageError(Tool, "--outline and --shadow do not go together");
 
     std::vector<FontGlyph> glyphs;
     GlyphReport report;
     std::string error;
     if (!RenderLatin1Glyphs(plain[0], options, glyphs, report, error))
-        return tool::Fail(Tool, plain[0], error);
+        return Fail(Tool, plain[0], error);
     if (report.rowsLost > 0 && !quiet)
         std::fprintf(stderr,
                      "%s: %s: warning: %d glyphs lost rows of ink outside the %d-pixel "
@@ -139,14 +141,20 @@ int main(int argc, char** argv) {
                      Tool, plain[0].c_str(), report.columnsLost);
     std::vector<uint8_t> bytes;
     if (!EncodeFont(glyphs, 2, bytes))
-        return tool::Fail(Tool, plain[1], "glyphs too large for the font format");
+        return Fail(Tool, plain[1], "glyphs too large for the font format");
     if (!WriteWholeFile(plain[1], bytes))
-        return tool::Fail(Tool, plain[1], "cannot be written");
+        return Fail(Tool, plain[1], "cannot be written");
     if (!previewPath.empty()) {
         int width = 0, height = 0;
         std::vector<RGBA> sheet = PreviewSheet(glyphs, width, height);
         if (!WritePng(previewPath, width, height, sheet))
-            return tool::Fail(Tool, previewPath, "cannot be written");
+            return Fail(Tool, previewPath, "cannot be written");
     }
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

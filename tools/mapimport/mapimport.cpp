@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 const char* const Tool = "mapimport";
@@ -63,10 +65,10 @@ void PrintHelp() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     bool quiet = false;
-    TiledImportOptions options;
+    tiled::TiledImportOptions options;
     std::vector<std::string> plain;
     while (!args.Done()) {
         std::string arg = args.Next();
@@ -78,26 +80,32 @@ int main(int argc, char** argv) {
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         } else {
             plain.push_back(arg);
         }
     }
     if (plain.size() != 2)
-        return tool::UsageError(Tool, "give a Tiled map and the .rmp file to write");
+        return UsageError(Tool, "give a Tiled map and the .rmp file to write");
     const std::string& input = plain[0];
     const std::string& output = plain[1];
 
-    DiskTiledFiles files;
+    tiled::DiskTiledFiles files;
     std::vector<uint8_t> bytes;
     std::vector<std::string> warnings;
     std::string error;
-    if (!ImportTiledMap(input, files, options, bytes, warnings, error))
-        return tool::Fail(Tool, input, error);
+    if (!tiled::ImportTiledMap(input, files, options, bytes, warnings, error))
+        return Fail(Tool, input, error);
     if (!quiet)
         for (const std::string& warning : warnings)
             std::fprintf(stderr, "%s: %s: warning: %s\n", Tool, input.c_str(), warning.c_str());
     if (!WriteWholeFile(output, bytes))
-        return tool::Fail(Tool, output, "cannot be written");
+        return Fail(Tool, output, "cannot be written");
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <strings.h>
 
+namespace talvex::tools {
+
 namespace {
 
 constexpr int FrameDelay = 8;
@@ -110,7 +112,7 @@ bool Import(const std::string& path, int width, int height, RGBA transparent,
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 5 && argc != 6) {
         PrintSyntax();
         return 1;
@@ -127,4 +129,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 const char* const Tool = "spriteimport";
@@ -51,8 +53,7 @@ void PrintHelp() {
 bool ParseDelay(const std::string& text, long& delay) {
     bool ms = text.size() > 2 && text.compare(text.size() - 2, 2, "ms") == 0;
     long value = 0;
-    if (!tool::ParseInt(ms ? text.substr(0, text.size() - 2) : text, 0, ms ? 1092250 : 65535,
-                        value))
+    if (!ParseInt(ms ? text.substr(0, text.size() - 2) : text, 0, ms ? 1092250 : 65535, value))
         return false;
     delay = ms ? value * 60 / 1000 : value;
     return true;
@@ -79,7 +80,7 @@ struct Options {
     unsigned keyRed = 0, keyGreen = 0, keyBlue = 0;
 };
 
-int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& plain) {
+int ParseOptions(Arguments& args, Options& o, std::vector<std::string>& plain) {
     while (!args.Done()) {
         std::string arg = args.Next();
         std::string value;
@@ -94,16 +95,15 @@ int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& pl
         if (arg.size() > 1 && arg[0] == '-' && arg != "--frame" && arg != "--spacing" &&
             arg != "--margin" && arg != "--directions" && arg != "--frames" && arg != "--delay" &&
             arg != "--delays" && arg != "--base" && arg != "--transparent")
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         if (arg.size() > 1 && arg[0] == '-' && !args.Value(value))
-            return tool::UsageError(Tool, arg + " needs a value");
+            return UsageError(Tool, arg + " needs a value");
         if (arg == "--frame") {
-            if (!tool::ParseSize(value, 1, MaxSurfaceSide, o.frameWidth, o.frameHeight))
-                return tool::UsageError(Tool, "--frame needs a size WxH, e.g. 16x32");
+            if (!ParseSize(value, 1, MaxSurfaceSide, o.frameWidth, o.frameHeight))
+                return UsageError(Tool, "--frame needs a size WxH, e.g. 16x32");
         } else if (arg == "--spacing" || arg == "--margin") {
-            if (!tool::ParseInt(value, 0, MaxSurfaceSide,
-                                arg == "--spacing" ? o.spacing : o.margin))
-                return tool::UsageError(Tool, arg + " needs a number of pixels");
+            if (!ParseInt(value, 0, MaxSurfaceSide, arg == "--spacing" ? o.spacing : o.margin))
+                return UsageError(Tool, arg + " needs a number of pixels");
         } else if (arg == "--directions") {
             o.lineDirections.clear();
             size_t start = 0;
@@ -112,8 +112,8 @@ int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& pl
                 int d = DirectionByName(value.substr(
                     start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (d < 0)
-                    return tool::UsageError(Tool, "--directions takes direction names: north, "
-                                                  "northeast, east, ... northwest");
+                    return UsageError(Tool, "--directions takes direction names: north, "
+                                            "northeast, east, ... northwest");
                 o.lineDirections.push_back(d);
                 if (comma == std::string::npos)
                     break;
@@ -122,15 +122,15 @@ int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& pl
         } else if (arg == "--frames") {
             size_t equals = value.find('=');
             std::vector<long> list;
-            if (!tool::ParseIntList(equals == std::string::npos ? value : value.substr(equals + 1),
-                                    0, MaxSurfaceSide, list))
-                return tool::UsageError(Tool, "--frames needs cell numbers, e.g. 0,1,2,1");
+            if (!ParseIntList(equals == std::string::npos ? value : value.substr(equals + 1), 0,
+                              MaxSurfaceSide, list))
+                return UsageError(Tool, "--frames needs cell numbers, e.g. 0,1,2,1");
             if (equals == std::string::npos) {
                 o.frames = list;
             } else {
                 int d = DirectionByName(value.substr(0, equals));
                 if (d < 0)
-                    return tool::UsageError(Tool, "--frames DIR=LIST needs a direction name");
+                    return UsageError(Tool, "--frames DIR=LIST needs a direction name");
                 o.framesOf[d] = list;
             }
         } else if (arg == "--delay" || arg == "--delays") {
@@ -142,8 +142,8 @@ int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& pl
                 if (!ParseDelay(value.substr(start, comma == std::string::npos ? std::string::npos
                                                                                : comma - start),
                                 delay))
-                    return tool::UsageError(Tool, arg + " needs map updates (0 to 65535) or "
-                                                        "milliseconds such as 125ms");
+                    return UsageError(Tool, arg + " needs map updates (0 to 65535) or "
+                                                  "milliseconds such as 125ms");
                 o.delays.push_back(delay);
                 if (comma == std::string::npos)
                     break;
@@ -152,14 +152,14 @@ int ParseOptions(tool::Arguments& args, Options& o, std::vector<std::string>& pl
             o.perFrameDelays = arg == "--delays";
         } else if (arg == "--base") {
             std::vector<long> corners;
-            if (!tool::ParseIntList(value, 0, 65535, corners) || corners.size() != 4)
-                return tool::UsageError(Tool, "--base needs four numbers X1,Y1,X2,Y2");
+            if (!ParseIntList(value, 0, 65535, corners) || corners.size() != 4)
+                return UsageError(Tool, "--base needs four numbers X1,Y1,X2,Y2");
             o.base =
                 SpritesetBase{int(corners[0]), int(corners[1]), int(corners[2]), int(corners[3])};
             o.baseGiven = true;
         } else if (arg == "--transparent") {
-            if (!tool::ParseHexColor(value, o.keyRed, o.keyGreen, o.keyBlue))
-                return tool::UsageError(Tool, "--transparent needs a colour RRGGBB");
+            if (!ParseHexColor(value, o.keyRed, o.keyGreen, o.keyBlue))
+                return UsageError(Tool, "--transparent needs a colour RRGGBB");
             o.keyed = true;
         } else {
             plain.push_back(arg);
@@ -198,39 +198,38 @@ bool DirectionLines(const std::vector<int>& lineDirections, int lineOf[8], std::
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     Options o;
     std::vector<std::string> plain;
     int status = ParseOptions(args, o, plain);
     if (status >= 0)
         return status;
     if (plain.size() != 2)
-        return tool::UsageError(Tool, "give a sheet and the .rss file to write");
+        return UsageError(Tool, "give a sheet and the .rss file to write");
     if (o.frameWidth == 0)
-        return tool::UsageError(Tool, "--frame WxH is required");
+        return UsageError(Tool, "--frame WxH is required");
     int lineOf[8];
     std::string error;
     if (!DirectionLines(o.lineDirections, lineOf, error))
-        return tool::UsageError(Tool, error);
+        return UsageError(Tool, error);
     for (const auto& entry : o.framesOf) {
         bool listed = false;
         for (int d : o.lineDirections)
             listed |= d == entry.first;
         if (!listed)
-            return tool::UsageError(Tool, std::string("--frames names ") +
-                                              DirectionNames[entry.first] +
-                                              ", which no line of the sheet holds");
+            return UsageError(Tool, std::string("--frames names ") + DirectionNames[entry.first] +
+                                        ", which no line of the sheet holds");
     }
     const std::string& input = plain[0];
     const std::string& output = plain[1];
 
     FilePtr file(std::fopen(input.c_str(), "rb"));
     if (!file)
-        return tool::Fail(Tool, input, "cannot be opened");
+        return Fail(Tool, input, "cannot be opened");
     Surface sheet;
     if (!sheet.Load(file.get()) || sheet.Empty())
-        return tool::Fail(Tool, input, "not a picture that can be read");
+        return Fail(Tool, input, "not a picture that can be read");
     file.reset();
 
     long long along = o.columns ? sheet.Height() : sheet.Width();
@@ -240,7 +239,7 @@ int main(int argc, char** argv) {
     long long cells = (along - 2 * o.margin + o.spacing) / stepAlong;
     long long lines = (across - 2 * o.margin + o.spacing) / stepAcross;
     if (cells < 1 || lines < static_cast<long long>(o.lineDirections.size()))
-        return tool::Fail(
+        return Fail(
             Tool, input,
             "holds " + std::to_string(lines < 0 ? 0 : lines) + " " +
                 (o.columns ? "columns" : "rows") + " of " + std::to_string(cells < 0 ? 0 : cells) +
@@ -270,17 +269,17 @@ int main(int argc, char** argv) {
             for (long c = 0; c < cells; ++c)
                 list.push_back(c);
         if (o.perFrameDelays && o.delays.size() != list.size())
-            return tool::UsageError(Tool, std::string("--delays gives ") +
-                                              std::to_string(o.delays.size()) +
-                                              " delays, the frames of " + DirectionNames[d] +
-                                              " are " + std::to_string(list.size()));
+            return UsageError(Tool, std::string("--delays gives ") +
+                                        std::to_string(o.delays.size()) +
+                                        " delays, the frames of " + DirectionNames[d] + " are " +
+                                        std::to_string(list.size()));
         for (size_t f = 0; f < list.size(); ++f) {
             if (list[f] >= cells)
-                return tool::Fail(Tool, input,
-                                  "has " + std::to_string(cells) +
-                                      " frames in each line; "
-                                      "frame " +
-                                      std::to_string(list[f]) + " is not there");
+                return Fail(Tool, input,
+                            "has " + std::to_string(cells) +
+                                " frames in each line; "
+                                "frame " +
+                                std::to_string(list[f]) + " is not there");
             int delay = static_cast<int>(o.perFrameDelays ? o.delays[f] : o.delays[0]);
             SpritesetFrame frame(fw, fh, delay);
             long long offAlong = o.margin + list[f] * stepAlong;
@@ -294,6 +293,12 @@ int main(int argc, char** argv) {
         }
     }
     if (!spriteset.Save(output))
-        return tool::Fail(Tool, output, "cannot be written");
+        return Fail(Tool, output, "cannot be written");
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

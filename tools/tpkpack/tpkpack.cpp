@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -80,7 +82,7 @@ int Pack(const std::string& gameDir, std::string packagePath,
          const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
     std::error_code ec;
     if (!fs::is_directory(gameDir, ec))
-        return tool::Fail(Tool, gameDir, "not a directory");
+        return Fail(Tool, gameDir, "not a directory");
     if (packagePath.empty())
         packagePath = DefaultPackagePath(gameDir);
     fs::path packageFull = fs::weakly_canonical(packagePath, ec);
@@ -90,10 +92,10 @@ int Pack(const std::string& gameDir, std::string packagePath,
     std::vector<PackageMember> members;
     fs::recursive_directory_iterator it(gameDir, ec), end;
     if (ec)
-        return tool::Fail(Tool, gameDir, "cannot be read: " + ec.message());
+        return Fail(Tool, gameDir, "cannot be read: " + ec.message());
     for (; it != end; it.increment(ec)) {
         if (ec)
-            return tool::Fail(Tool, gameDir, "cannot be read: " + ec.message());
+            return Fail(Tool, gameDir, "cannot be read: " + ec.message());
         if (!it->is_regular_file(ec))
             continue;
         // A link is packed as what it leads to, and only when that is inside
@@ -114,7 +116,7 @@ int Pack(const std::string& gameDir, std::string packagePath,
         member.sourcePath = it->path().string();
         member.size = it->file_size(ec);
         if (ec)
-            return tool::Fail(Tool, member.sourcePath, "cannot be read: " + ec.message());
+            return Fail(Tool, member.sourcePath, "cannot be read: " + ec.message());
         members.push_back(std::move(member));
     }
     std::sort(members.begin(), members.end(),
@@ -122,12 +124,12 @@ int Pack(const std::string& gameDir, std::string packagePath,
 
     OutputFile out;
     if (!out.Open(packagePath))
-        return tool::Fail(Tool, packagePath, "cannot be created");
+        return Fail(Tool, packagePath, "cannot be created");
     std::string error;
     if (!WritePackage(out.Stream(), members, error))
-        return tool::Fail(Tool, packagePath, error);
+        return Fail(Tool, packagePath, error);
     if (!out.Commit())
-        return tool::Fail(Tool, packagePath, "could not be written");
+        return Fail(Tool, packagePath, "could not be written");
     return 0;
 }
 
@@ -137,12 +139,12 @@ bool OpenPackage(const std::string& path, FilePtr& file, std::vector<PackageMemb
     uint64_t size = fs::file_size(path, ec);
     file.reset(ec ? nullptr : std::fopen(path.c_str(), "rb"));
     if (!file) {
-        status = tool::Fail(Tool, path, "cannot be opened");
+        status = Fail(Tool, path, "cannot be opened");
         return false;
     }
     std::string error;
     if (!ReadPackageDirectory(file.get(), size, members, error)) {
-        status = tool::Fail(Tool, path, error);
+        status = Fail(Tool, path, error);
         return false;
     }
     return true;
@@ -212,9 +214,9 @@ int Extract(const std::string& targetDir, const std::string& packagePath) {
         return status;
     for (const PackageMember& member : members)
         if (!SafeName(member.name))
-            return tool::Fail(Tool, packagePath,
-                              "member name '" + member.name + "' does not name a file below " +
-                                  targetDir);
+            return Fail(Tool, packagePath,
+                        "member name '" + member.name + "' does not name a file below " +
+                            targetDir);
     std::error_code ec;
     fs::create_directories(targetDir, ec);
     std::vector<char> buffer(1 << 16);
@@ -223,34 +225,34 @@ int Extract(const std::string& targetDir, const std::string& packagePath) {
         std::string link;
         FileDescriptor folder = OpenMemberFolder(targetDir, member.name, link);
         if (!link.empty())
-            return tool::Fail(Tool, target.string(), "would be written through the link " + link);
+            return Fail(Tool, target.string(), "would be written through the link " + link);
         size_t slash = member.name.find_last_of('/');
         std::string fileName =
             slash == std::string::npos ? member.name : member.name.substr(slash + 1);
         OutputFile out;
         if (!folder.Valid() || !out.Open(folder.Get(), fileName))
-            return tool::Fail(Tool, target.string(), "cannot be created");
+            return Fail(Tool, target.string(), "cannot be created");
         if (std::fseek(file.get(), static_cast<long>(member.offset), SEEK_SET) != 0)
-            return tool::Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
+            return Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
         uint64_t left = member.size;
         while (left > 0) {
             size_t chunk = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
             if (std::fread(buffer.data(), 1, chunk, file.get()) != chunk)
-                return tool::Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
+                return Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
             if (!out.Write(buffer.data(), chunk))
-                return tool::Fail(Tool, target.string(), "could not be written");
+                return Fail(Tool, target.string(), "could not be written");
             left -= chunk;
         }
         if (!out.Commit())
-            return tool::Fail(Tool, target.string(), "could not be written");
+            return Fail(Tool, target.string(), "could not be written");
     }
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     std::vector<std::string> includes, excludes, plain;
     bool list = false;
     std::string extractDir;
@@ -263,28 +265,34 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--include" || arg == "--exclude") {
             if (!args.Value(value))
-                return tool::UsageError(Tool, arg + " needs a pattern");
+                return UsageError(Tool, arg + " needs a pattern");
             (arg == "--include" ? includes : excludes).push_back(value);
         } else if (arg == "--list") {
             list = true;
         } else if (arg == "--extract") {
             if (!args.Value(extractDir))
-                return tool::UsageError(Tool, "--extract needs a directory");
+                return UsageError(Tool, "--extract needs a directory");
             extract = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         } else {
             plain.push_back(arg);
         }
     }
     if (list && extract)
-        return tool::UsageError(Tool, "--list and --extract do not go together");
+        return UsageError(Tool, "--list and --extract do not go together");
     if (list || extract) {
         if (plain.size() != 1)
-            return tool::UsageError(Tool, "give exactly one package");
+            return UsageError(Tool, "give exactly one package");
         return list ? List(plain[0]) : Extract(extractDir, plain[0]);
     }
     if (plain.empty() || plain.size() > 2)
-        return tool::UsageError(Tool, "give a game directory and optionally the package");
+        return UsageError(Tool, "give a game directory and optionally the package");
     return Pack(plain[0], plain.size() > 1 ? plain[1] : std::string(), includes, excludes);
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

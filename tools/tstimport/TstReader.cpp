@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 constexpr int TstVersion = 20;
@@ -61,3 +63,5 @@ bool ReadTst(std::FILE* file, Tileset& tileset) {
     }
     return true;
 }
+
+} // namespace talvex::tools

@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+namespace talvex::tools {
+
 // Reads from the file's position to its end; the file stays open. False
 // for a version or pixel type the format does not have.
 bool ReadTst(std::FILE* file, Tileset& tileset);
+
+} // namespace talvex::tools

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace talvex::tools {
+
 namespace {
 
 bool Import(const char* path, Tileset& tileset) {
@@ -15,7 +17,7 @@ bool Import(const char* path, Tileset& tileset) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::printf("tstimport <infile.tst> <outfile.rts>\n");
         return 1;
@@ -30,4 +32,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

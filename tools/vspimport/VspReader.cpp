@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 constexpr int TileSide = 16;
@@ -82,3 +84,5 @@ bool ReadVsp(std::FILE* file, Tileset& tileset) {
     }
     return true;
 }
+
+} // namespace talvex::tools

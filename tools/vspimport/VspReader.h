@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+namespace talvex::tools {
+
 // Reads from the file's position; the file stays open. Bytes past the
 // file's end read as 255.
 bool ReadVsp(std::FILE* file, Tileset& tileset);
+
+} // namespace talvex::tools

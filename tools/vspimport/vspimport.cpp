@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace talvex::tools {
+
 namespace {
 
 bool Import(const char* path, Tileset& tileset) {
@@ -16,7 +18,7 @@ bool Import(const char* path, Tileset& tileset) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::printf("Syntax: vspimport <vspfile> <rtsfile>\n");
         return 0;
@@ -31,4 +33,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace talvex::tools {
+
 namespace {
 
 const char* const Tool = "wsimport";
@@ -70,8 +72,8 @@ WindowStylePiece Cut(const Surface& image, int x, int y, int width, int height) 
 
 } // namespace
 
-int main(int argc, char** argv) {
-    tool::Arguments args(argc, argv);
+int Run(int argc, char** argv) {
+    Arguments args(argc, argv);
     bool given = false;
     Slices slices;
     std::vector<std::string> plain;
@@ -83,35 +85,34 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--slices") {
             std::vector<long> numbers;
-            if (!args.Value(value) || !tool::ParseIntList(value, 1, MaxSurfaceSide, numbers) ||
+            if (!args.Value(value) || !ParseIntList(value, 1, MaxSurfaceSide, numbers) ||
                 numbers.size() != 4)
-                return tool::UsageError(Tool,
-                                        "--slices needs four numbers L,T,R,B, each 1 or more");
+                return UsageError(Tool, "--slices needs four numbers L,T,R,B, each 1 or more");
             slices = Slices{int(numbers[0]), int(numbers[1]), int(numbers[2]), int(numbers[3])};
             given = true;
         } else if (arg == "--border") {
             long n = 0;
-            if (!args.Value(value) || !tool::ParseInt(value, 1, MaxSurfaceSide, n))
-                return tool::UsageError(Tool, "--border needs a number, 1 or more");
+            if (!args.Value(value) || !ParseInt(value, 1, MaxSurfaceSide, n))
+                return UsageError(Tool, "--border needs a number, 1 or more");
             slices = Slices{int(n), int(n), int(n), int(n)};
             given = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return tool::UsageError(Tool, "unknown option " + arg);
+            return UsageError(Tool, "unknown option " + arg);
         } else {
             plain.push_back(arg);
         }
     }
     if (plain.size() != 2)
-        return tool::UsageError(Tool, "give a picture and the .rws file to write");
+        return UsageError(Tool, "give a picture and the .rws file to write");
     const std::string& input = plain[0];
     const std::string& output = plain[1];
 
     FilePtr file(std::fopen(input.c_str(), "rb"));
     if (!file)
-        return tool::Fail(Tool, input, "cannot be opened");
+        return Fail(Tool, input, "cannot be opened");
     Surface image;
     if (!image.Load(file.get()) || image.Empty())
-        return tool::Fail(Tool, input, "not a picture that can be read");
+        return Fail(Tool, input, "not a picture that can be read");
     file.reset();
 
     int originX = 0, originY = 0;
@@ -119,31 +120,30 @@ int main(int argc, char** argv) {
     if (!given) {
         int columnBegin, columnEnd, rowBegin, rowEnd;
         if (!GuideRun(image, true, columnBegin, columnEnd))
-            return tool::Fail(Tool, input,
-                              "the top row holds no single run of guide pixels (or give --slices)");
+            return Fail(Tool, input,
+                        "the top row holds no single run of guide pixels (or give --slices)");
         if (!GuideRun(image, false, rowBegin, rowEnd))
-            return tool::Fail(Tool, input,
-                              "the left column holds no single run of guide pixels (or give "
-                              "--slices)");
+            return Fail(Tool, input,
+                        "the left column holds no single run of guide pixels (or give "
+                        "--slices)");
         originX = originY = 1;
         width -= 1;
         height -= 1;
         slices = Slices{columnBegin - 1, rowBegin - 1, image.Width() - columnEnd,
                         image.Height() - rowEnd};
         if (slices.left < 1 || slices.top < 1 || slices.right < 1 || slices.bottom < 1)
-            return tool::Fail(Tool, input,
-                              "the guide lines leave a corner of no pixels (left " +
-                                  std::to_string(slices.left) + ", top " +
-                                  std::to_string(slices.top) + ", right " +
-                                  std::to_string(slices.right) + ", bottom " +
-                                  std::to_string(slices.bottom) + ")");
+            return Fail(Tool, input,
+                        "the guide lines leave a corner of no pixels (left " +
+                            std::to_string(slices.left) + ", top " + std::to_string(slices.top) +
+                            ", right " + std::to_string(slices.right) + ", bottom " +
+                            std::to_string(slices.bottom) + ")");
     }
     int middleWidth = width - slices.left - slices.right;
     int middleHeight = height - slices.top - slices.bottom;
     if (middleWidth < 1 || middleHeight < 1)
-        return tool::Fail(Tool, input,
-                          "the picture (" + std::to_string(width) + "x" + std::to_string(height) +
-                              ") leaves no middle for these slices");
+        return Fail(Tool, input,
+                    "the picture (" + std::to_string(width) + "x" + std::to_string(height) +
+                        ") leaves no middle for these slices");
 
     int x0 = originX, x1 = originX + slices.left, x2 = x1 + middleWidth;
     int y0 = originY, y1 = originY + slices.top, y2 = y1 + middleHeight;
@@ -160,8 +160,14 @@ int main(int argc, char** argv) {
     };
     std::vector<uint8_t> bytes;
     if (!EncodeWindowStyle(pieces, bytes))
-        return tool::Fail(Tool, output, "pieces too large for the format");
+        return Fail(Tool, output, "pieces too large for the format");
     if (!WriteWholeFile(output, bytes))
-        return tool::Fail(Tool, output, "cannot be written");
+        return Fail(Tool, output, "cannot be written");
     return 0;
+}
+
+} // namespace talvex::tools
+
+int main(int argc, char** argv) {
+    return talvex::tools::Run(argc, argv);
 }

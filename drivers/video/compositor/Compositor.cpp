@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+namespace talvex::drivers {
+
 namespace {
 
 bool ValidSize(int width, int height) {
@@ -283,3 +285,5 @@ VideoImage* GrabNewImage(const Compositor& screen, int x, int y, int width, int 
     }
     return image;
 }
+
+} // namespace talvex::drivers

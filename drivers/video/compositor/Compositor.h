@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::drivers {
+
 struct PixelKernels;
 
 // A picture held by a driver (the engine's opaque `Image`). `runs` says
@@ -114,3 +116,5 @@ VideoImage* GrabNewImage(const Compositor& screen, int x, int y, int width, int 
 void ClassifyImage(VideoImage& image);
 // Releases an image made by NewImage or GrabNewImage; null is ignored.
 void DeleteImage(VideoImage* image);
+
+} // namespace talvex::drivers

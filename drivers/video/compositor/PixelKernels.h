@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace talvex::drivers {
+
 // `width` × `height` pixels from `source` (rows `sourcePitch` pixels apart)
 // onto `target` (rows `targetPitch` apart).
 struct PixelBlock {
@@ -52,3 +54,5 @@ const PixelKernels& BestPixelKernels();
 const PixelKernels& PortablePixelKernels();
 // Null when the CPU lacks AVX2.
 const PixelKernels* Avx2PixelKernels();
+
+} // namespace talvex::drivers

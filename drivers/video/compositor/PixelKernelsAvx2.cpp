@@ -6,6 +6,8 @@
 #include <cstring>
 #include <immintrin.h>
 
+namespace talvex::drivers {
+
 namespace {
 
 // Vector constants as plain arrays: nothing in this file runs at load time.
@@ -276,3 +278,5 @@ void MaskRow(RGBA* pixels, size_t count, RGBA color) {
 const PixelKernels& Avx2LoopKernels() {
     return LoopKernels;
 }
+
+} // namespace talvex::drivers

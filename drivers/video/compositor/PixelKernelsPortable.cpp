@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace talvex::drivers {
+
 namespace {
 
 uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
@@ -92,3 +94,5 @@ const PixelKernels& BestPixelKernels() {
         Avx2PixelKernels() ? *Avx2PixelKernels() : PortablePixelKernels();
     return best;
 }
+
+} // namespace talvex::drivers

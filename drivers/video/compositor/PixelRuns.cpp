@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <new>
 
+namespace talvex::drivers {
+
 namespace {
 
 enum class PixelKind : uint8_t { Transparent, Opaque, Partial };
@@ -144,3 +146,5 @@ void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out) {
         out.shape = ImageShape::Unknown;
     }
 }
+
+} // namespace talvex::drivers

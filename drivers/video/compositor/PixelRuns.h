@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace talvex::drivers {
+
 enum class ImageShape : uint8_t {
     Unknown,     // not classified (locked, or classification ran out of memory)
     Opaque,      // every pixel has alpha 255
@@ -48,3 +50,5 @@ struct PixelRuns {
 
 // Classifies width × height pixels; leaves Unknown when memory runs out.
 void ClassifyPixels(const RGBA* pixels, int width, int height, PixelRuns& out);
+
+} // namespace talvex::drivers

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+namespace talvex::drivers {
+
 namespace {
 
 constexpr size_t HugePage = size_t{2} << 20;
@@ -48,3 +50,5 @@ void FreeScreenMemory(void* memory, size_t bytes) {
     }
     munmap(memory, RoundUp(bytes, HugePage));
 }
+
+} // namespace talvex::drivers

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <new>
 
+namespace talvex::drivers {
+
 // Throws std::bad_alloc when there is no memory.
 void* AllocateScreenMemory(size_t bytes);
 void FreeScreenMemory(void* memory, size_t bytes);
@@ -26,3 +28,5 @@ template <typename T> struct ScreenAllocator {
     template <typename U> bool operator==(const ScreenAllocator<U>&) const { return true; }
     template <typename U> bool operator!=(const ScreenAllocator<U>&) const { return false; }
 };
+
+} // namespace talvex::drivers

@@ -10,6 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+// The entry points are C functions at global scope; the drivers' own code
+// they call is in talvex::drivers.
+using talvex::drivers::Compositor;
+using talvex::drivers::DriverScreen;
+using talvex::drivers::WritePng;
+
 namespace {
 
 struct Capture {

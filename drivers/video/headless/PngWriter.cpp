@@ -6,6 +6,8 @@
 #include <png.h>
 #include <vector>
 
+namespace talvex::drivers {
+
 namespace {
 
 // Owns the libpng write structures.
@@ -62,3 +64,5 @@ bool WritePng(const std::string& path, int width, int height, const RGBA* pixels
     bool written = WriteRows(writer.png(), writer.info(), file.get(), width, height, rows.data());
     return written && std::fflush(file.get()) == 0;
 }
+
+} // namespace talvex::drivers

@@ -4,4 +4,8 @@
 
 #include <string>
 
+namespace talvex::drivers {
+
 bool WritePng(const std::string& path, int width, int height, const RGBA* pixels);
+
+} // namespace talvex::drivers

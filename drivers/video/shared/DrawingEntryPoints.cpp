@@ -4,10 +4,28 @@
 #include "drivers/video/VideoDriverApi.h"
 #include "drivers/video/shared/DriverScreen.h"
 
+// The entry points are C functions at global scope; the drivers' own code
+// they call is in talvex::drivers.
+using talvex::RGBA;
+using talvex::drivers::ClassifyImage;
+using talvex::drivers::ClipRect;
+using talvex::drivers::Compositor;
+using talvex::drivers::DeleteImage;
+using talvex::drivers::DriverScreen;
+using talvex::drivers::GrabNewImage;
+using talvex::drivers::ImageShape;
+using talvex::drivers::NewImage;
+using talvex::video::Image;
+using talvex::video::ImageBlit;
+
+namespace talvex::drivers {
+
 Compositor& DriverScreen() {
     static Compositor screen;
     return screen;
 }
+
+} // namespace talvex::drivers
 
 extern "C" {
 

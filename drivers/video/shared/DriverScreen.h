@@ -4,4 +4,8 @@
 // CloseVideoDriver and FlipScreen around it.
 #include "drivers/video/compositor/Compositor.h"
 
+namespace talvex::drivers {
+
 Compositor& DriverScreen();
+
+} // namespace talvex::drivers

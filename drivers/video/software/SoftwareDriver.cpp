@@ -13,6 +13,13 @@
 #include <cstring>
 #include <memory>
 
+// The entry points are C functions at global scope; the drivers' own code
+// they call is in talvex::drivers.
+using talvex::RGBA;
+using talvex::drivers::Compositor;
+using talvex::drivers::DriverScreen;
+using talvex::drivers::WaitUntilShownAtSize;
+
 namespace {
 
 struct RendererDeleter {

@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+namespace talvex::drivers {
+
 namespace {
 
 constexpr int Attempts = 200; // 5 ms apart
@@ -45,3 +47,5 @@ bool WaitUntilShownAtSize(SDL_Window* window, int width, int height) {
     }
     return false;
 }
+
+} // namespace talvex::drivers
