@@ -157,8 +157,10 @@ template <class T> constexpr JSClass ResourceClass(const char* name) {
 // A new object of `clazz` owning `resource`, with `methods` (may be null)
 // defined on it. Null (and the resource deleted) when it cannot be made.
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 template <class T>
 JSObject* NewResourceObject(JSContext* cx, const JSClass* clazz, std::unique_ptr<T> resource,
                             const JSFunctionSpec* methods) {
@@ -170,7 +172,9 @@ JSObject* NewResourceObject(JSContext* cx, const JSClass* clazz, std::unique_ptr
         return nullptr;
     return object;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // The resource of `object` when it is of `clazz`, else null.
 template <class T> T* ResourceOf(JSContext* cx, JS::HandleObject object, const JSClass* clazz) {

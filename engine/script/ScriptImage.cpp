@@ -12,8 +12,10 @@ template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object)
 }
 
 // (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
                                const JSFunctionSpec* methods) {
     size_t bytes = 0;
@@ -36,6 +38,8 @@ JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::Im
         return nullptr;
     return object;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace talvex::script

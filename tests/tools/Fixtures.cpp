@@ -6,8 +6,6 @@
 
 namespace talvex::test {
 
-namespace {} // namespace
-
 void SavePng(const std::string& path, const Picture& picture) {
     WritePng(path, picture.width, picture.height, picture.pixels);
 }
