@@ -205,10 +205,9 @@ struct SceneWorld {
         std::mt19937 random(31);
         std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
             y(-size.height / 2, size.height / 2 - 1);
-        for (const map::Person& person : engine->Sprites().Persons()) {
-            const map::MapView::Camera& camera = engine->View().CameraSetting();
-            person.entity->MoveTo(camera.x + x(random), camera.y + y(random));
-        }
+        const map::MapView::Camera& camera = engine->View().CameraSetting();
+        for (int i = 0; i < engine->Sprites().PersonCount(); ++i)
+            engine->Sprites().MovePerson(i, camera.x + x(random), camera.y + y(random));
     }
 
     // The steps of the layer-by-layer frame, with pixman copies of their

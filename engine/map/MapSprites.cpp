@@ -44,6 +44,7 @@ void MapSprites::LoadPersons() {
         }
         Person person;
         person.entity = &personEntity;
+        person.entityIndex = i;
         person.spriteset = spriteset;
         person.mode = personEntity.Movement();
         persons_.push_back(std::move(person));
@@ -63,7 +64,7 @@ void MapSprites::LoadDoodads() {
                 Filled("Error: Cannot load spriteset '%s'", doodadEntity.Spriteset()));
             return;
         }
-        doodads_.push_back(Doodad{&doodadEntity, spriteset, 0});
+        doodads_.push_back(Doodad{&doodadEntity, i, spriteset, 0});
     }
 }
 
@@ -116,10 +117,25 @@ bool MapSprites::GetPerson(int index, PersonView& person) const {
     return true;
 }
 
+PersonEntity& MapSprites::EntityOf(const Person& person) {
+    return static_cast<PersonEntity&>(map_.Entity(person.entityIndex));
+}
+
+DoodadEntity& MapSprites::EntityOf(const Doodad& doodad) {
+    return static_cast<DoodadEntity&>(map_.Entity(doodad.entityIndex));
+}
+
+bool MapSprites::MovePerson(int index, int x, int y) {
+    if (index < 0 || index >= PersonCount())
+        return false;
+    EntityOf(persons_[static_cast<size_t>(index)]).MoveTo(x, y);
+    return true;
+}
+
 void MapSprites::RunCommand(Person& person, int32_t command) {
     if (command >= CommandWalkNorth && command <= CommandWalkNorthwest) {
         const DirectionStep& step = DirectionSteps[command - CommandWalkNorth];
-        person.entity->MoveTo(person.entity->X() + step.dx, person.entity->Y() + step.dy);
+        EntityOf(person).MoveTo(person.entity->X() + step.dx, person.entity->Y() + step.dy);
     } else if (command >= CommandFaceNorth && command <= CommandFaceNorthwest) {
         person.direction = command - CommandFaceNorth;
     }
@@ -163,7 +179,7 @@ void MapSprites::SetDoodadFrame(int frame) {
 
 void MapSprites::SetDoodadObstructive(bool obstructive) {
     if (currentDoodad_ >= 0 && currentDoodad_ < static_cast<int>(doodads_.size()))
-        doodads_[static_cast<size_t>(currentDoodad_)].entity->SetObstructive(obstructive);
+        EntityOf(doodads_[static_cast<size_t>(currentDoodad_)]).SetObstructive(obstructive);
 }
 
 void MapSprites::CheckDoodadTouch() {

@@ -75,6 +75,9 @@ public:
     int PersonCount() const { return static_cast<int>(persons_.size()); }
     // Persons by index in map order; false for an index out of range.
     bool GetPerson(int index, PersonView& person) const;
+    // Puts person `index` at map pixel (x, y) on its layer; false for an
+    // index out of range.
+    bool MovePerson(int index, int x, int y);
     const std::vector<Person>& Persons() const { return persons_; }
 
     // Doodads. The frame and obstruction setters work on the doodad whose
@@ -110,6 +113,9 @@ private:
     };
     bool TilesBlockArea(const PixelArea& area, int layer) const;
     bool DoodadsBlockArea(const PixelArea& area) const;
+    // The map's entity behind a person or doodad, to move or change it.
+    PersonEntity& EntityOf(const Person& person);
+    DoodadEntity& EntityOf(const Doodad& doodad);
     void RunCommand(Person& person, int32_t command);
     void MovePartyTrail();
     bool IsCellAhead(const MapEntity& entity) const;

@@ -45,7 +45,10 @@ struct QueuedCommand {
 };
 
 struct Person {
-    PersonEntity* entity = nullptr; // owned by the map; holds the position
+    // Owned by the map; holds the position. Read-only here: MapSprites
+    // moves the person through the map's entity `entityIndex`.
+    const PersonEntity* entity = nullptr;
+    int entityIndex = 0;
     const SpritesetImages* spriteset = nullptr;
     int32_t mode = MovementNone;
     int32_t direction = 4;
@@ -71,7 +74,8 @@ struct TrailEntry {
 };
 
 struct Doodad {
-    DoodadEntity* entity = nullptr; // owned by the map
+    const DoodadEntity* entity = nullptr; // owned by the map, as for Person
+    int entityIndex = 0;
     const SpritesetImages* spriteset = nullptr;
     int32_t frame = 0;
 };
