@@ -44,10 +44,11 @@ test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Every benchmark and its tables, then the full HD map scene over five
-# starts of the program (how steady its frame time is from start to start).
+# starts of the benchmark program and five of the engine program (how
+# steady its frame time is from start to start).
 bench: bench-build
 	$(BUILD)-bench/bench/talvex_bench
-	$(BUILD)-bench/bench/talvex_bench --starts=5
+	$(BUILD)-bench/bench/talvex_bench --starts=5 --engine-starts=5
 
 # The benchmark program built but not run (CI builds it so it keeps up with
 # the code it measures).

@@ -49,7 +49,7 @@ public:
 int Run(int argc, char** argv) {
     bool idle = true;
     bool startChild = false;
-    int starts = 0;
+    int starts = 0, engineStarts = 0;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-idle") == 0)
@@ -58,11 +58,15 @@ int Run(int argc, char** argv) {
             startChild = true;
         else if (std::strncmp(argv[i], "--starts=", 9) == 0)
             starts = std::atoi(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--engine-starts=", 16) == 0)
+            engineStarts = std::atoi(argv[i] + 16);
         else
             args.push_back(argv[i]);
     }
-    if (starts > 0)
-        return RunStarts(starts);
+    if (starts > 0 || engineStarts > 0) {
+        int status = starts > 0 ? RunStarts(starts) : 0;
+        return status == 0 && engineStarts > 0 ? RunEngineStarts(engineStarts) : status;
+    }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RegisterMachineBenchmarks();

@@ -21,5 +21,10 @@ void RunIdleChecks();
 int RunStarts(int starts);
 // In such a start: prints its medians on one line for the first program.
 void PrintStartLine();
+// Starts the engine program `starts` times on the 1920 x 1080 map scene and
+// prints each start's frame time and their spread. Returns the exit code.
+int RunEngineStarts(int starts);
+// One pass of the machine's vector workload, median of many, in µs.
+double VectorWorkloadMicroseconds();
 
 } // namespace talvex::bench

@@ -1,13 +1,12 @@
 // Idle cost: the real engine (headless driver, real clock, no input) left
 // waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
+#include "bench/BenchEngine.h"
 #include "bench/BenchTables.h"
-#include "support/ChildEnvironment.h"
 #include "support/MapFixture.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,16 +43,9 @@ const IdleCase Cases[] = {
      false},
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // utime + stime in clock ticks; -1 when the process is gone.
 long long CpuTicks(pid_t pid) {
-    std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return -1;
@@ -71,15 +63,9 @@ long long CpuTicks(pid_t pid) {
 }
 
 fs::path MakeTree(const IdleCase& c, int index) {
-    fs::path root = fs::path(TALVEX_BENCH_TMP) / "idle" / std::to_string(index);
-    fs::remove_all(root);
+    fs::path root =
+        MakeEngineTree("idle/" + std::to_string(index), "DefaultWidth=320\nDefaultHeight=240\n");
     fs::create_directories(root / "games" / "idle" / "scripts");
-    fs::path dist(TALVEX_DIST_DIR);
-    fs::copy_file(dist / "engine", root / "engine");
-    fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
-    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
-    std::ofstream(root / "engine.ini")
-        << "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n";
     std::ofstream(root / "games" / "idle" / "game.inf") << "script=main.js\n";
     std::ofstream(root / "games" / "idle" / "scripts" / "main.js") << c.script;
     if (c.withMap) {
@@ -93,31 +79,6 @@ fs::path MakeTree(const IdleCase& c, int index) {
     return root;
 }
 
-// Starts the engine in `root`; its standard error goes to stderr.txt.
-pid_t StartEngine(const fs::path& root) {
-    // Unwritten output would otherwise be written twice, once by the child.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // Made before the fork: the child may only make async-signal-safe calls,
-    // and the script benchmarks leave the script engine's threads running.
-    test::ChildEnvironment environment;
-    environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
-    char* const* envp = environment.Pointers();
-    char engine[] = "./engine", gameOption[] = "-game", gameName[] = "idle";
-    char* const argv[] = {engine, gameOption, gameName, nullptr};
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (chdir(root.c_str()) != 0)
-        _exit(127);
-    int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int output = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (errors < 0 || output < 0 || dup2(errors, 2) < 0 || dup2(output, 1) < 0)
-        _exit(127);
-    execve("./engine", argv, envp);
-    _exit(127);
-}
-
 } // namespace
 
 void RunIdleChecks() {
@@ -126,7 +87,7 @@ void RunIdleChecks() {
     int index = 0;
     for (const IdleCase& c : Cases) {
         fs::path root = MakeTree(c, index++);
-        pid_t pid = StartEngine(root);
+        pid_t pid = StartEngine(root, "idle");
         if (pid < 0) {
             std::printf("  %-26s could not start the engine\n", c.what);
             continue;
@@ -145,7 +106,7 @@ void RunIdleChecks() {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
-        std::string errors = ReadAll(root / "stderr.txt");
+        std::string errors = ReadWholeFile(root / "stderr.txt");
         if (errors.find("not defined") != std::string::npos) {
             std::printf("  %-26s skipped: the native is not there yet\n", c.what);
             continue;

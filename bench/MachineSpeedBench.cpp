@@ -6,9 +6,10 @@
 // machine moved; the map scene's figures are read against them.
 #include "bench/BenchTables.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -60,28 +61,47 @@ uint32_t PortablePass(const uint8_t* buffer, size_t bytes, int passes) {
     return acc;
 }
 
-void BenchVector(benchmark::State& state) {
-    // 64-byte aligned storage inside a vector.
-    std::vector<uint8_t> storage(VectorBufferBytes + 64, 7);
-    auto address = reinterpret_cast<uintptr_t>(storage.data());
-    const uint8_t* buffer = storage.data() + ((64 - address % 64) % 64);
-#if defined(__x86_64__)
-    const bool avx2 = __builtin_cpu_supports("avx2");
-#else
-    const bool avx2 = false;
-#endif
-    for (auto _ : state) {
-#if defined(__x86_64__)
-        uint32_t result = avx2 ? VectorPass(buffer, VectorBufferBytes, 16)
-                               : PortablePass(buffer, VectorBufferBytes, 1);
-#else
-        uint32_t result = PortablePass(buffer, VectorBufferBytes, 1);
-#endif
-        benchmark::DoNotOptimize(result);
+// The vector workload's buffer, 64-byte aligned inside a vector.
+class VectorWorkload {
+public:
+    VectorWorkload() : storage_(VectorBufferBytes + 64, 7) {
+        auto address = reinterpret_cast<uintptr_t>(storage_.data());
+        buffer_ = storage_.data() + ((64 - address % 64) % 64);
     }
+    uint32_t Run() const {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2"))
+            return VectorPass(buffer_, VectorBufferBytes, 16);
+#endif
+        return PortablePass(buffer_, VectorBufferBytes, 1);
+    }
+
+private:
+    std::vector<uint8_t> storage_;
+    const uint8_t* buffer_ = nullptr;
+};
+
+void BenchVector(benchmark::State& state) {
+    VectorWorkload workload;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(workload.Run());
 }
 
 } // namespace
+
+double VectorWorkloadMicroseconds() {
+    VectorWorkload workload;
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(workload.Run());
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    return times[50];
+}
 
 void RegisterMachineBenchmarks() {
     benchmark::RegisterBenchmark("machine/scalar", BenchScalar)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 // blits and masks the layer-by-layer frame makes.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
+#include "bench/SceneFiles.h"
 #include "map/MapEngineState.h"
 #include "mapengine/DriverHost.h"
 
@@ -28,95 +29,11 @@ namespace talvex::bench {
 
 namespace {
 
-constexpr int MapSide = 256;
-constexpr int TileSide = 16;
-constexpr int PersonCount = 200;
-constexpr int SpriteSide = 32;
-constexpr RGBA SceneMask{40, 80, 200, 128};
 struct Size {
     int width;
     int height;
 };
 const Size SceneSizes[] = {{320, 240}, {640, 480}, {1920, 1080}};
-
-// Tile 0 is empty; then ground tiles, and for the upper layers opaque
-// tiles, partly transparent ones and ones whose pixels are each any of the
-// three.
-enum TileKind { Empty, Ground, Opaque, Partial, Mixed };
-constexpr int TilesPerKind = 8;
-int FirstTile(TileKind kind) {
-    return kind == Empty ? 0 : 1 + (kind - 1) * TilesPerKind;
-}
-
-Tileset SceneTiles() {
-    Tileset tileset;
-    tileset.SetTileSize(TileSide, TileSide);
-    tileset.SetTileCount(1 + 4 * TilesPerKind);
-    std::mt19937 random(19);
-    std::uniform_int_distribution<int> byte(0, 255), partial(1, 254), third(0, 2);
-    for (int t = 0; t < tileset.TileCount(); ++t) {
-        TileKind kind = t == 0 ? Empty : static_cast<TileKind>(1 + (t - 1) / TilesPerKind);
-        Tile& tile = tileset.TileAt(t);
-        for (int y = 0; y < TileSide; ++y)
-            for (int x = 0; x < TileSide; ++x) {
-                RGBA p{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
-                       static_cast<uint8_t>(byte(random)), 255};
-                const TileKind mixed[] = {Empty, Opaque, Partial};
-                TileKind pixel = kind == Mixed ? mixed[third(random)] : kind;
-                if (pixel == Empty)
-                    p.alpha = 0;
-                else if (pixel == Partial)
-                    p.alpha = static_cast<uint8_t>(partial(random));
-                tile.At(x, y) = p;
-            }
-    }
-    return tileset;
-}
-
-void WriteBallSprites(test::FakeHost& host) {
-    std::filesystem::create_directories(host.root + "/spritesets");
-    Spriteset spriteset;
-    spriteset.SetFrameSize(SpriteSide, SpriteSide);
-    spriteset.SetBase(SpritesetBase{8, 24, 23, 31});
-    spriteset.Directions().resize(8);
-    std::mt19937 random(23);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (auto& direction : spriteset.Directions()) {
-        direction.emplace_back(SpriteSide, SpriteSide, 8);
-        SpritesetFrame& frame = direction.back();
-        for (int y = 0; y < SpriteSide; ++y)
-            for (int x = 0; x < SpriteSide; ++x) {
-                // A disc with a soft rim.
-                double d = std::hypot(x - 15.5, y - 15.5);
-                double a = d < 13 ? 1.0 : d > 16 ? 0.0 : (16 - d) / 3;
-                frame.At(x, y) =
-                    RGBA{static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
-                         static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(a * 255 + 0.5)};
-            }
-    }
-    spriteset.Save(host.root + "/spritesets/ball.rss");
-}
-
-test::fixture::MapPlan SceneMap() {
-    test::fixture::MapPlan plan;
-    plan.tileset = SceneTiles();
-    std::mt19937 random(29);
-    std::uniform_int_distribution<int> variant(0, TilesPerKind - 1), kind(0, 3);
-    const TileKind upper[] = {Empty, Opaque, Partial, Mixed};
-    for (int layer = 0; layer < 4; ++layer) {
-        test::fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
-        for (unsigned& cell : l.cells) {
-            TileKind k = layer == 0 ? Ground : upper[kind(random)];
-            cell = static_cast<unsigned>(FirstTile(k) + (k == Empty ? 0 : variant(random)));
-        }
-    }
-    for (int i = 0; i < PersonCount; ++i)
-        plan.AddPerson(MapSide * 8, MapSide * 8, static_cast<unsigned>(i % 4),
-                       "ball" + std::to_string(i), "ball.rss");
-    plan.startX = MapSide * 8;
-    plan.startY = MapSide * 8;
-    return plan;
-}
 
 // One blit or mask of a frame drawn layer by layer.
 struct Step {
@@ -187,7 +104,7 @@ struct SceneWorld {
     SceneWorld() {
         if (!test::LoadHeadlessDriver(error))
             return;
-        WriteBallSprites(host);
+        WriteBallSprites(host.root);
         host.Write("maps/scene.rmp", SceneMap().Build());
         engine = std::make_unique<map::MapEngineState>(host);
         engine->ChangeMap("scene.rmp");

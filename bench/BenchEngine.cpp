@@ -1,0 +1,59 @@
+#include "bench/BenchEngine.h"
+
+#include "support/ChildEnvironment.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace talvex::bench {
+
+namespace fs = std::filesystem;
+
+fs::path MakeEngineTree(const std::string& name, const std::string& iniExtra) {
+    fs::path root = fs::path(TALVEX_BENCH_TMP) / name;
+    fs::remove_all(root);
+    fs::create_directories(root / "games");
+    fs::path dist(TALVEX_DIST_DIR);
+    fs::copy_file(dist / "engine", root / "engine");
+    fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
+    fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
+    std::ofstream(root / "engine.ini") << "[Video]\nDriver=headless.so\n" << iniExtra;
+    return root;
+}
+
+pid_t StartEngine(const fs::path& root, const std::string& game) {
+    // Unwritten output would otherwise be written twice, once by the child.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Made before the fork: the child may only make async-signal-safe calls,
+    // and the script benchmarks leave the script engine's threads running.
+    test::ChildEnvironment environment;
+    environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
+    char* const* envp = environment.Pointers();
+    std::string engine = "./engine", gameOption = "-game", gameName = game;
+    char* const argv[] = {engine.data(), gameOption.data(), gameName.data(), nullptr};
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(root.c_str()) != 0)
+        _exit(127);
+    int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int output = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errors < 0 || output < 0 || dup2(errors, 2) < 0 || dup2(output, 1) < 0)
+        _exit(127);
+    execve("./engine", argv, envp);
+    _exit(127);
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace talvex::bench

@@ -1,0 +1,20 @@
+#pragma once
+// The real engine program, run by the benchmarks: a run tree of its own
+// below the benchmark's scratch folder, and the engine started in it with
+// the headless driver and no display or sound.
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+namespace talvex::bench {
+
+// A fresh run tree at `bench-tmp/<name>`: the built engine, the system
+// folder and an engine.ini choosing the headless driver, plus `iniExtra`.
+std::filesystem::path MakeEngineTree(const std::string& name, const std::string& iniExtra = "");
+// Starts the engine in `root` on `game`; its standard error goes to
+// stderr.txt there and its output to stdout.txt. -1 when it cannot start.
+pid_t StartEngine(const std::filesystem::path& root, const std::string& game);
+// Reads a whole file; empty when it is not there.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+} // namespace talvex::bench
