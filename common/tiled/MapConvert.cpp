@@ -13,8 +13,25 @@ namespace talvex::tiled {
 
 namespace {
 
+// The largest tile side the converter makes a map of (a blank tile of
+// 4096 x 4096 is already 80 MB with its obstruction).
+constexpr int MaxTileSide = 4096;
+
 std::string Size(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The index of the transparent tile for empty cells, added on first use.
+int EmptyTile(MapTilesetData& tileset, int& emptyTile) {
+    if (emptyTile < 0) {
+        emptyTile = static_cast<int>(tileset.tiles.size());
+        MapTileData blank;
+        size_t area = static_cast<size_t>(tileset.tileWidth) * tileset.tileHeight;
+        blank.pixels.assign(area, RGBA{0, 0, 0, 0});
+        blank.obstruction.assign(area, 0);
+        tileset.tiles.push_back(std::move(blank));
+    }
+    return emptyTile;
 }
 
 // Where each of the map's tilesets went in the one tileset the map file
@@ -95,6 +112,13 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
             throw ConvertError{"the map is infinite; turn that off in its properties"};
         if (tiled.tilesets.empty())
             throw ConvertError{"the map has no tileset"};
+        // Empty cells get a blank tile of the map's tile size, made from
+        // nothing, so that size is bounded here rather than by any picture.
+        if (tiled.tileWidth <= 0 || tiled.tileHeight <= 0 || tiled.tileWidth > MaxTileSide ||
+            tiled.tileHeight > MaxTileSide)
+            throw ConvertError{"the map's tiles are " + Size(tiled.tileWidth, tiled.tileHeight) +
+                               "; tiles of 1 to " + std::to_string(MaxTileSide) +
+                               " pixels a side fit"};
         std::vector<int> firstFrameOf;
         std::vector<PlacedTileset> placed = MergeTilesets(files, tiled, map.tileset, firstFrameOf);
         TileVariants variants(map.tileset);
@@ -146,16 +170,7 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
                 // The hexagonal turn means nothing on an orthogonal map.
                 long long id = gid & ~FlipBits;
                 if (id == 0) {
-                    if (emptyTile < 0) {
-                        emptyTile = static_cast<int>(map.tileset.tiles.size());
-                        MapTileData blank;
-                        size_t area =
-                            static_cast<size_t>(map.tileset.tileWidth) * map.tileset.tileHeight;
-                        blank.pixels.assign(area, RGBA{0, 0, 0, 0});
-                        blank.obstruction.assign(area, 0);
-                        map.tileset.tiles.push_back(std::move(blank));
-                    }
-                    out.cells[i] = emptyTile;
+                    out.cells[i] = EmptyTile(map.tileset, emptyTile);
                     continue;
                 }
                 PlacedTileset* ts = TilesetOf(placed, id);
@@ -187,6 +202,10 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
                                    std::to_string(p.tiled->offsetY) +
                                    " pixels away from their cells; the offset is left out");
         }
+        // A map whose layers hold no cell (layers of no width or height)
+        // still needs a tile to be a map the engine reads.
+        if (map.tileset.tiles.empty())
+            EmptyTile(map.tileset, emptyTile);
         if (!objects.haveStart)
             warnings.push_back("no start point; the party starts at 0,0 on layer 0");
         return true;

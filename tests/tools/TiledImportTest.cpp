@@ -5,7 +5,10 @@
 
 #include "MapimportFixture.h"
 #include "ToolRunner.h"
+#include "common/FileHandle.h"
+#include "map/Map.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -71,6 +74,70 @@ TEST(TiledImport, ReadsEveryFileThroughTheGivenFilesByNormalisedPaths) {
         ImportTiledMap("maps/outside.tmj", files, TiledImportOptions(), rmp, warnings, error));
     EXPECT_EQ(files.asked.back(), "../town.tsj");
     EXPECT_EQ(error, "tileset ../town.tsj cannot be read");
+}
+
+// Maps the fuzzer found: every one either converts to a map the engine
+// reads, or is refused with a message, never a crash or a map the engine
+// refuses.
+TEST(TiledImport, StrangeSizesGiveAMapTheEngineReadsOrAClearRefusal) {
+    const std::string tileset =
+        R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="4" columns="2">)"
+        R"(<image source="tiles.png" width="16" height="16"/></tileset>)";
+    auto map = [&](const std::string& tileSize, const std::string& inside) {
+        return R"(<?xml version="1.0" encoding="UTF-8"?>)"
+               R"(<map version="1.10" orientation="orthogonal" width="2" height="2" )" +
+               tileSize + R"( infinite="0">)" + inside + "</map>";
+    };
+    const std::string layer =
+        R"(<layer id="1" name="g" width="2" height="2"><data encoding="csv">0,1,1,0</data></layer>)";
+    struct Case {
+        const char* what;
+        std::string tmx;
+        std::string tsx;   // an external tileset "a.tsx", when not empty
+        const char* error; // "" when the map must convert
+    };
+    const Case cases[] = {
+        {"negative tile height", map(R"(tilewidth="8" tileheight="-8")", tileset + layer), "",
+         "the map's tiles are 8x-8; tiles of 1 to 4096 pixels a side fit"},
+        {"no tile width", map(R"(tileheight="8")", tileset + layer), "",
+         "the map's tiles are 0x8; tiles of 1 to 4096 pixels a side fit"},
+        {"tiles too large to make a blank one of",
+         map(R"(tilewidth="20000" tileheight="20000")", tileset + layer), "",
+         "the map's tiles are 20000x20000; tiles of 1 to 4096 pixels a side fit"},
+        // Layers without a height or width hold no cell, so nothing uses the
+        // tileset (of no tile height) and it is left out; the map still
+        // needs a tile.
+        {"layers without cells and no tileset used",
+         map(R"(tilewidth="8" tileheight="8")",
+             R"(<tileset firstgid="1" source="a.tsx"/>)"
+             R"(<layer id="1" name="g" width="2"><data/></layer>)"
+             R"(<layer id="2" name="z" height="2"><data/></layer>)"),
+         R"(<?xml version="1.0" encoding="UTF-8"?><tileset name="a" tilewidth="8" tilecount="4" )"
+         R"(columns="2"><image source="tiles.png" width="16" height="16"/></tileset>)",
+         ""},
+    };
+    std::string dir = ScratchDir("tiled-strange");
+    WriteTilesetImage(dir);
+    SandboxFiles files(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(dir + "/map.tmx", c.tmx);
+        WriteText(dir + "/a.tsx", c.tsx);
+        std::vector<uint8_t> rmp;
+        std::vector<std::string> warnings;
+        std::string error;
+        bool converted =
+            ImportTiledMap("map.tmx", files, TiledImportOptions(), rmp, warnings, error);
+        if (*c.error) {
+            EXPECT_FALSE(converted);
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_TRUE(converted) << error;
+        WriteBytes(dir + "/map.rmp", rmp);
+        map::Map read;
+        EXPECT_TRUE(read.Read(FilePtr(std::fopen((dir + "/map.rmp").c_str(), "rb"))));
+    }
 }
 
 } // namespace
