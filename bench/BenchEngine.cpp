@@ -1,11 +1,8 @@
 #include "bench/BenchEngine.h"
 
-#include "support/ChildEnvironment.h"
-
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -25,14 +22,19 @@ fs::path MakeEngineTree(const std::string& name, const std::string& iniExtra) {
     return root;
 }
 
+test::ChildEnvironment EngineEnvironment() {
+    test::ChildEnvironment environment;
+    environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
+    return environment;
+}
+
 pid_t StartEngine(const fs::path& root, const std::string& game) {
     // Unwritten output would otherwise be written twice, once by the child.
     std::fflush(stdout);
     std::fflush(stderr);
     // Made before the fork: the child may only make async-signal-safe calls,
     // and the script benchmarks leave the script engine's threads running.
-    test::ChildEnvironment environment;
-    environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
+    test::ChildEnvironment environment = EngineEnvironment();
     char* const* envp = environment.Pointers();
     std::string engine = "./engine", gameOption = "-game", gameName = game;
     char* const argv[] = {engine.data(), gameOption.data(), gameName.data(), nullptr};
@@ -47,13 +49,6 @@ pid_t StartEngine(const fs::path& root, const std::string& game) {
         _exit(127);
     execve("./engine", argv, envp);
     _exit(127);
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace talvex::bench

@@ -2,6 +2,8 @@
 // The real engine program, run by the benchmarks: a run tree of its own
 // below the benchmark's scratch folder, and the engine started in it with
 // the headless driver and no display or sound.
+#include "support/ChildEnvironment.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -14,7 +16,7 @@ std::filesystem::path MakeEngineTree(const std::string& name, const std::string&
 // Starts the engine in `root` on `game`; its standard error goes to
 // stderr.txt there and its output to stdout.txt. -1 when it cannot start.
 pid_t StartEngine(const std::filesystem::path& root, const std::string& game);
-// Reads a whole file; empty when it is not there.
-std::string ReadWholeFile(const std::filesystem::path& path);
+// The environment the engine runs in: no display, no sound output.
+test::ChildEnvironment EngineEnvironment();
 
 } // namespace talvex::bench

@@ -5,16 +5,16 @@
 // told apart from a change of ours.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <spawn.h>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace talvex::bench {
 
@@ -33,56 +33,41 @@ const char* const StartFilter = "--benchmark_filter=^(machine/"
 // Runs one start and reads its line of medians; false if it failed, with
 // what the start printed in `output`.
 bool RunOneStart(StartFigures& figures, std::string& output) {
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::vector<std::string> words = {"talvex_bench",
-                                      "--start-child",
-                                      "--no-idle",
-                                      StartFilter,
-                                      "--benchmark_repetitions=5",
-                                      "--benchmark_min_warmup_time=0.3",
-                                      "--benchmark_report_aggregates_only=true",
-                                      "--benchmark_color=false"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char chunk[4096];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(out[0], chunk, sizeof chunk)) > 0)
-        output.append(chunk, static_cast<size_t>(got));
-    close(out[0]);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string folder = TALVEX_BENCH_TMP;
+    std::filesystem::create_directories(folder);
+    const std::string printed = folder + "/start.txt";
+    test::ChildProcess start(folder,
+                             {"/proc/self/exe", "--start-child", "--no-idle", StartFilter,
+                              "--benchmark_repetitions=5", "--benchmark_min_warmup_time=0.3",
+                              "--benchmark_report_aggregates_only=true", "--benchmark_color=false"},
+                             test::ChildEnvironment(), printed);
+    while (start.Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    output = test::ReadText(printed);
     size_t line = output.find(StartLinePrefix);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && line != std::string::npos &&
+    return WIFEXITED(start.Status()) && WEXITSTATUS(start.Status()) == 0 &&
+           line != std::string::npos &&
            std::sscanf(output.c_str() + line, "talvex-start %lf %lf %lf %lf %lf", &figures.ours,
                        &figures.pixman, &figures.memcpy, &figures.vector, &figures.scalar) == 5;
 }
 
-// (largest − smallest) / smallest of one column, in per cent.
-double Spread(const std::vector<StartFigures>& starts, double (*column)(const StartFigures&)) {
+// One column of the starts' figures.
+std::vector<double> Column(const std::vector<StartFigures>& starts,
+                           double (*column)(const StartFigures&)) {
     std::vector<double> values;
     for (const StartFigures& s : starts)
         values.push_back(column(s));
-    auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return *low > 0 ? (*high / *low - 1) * 100 : 0;
+    return values;
 }
 
 } // namespace
+
+double SpreadPercent(const std::vector<double>& values) {
+    if (values.empty())
+        return 0;
+    auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return *low > 0 ? (*high / *low - 1) * 100 : 0;
+}
 
 void PrintStartLine() {
     std::printf("%s %.0f %.0f %.0f %.0f %.0f\n", StartLinePrefix,
@@ -111,14 +96,15 @@ int RunStarts(int starts) {
                     f.pixman / f.ours, f.ours / f.vector);
         std::fflush(stdout);
     }
-    std::printf("  spread (largest / smallest - 1): ours %.0f %%, pixman %.0f %%, memcpy %.0f %%, "
-                "vector %.0f %%, scalar %.0f %%, ours/vector %.0f %%\n",
-                Spread(all, [](const StartFigures& s) { return s.ours; }),
-                Spread(all, [](const StartFigures& s) { return s.pixman; }),
-                Spread(all, [](const StartFigures& s) { return s.memcpy; }),
-                Spread(all, [](const StartFigures& s) { return s.vector; }),
-                Spread(all, [](const StartFigures& s) { return s.scalar; }),
-                Spread(all, [](const StartFigures& s) { return s.ours / s.vector; }));
+    std::printf(
+        "  spread (largest / smallest - 1): ours %.0f %%, pixman %.0f %%, memcpy %.0f %%, "
+        "vector %.0f %%, scalar %.0f %%, ours/vector %.0f %%\n",
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.ours; })),
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.pixman; })),
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.memcpy; })),
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.vector; })),
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.scalar; })),
+        SpreadPercent(Column(all, [](const StartFigures& s) { return s.ours / s.vector; })));
     std::printf("  goal: the spread of ours within 15 %%; vector and scalar are the machine's "
                 "own speed, which no placement of ours changes\n\n");
     return 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 namespace talvex::bench {
 
@@ -24,6 +25,9 @@ void PrintStartLine();
 // Starts the engine program `starts` times on the 1920 x 1080 map scene and
 // prints each start's frame time and their spread. Returns the exit code.
 int RunEngineStarts(int starts);
+// (largest / smallest − 1) of the values, in per cent: how far figures of
+// several starts lie apart.
+double SpreadPercent(const std::vector<double>& values);
 // One pass of the machine's vector workload, median of many, in µs.
 double VectorWorkloadMicroseconds();
 

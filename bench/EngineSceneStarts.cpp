@@ -7,14 +7,13 @@
 #include "bench/BenchEngine.h"
 #include "bench/BenchTables.h"
 #include "bench/SceneFiles.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -52,28 +51,23 @@ fs::path MakeSceneTree() {
     return root;
 }
 
-// Microseconds per frame of one start; 0 (with the engine's words in
-// `errors`) when it did not report.
-double RunOneEngineStart(const fs::path& root, std::string& errors) {
-    pid_t pid = StartEngine(root, "scene");
-    if (pid < 0)
-        return 0;
-    // The game takes about 2 s; a stuck engine (a script error waits for a key) is ended after 30.
-    int status = 0;
+// Microseconds per frame of one start; 0 (with what the engine printed in
+// `printed`) when it did not report.
+double RunOneEngineStart(const fs::path& root, std::string& printed) {
+    const fs::path output = root / "output.txt";
+    test::ChildProcess engine(root.string(), {"./engine", "-game", "scene"}, EngineEnvironment(),
+                              output.string());
+    // The game takes about 2 s; a stuck engine (a script error waits for a
+    // key) is ended after 30.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
+    while (engine.Running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    errors = ReadWholeFile(root / "stderr.txt");
-    size_t line = errors.find("scene ");
+    engine.Stop();
+    printed = test::ReadText(output);
+    size_t line = printed.find("scene ");
     double frames = 0, milliseconds = 0;
     if (line == std::string::npos ||
-        std::sscanf(errors.c_str() + line, "scene %lf %lf", &frames, &milliseconds) != 2 ||
+        std::sscanf(printed.c_str() + line, "scene %lf %lf", &frames, &milliseconds) != 2 ||
         frames <= 0)
         return 0;
     return milliseconds * 1000 / frames;
@@ -90,10 +84,10 @@ int RunEngineStarts(int starts) {
     std::vector<double> frames, ratios, vectors;
     for (int i = 1; i <= starts; ++i) {
         double vector = VectorWorkloadMicroseconds();
-        std::string errors;
-        double frame = RunOneEngineStart(root, errors);
+        std::string printed;
+        double frame = RunOneEngineStart(root, printed);
         if (frame <= 0) {
-            std::fprintf(stderr, "%sstart %d of the engine gave no figure\n", errors.c_str(), i);
+            std::fprintf(stderr, "%sstart %d of the engine gave no figure\n", printed.c_str(), i);
             return 1;
         }
         frames.push_back(frame);
@@ -102,13 +96,9 @@ int RunEngineStarts(int starts) {
         std::printf("  %5d %12.1f %12.1f %14.2f\n", i, frame, vector, frame / vector);
         std::fflush(stdout);
     }
-    auto spread = [](const std::vector<double>& v) {
-        auto [low, high] = std::minmax_element(v.begin(), v.end());
-        return (*high / *low - 1) * 100;
-    };
     std::printf("  spread (largest / smallest - 1): frame %.0f %%, vector %.0f %%, frame/vector "
                 "%.0f %%\n  goal: the frame's spread within 15 %%\n\n",
-                spread(frames), spread(vectors), spread(ratios));
+                SpreadPercent(frames), SpreadPercent(vectors), SpreadPercent(ratios));
     return 0;
 }
 

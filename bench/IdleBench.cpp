@@ -2,6 +2,7 @@
 // waiting for a few seconds; its CPU time comes from /proc/<pid>/stat.
 #include "bench/BenchEngine.h"
 #include "bench/BenchTables.h"
+#include "support/FileContents.h"
 #include "support/MapFixture.h"
 
 #include <chrono>
@@ -45,7 +46,7 @@ const IdleCase Cases[] = {
 
 // utime + stime in clock ticks; -1 when the process is gone.
 long long CpuTicks(pid_t pid) {
-    std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat = test::ReadText("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return -1;
@@ -106,7 +107,7 @@ void RunIdleChecks() {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
-        std::string errors = ReadWholeFile(root / "stderr.txt");
+        std::string errors = test::ReadText(root / "stderr.txt");
         if (errors.find("not defined") != std::string::npos) {
             std::printf("  %-26s skipped: the native is not there yet\n", c.what);
             continue;
