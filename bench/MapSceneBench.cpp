@@ -14,7 +14,6 @@
 #include "mapengine/DriverHost.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
