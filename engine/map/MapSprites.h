@@ -68,8 +68,8 @@ public:
     // kept its size (EnterMap may have changed it).
     void RestoreParty(const PartySnapshot& snapshot);
 
-    // Appends a person (its entity is the map's) at the end of the map
-    // order, and gives one back with its spriteset; later persons move one
+    // Appends a person (its entity is the map's, and no other person's) at
+    // the end of the map order, and gives one back with its spriteset; later persons move one
     // place up. False for an index out of range. The name index and the
     // persons' places follow both.
     void AddPerson(Person person);
