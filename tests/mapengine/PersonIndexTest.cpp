@@ -88,8 +88,9 @@ TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
         SCOPED_TRACE("step " + std::to_string(step));
         switch (in(0, 3)) {
         case 0:
-            if (sprites.PersonCount() > 0)
+            if (sprites.PersonCount() > 0) {
                 ASSERT_TRUE(sprites.RemovePerson(in(0, sprites.PersonCount() - 1)));
+            }
             break;
         case 1: { // a person back for an entity of the map that has none
             std::set<int> used;
