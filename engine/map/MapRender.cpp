@@ -84,20 +84,19 @@ void MapView::FindSpritesOnScreen() {
         add(member.layer, MemberEntry(MapToScreen(member.x, member.y), member));
     const ScreenPoint origin = MapToScreen(0, 0);
     const int64_t left = -int64_t{origin.x}, top = -int64_t{origin.y};
+    // `near` lists indices into `all`; they go in list order.
+    auto addNear = [&](const auto& all, auto entryOf) {
+        std::sort(scratch_.near.begin(), scratch_.near.end());
+        for (uint32_t index : scratch_.near)
+            add(all[index].entity->Layer(),
+                entryOf(Offset(origin, *all[index].entity), all[index]));
+        scratch_.near.clear();
+    };
     scratch_.near.clear();
     sprites_.PersonsNear(left, top, left + width - 1, top + height - 1, scratch_.near);
-    std::sort(scratch_.near.begin(), scratch_.near.end());
-    for (uint32_t index : scratch_.near) {
-        const Person& person = sprites_.Persons()[index];
-        add(person.entity->Layer(), PersonEntry(Offset(origin, *person.entity), person));
-    }
-    scratch_.near.clear();
+    addNear(sprites_.Persons(), PersonEntry);
     sprites_.DoodadsNear(left, top, left + width - 1, top + height - 1, scratch_.near);
-    std::sort(scratch_.near.begin(), scratch_.near.end());
-    for (uint32_t index : scratch_.near) {
-        const Doodad& doodad = sprites_.Doodads()[index];
-        add(doodad.entity->Layer(), DoodadEntry(Offset(origin, *doodad.entity), doodad));
-    }
+    addNear(sprites_.Doodads(), DoodadEntry);
     for (std::vector<DrawEntry>& list : scratch_.sprites)
         SortByScreenY(list);
 }
