@@ -267,7 +267,8 @@ void PrintMapSceneTable() {
                     layers / 1e3, pixman / 1e3, memcpy / 1e3, pixman / ours,
                     memcpy > 0 ? ours / memcpy : 0.0);
     }
-    std::printf("  goals: pixman/ours >= 2.0 at every size; ours/memcpy <= 8 at 1920x1080\n");
+    std::printf("  goals: pixman/ours >= 3.0 at every size; ours/memcpy <= 8 at 1920x1080 and "
+                "<= 15 at 320x240\n");
     double vector = BenchTime("machine/vector"), scalar = BenchTime("machine/scalar");
     if (vector > 0 && scalar > 0)
         std::printf("  the machine in this run: vector %.1f us, scalar %.1f us (fixed workloads; "
