@@ -164,7 +164,7 @@ const JSFunctionSpec ScreenNatives[] = {
 } // namespace
 
 bool DefineScreenNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, ScreenNatives);
+    return JS_DefineFunctions(cx, global, ScreenNatives) && DefineShapeNatives(cx, global);
 }
 
 } // namespace talvex::script

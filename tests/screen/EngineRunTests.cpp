@@ -231,4 +231,68 @@ TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
     EXPECT_TRUE(SamePicture(frames.back(), expected));
 }
 
+// Shapes drawn straight on the screen: exact pixels, blending by alpha as
+// blits do, the clipping rectangle with coordinates far outside the int
+// range's middle, and a surface's size read back through getWidth and
+// getHeight.
+TEST(EngineRun, ShapesOnTheScreen) {
+    EngineTree tree = ScreenTree("shapes");
+    std::string errors =
+        RunGame(tree, "function game() {\n"
+                      "  ClearScreen();\n"
+                      "  Point(1, 1, Color(255, 0, 0));\n"
+                      "  Line(0, 3, 3, 4, Color(0, 255, 0));\n"
+                      "  Rectangle(10, 2, 4, 3, Color(0, 0, 255));\n"
+                      "  Rectangle(10, 8, 0, 3, Color(0, 0, 255));\n"
+                      "  OutlinedRectangle(20, 2, 5, 4, White);\n"
+                      "  OutlinedRectangle(30, 2, 8, 8, Yellow, 2);\n"
+                      "  OutlinedRectangle(2, 30, 4, 4, Color(255, 255, 255, 128));\n"
+                      "  GradientRectangle(40, 2, 2, 2, Red, Green, Blue, White);\n"
+                      "  GradientRectangle(44, 2, 3, 1, Black, Color(254, 0, 0), Color(254, 0, 0), "
+                      "Black);\n"
+                      "  Rectangle(2, 20, 6, 6, Color(255, 255, 255, 128));\n"
+                      "  SetClippingRectangle(50, 20, 5, 5);\n"
+                      "  Rectangle(-2147483648, -2147483648, 2147483647, 2147483647, Blue);\n"
+                      "  Rectangle(0, 0, 2147483647, 2147483647, Red);\n"
+                      "  Line(-2000000000, 22, 2000000000, 22, Green);\n"
+                      "  Line(52, -2147483648, 52, 2147483647, Blue);\n"
+                      "  Point(10, 30, Red);\n"
+                      "  SetClippingRectangle(0, 0, 64, 48);\n"
+                      "  var s = CreateSurface(3, 2);\n"
+                      "  Rectangle(0, 40, s.getWidth(), s.getHeight(), White);\n"
+                      "  FlipScreen();\n"
+                      "}\n");
+    std::vector<Surface> frames = Frames(tree);
+    ASSERT_EQ(frames.size(), 1u) << errors;
+
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    const RGBA red = Px(255, 0, 0), green = Px(0, 255, 0), blue = Px(0, 0, 255);
+    const RGBA white = OpaqueWhite, yellow = Px(255, 255, 0);
+    const RGBA halfWhite =
+        Px(BlendChannel(0, 255, 128), BlendChannel(0, 255, 128), BlendChannel(0, 255, 128));
+    expected.At(1, 1) = red;
+    for (auto [x, y] : {std::pair{0, 3}, {1, 3}, {2, 4}, {3, 4}})
+        expected.At(x, y) = green;
+    Paint(expected, 10, 2, 4, 3, blue);
+    Paint(expected, 20, 2, 5, 4, white);
+    Paint(expected, 21, 3, 3, 2, OpaqueBlack);
+    Paint(expected, 30, 2, 8, 8, yellow);
+    Paint(expected, 32, 4, 4, 4, OpaqueBlack);
+    Paint(expected, 2, 30, 4, 4, halfWhite); // each pixel of the frame blended once
+    Paint(expected, 3, 31, 2, 2, OpaqueBlack);
+    expected.At(40, 2) = red;
+    expected.At(41, 2) = green;
+    expected.At(41, 3) = blue;
+    expected.At(40, 3) = white;
+    expected.At(45, 2) = Px(127, 0, 0);
+    expected.At(46, 2) = Px(254, 0, 0);
+    Paint(expected, 2, 20, 6, 6, halfWhite);
+    Paint(expected, 50, 20, 5, 5, red);
+    Paint(expected, 50, 22, 5, 1, green);
+    Paint(expected, 52, 20, 1, 5, blue);
+    Paint(expected, 0, 40, 3, 2, white);
+    EXPECT_TRUE(SamePicture(frames[0], expected)) << errors;
+}
+
 } // namespace
