@@ -16,6 +16,14 @@ RGBA Px(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return RGBA{r, g, b, a};
 }
 
+// Characters below 256 back to bytes, for comparing with byte texts.
+std::string Bytes8(const std::u32string& text) {
+    std::string bytes;
+    for (char32_t c : text)
+        bytes += static_cast<char>(c);
+    return bytes;
+}
+
 TEST(FontLoad, RefusesIncompleteOrForeignFiles) {
     const Bytes good = MakeBlockFont(2, 3);
     Bytes badMagic = good;
@@ -114,8 +122,12 @@ TEST(FontWords, SplitsOnBlanksAndKeepsNewlines) {
         {high + " x", {high, "x"}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitTextBoxWords(c.text), c.words) << c.text;
+    for (const Case& c : cases) {
+        std::vector<std::string> words;
+        for (const std::u32string& word : SplitTextBoxWords(Latin1Text(c.text)))
+            words.push_back(Bytes8(word));
+        EXPECT_EQ(words, c.words) << c.text;
+    }
 }
 
 using Placed = std::vector<Font::PlacedWord>;
@@ -123,7 +135,7 @@ using Placed = std::vector<Font::PlacedWord>;
 std::vector<std::tuple<int, int, std::string>> Flat(const Placed& placed) {
     std::vector<std::tuple<int, int, std::string>> out;
     for (const auto& p : placed)
-        out.emplace_back(p.x, p.y, p.text);
+        out.emplace_back(p.x, p.y, Bytes8(p.text));
     return out;
 }
 
@@ -133,18 +145,18 @@ TEST(FontTextBox, BreaksLinesWithAFixedTwelvePixelStep) {
     ASSERT_TRUE(font.Load(FileWith(MakeBlockFont(5, 20))));
     using T = std::tuple<int, int, std::string>;
     // A box narrower than the first word: it starts one line down.
-    EXPECT_EQ(Flat(font.LayoutTextBox(10, 20, 8, 3, "one two")),
+    EXPECT_EQ(Flat(font.LayoutTextBox(10, 20, 8, 3, U"one two")),
               (std::vector<T>{{10, 35, "one"}, {10, 47, "two"}}));
     // Words fit: "ab" (10) + space (5), "cd" at 15; "ef" would end at 40 > 35.
-    EXPECT_EQ(Flat(font.LayoutTextBox(0, 0, 35, 0, "ab cd ef")),
+    EXPECT_EQ(Flat(font.LayoutTextBox(0, 0, 35, 0, U"ab cd ef")),
               (std::vector<T>{{0, 0, "ab"}, {15, 0, "cd"}, {0, 12, "ef"}}));
     // A newline starts a new line and is drawn there; the next word follows
     // it after glyph 10 and a space.
-    EXPECT_EQ(Flat(font.LayoutTextBox(0, 0, 100, 0, "a\nb")),
+    EXPECT_EQ(Flat(font.LayoutTextBox(0, 0, 100, 0, U"a\nb")),
               (std::vector<T>{{0, 0, "a"}, {0, 12, "\n"}, {10, 12, "b"}}));
     // A word longer than any buffer is placed whole.
-    const std::string longWord(2000, 'w');
-    Placed placed = font.LayoutTextBox(0, 0, 50, 0, longWord + " z");
+    const std::u32string longWord(2000, U'w');
+    Placed placed = font.LayoutTextBox(0, 0, 50, 0, longWord + U" z");
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].text, longWord);
     EXPECT_EQ(placed[0].y, 12);

@@ -1,5 +1,6 @@
 #include "ToolRunner.h"
 #include "common/FileHandle.h"
+#include "common/Windows1252.h"
 #include "graphics/Font.h"
 
 #include <filesystem>
@@ -74,8 +75,12 @@ TEST(Fontimport, RasterisesLatin1AtTwoSizes) {
                         glyphs['A'].rgba[i + 2] == 255);
         EXPECT_GT(Coverage(glyphs['A']), 0);
         EXPECT_GT(Coverage(glyphs[0xE9]), 0); // é
+        // Windows-1252's characters in its slots: €, –, —, …, “
+        for (int c : {0x80, 0x96, 0x97, 0x85, 0x93})
+            EXPECT_GT(Coverage(glyphs[c]), 0) << c;
+        EXPECT_GT(glyphs[0x97].width, glyphs[0x96].width);
         // control characters the font lacks: empty, as wide as a space
-        for (int c : {1, 9, 31, 127, 150}) {
+        for (int c : {1, 9, 31, 127, 0x81, 0x9D}) {
             EXPECT_EQ(glyphs[c].width, glyphs[' '].width) << c;
             EXPECT_EQ(Coverage(glyphs[c]), 0) << c;
         }
@@ -147,8 +152,12 @@ std::vector<Reference> FreeTypeReference(const std::string& path, int size) {
         return {};
     }
     for (int code = 0; code < 256; ++code) {
-        FT_UInt index = FT_Get_Char_Index(face, code);
-        if (index == 0 && (code < 32 || (code >= 127 && code < 160))) {
+        // Slots 128 to 159 hold Windows-1252's characters where it has them.
+        char32_t character = code;
+        if (code >= 128 && code < 160 && Windows1252High[code - 128])
+            character = Windows1252High[code - 128];
+        FT_UInt index = FT_Get_Char_Index(face, character);
+        if (index == 0 && (character < 32 || (character >= 127 && character < 160))) {
             out[code].blank = true;
             continue;
         }
