@@ -3,6 +3,7 @@
 #include "common/Windows1252.h"
 #include "graphics/Font.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -298,6 +299,105 @@ TEST(Fontimport, DefaultSizeFitsTheTextBoxLineAndAFixedHeightCountsCutGlyphs) {
     int reported = WarningCount(r.err, "lost rows of ink outside the 10-pixel height");
     EXPECT_GE(reported, narrowCut) << r.err;
     EXPECT_LE(reported, anyCut) << r.err;
+}
+
+// An extended (version 3) .rfn file: the glyphs with their characters.
+bool ParseExtendedRfn(const std::vector<uint8_t>& file, std::vector<char32_t>& characters,
+                      std::vector<RfnGlyph>& glyphs) {
+    if (file.size() < 256 || std::string(file.begin(), file.begin() + 4) != ".rfn" ||
+        U16At(file, 4) != 3)
+        return false;
+    const unsigned count = U16At(file, 6);
+    size_t at = 256;
+    for (unsigned i = 0; i < count; ++i) {
+        if (at + 32 > file.size())
+            return false;
+        RfnGlyph g;
+        g.width = U16At(file, at);
+        g.height = U16At(file, at + 2);
+        characters.push_back(U32At(file, at + 4));
+        at += 32;
+        size_t size = static_cast<size_t>(g.width) * g.height * 4;
+        if (at + size > file.size())
+            return false;
+        g.rgba.assign(file.begin() + at, file.begin() + at + size);
+        at += size;
+        glyphs.push_back(std::move(g));
+    }
+    return at == file.size();
+}
+
+// --chars: ranges or a text file add their characters to the 256 of every
+// font (which keep their glyphs, and Windows-1252's characters sit at their
+// own code points too), in an extended font the engine reads.
+TEST(Fontimport, CharsMakeAnExtendedFont) {
+    std::string dir = ScratchDir("font-chars");
+    const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1"
+                              " \xe2\x80\x94 ok\n"; // "Καλημέρα — ok"
+    WriteBytes(dir + "/greek.txt", std::vector<uint8_t>(greek.begin(), greek.end()));
+    ASSERT_EQ(RunTool("fontimport", {"--size", "12", DejaVu, dir + "/plain.rfn"}).status, 0);
+    std::vector<RfnGlyph> plain;
+    ASSERT_TRUE(ParseRfn(ReadBytes(dir + "/plain.rfn"), plain));
+    struct Case {
+        std::string chars;
+        std::vector<char32_t> expected; // among the characters
+        size_t count;
+    } cases[] = {
+        {"U+0410-U+044F,U+2116", {0x410, 0x416, 0x44F, 0x2116}, 256 + 27 + 65},
+        {dir + "/greek.txt", {0x39A, 0x3B1, 0x3AD}, 256 + 27 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars);
+        ToolResult r =
+            RunTool("fontimport", {"--size", "12", "--chars", c.chars, DejaVu, dir + "/x.rfn"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("lacks"), std::string::npos) << r.err;
+        std::vector<char32_t> characters;
+        std::vector<RfnGlyph> glyphs;
+        ASSERT_TRUE(ParseExtendedRfn(ReadBytes(dir + "/x.rfn"), characters, glyphs));
+        ASSERT_EQ(characters.size(), c.count);
+        EXPECT_TRUE(std::is_sorted(characters.begin(), characters.end()));
+        for (char32_t e : c.expected) {
+            auto at = std::find(characters.begin(), characters.end(), e);
+            ASSERT_NE(at, characters.end()) << e;
+            EXPECT_GT(Coverage(glyphs[at - characters.begin()]), 0) << e;
+        }
+        // The first 256 are the 256-glyph font's slots, and the em dash is
+        // also at its own code point.
+        for (int slot = 0; slot < 256; ++slot) {
+            EXPECT_EQ(characters[slot], static_cast<char32_t>(slot));
+            EXPECT_EQ(glyphs[slot].rgba, plain[slot].rgba) << slot;
+        }
+        auto dash = std::find(characters.begin(), characters.end(), U'\u2014');
+        ASSERT_NE(dash, characters.end());
+        EXPECT_EQ(glyphs[dash - characters.begin()].rgba, plain[0x97].rgba);
+
+        Font font;
+        ASSERT_TRUE(font.Load(FilePtr(std::fopen((dir + "/x.rfn").c_str(), "rb"))));
+        EXPECT_EQ(font.GlyphCount(), static_cast<int>(c.count));
+        auto first = std::find(characters.begin(), characters.end(), c.expected[0]);
+        EXPECT_EQ(font.StringWidth(std::u32string(2, c.expected[0])),
+                  2 * glyphs[first - characters.begin()].width);
+    }
+
+    // Characters the font lacks are counted; bad lists and files refused.
+    ToolResult r = RunTool("fontimport", {"--chars", "U+4E2D-U+4E2F", DejaVu, dir + "/cjk.rfn"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: the font lacks 3 of the characters"), std::string::npos)
+        << r.err;
+    for (const char* bad : {"U+41-", "41", "U+110000", "U+44-U+41", "U+41,,U+42", "U+1234567"}) {
+        r = RunTool("fontimport", {"--chars", bad, DejaVu, dir + "/bad.rfn"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--chars needs"), std::string::npos) << r.err;
+    }
+    WriteBytes(dir + "/latin1.txt", {'c', 'a', 'f', 0xE9, '\n'});
+    r = RunTool("fontimport", {"--chars", dir + "/latin1.txt", DejaVu, dir + "/bad.rfn"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontimport: " + dir + "/latin1.txt: is not UTF-8 text\n");
+    r = RunTool("fontimport", {"--chars", "U+0-U+10FFFF", DejaVu, dir + "/bad.rfn"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("a font holds at most 65535"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.rfn"));
 }
 
 TEST(Fontimport, Refusals) {
