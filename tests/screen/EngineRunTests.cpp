@@ -295,4 +295,78 @@ TEST(EngineRun, ShapesOnTheScreen) {
     EXPECT_TRUE(SamePicture(frames[0], expected)) << errors;
 }
 
+// Script text is Unicode: an extended font draws its own characters, a
+// 256-glyph font Windows-1252's in their slots and '?' for the rest;
+// WordWrapString gives the lines of DrawTextBox, whose options align,
+// step and break.
+TEST(EngineRun, UnicodeTextWrappedAndAligned) {
+    EngineTree tree = ScreenTree("unicode-text");
+    // Glyphs of solid colour (low byte of the character, 9, 9), 2 high:
+    // ' ' 2 wide, '?' 3, 'A' 4, Zhe 5, the CJK character 6.
+    const std::vector<char32_t> characters = {U' ', U'?', U'A', U'\u0416', U'\u4e2d'};
+    auto width = [](char32_t c) {
+        return c == U' ' ? 2 : c == U'?' ? 3 : c == U'A' ? 4 : c == U'\u0416' ? 5 : 6;
+    };
+    tree.WriteFile("games/test/fonts/ext.rfn", MakeExtendedFont(characters, [&](char32_t c) {
+                       GlyphSpec g{width(c), 2};
+                       g.pixel = [c](int, int) {
+                           return RGBA{static_cast<uint8_t>(c & 0xFF), 9, 9, 255};
+                       };
+                       return g;
+                   }));
+    // Glyph c: 2 × 2 of (c, 0, 0).
+    tree.WriteFile("games/test/fonts/bytes.rfn", MakeFont(2, 256, [](int c) {
+                       GlyphSpec g{2, 2};
+                       g.pixel = [c](int, int) { return RGBA{static_cast<uint8_t>(c), 0, 0, 255}; };
+                       return g;
+                   }));
+    std::string errors = RunGame(
+        tree, "function game() {\n"
+              "  ClearScreen();\n"
+              "  SetFont('ext.rfn');\n"
+              "  DrawText(0, 0, 'A\\u0416\\u03a9\\u4e2d');\n"
+              "  var lines = WordWrapString('\\u0416\\u0416 \\u4e2d A', 12);\n"
+              "  var quirks = WordWrapString('A \\u0416', 3);\n"
+              "  console.log(lines.join('|') + ';' + quirks.join('|') + ';' + "
+              "StringWidth('A\\u4e2d'));\n"
+              "  DrawTextBox(0, 10, 20, 0, 0, 'A \\u0416', {align: 'right', lineHeight: 8});\n"
+              "  DrawTextBox(0, 20, 8, 0, 0, 'AAAAA', {breakWords: true, lineHeight: 4});\n"
+              "  DrawTextBox(40, 10, 5, 0, 0, 'A \\u0416');\n"
+              "  SetFont('bytes.rfn');\n"
+              "  DrawText(0, 40, '\\u2014\\u201c\\u20ac\\u0416\\u00e9');\n"
+              "  FlipScreen();\n"
+              "}\n");
+    EXPECT_NE(errors.find("\xd0\x96\xd0\x96|\xe4\xb8\xad A;|A|\xd0\x96;10"), std::string::npos)
+        << errors;
+    std::vector<Surface> frames = Frames(tree);
+    ASSERT_EQ(frames.size(), 1u) << errors;
+
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    auto glyph = [&](int x, int y, char32_t c) {
+        Paint(expected, x, y, width(c), 2, Px(static_cast<uint8_t>(c & 0xFF), 9, 9));
+    };
+    glyph(0, 0, U'A');
+    glyph(4, 0, U'\u0416');
+    glyph(9, 0, U'?'); // Omega: not in the font
+    glyph(12, 0, U'\u4e2d');
+    // Right-aligned in 20: "A Zhe" is 11 wide.
+    glyph(9, 10, U'A');
+    glyph(15, 10, U'\u0416');
+    // Broken into pieces of two, lines 4 apart.
+    for (int y : {20, 24})
+        for (int x : {0, 4})
+            glyph(x, y, U'A');
+    glyph(0, 28, U'A');
+    // Without options: Zhe does not fit after A and goes 12 down.
+    glyph(40, 10, U'A');
+    glyph(40, 22, U'\u0416');
+    // The byte font: em dash, left quotation mark, euro sign in their
+    // Windows-1252 slots, '?' for Zhe, e acute as itself.
+    const int slots[] = {0x97, 0x93, 0x80, '?', 0xE9};
+    for (int i = 0; i < 5; ++i)
+        Paint(expected, 2 * i, 40, 2, 2, Px(static_cast<uint8_t>(slots[i]), 0, 0));
+    EXPECT_TRUE(SamePicture(frames[0], expected)) << errors;
+}
+
 } // namespace
