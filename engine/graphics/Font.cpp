@@ -205,6 +205,12 @@ bool Font::DrawText(int x, int y, const std::u32string& text) {
     return true;
 }
 
+bool Font::HasGlyph(char32_t code) const {
+    if (codes_.empty())
+        return !glyphs_.empty() && (code < ByteGlyphCount || Windows1252Slot(code) >= 0);
+    return std::binary_search(codes_.begin(), codes_.end(), code);
+}
+
 long long Font::Width64(const std::u32string& text) const {
     long long width = 0;
     for (char32_t c : text) {

@@ -53,6 +53,9 @@ public:
     bool IsLoaded() const { return currentVariant_ >= 0; }
     // Glyphs the font holds: 256, more for an extended font, 0 unloaded.
     int GlyphCount() const { return static_cast<int>(glyphs_.size()); }
+    // Whether the character has a glyph of its own rather than the '?' that
+    // stands in for missing ones.
+    bool HasGlyph(char32_t code) const;
 
     // Where DrawTextBox puts each word, in drawing order.
     struct PlacedWord {
