@@ -25,18 +25,23 @@ struct RfnGlyph {
     std::vector<uint8_t> rgba;
 };
 
-// Parses a version-2 .rfn file, checking its layout on the way.
-bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
+// Parses a .rfn file of `version`, checking its layout on the way: 256
+// glyphs for version 2, glyphs with their characters for version 3.
+bool ParseRfnVersion(const std::vector<uint8_t>& file, unsigned version,
+                     std::vector<RfnGlyph>& glyphs, std::vector<char32_t>* characters) {
     if (file.size() < 256 || std::string(file.begin(), file.begin() + 4) != ".rfn" ||
-        U16At(file, 4) != 2 || U16At(file, 6) != 256)
+        U16At(file, 4) != version || (version == 2 && U16At(file, 6) != 256))
         return false;
+    const unsigned count = U16At(file, 6);
     size_t at = 256;
-    for (int c = 0; c < 256; ++c) {
+    for (unsigned c = 0; c < count; ++c) {
         if (at + 32 > file.size())
             return false;
         RfnGlyph g;
         g.width = U16At(file, at);
         g.height = U16At(file, at + 2);
+        if (characters)
+            characters->push_back(U32At(file, at + 4));
         at += 32;
         size_t size = static_cast<size_t>(g.width) * g.height * 4;
         if (at + size > file.size())
@@ -46,6 +51,10 @@ bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
         glyphs.push_back(std::move(g));
     }
     return at == file.size();
+}
+
+bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
+    return ParseRfnVersion(file, 2, glyphs, nullptr);
 }
 
 int Coverage(const RfnGlyph& g) {
@@ -301,32 +310,6 @@ TEST(Fontimport, DefaultSizeFitsTheTextBoxLineAndAFixedHeightCountsCutGlyphs) {
     EXPECT_LE(reported, anyCut) << r.err;
 }
 
-// An extended (version 3) .rfn file: the glyphs with their characters.
-bool ParseExtendedRfn(const std::vector<uint8_t>& file, std::vector<char32_t>& characters,
-                      std::vector<RfnGlyph>& glyphs) {
-    if (file.size() < 256 || std::string(file.begin(), file.begin() + 4) != ".rfn" ||
-        U16At(file, 4) != 3)
-        return false;
-    const unsigned count = U16At(file, 6);
-    size_t at = 256;
-    for (unsigned i = 0; i < count; ++i) {
-        if (at + 32 > file.size())
-            return false;
-        RfnGlyph g;
-        g.width = U16At(file, at);
-        g.height = U16At(file, at + 2);
-        characters.push_back(U32At(file, at + 4));
-        at += 32;
-        size_t size = static_cast<size_t>(g.width) * g.height * 4;
-        if (at + size > file.size())
-            return false;
-        g.rgba.assign(file.begin() + at, file.begin() + at + size);
-        at += size;
-        glyphs.push_back(std::move(g));
-    }
-    return at == file.size();
-}
-
 // --chars: ranges or a text file add their characters to the 256 of every
 // font (which keep their glyphs, and Windows-1252's characters sit at their
 // own code points too), in an extended font the engine reads.
@@ -354,7 +337,7 @@ TEST(Fontimport, CharsMakeAnExtendedFont) {
         EXPECT_EQ(r.err.find("lacks"), std::string::npos) << r.err;
         std::vector<char32_t> characters;
         std::vector<RfnGlyph> glyphs;
-        ASSERT_TRUE(ParseExtendedRfn(ReadBytes(dir + "/x.rfn"), characters, glyphs));
+        ASSERT_TRUE(ParseRfnVersion(ReadBytes(dir + "/x.rfn"), 3, glyphs, &characters));
         ASSERT_EQ(characters.size(), c.count);
         EXPECT_TRUE(std::is_sorted(characters.begin(), characters.end()));
         for (char32_t e : c.expected) {

@@ -1,6 +1,7 @@
 #include "CharacterList.h"
 
 #include "GlyphRenderer.h"
+#include "common/TextNumbers.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ namespace talvex::tools {
 namespace {
 
 constexpr char32_t LastCharacter = 0x10FFFF;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // "U+" and 1 to 6 hex digits at `at`, moved past them.
 bool ReadCode(const std::string& text, size_t& at, char32_t& code) {
