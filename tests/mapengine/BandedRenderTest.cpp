@@ -170,6 +170,7 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
                 engine.GetMap().SetLayerVisible(l, false);
         engine.View().SetColorMask(scene.mask, 0);
         engine.View().SetCameraPosition(scene.cameraX, scene.cameraY);
+        engine.View().SetCentering(in(0, 3) == 0); // small maps centred on the screen
         for (int update = in(0, 12); update > 0; --update)
             engine.GetMap().UpdateTileAnimation();
 
