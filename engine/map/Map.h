@@ -32,7 +32,7 @@ public:
     int32_t Height() const { return height_; }
     // width × height tile indices, row by row, top row first, as written:
     // by the file or the last SetCell. The tile a cell shows now, its
-    // animation included, is the map's GetCell (or ShownCells).
+    // animation included, is the map's GetCell (or Shown).
     const std::vector<int32_t>& Cells() const { return cells_; }
     // Stored from the file, not used.
     const std::array<int8_t, 8>& Pairs() const { return pairs_; }

@@ -68,10 +68,11 @@ public:
     // kept its size (EnterMap may have changed it).
     void RestoreParty(const PartySnapshot& snapshot);
 
-    // Appends a person (its entity is the map's, and no other person's) at
-    // the end of the map order, and gives one back with its spriteset; later persons move one
-    // place up. False for an index out of range. The name index and the
-    // persons' places follow both.
+    // AddPerson appends a person (its entity is the map's, and no other
+    // person's) at the end of the map order; RemovePerson gives person
+    // `index` back with its spriteset, the later persons moving one place
+    // up, and is false for an index out of range. The name index and the
+    // grid of places follow both (removing visits every person).
     void AddPerson(Person person);
     bool RemovePerson(int index);
 
