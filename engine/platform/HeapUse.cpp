@@ -1,0 +1,191 @@
+#include "platform/HeapUse.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVEX_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TALVEX_SANITIZER_ALLOCATOR 1
+#endif
+
+#ifdef TALVEX_SANITIZER_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace talvex::platform {
+
+namespace {
+
+std::atomic<size_t> scriptCeiling{SIZE_MAX};
+// Read inside malloc: initial-exec TLS never allocates.
+__attribute__((tls_model("initial-exec"))) thread_local bool runningScript = false;
+
+#ifndef TALVEX_SANITIZER_ALLOCATOR
+// Signed: a block the count never saw (none should exist) cannot wrap it.
+std::atomic<long long> bytesInUse{0};
+
+bool RefuseScriptAllocation(size_t bytes) {
+    if (bytes < LargeScriptAllocation || !runningScript)
+        return false;
+    size_t ceiling = scriptCeiling.load(std::memory_order_relaxed);
+    size_t used = HeapBytesInUse();
+    return used > ceiling || bytes > ceiling - used;
+}
+
+void CountAllocation(void* block) {
+    if (block)
+        bytesInUse.fetch_add(static_cast<long long>(malloc_usable_size(block)),
+                             std::memory_order_relaxed);
+}
+
+void CountRelease(void* block) {
+    if (block)
+        bytesInUse.fetch_sub(static_cast<long long>(malloc_usable_size(block)),
+                             std::memory_order_relaxed);
+}
+#endif
+
+} // namespace
+
+size_t HeapBytesInUse() {
+#ifdef TALVEX_SANITIZER_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    long long bytes = bytesInUse.load(std::memory_order_relaxed);
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
+#endif
+}
+
+void SetScriptAllocationCeiling(size_t heapBytes) {
+    scriptCeiling.store(heapBytes, std::memory_order_relaxed);
+}
+
+ScriptEngineScope::ScriptEngineScope(bool running) : before_(runningScript) {
+    runningScript = running;
+}
+
+ScriptEngineScope::~ScriptEngineScope() {
+    runningScript = before_;
+}
+
+} // namespace talvex::platform
+
+#ifndef TALVEX_SANITIZER_ALLOCATOR
+// The C library's allocator, wrapped: these definitions in the program take
+// the place of the library's for every caller in the process (the C library
+// itself, C++'s operator new, SDL, the script engine), and the library's
+// own entry points below do the work. malloc_usable_size stays the
+// library's, which knows these blocks.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
+extern "C" void* __libc_memalign(size_t, size_t);
+extern "C" void* __libc_valloc(size_t);
+extern "C" void* __libc_pvalloc(size_t);
+
+extern "C" void* malloc(size_t size) {
+    if (talvex::platform::RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = __libc_malloc(size);
+    talvex::platform::CountAllocation(block);
+    return block;
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    size_t total = 0;
+    if (!__builtin_mul_overflow(count, size, &total) &&
+        talvex::platform::RefuseScriptAllocation(total)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = __libc_calloc(count, size);
+    talvex::platform::CountAllocation(block);
+    return block;
+}
+
+extern "C" void* realloc(void* block, size_t size) {
+    if (talvex::platform::RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    size_t before = block ? malloc_usable_size(block) : 0;
+    void* moved = __libc_realloc(block, size);
+    if (moved) {
+        talvex::platform::bytesInUse.fetch_add(static_cast<long long>(malloc_usable_size(moved)) -
+                                                   static_cast<long long>(before),
+                                               std::memory_order_relaxed);
+    } else if (block && size == 0) {
+        // realloc(block, 0) frees the block.
+        talvex::platform::bytesInUse.fetch_sub(static_cast<long long>(before),
+                                               std::memory_order_relaxed);
+    }
+    return moved;
+}
+
+extern "C" void* reallocarray(void* block, size_t count, size_t size) {
+    size_t total = 0;
+    if (__builtin_mul_overflow(count, size, &total)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(block, total);
+}
+
+extern "C" void free(void* block) {
+    talvex::platform::CountRelease(block);
+    __libc_free(block);
+}
+
+extern "C" void* memalign(size_t alignment, size_t size) {
+    if (talvex::platform::RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = __libc_memalign(alignment, size);
+    talvex::platform::CountAllocation(block);
+    return block;
+}
+
+extern "C" void* aligned_alloc(size_t alignment, size_t size) {
+    return memalign(alignment, size);
+}
+
+extern "C" int posix_memalign(void** result, size_t alignment, size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0)
+        return EINVAL;
+    void* block = memalign(alignment, size);
+    if (!block)
+        return ENOMEM;
+    *result = block;
+    return 0;
+}
+
+extern "C" void* valloc(size_t size) {
+    if (talvex::platform::RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = __libc_valloc(size);
+    talvex::platform::CountAllocation(block);
+    return block;
+}
+
+extern "C" void* pvalloc(size_t size) {
+    if (talvex::platform::RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = __libc_pvalloc(size);
+    talvex::platform::CountAllocation(block);
+    return block;
+}
+#endif
