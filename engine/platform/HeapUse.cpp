@@ -15,7 +15,8 @@
 #endif
 
 #ifdef TALVEX_SANITIZER_ALLOCATOR
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator has handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace talvex::platform {
