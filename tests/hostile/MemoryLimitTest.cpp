@@ -23,10 +23,15 @@ constexpr int LimitMebibytes = 64;
 // needs about 2.5 GB of address space, and the limit is far below both.
 constexpr long AddressSpaceKilobytes = 3L * 1024 * 1024;
 constexpr long ResidentKilobytes = 1024L * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long SanitizerQuarantineKilobytes = 256L * 1024;
+#else
+constexpr long SanitizerQuarantineKilobytes = 0;
+#endif
 
 struct Case {
     std::string what;
-    std::string body;     // lines 2 and on of scripts/main.js, inside game()
+    std::string body;     // line 2 and on of scripts/main.js, inside game()
     std::string expected; // in standard error
 };
 
@@ -76,10 +81,12 @@ long QuietPeak() {
 } // namespace
 
 TEST(MemoryLimit, EveryKindOfAllocationCountsAgainstTheOneLimit) {
-    const std::string keep = "var keep = [];\n";
     // The script engine's allocations end the game with its out-of-memory
-    // error at the line that ran out (line 3 of every such script).
-    const std::string ranOut = "Script error in 'scripts/main.js', line: 3\n\n"
+    // error at the line that ran out. (Each script is one line: inside a loop
+    // that the optimizing compiler has taken over, the line found can be the
+    // one before the loop.)
+    const std::string keep = "var keep = []; ";
+    const std::string ranOut = "Script error in 'scripts/main.js', line: 2\n\n"
                                "uncaught exception: out of memory\n";
     const std::vector<Case> cases = {
         {"arrays", keep + "for (;;) keep.push(new Array(100000).fill(1.5));", ranOut},
@@ -87,16 +94,16 @@ TEST(MemoryLimit, EveryKindOfAllocationCountsAgainstTheOneLimit) {
         {"touched array buffers",
          keep + "for (;;) keep.push(new Uint8Array(new ArrayBuffer(1 << 19)).fill(7));", ranOut},
         {"typed arrays", keep + "for (;;) keep.push(new Float64Array(65536).fill(2.5));", ranOut},
-        {"a map", "var map = new Map();\nfor (var i = 0;; i++) map.set(i, i);", ranOut},
+        {"a map", "var map = new Map(); for (var i = 0;; i++) map.set(i, i);", ranOut},
         // The engine's allocations fail where they fail on a full machine:
         // a surface comes out empty, an image is not made, and the script
         // goes on (4 GB asked for each time).
         {"surfaces",
-         keep + "for (var i = 0; i < 1000; i++) keep.push(CreateSurface(1024, 1024));\n"
+         keep + "\nfor (var i = 0; i < 1000; i++) keep.push(CreateSurface(1024, 1024));\n"
                 "ExitMessage('made ' + keep.length);",
          "made 1000"},
         {"surfaces of the largest size",
-         keep + "for (var i = 0; i < 8; i++) keep.push(CreateSurface(16384, 16384));\n"
+         keep + "\nfor (var i = 0; i < 8; i++) keep.push(CreateSurface(16384, 16384));\n"
                 "ExitMessage('made ' + keep.length);",
          "made 8"},
         {"clones and resizes",
@@ -134,8 +141,9 @@ TEST(MemoryLimit, EveryKindOfAllocationCountsAgainstTheOneLimit) {
         trees.push_back(GameTree("case" + std::to_string(i), cases[i].body));
     std::vector<EngineRun> runs = RunAll(trees);
     // What a full game may hold beyond a quiet one: the limit, and room for
-    // the allocator's and the sanitizer's keeping of freed memory.
-    const long allowed = quiet + 4L * LimitMebibytes * 1024;
+    // the allocator's keeping of freed memory (and the sanitizer's
+    // quarantine of 256 MB).
+    const long allowed = quiet + 4L * LimitMebibytes * 1024 + SanitizerQuarantineKilobytes;
     for (size_t i = 0; i < cases.size(); ++i) {
         const EngineRun& run = runs[i];
         SCOPED_TRACE(cases[i].what);
