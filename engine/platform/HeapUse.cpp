@@ -39,16 +39,21 @@ bool RefuseScriptAllocation(size_t bytes) {
     return used > ceiling || bytes > ceiling - used;
 }
 
-void CountAllocation(void* block) {
-    if (block)
-        bytesInUse.fetch_add(static_cast<long long>(malloc_usable_size(block)),
-                             std::memory_order_relaxed);
+void CountChange(size_t before, size_t after) {
+    bytesInUse.fetch_add(static_cast<long long>(after) - static_cast<long long>(before),
+                         std::memory_order_relaxed);
 }
 
-void CountRelease(void* block) {
+// A new block of `size` bytes from `allocate`: refused, or counted.
+template <class Allocate> void* Counted(size_t size, Allocate allocate) {
+    if (RefuseScriptAllocation(size)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void* block = allocate();
     if (block)
-        bytesInUse.fetch_sub(static_cast<long long>(malloc_usable_size(block)),
-                             std::memory_order_relaxed);
+        CountChange(0, malloc_usable_size(block));
+    return block;
 }
 #endif
 
@@ -92,25 +97,15 @@ extern "C" void* __libc_valloc(size_t);
 extern "C" void* __libc_pvalloc(size_t);
 
 extern "C" void* malloc(size_t size) {
-    if (talvex::platform::RefuseScriptAllocation(size)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* block = __libc_malloc(size);
-    talvex::platform::CountAllocation(block);
-    return block;
+    return talvex::platform::Counted(size, [&] { return __libc_malloc(size); });
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
     size_t total = 0;
-    if (!__builtin_mul_overflow(count, size, &total) &&
-        talvex::platform::RefuseScriptAllocation(total)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* block = __libc_calloc(count, size);
-    talvex::platform::CountAllocation(block);
-    return block;
+    // An overflowing size is the library's to refuse.
+    if (__builtin_mul_overflow(count, size, &total))
+        total = 0;
+    return talvex::platform::Counted(total, [&] { return __libc_calloc(count, size); });
 }
 
 extern "C" void* realloc(void* block, size_t size) {
@@ -120,15 +115,10 @@ extern "C" void* realloc(void* block, size_t size) {
     }
     size_t before = block ? malloc_usable_size(block) : 0;
     void* moved = __libc_realloc(block, size);
-    if (moved) {
-        talvex::platform::bytesInUse.fetch_add(static_cast<long long>(malloc_usable_size(moved)) -
-                                                   static_cast<long long>(before),
-                                               std::memory_order_relaxed);
-    } else if (block && size == 0) {
-        // realloc(block, 0) frees the block.
-        talvex::platform::bytesInUse.fetch_sub(static_cast<long long>(before),
-                                               std::memory_order_relaxed);
-    }
+    if (moved)
+        talvex::platform::CountChange(before, malloc_usable_size(moved));
+    else if (block && size == 0) // realloc(block, 0) frees the block
+        talvex::platform::CountChange(before, 0);
     return moved;
 }
 
@@ -142,18 +132,13 @@ extern "C" void* reallocarray(void* block, size_t count, size_t size) {
 }
 
 extern "C" void free(void* block) {
-    talvex::platform::CountRelease(block);
+    if (block)
+        talvex::platform::CountChange(malloc_usable_size(block), 0);
     __libc_free(block);
 }
 
 extern "C" void* memalign(size_t alignment, size_t size) {
-    if (talvex::platform::RefuseScriptAllocation(size)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* block = __libc_memalign(alignment, size);
-    talvex::platform::CountAllocation(block);
-    return block;
+    return talvex::platform::Counted(size, [&] { return __libc_memalign(alignment, size); });
 }
 
 extern "C" void* aligned_alloc(size_t alignment, size_t size) {
@@ -171,22 +156,10 @@ extern "C" int posix_memalign(void** result, size_t alignment, size_t size) {
 }
 
 extern "C" void* valloc(size_t size) {
-    if (talvex::platform::RefuseScriptAllocation(size)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* block = __libc_valloc(size);
-    talvex::platform::CountAllocation(block);
-    return block;
+    return talvex::platform::Counted(size, [&] { return __libc_valloc(size); });
 }
 
 extern "C" void* pvalloc(size_t size) {
-    if (talvex::platform::RefuseScriptAllocation(size)) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    void* block = __libc_pvalloc(size);
-    talvex::platform::CountAllocation(block);
-    return block;
+    return talvex::platform::Counted(size, [&] { return __libc_pvalloc(size); });
 }
 #endif
