@@ -167,6 +167,7 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
 // exception it could catch); collects garbage on every 257th call for the
 // host that is running.
 bool OnInterrupt(JSContext* cx) {
+    platform::ScriptEngineScope engineCode(false);
     Runtime& runtime = TheRuntime();
     EngineServices* services = CallState().services;
     if (services && services->ShouldStopScripts())
