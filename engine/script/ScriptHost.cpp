@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <js/CompilationAndEvaluation.h>
+#include <js/ContextOptions.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
@@ -303,6 +304,10 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
         return false;
     }
     JS_SetNativeStackQuota(cx, NativeStackQuota);
+    // WebAssembly memories are mapped by the script engine itself, past the
+    // allocator a game's memory limit counts; games are scripts, so the
+    // WebAssembly object is left out of their globals.
+    JS::ContextOptionsRef(cx).setWasm(false);
     JS::SetWarningReporter(cx, OnWarning);
     JS_AddInterruptCallback(cx, OnInterrupt);
     StartGameMemory(cx, maxHeapBytes);

@@ -3,8 +3,8 @@
 // everything the process holds beyond what it held when the game's script
 // context was made: the script engine's collected heap and what it
 // allocates outside it (array elements, buffer contents, tables, text), and
-// the engine's own pictures, driver images, fonts, window styles, sounds
-// and maps. The game is full at nine tenths of the limit after a
+// the engine's own pictures, driver images, fonts, window styles, sounds,
+// music and maps. The game is full at nine tenths of the limit after a
 // collection (the last tenth keeps the collector from running on every
 // allocation): the script then ends with the script engine's out-of-memory
 // error, and an allocation of the engine's own fails where it would fail

@@ -95,6 +95,11 @@ TEST(MemoryLimit, EveryKindOfAllocationCountsAgainstTheOneLimit) {
          keep + "for (;;) keep.push(new Uint8Array(new ArrayBuffer(1 << 19)).fill(7));", ranOut},
         {"typed arrays", keep + "for (;;) keep.push(new Float64Array(65536).fill(2.5));", ranOut},
         {"a map", "var map = new Map(); for (var i = 0;; i++) map.set(i, i);", ranOut},
+        // WebAssembly memories are mapped past the counted allocator: games
+        // have no WebAssembly object.
+        {"WebAssembly memory",
+         "var m = new WebAssembly.Memory({initial: 1, maximum: 65536}); for (;;) m.grow(1000);",
+         "ReferenceError: WebAssembly is not defined"},
         // The engine's allocations fail where they fail on a full machine:
         // a surface comes out empty, an image is not made, and the script
         // goes on (4 GB asked for each time).
