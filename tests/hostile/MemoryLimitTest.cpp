@@ -104,19 +104,24 @@ TEST(MemoryLimit, EveryKindOfAllocationCountsAgainstTheOneLimit) {
         // a surface comes out empty, an image is not made, and the script
         // goes on (4 GB asked for each time).
         {"surfaces",
-         keep + "\nfor (var i = 0; i < 1000; i++) keep.push(CreateSurface(1024, 1024));\n"
-                "ExitMessage('made ' + keep.length);",
-         "made 1000"},
+         "var keep = [], made = 0;\n"
+         "for (var i = 0; i < 1000; i++) { var s = CreateSurface(1024, 1024); "
+         "if (s.getWidth() == 1024) made++; keep.push(s); }\n"
+         "ExitMessage('made ' + (made > 0 && made < 16 ? 'some' : made) + ' of ' + keep.length);",
+         "made some of 1000"},
         {"surfaces of the largest size",
-         keep + "\nfor (var i = 0; i < 8; i++) keep.push(CreateSurface(16384, 16384));\n"
-                "ExitMessage('made ' + keep.length);",
-         "made 8"},
+         "var keep = [], made = 0;\n"
+         "for (var i = 0; i < 8; i++) { var s = CreateSurface(16384, 16384); "
+         "if (s.getWidth()) made++; keep.push(s); }\n"
+         "ExitMessage('made ' + made + ' of ' + keep.length);",
+         "made 0 of 8"},
         {"clones and resizes",
          "var keep = [], s = CreateSurface(1024, 1024);\n"
          "for (var i = 0; i < 500; i++) { keep.push(s.clone()); "
          "var t = CreateSurface(1, 1); t.resize(1024, 1024); keep.push(t); }\n"
-         "ExitMessage('made ' + keep.length);",
-         "made 1000"},
+         "ExitMessage('last clone ' + keep[998].getWidth() + ', last resize ' + "
+         "keep[999].getWidth());",
+         "last clone 0, last resize 1"},
         {"images from a surface",
          "var keep = [], s = CreateSurface(1024, 1024);\n"
          "for (var i = 0; i < 1000; i++) keep.push(s.createImage());\n"
