@@ -79,3 +79,29 @@ TEST(Capture, EveryNthPresentedFrameAsNumberedPng) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(picture.pixels[i], expected[i]) << "pixel " << i;
 }
+
+// A run writes at most TALVEX_CAPTURE_LIMIT frames, so one that never ends
+// cannot fill the disk.
+TEST(Capture, StopsWritingAtTheLimit) {
+    const std::string dir = ScratchRoot() + "/capture-limit";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    setenv("TALVEX_CAPTURE_DIR", dir.c_str(), 1);
+    setenv("TALVEX_CAPTURE_LIMIT", "3", 1);
+    ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
+    EngineConfig config;
+    config.driver = "headless.so";
+    config.defaultWidth = 2;
+    config.defaultHeight = 2;
+    ASSERT_TRUE(LoadVideoDriver(nullptr, config));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 6; ++i)
+        PresentFrame();
+    UnloadVideoDriver();
+    std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(Exists(dir + "/frame-000003.png"));
+    EXPECT_FALSE(Exists(dir + "/frame-000004.png"));
+    EXPECT_FALSE(Exists(dir + "/frame-000006.png"));
+    EXPECT_EQ(errors, "headless.so: TALVEX_CAPTURE_LIMIT of 3 frames reached; later frames are not "
+                      "written\n");
+}
