@@ -148,6 +148,11 @@ void* NativeWindowHandle(PlatformWindow* window) {
     return window ? window->Sdl() : nullptr;
 }
 
+void SetWindowCaption(PlatformWindow* window, const std::string& caption) {
+    if (window && window->Sdl())
+        SDL_SetWindowTitle(window->Sdl(), caption.c_str());
+}
+
 bool TakePendingMessage(Message& message) {
     if (IsTerminationRequested()) {
         message = Message{};

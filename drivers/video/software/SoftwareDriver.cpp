@@ -37,6 +37,11 @@ struct Display {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
     int scaleSetting = 0;
     bool fullscreen = false;
+    // The window's place and size when full screen began, and the screen
+    // size it showed: leaving full screen at that screen size gives them back.
+    SDL_Rect windowed{0, 0, 0, 0};
+    int windowedScreenWidth = 0;
+    int windowedScreenHeight = 0;
     // The screen size last told that its Scale does not fit.
     int warnedWidth = 0;
     int warnedHeight = 0;
@@ -106,6 +111,15 @@ void ApplyWindowMode(Display& display) {
         return;
     }
     SDL_SetWindowFullscreen(display.window, 0);
+    const SDL_Rect before = display.windowed;
+    display.windowed = SDL_Rect{0, 0, 0, 0};
+    if (before.w > 0 && display.windowedScreenWidth == screen.Width() &&
+        display.windowedScreenHeight == screen.Height()) {
+        SDL_SetWindowSize(display.window, before.w, before.h);
+        SDL_SetWindowPosition(display.window, before.x, before.y);
+        WaitUntilShownAtSize(display.window, before.w, before.h);
+        return;
+    }
     int scale = WindowScale(display, screen.Width(), screen.Height());
     SDL_SetWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
     SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -263,6 +277,12 @@ void ToggleFullscreen() {
     Display& display = TheDisplay();
     if (!display.window || !display.renderer)
         return;
+    if (!display.fullscreen) {
+        SDL_GetWindowPosition(display.window, &display.windowed.x, &display.windowed.y);
+        SDL_GetWindowSize(display.window, &display.windowed.w, &display.windowed.h);
+        display.windowedScreenWidth = DriverScreen().Width();
+        display.windowedScreenHeight = DriverScreen().Height();
+    }
     display.fullscreen = !display.fullscreen;
     ApplyWindowModeAndSettle(display);
     Present(display);
