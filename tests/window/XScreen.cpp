@@ -16,7 +16,26 @@ int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The window's title: _NET_WM_NAME (UTF-8) when the program set it, else
+// WM_NAME.
 std::string WindowName(Display* display, Window window) {
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", True);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+    if (netName != None && utf8 != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format,
+                               &count, &after, &data) == Success &&
+            data) {
+            std::string text(reinterpret_cast<char*>(data), count);
+            XFree(data);
+            if (type == utf8)
+                return text;
+        }
+    }
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name)
         return std::string();
@@ -178,6 +197,48 @@ Extents Connection::FrameExtents(WindowId window) const {
     if (LongsProperty(display_, window, "_NET_FRAME_EXTENTS", values) && values.size() == 4)
         extents = Extents{values[0], values[1], values[2], values[3]};
     return extents;
+}
+
+bool Connection::WindowPlace(WindowId window, Place& place) const {
+    XWindowAttributes attributes;
+    Window child = 0;
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &place.x,
+                               &place.y, &child))
+        return false;
+    place.width = attributes.width;
+    place.height = attributes.height;
+    return true;
+}
+
+std::string Connection::Title(WindowId window) const {
+    return WindowName(display_, window);
+}
+
+void Connection::PressAltEnter(WindowId window) const {
+    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode enter = XKeysymToKeycode(display_, XK_Return);
+    auto send = [&](int type, KeyCode code, unsigned state) {
+        XKeyEvent key{};
+        key.type = type;
+        key.display = display_;
+        key.window = window;
+        key.root = DefaultRootWindow(display_);
+        key.subwindow = None;
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = code;
+        key.state = state;
+        XEvent event;
+        event.xkey = key;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &event);
+    };
+    send(KeyPress, alt, 0);
+    send(KeyPress, enter, Mod1Mask);
+    send(KeyRelease, enter, Mod1Mask);
+    send(KeyRelease, alt, Mod1Mask);
+    XSync(display_, False);
 }
 
 } // namespace xscreen

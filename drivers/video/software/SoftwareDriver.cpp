@@ -40,6 +40,8 @@ struct Display {
     // The window's place and size when full screen began, and the screen
     // size it showed: leaving full screen at that screen size gives them back.
     SDL_Rect windowed{0, 0, 0, 0};
+    int windowedTop = 0; // the window manager's frame then
+    int windowedLeft = 0;
     int windowedScreenWidth = 0;
     int windowedScreenHeight = 0;
     // The screen size last told that its Scale does not fit.
@@ -116,8 +118,19 @@ void ApplyWindowMode(Display& display) {
     if (before.w > 0 && display.windowedScreenWidth == screen.Width() &&
         display.windowedScreenHeight == screen.Height()) {
         SDL_SetWindowSize(display.window, before.w, before.h);
-        SDL_SetWindowPosition(display.window, before.x, before.y);
         WaitUntilShownAtSize(display.window, before.w, before.h);
+        // The place is the inside's; SDL puts it there by the frame it knows,
+        // which comes back a little after full screen ends.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            int top = 0;
+            int left = 0;
+            SDL_PumpEvents();
+            if (SDL_GetWindowBordersSize(display.window, &top, &left, nullptr, nullptr) != 0 ||
+                (top == display.windowedTop && left == display.windowedLeft))
+                break;
+            SDL_Delay(10);
+        }
+        SDL_SetWindowPosition(display.window, before.x, before.y);
         return;
     }
     int scale = WindowScale(display, screen.Width(), screen.Height());
@@ -280,6 +293,9 @@ void ToggleFullscreen() {
     if (!display.fullscreen) {
         SDL_GetWindowPosition(display.window, &display.windowed.x, &display.windowed.y);
         SDL_GetWindowSize(display.window, &display.windowed.w, &display.windowed.h);
+        if (SDL_GetWindowBordersSize(display.window, &display.windowedTop, &display.windowedLeft,
+                                     nullptr, nullptr) != 0)
+            display.windowedTop = display.windowedLeft = 0;
         display.windowedScreenWidth = DriverScreen().Width();
         display.windowedScreenHeight = DriverScreen().Height();
     }
