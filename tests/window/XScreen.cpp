@@ -16,25 +16,39 @@ int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A window property as the server holds it: its type, format and items.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    Property() = default;
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+    ~Property() {
+        if (data)
+            XFree(data);
+    }
+};
+
+// Up to 4096 bytes of the property `name` of `type` (AnyPropertyType for any).
+bool ReadProperty(Display* display, Window window, Atom name, Atom type, Property& property) {
+    unsigned long after = 0;
+    return XGetWindowProperty(display, window, name, 0, 1024, False, type, &property.type,
+                              &property.format, &property.count, &after,
+                              &property.data) == Success &&
+           property.data;
+}
+
 // The window's title: _NET_WM_NAME (UTF-8) when the program set it, else
 // WM_NAME.
 std::string WindowName(Display* display, Window window) {
     Atom netName = XInternAtom(display, "_NET_WM_NAME", True);
     Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
     if (netName != None && utf8 != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format,
-                               &count, &after, &data) == Success &&
-            data) {
-            std::string text(reinterpret_cast<char*>(data), count);
-            XFree(data);
-            if (type == utf8)
-                return text;
-        }
+        Property name;
+        if (ReadProperty(display, window, netName, utf8, name) && name.type == utf8)
+            return std::string(reinterpret_cast<char*>(name.data), name.count);
     }
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name)
@@ -89,23 +103,14 @@ void DescribeBelow(Display* display, Window parent, const std::string& title, st
 }
 
 bool LongsProperty(Display* display, Window window, const char* name, std::vector<long>& values) {
-    Atom property = XInternAtom(display, name, True);
-    if (property == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success ||
-        !data)
+    Atom atom = XInternAtom(display, name, True);
+    Property property;
+    if (atom == None || !ReadProperty(display, window, atom, AnyPropertyType, property))
         return false;
     values.clear();
-    if (format == 32)
-        for (unsigned long i = 0; i < count; ++i)
-            values.push_back(reinterpret_cast<long*>(data)[i]);
-    XFree(data);
+    if (property.format == 32)
+        for (unsigned long i = 0; i < property.count; ++i)
+            values.push_back(reinterpret_cast<long*>(property.data)[i]);
     return !values.empty();
 }
 
