@@ -92,8 +92,9 @@ public:
     // obstructed tile pixel of `layer` or an obstructive doodad.
     bool IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const;
 
-    // Talking: the first person with a talk function or talk doodad in the
-    // cell the party faces, in map order, and talking to it.
+    // Talking: the nearest person with a talk function or talk doodad whose
+    // base lies just in front of the leader's, across the base's whole
+    // width, on the party's layer; and talking to it.
     struct Talker {
         Person* person = nullptr;
         int doodad = -1;
@@ -118,7 +119,6 @@ private:
     DoodadEntity& EntityOf(const Doodad& doodad);
     void RunCommand(Person& person, int32_t command);
     void MovePartyTrail();
-    bool IsCellAhead(const MapEntity& entity) const;
     // Runs the map function of doodad `index` with it as the current doodad.
     void RunDoodadFunction(size_t index);
 

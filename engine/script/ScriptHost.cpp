@@ -461,6 +461,19 @@ void ReportScriptError(ScriptHost& host, const std::string& text) {
     }
 }
 
+std::string RunningScriptPosition() {
+    JSContext* cx = TheRuntime().cx;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (!cx || !JS::DescribeScriptedCaller(cx, &file, &line) || !file.get())
+        return "";
+    std::string name = file.get();
+    // Linked files are compiled under their bare name.
+    if (name.compare(0, 8, "scripts/") != 0)
+        name = "scripts/" + name;
+    return name + ":" + std::to_string(line + 1 - FirstScriptLine);
+}
+
 std::string FormatScriptError(const ScriptHost& host) {
     return "Script error in '" + host.errorFile + "', line: " + std::to_string(host.errorLine) +
            "\n\n" + host.errorMessage + "\n" + host.errorSource + "\n";

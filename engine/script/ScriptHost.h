@@ -87,5 +87,8 @@ bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);
+// Where the innermost running script is, as "scripts/town.js:12" (the line
+// a text editor shows); empty when no script is running.
+std::string RunningScriptPosition();
 
 } // namespace talvex::script

@@ -123,6 +123,7 @@ private:
     bool exitRequested_ = false;
     bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
+    std::string lastReported_; // the line last written to standard error
     std::unique_ptr<script::ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the
     // map, party, persons, hooks, bindings, camera and colour mask.

@@ -60,7 +60,7 @@ function PlayUntilQuit() {
   while (true) {
     MapEngine();
     ShowMap();
-    if (Ask("Quit? Unsaved progress is lost")) return;
+    if (Ask("Quit? Unsaved progress is lost", true)) return;
   }
 }
 
