@@ -22,7 +22,7 @@ struct FrameHook {
     std::string name;
     int32_t interval = 0;
     int32_t counter = 0;
-    uint64_t addedInPass = 0; // a hook added during a pass waits for the next one
+    uint64_t id = 0; // tells a hook from an equal one added later
 };
 
 class MapEngineState {
@@ -65,6 +65,7 @@ public:
 private:
     void ChangeMapOnce(const std::string& name);
     void CheckEntityFunctions(const std::string& path);
+    void RunFrameHooks();
     void RunExits();
     void RunTriggers();
     // The talk keys: StartTalkKeys when MapEngine starts, TalkOnKey in
@@ -90,7 +91,7 @@ private:
     uint64_t mapGeneration_ = 0;
     int changeDepth_ = 0;
     std::vector<FrameHook> hooks_;
-    uint64_t hookPass_ = 0;
+    uint64_t nextHookId_ = 0;
     std::map<int, std::string> bindings_;
     bool onTrigger_ = false;
     bool showFrameRate_ = false;

@@ -4,6 +4,7 @@
 #include "map/MapEngineState.h"
 #include "map/MapHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace talvex::map {
@@ -47,7 +48,7 @@ MapEngineState::MapEngineState(MapEngineHost& host)
     : host_(host), sprites_(host, map_), view_(host, map_, sprites_) {}
 
 void MapEngineState::AddFrameHook(int interval, const std::string& name) {
-    hooks_.push_back(FrameHook{name, interval, 0, hookPass_});
+    hooks_.push_back(FrameHook{name, interval, 0, ++nextHookId_});
     host_.CheckGameFunction(name, "frame hook");
 }
 
@@ -169,6 +170,32 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
     }
 }
 
+// Hooks may add or remove hooks while they run. The pass runs the hooks
+// there were when it started that are still there when their turn comes:
+// one added now first runs in the next pass (so a hook that adds itself
+// cannot keep a pass going), one removed now does not run, and removing a
+// hook moves no other hook out of its turn.
+void MapEngineState::RunFrameHooks() {
+    std::vector<uint64_t> ids;
+    ids.reserve(hooks_.size());
+    for (const FrameHook& hook : hooks_)
+        ids.push_back(hook.id);
+    for (uint64_t id : ids) {
+        // Hooks keep the order they were added in, so their ids ascend.
+        auto found = std::lower_bound(
+            hooks_.begin(), hooks_.end(), id,
+            [](const FrameHook& hook, uint64_t wanted) { return hook.id < wanted; });
+        if (found == hooks_.end() || found->id != id)
+            continue;
+        FrameHook& hook = *found;
+        if (++hook.counter >= hook.interval) {
+            hook.counter = 0;
+            std::string name = hook.name;
+            host_.CallGameFunction(name);
+        }
+    }
+}
+
 // The walk over the entities goes on with the map that is loaded after
 // each exit.
 void MapEngineState::RunExits() {
@@ -211,19 +238,7 @@ void MapEngineState::UpdateMap() {
     ReloadChangedMap();
     if (!mapLoaded_)
         return;
-    // Hooks may add or remove hooks while they run; one added now first runs
-    // in the next pass, so a hook that adds itself cannot keep a pass going.
-    ++hookPass_;
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        FrameHook& hook = hooks_[i];
-        if (hook.addedInPass == hookPass_)
-            continue;
-        if (++hook.counter >= hook.interval) {
-            hook.counter = 0;
-            std::string name = hook.name;
-            host_.CallGameFunction(name);
-        }
-    }
+    RunFrameHooks();
     sprites_.UpdatePersons();
     map_.UpdateTileAnimation();
     view_.UpdateColorMask();

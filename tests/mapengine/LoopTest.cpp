@@ -129,6 +129,28 @@ TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
     EXPECT_EQ(engine.GetMap().Layer(0).Width(), 6);
 }
 
+// A hook that removes itself, or a hook before it, leaves the later hooks
+// their turn in the same pass; a hook removed by an earlier one in the
+// pass does not run.
+TEST_F(Loop, RemovingHooksDuringAPassSkipsNoOtherHook) {
+    Enter(OpenMap(4, 4));
+    engine.AddFrameHook(1, "A");
+    engine.AddFrameHook(1, "B");
+    engine.AddFrameHook(1, "C");
+    engine.AddFrameHook(1, "D");
+    host.actions["game:A"] = [&] { engine.RemoveFrameHook("A"); };
+    host.actions["game:B"] = [&] {
+        engine.RemoveFrameHook("A"); // already gone: nothing
+        engine.RemoveFrameHook("C");
+    };
+    for (int i = 0; i < 4; ++i)
+        engine.UpdateMap();
+    EXPECT_EQ(host.CallCount("game:A"), 1);
+    EXPECT_EQ(host.CallCount("game:B"), 4);
+    EXPECT_EQ(host.CallCount("game:C"), 0);
+    EXPECT_EQ(host.CallCount("game:D"), 4);
+}
+
 TEST_F(Loop, HooksAddedDuringAPassRunFromTheNextPass) {
     Enter(OpenMap(4, 4));
     engine.AddFrameHook(1, "Grow");
