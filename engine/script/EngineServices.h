@@ -76,6 +76,9 @@ public:
     // Not a slot: true while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }
+    // Not a slot: after Exit or ExitMessage, wherever they ran, the game
+    // script ends silently at its next native call (ScriptHost::ending).
+    virtual void EndGameScript() {}
 
     // Not slots: extensions of the map engine (where the party and the
     // persons stand, teleporting the party, the camera). The defaults stand

@@ -95,8 +95,10 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
 // The negation of the host's stop flag: what a global native returns.
 // While the game ends every script (SetScriptsStopping) it is false too, so
 // the script ends at the native without an error.
+// After Exit or ExitMessage the game script's host is ending: false there.
 inline bool Finish(JSContext* cx) {
-    return !HostOf(cx).stop && !CallState().stoppingScripts;
+    const ScriptHost& host = HostOf(cx);
+    return !host.stop && !host.ending && !CallState().stoppingScripts;
 }
 
 // Conversions: an object or null gives 0 / false / the empty text; any other

@@ -187,6 +187,11 @@ void Game::ExitGame() {
     ExitWithMessage("");
 }
 
+void Game::EndGameScript() {
+    if (host_)
+        host_->ending = true;
+}
+
 void Game::ExitWithMessage(const std::string& text) {
     exitMessage_ = text;
     exitRequested_ = true;

@@ -87,6 +87,7 @@ public:
     // The map engine's spriteset cache, which script spritesets share.
     map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
+    void EndGameScript() override;
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 

@@ -1,0 +1,97 @@
+// How the game script and the map scripts work together, played through the
+// real engine program: ending the game from a callback, Escape presses a
+// script has read, calls between the scripts and their shared object,
+// entrances, and persons under script control.
+#include "EndToEndFixture.h"
+
+using namespace talvex;
+using namespace talvex::test;
+
+using fixture::MapPlan;
+
+namespace {
+
+// A 20 × 15 map of free blue tiles, the party starting at (40, 40) facing
+// east, run by town.js.
+MapPlan OpenTown() {
+    MapPlan plan;
+    plan.AddLayer(20, 15, 0);
+    plan.startX = 40;
+    plan.startY = 40;
+    plan.startDirection = 2;
+    plan.script = "town.js";
+    plan.tileset = TwoColours();
+    return plan;
+}
+
+} // namespace
+
+// Exit or ExitMessage in a hook, a binding, a trigger, a doodad's or a
+// person's function, EnterMap or LeaveMap ends the game script as well, at
+// its next native call, without an error: a game that loops back to its
+// title ends, showing the message the callback gave.
+TEST_F(EndToEnd, ExitFromACallbackEndsAGameThatLoopsBackToItsTitle) {
+    struct Case {
+        const char* where;
+        const char* round; // the game's loop body after ChangeMap
+        const char* mapScript;
+        void (*addToMap)(MapPlan&);
+        const char* message; // "" for Exit()
+    };
+    const Case cases[] = {
+        {"a hook", "AddFrameHook(1, 'Quit'); MapEngine();", "", nullptr, "ended by a hook"},
+        {"a hook, without a message", "AddFrameHook(1, 'Quit'); MapEngine();", "", nullptr, ""},
+        {"a binding", "BindKey(KEY_ENTER, 'Quit'); MapEngine();", "", nullptr,
+         "ended by a binding"},
+        {"a trigger", "MapEngine();", "", [](MapPlan& m) { m.AddTrigger(40, 40, 0, "Quit"); },
+         "ended by a trigger"},
+        {"a doodad", "MapEngine();", "",
+         [](MapPlan& m) { m.AddDoodad(56, 40, 0, "red.rss", "Quit", false, 1); },
+         "ended by a doodad"},
+        {"a person", "MapEngine();", "",
+         [](MapPlan& m) { m.AddPerson(56, 40, 0, "elder", "red.rss", 0, "Quit"); },
+         "ended by a person"},
+        {"EnterMap", "MapEngine();", "function EnterMap() { Quit(); }\n", nullptr,
+         "ended by EnterMap"},
+        {"LeaveMap", "ChangeMap('');", "function LeaveMap() { Quit(); }\n", nullptr,
+         "ended by LeaveMap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string quit = *c.message ? std::string("ExitMessage('") + c.message + "')" : "Exit()";
+        WriteGame("var rounds = 0;\n"
+                  "function Quit() { " +
+                  quit +
+                  "; }\n"
+                  "function game() {\n"
+                  "  AddPartyCharacter('hero.rss');\n"
+                  "  while (true) {\n" // the title would be shown here
+                  "    if (++rounds == 3) ExitMessage('looped back to the title');\n"
+                  "    ChangeMap('town.rmp');\n    " +
+                  c.round +
+                  "\n"
+                  "  }\n"
+                  "}\n");
+        tree_.WriteFile(Game("scripts/town.js"),
+                        std::string(c.mapScript) + "function Quit() { " + quit + "; }\n");
+        MapPlan plan = OpenTown();
+        if (c.addToMap)
+            c.addToMap(plan);
+        WriteMap("town.rmp", plan);
+        WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+        WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
+        // Escape ends a map engine that goes on; the last presses dismiss
+        // the exit message.
+        tree_.WriteFile("input.txt", "500 press ENTER\n1500 press ESCAPE\n3000 press ESCAPE\n"
+                                     "4500 press ENTER\n6000 press ENTER\n");
+        EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_FALSE(run.hung);
+        EXPECT_EQ(run.errors.find("looped back"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("Script error"), std::string::npos) << run.errors;
+        if (*c.message) {
+            EXPECT_NE(run.errors.find(std::string(c.message) + "\n"), std::string::npos)
+                << run.errors;
+        }
+    }
+}
