@@ -94,6 +94,12 @@ public:
         (void)key;
         return 0;
     }
+    // Whether the last press of `key` typed a key that a script read from
+    // the queue (GetKey, a menu); keys dropped from it do not count.
+    virtual bool WasLastPressReceived(int key) {
+        (void)key;
+        return false;
+    }
     // Takes the oldest `key` from the key queue, leaving the others in
     // order; false when none is waiting.
     virtual bool TakeQueuedKey(int key) {

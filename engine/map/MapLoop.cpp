@@ -353,7 +353,9 @@ void MapEngineState::MapEngine() {
         if (f1 && !f1WasDown_)
             showFrameRate_ = !showFrameRate_;
         f1WasDown_ = f1;
-        if (host_.IsKeyPressed(KeyEscape))
+        // An Escape a script has read (a menu a binding opened, closed by
+        // it while the key is still down) was the script's.
+        if (host_.IsKeyPressed(KeyEscape) && !host_.WasLastPressReceived(KeyEscape))
             host_.SetExitRequested(true);
         sprites_.MovePartyByKeys();
         view_.TrackParty();

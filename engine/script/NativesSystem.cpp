@@ -158,9 +158,10 @@ int KeysLeft(NativeCall&) {
     return input::AreKeysLeft() ? 1 : 0;
 }
 
-// Waits for a key when none is queued.
+// Waits for a key when none is queued. The press counts as the script's:
+// an Escape read here does not also end a running map engine.
 int GetKey(NativeCall&) {
-    return input::GetQueuedKey();
+    return input::ReceiveQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {

@@ -193,6 +193,9 @@ uint32_t GameMapHost::KeyDownCount(int key) {
 bool GameMapHost::TakeQueuedKey(int key) {
     return input::TakeQueuedKey(key);
 }
+bool GameMapHost::WasLastPressReceived(int key) {
+    return input::WasLastPressReceived(key);
+}
 uint32_t GameMapHost::Milliseconds() {
     return platform::GetMilliseconds();
 }

@@ -78,6 +78,7 @@ public:
     int GetQueuedKey() override;
     uint32_t KeyDownCount(int key) override;
     bool TakeQueuedKey(int key) override;
+    bool WasLastPressReceived(int key) override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
     bool IsDevelopmentMode() override { return developmentMode_; }

@@ -95,3 +95,53 @@ TEST_F(EndToEnd, ExitFromACallbackEndsAGameThatLoopsBackToItsTitle) {
         }
     }
 }
+
+// An Escape press that a script read from the key queue (GetKey, or a menu
+// it closed) is the script's and does not end MapEngine, though the key is
+// still down when the binding returns; the next press does. An Escape that
+// a script only dropped (ClearKeyQueue) ends MapEngine as always.
+TEST_F(EndToEnd, EscapeThatAScriptReadDoesNotEndTheMapEngine) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        const char* keys;
+        int minimumUpdates, maximumUpdates; // before MapEngine ended
+    };
+    const Case cases[] = {
+        {"a menu a binding opened", "BindKey(KEY_M, 'OpenMenu');",
+         "300 press M 50\n600 down ESCAPE\n800 up ESCAPE\n1500 press ESCAPE 50\n", 60, 80},
+        {"GetKey in a binding", "BindKey(KEY_G, 'ReadKey');",
+         "300 press G 50\n600 down ESCAPE\n800 up ESCAPE\n1500 press ESCAPE 50\n", 60, 80},
+        {"ClearKeyQueue every update", "AddFrameHook(1, 'DropKeys');",
+         "600 down ESCAPE\n800 up ESCAPE\n1500 press ESCAPE 50\n", 30, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteGame(std::string("var updates = 0;\n"
+                              "function Count() { updates++; }\n"
+                              "function OpenMenu() {\n"
+                              "  var menu = Menu(); menu.addItem('one'); menu.addItem('two');\n"
+                              "  console.log('menu', menu.executeVertical(0, 0, 80, 32, 16));\n"
+                              "}\n"
+                              "function ReadKey() { console.log('read', GetKey()); }\n"
+                              "function DropKeys() { ClearKeyQueue(); }\n"
+                              "function game() {\n"
+                              "  ChangeMap('town.rmp');\n"
+                              "  AddFrameHook(1, 'Count');\n  ") +
+                  c.setup +
+                  "\n"
+                  "  MapEngine();\n"
+                  "  console.log('ended after', updates);\n"
+                  "}\n");
+        tree_.WriteFile(Game("scripts/town.js"), "");
+        WriteMap("town.rmp", OpenTown());
+        tree_.WriteFile("input.txt", c.keys);
+        EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        size_t at = run.errors.find("ended after ");
+        ASSERT_NE(at, std::string::npos) << run.errors;
+        int updates = std::atoi(run.errors.c_str() + at + 12);
+        EXPECT_GE(updates, c.minimumUpdates) << run.errors;
+        EXPECT_LE(updates, c.maximumUpdates) << run.errors;
+    }
+}
