@@ -48,6 +48,10 @@ public:
     // Teleports the party on a loaded map (a following camera comes along);
     // a place off the map changes nothing.
     void SetPartyPosition(int x, int y, int layer);
+    // A person made by a script, only while a map is loaded (not in
+    // LeaveMap, whose map's persons are gone already).
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer);
 
     // The parts, for what needs no loop.
     MapSprites& Sprites() { return sprites_; }

@@ -32,6 +32,7 @@ protected:
         place_.x = x;
         place_.y = y;
     }
+    void SetLayer(int32_t layer) { place_.layer = layer; }
 
 private:
     EntityKind kind_;
@@ -61,8 +62,13 @@ public:
     const std::string& Spriteset() const { return spriteset_; }
     uint8_t Movement() const { return movement_; }
     const std::string& Script() const { return script_; } // stored, not run
-    // Persons walk while the map runs; the layer stays.
+    // Persons walk while the map runs; the layer stays, unless a script
+    // puts the person elsewhere.
     using MapEntity::MoveTo;
+    void MoveTo(int32_t x, int32_t y, int32_t layer) {
+        MapEntity::MoveTo(x, y);
+        SetLayer(layer);
+    }
 
 private:
     std::string name_;

@@ -77,6 +77,11 @@ void MapEngineState::SetPartyPosition(int x, int y, int layer) {
         view_.TrackParty();
 }
 
+bool MapEngineState::CreatePerson(const std::string& name, const std::string& spriteset, int x,
+                                  int y, int layer) {
+    return mapLoaded_ && sprites_.CreatePerson(name, spriteset, x, y, layer);
+}
+
 void MapEngineState::ChangeMap(const std::string& name) {
     // EnterMap and LeaveMap may change maps themselves; a map that always
     // does would otherwise nest without end.

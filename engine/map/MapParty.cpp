@@ -69,12 +69,7 @@ void MapSprites::PlaceParty() {
 // just walked straight to (x, y) in the direction it faces, so member k
 // stands 16 × k moves behind it.
 bool MapSprites::SetPartyPosition(int x, int y, int layer) {
-    const Tileset& tileset = map_.GetTileset();
-    if (!map_.IsValidLayer(layer) || x < 0 || y < 0)
-        return false;
-    const MapLayer& cells = map_.Layer(layer);
-    if (x >= int64_t{cells.Width()} * tileset.TileWidth() ||
-        y >= int64_t{cells.Height()} * tileset.TileHeight())
+    if (!IsOnMap(x, y, layer))
         return false;
     place_.x = x;
     place_.y = y;

@@ -95,6 +95,40 @@ public:
     }
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
+
+    // Not slots: persons under script control, found by name (unknown
+    // names change nothing). See map::MapSprites for what each does.
+    virtual bool IsCommandQueueEmpty(const std::string& name) {
+        (void)name;
+        return true;
+    }
+    virtual void SetPersonPosition(const std::string& name, int x, int y, int layer) {
+        (void)name, (void)x, (void)y, (void)layer;
+    }
+    virtual void SetPersonDirection(const std::string& name, int direction) {
+        (void)name, (void)direction;
+    }
+    virtual int GetPersonIndex(const std::string& name) {
+        (void)name;
+        return -1;
+    }
+    // Only while a map is loaded; false when nothing was made.
+    virtual bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                              int layer) {
+        (void)name, (void)spriteset, (void)x, (void)y, (void)layer;
+        return false;
+    }
+    virtual bool DestroyPerson(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    virtual void SetPersonVisible(const std::string& name, bool visible) {
+        (void)name, (void)visible;
+    }
+    virtual bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) {
+        (void)name, (void)x, (void)y, (void)persons;
+        return false;
+    }
 };
 
 } // namespace talvex::script

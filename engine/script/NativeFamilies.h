@@ -13,5 +13,6 @@ bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global);  // NativesSu
 bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesObjects.cpp
 bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global); // NativesMapQueries.cpp
 bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global);  // NativesConsole.cpp
+bool DefinePersonNatives(JSContext* cx, JS::HandleObject global);   // NativesPersons.cpp
 
 } // namespace talvex::script

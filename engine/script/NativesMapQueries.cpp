@@ -48,6 +48,10 @@ int GetPersonDirection(NativeCall&, int number) {
     return Person(number).direction;
 }
 
+int GetPersonLayer(NativeCall&, int number) {
+    return Person(number).layer;
+}
+
 std::string GetPersonName(NativeCall&, int number) {
     return Person(number).name;
 }
@@ -70,6 +74,7 @@ const JSFunctionSpec MapQueryNatives[] = {
     TALVEX_NATIVE("GetPersonY", GetPersonY, Frame::Any),
     TALVEX_NATIVE("GetPersonDirection", GetPersonDirection, Frame::Any),
     TALVEX_NATIVE("GetPersonName", GetPersonName, Frame::Any),
+    TALVEX_NATIVE("GetPersonLayer", GetPersonLayer, Frame::Any),
     TALVEX_NATIVE("SetCameraPosition", SetCameraPosition, Frame::Any),
     TALVEX_NATIVE("FollowParty", FollowParty, Frame::Any),
     JS_FS_END,

@@ -224,7 +224,8 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
         !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
-        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global)) {
+        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global) ||
+        !DefinePersonNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;

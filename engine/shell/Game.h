@@ -75,6 +75,15 @@ public:
     bool GetPerson(int index, map::PersonView& person) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
+    bool IsCommandQueueEmpty(const std::string& name) override;
+    void SetPersonPosition(const std::string& name, int x, int y, int layer) override;
+    void SetPersonDirection(const std::string& name, int direction) override;
+    int GetPersonIndex(const std::string& name) override;
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer) override;
+    bool DestroyPerson(const std::string& name) override;
+    void SetPersonVisible(const std::string& name, bool visible) override;
+    bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back

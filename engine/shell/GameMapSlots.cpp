@@ -118,4 +118,30 @@ void Game::FollowParty(bool on) {
     mapEngine_->View().FollowParty(on);
 }
 
+bool Game::IsCommandQueueEmpty(const std::string& name) {
+    return mapEngine_->Sprites().IsCommandQueueEmpty(name);
+}
+void Game::SetPersonPosition(const std::string& name, int x, int y, int layer) {
+    mapEngine_->Sprites().SetPersonPosition(name, x, y, layer);
+}
+void Game::SetPersonDirection(const std::string& name, int direction) {
+    mapEngine_->Sprites().SetPersonDirection(name, direction);
+}
+int Game::GetPersonIndex(const std::string& name) {
+    return mapEngine_->Sprites().PersonIndex(name);
+}
+bool Game::CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                        int layer) {
+    return mapEngine_->CreatePerson(name, spriteset, x, y, layer);
+}
+bool Game::DestroyPerson(const std::string& name) {
+    return mapEngine_->Sprites().DestroyPerson(name);
+}
+void Game::SetPersonVisible(const std::string& name, bool visible) {
+    mapEngine_->Sprites().SetPersonVisible(name, visible);
+}
+bool Game::IsPersonObstructed(const std::string& name, int x, int y, bool persons) {
+    return mapEngine_->Sprites().IsPersonObstructed(name, x, y, persons);
+}
+
 } // namespace talvex::shell

@@ -145,3 +145,63 @@ TEST_F(EndToEnd, EscapeThatAScriptReadDoesNotEndTheMapEngine) {
         EXPECT_LE(updates, c.maximumUpdates) << run.errors;
     }
 }
+
+// A script makes a person, walks it around a wall by asking where it would
+// be blocked, waits for its commands to be done, puts it elsewhere, turns
+// it, hides it and destroys it; the frames show it and then do not.
+TEST_F(EndToEnd, PersonsUnderScriptControl) {
+    WriteGame(
+        "function game() {\n"
+        "  ChangeMap('town.rmp');\n"
+        "  console.log('made', CreatePerson('cat', 'red.rss', 120, 40, 0),\n"
+        "              CreatePerson('cat', 'red.rss', 0, 0, 0), GetPersonIndex('cat'),\n"
+        "              GetPersonIndex('dog'), GetPersonCount());\n"
+        "  var x = 120, y = 40;\n"
+        "  while (!IsPersonObstructed('cat', x + 1, y)) { QueueCommand('cat', WALK_EAST, false); "
+        "x++; }\n"
+        "  while (IsPersonObstructed('cat', x + 1, y)) { QueueCommand('cat', WALK_SOUTH, false); "
+        "y++; }\n"
+        "  for (var i = 0; i < 30; i++) QueueCommand('cat', WALK_EAST, false);\n"
+        "  var updates = 0;\n"
+        "  while (!IsCommandQueueEmpty('cat')) { UpdateMap(); updates++; }\n"
+        "  console.log('walked', updates, GetPersonX(0), GetPersonY(0));\n"
+        "  SetPersonPosition('cat', 200, 100);\n"
+        "  SetPersonDirection('cat', 6);\n"
+        "  console.log('placed', GetPersonX(0), GetPersonY(0), GetPersonLayer(0),"
+        " GetPersonDirection(0));\n"
+        "  RenderMap(); FlipScreen();\n"
+        "  SetPersonVisible('cat', false);\n"
+        "  RenderMap(); FlipScreen();\n"
+        "  console.log('destroyed', DestroyPerson('cat'), DestroyPerson('cat'), "
+        "GetPersonCount());\n"
+        "}\n");
+    tree_.WriteFile(Game("scripts/town.js"), "");
+    // A wall of tile 1 in column 10, rows 0 to 4.
+    MapPlan plan = OpenTown();
+    plan.startX = 160;
+    plan.startY = 120;
+    for (int row = 0; row < 5; ++row)
+        plan.layers[0].cells[row * 20 + 10] = 1;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            plan.tileset.TileAt(1).SetObstructed(x, y, true);
+    WriteMap("town.rmp", plan);
+    WriteSquare(tree_.Path(Game("spritesets/red.rss")), Red);
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    // The base reaches 8 pixels right of and below the position: blocked
+    // east at 151, free south from 87.
+    for (const char* line :
+         {"scripts/game.js:3: made true false 0 -1 1\n", "scripts/game.js:12: walked 108 181 87\n",
+          "scripts/game.js:15: placed 200 100 0 6\n",
+          "scripts/game.js:19: destroyed true false 0\n"})
+        EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
+    ASSERT_EQ(FrameCount(), 2);
+    Picture map;
+    map.Fill(0, 0, 320, 240, Blue);
+    map.Fill(160, 0, 16, 80, Green);
+    EXPECT_EQ(Differences(2, map), 0);
+    map.Fill(200 - 7, 100 - 7, 16, 16, Red);
+    EXPECT_EQ(Differences(1, map), 0);
+}
