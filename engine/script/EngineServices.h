@@ -29,6 +29,8 @@ class SpritesetCache;
 
 namespace talvex::script {
 
+class ScriptHost;
+
 class EngineServices {
 public:
     virtual ~EngineServices() = default;
@@ -76,6 +78,9 @@ public:
     // Not a slot: true while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }
+    // Not a slot: the game script's host, for map scripts that call its
+    // functions; null while there is none.
+    virtual ScriptHost* GameScript() { return nullptr; }
     // Not a slot: after Exit or ExitMessage, wherever they ran, the game
     // script ends silently at its next native call (ScriptHost::ending).
     virtual void EndGameScript() {}

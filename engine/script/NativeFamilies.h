@@ -14,5 +14,6 @@ bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesOb
 bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global); // NativesMapQueries.cpp
 bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global);  // NativesConsole.cpp
 bool DefinePersonNatives(JSContext* cx, JS::HandleObject global);   // NativesPersons.cpp
+bool DefineSharedNatives(JSContext* cx, JS::HandleObject global);   // NativesShared.cpp
 
 } // namespace talvex::script

@@ -47,6 +47,10 @@ constexpr auto InterruptPeriod = std::chrono::milliseconds(4);
 
 const JSClass GlobalClass = {
     "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+// The realm that holds the object all environments share; no script runs
+// in it.
+const JSClass SharedGlobalClass = {
+    "shared", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 // Asks the context for its interrupt callback at a steady pace, standing in
 // for a callback on every backward branch. It only raises a flag; the
@@ -84,6 +88,9 @@ struct Runtime {
     int interruptsSinceCloseCheck = 0;
     uint32_t maxHeapBytes = DefaultMaxHeapBytes;     // for contexts made from now on
     uint32_t contextHeapLimit = DefaultMaxHeapBytes; // the context's own
+    // The object every script environment of the game shares, made in the
+    // realm of the first environment; dropped with the context.
+    std::unique_ptr<JS::PersistentRootedObject> shared;
 };
 
 Runtime& TheRuntime() {
@@ -225,7 +232,7 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
         !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
         !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global) ||
-        !DefinePersonNatives(cx, global)) {
+        !DefinePersonNatives(cx, global) || !DefineSharedNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -318,6 +325,7 @@ void SetScriptHeapLimit(uint32_t maxHeapBytes) {
 bool FinishScripting() {
     Runtime& runtime = TheRuntime();
     runtime.ticker.reset();
+    runtime.shared.reset();
     // Hosts outliving the context keep their fields but lose the script side.
     std::vector<ScriptHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
     for (ScriptHost* host : hosts)
@@ -478,6 +486,36 @@ ScriptFiles& Files() {
 JSContext* ScriptContext() {
     return TheRuntime().cx;
 }
+
+// (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+JSObject* SharedObject(JSContext* cx) {
+    Runtime& runtime = TheRuntime();
+    if (!runtime.shared) {
+        // In a realm of its own, so that it keeps no script environment
+        // alive; only what scripts store in it does.
+        JS::RealmOptions options;
+        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &SharedGlobalClass, nullptr,
+                                                       JS::DontFireOnNewGlobalHook, options));
+        if (!global)
+            return nullptr;
+        JSAutoRealm realm(cx, global);
+        JS::RootedObject made(cx, JS_NewPlainObject(cx));
+        if (!made)
+            return nullptr;
+        runtime.shared = std::make_unique<JS::PersistentRootedObject>(cx, made);
+    }
+    JS::RootedObject shared(cx, *runtime.shared);
+    if (!JS_WrapObject(cx, &shared))
+        return nullptr;
+    return shared;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 JSObject* HostGlobal(const ScriptHost& host) {
     return host.environment ? host.environment->global.get() : nullptr;

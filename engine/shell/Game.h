@@ -97,6 +97,7 @@ public:
     map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
     void EndGameScript() override;
+    script::ScriptHost* GameScript() override { return host_.get(); }
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 

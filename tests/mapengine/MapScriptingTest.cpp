@@ -205,3 +205,50 @@ TEST_F(EndToEnd, PersonsUnderScriptControl) {
     map.Fill(200 - 7, 100 - 7, 16, 16, Red);
     EXPECT_EQ(Differences(1, map), 0);
 }
+
+// A map script calls game-script functions with arguments and gets their
+// results (an exception comes back as one it can catch); both scripts read
+// and write one shared object. A name the game script lacks is an error.
+TEST_F(EndToEnd, MapScriptsCallTheGameScriptAndShareAnObject) {
+    WriteGame("var gold = 0;\n"
+              "function AddGold(n, why) { gold += n; Shared.log.push(why); return gold; }\n"
+              "function Refuse() { throw new Error('no gold'); }\n"
+              "function game() {\n"
+              "  Shared.log = [];\n"
+              "  Shared.hero = { name: 'Aino' };\n"
+              "  ChangeMap('town.rmp');\n"
+              "  UpdateMap();\n"
+              "  console.log('game sees', gold, Shared.log.join(','), Shared.visits,"
+              " Shared.hero.level);\n"
+              "  ChangeMap('broken.rmp');\n"
+              "}\n");
+    tree_.WriteFile(Game("scripts/town.js"),
+                    "function EnterMap() {\n"
+                    "  console.log('map sees', Shared.hero.name, CallGameFunction('AddGold', 5,"
+                    " 'entered'));\n"
+                    "  Shared.visits = 1;\n"
+                    "  Shared.hero.level = 2;\n"
+                    "  try { CallGameFunction('Refuse'); } catch (e) { console.log('caught',"
+                    " e.message); }\n"
+                    "}\n"
+                    "function Step() { console.log('step', CallGameFunction('AddGold', 10,"
+                    " 'stepped')); }\n");
+    tree_.WriteFile(Game("scripts/broken.js"),
+                    "function EnterMap() {\n  CallGameFunction('Missing');\n}\n");
+    MapPlan town = OpenTown();
+    town.AddTrigger(40, 40, 0, "Step");
+    WriteMap("town.rmp", town);
+    MapPlan broken = OpenTown();
+    broken.script = "broken.js";
+    WriteMap("broken.rmp", broken);
+    tree_.WriteFile("input.txt", DismissingInput());
+
+    EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* line :
+         {"scripts/town.js:2: map sees Aino 5\n", "scripts/town.js:5: caught no gold\n",
+          "scripts/town.js:7: step 15\n", "scripts/game.js:9: game sees 15 entered,stepped 1 2\n",
+          "Script error in 'scripts/broken.js', line: 2\n\nCallGameFunction: the game script has "
+          "no function 'Missing'\n"})
+        EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
+}
