@@ -31,6 +31,9 @@ public:
     virtual ~MapEngineHost() = default;
 
     virtual void ExitWithMessage(const std::string& text) = 0;
+    // A mistake in the game's data that the engine works around; for the
+    // game's author, on standard error ("warning: " and the text).
+    virtual void Warn(const std::string& text) { (void)text; }
     virtual bool IsExitRequested() = 0;
     // The map engine clears the flag when MapEngine starts and sets it on
     // Escape.

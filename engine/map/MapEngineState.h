@@ -39,7 +39,12 @@ public:
     // triggers and touched doodads.
     void UpdateMap();
     void RenderMap();
-    void ChangeMap(const std::string& name);
+    // With an entrance of the map the party enters there, facing its way;
+    // at the map's start when the map has no such entrance (warned).
+    void ChangeMap(const std::string& name, const std::string& entrance = "");
+    // The name ChangeMap was given for the loaded map (also in its
+    // LeaveMap); empty while no map is loaded.
+    std::string CurrentMapName() const;
     // The map as last read, loaded or not: LeaveMap and the end of the
     // game still work on the map being left.
     Map* CurrentMap() { return &map_; }
@@ -67,7 +72,8 @@ public:
     bool IsFrameRateShown() const { return showFrameRate_; }
 
 private:
-    void ChangeMapOnce(const std::string& name);
+    void ChangeMapOnce(const std::string& name, const std::string& entrance);
+    void EnterAt(const std::string& name, const std::string& entrance);
     void CheckEntityFunctions(const std::string& path);
     void RunFrameHooks();
     void RunExits();
@@ -105,6 +111,7 @@ private:
     std::vector<std::string> mapSources_;
     std::string mapSourcesStamp_;
     bool reloadingInPlace_ = false;
+    bool leavingMap_ = false; // LeaveMap runs
 };
 
 } // namespace talvex::map

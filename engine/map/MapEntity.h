@@ -46,10 +46,15 @@ public:
           fadeTime_(fadeTime) {}
     const std::string& Destination() const { return destination_; }
     uint16_t FadeTime() const { return fadeTime_; } // milliseconds
+    // The destination's entrance the party enters at; empty for its start.
+    // The map's extension block gives it after the entity was read.
+    const std::string& Entrance() const { return entrance_; }
+    void SetEntrance(std::string entrance) { entrance_ = std::move(entrance); }
 
 private:
     std::string destination_;
     uint16_t fadeTime_;
+    std::string entrance_;
 };
 
 class PersonEntity : public MapEntity {

@@ -82,7 +82,7 @@ bool MapEngineState::CreatePerson(const std::string& name, const std::string& sp
     return mapLoaded_ && sprites_.CreatePerson(name, spriteset, x, y, layer);
 }
 
-void MapEngineState::ChangeMap(const std::string& name) {
+void MapEngineState::ChangeMap(const std::string& name, const std::string& entrance) {
     // EnterMap and LeaveMap may change maps themselves; a map that always
     // does would otherwise nest without end.
     if (changeDepth_ >= MaxNestedMapChanges) {
@@ -90,11 +90,26 @@ void MapEngineState::ChangeMap(const std::string& name) {
         return;
     }
     ++changeDepth_;
-    ChangeMapOnce(name);
+    ChangeMapOnce(name, entrance);
     --changeDepth_;
 }
 
-void MapEngineState::ChangeMapOnce(const std::string& name) {
+std::string MapEngineState::CurrentMapName() const {
+    return mapLoaded_ || leavingMap_ ? mapName_ : std::string();
+}
+
+void MapEngineState::EnterAt(const std::string& name, const std::string& entrance) {
+    const MapEntrance* at = map_.FindEntrance(entrance);
+    if (!at) {
+        host_.Warn("maps/" + name + " has no entrance '" + entrance +
+                   "'; the party enters at the map's start");
+        return;
+    }
+    sprites_.PlaceParty(TrailEntry{at->direction, at->x, at->y, at->layer});
+    view_.SetCamera(MapView::Camera{at->x, at->y, true});
+}
+
+void MapEngineState::ChangeMapOnce(const std::string& name, const std::string& entrance) {
     // A map script may change maps from LeaveMap or EnterMap; the
     // generation tells whether that happened while it ran.
     uint64_t generation = ++mapGeneration_;
@@ -103,7 +118,9 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     bool wasLoaded = mapLoaded_;
     mapLoaded_ = false;
     if (wasLoaded && host_.HasMapScript()) {
+        leavingMap_ = true;
         host_.CallMapFunction("LeaveMap");
+        leavingMap_ = false;
         if (generation != mapGeneration_) {
             // LeaveMap entered another map; this change replaces it.
             generation = ++mapGeneration_;
@@ -130,6 +147,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();
     view_.SetCamera(MapView::Camera{map_.StartX(), map_.StartY(), true});
+    if (!entrance.empty())
+        EnterAt(name, entrance);
     if (!reloadingInPlace_ || map_.MusicName() != playingMusic)
         host_.PlayMusic("music/" + map_.MusicName());
     // An Escape that ended MapEngine does not stop a later change; an error
@@ -210,10 +229,11 @@ void MapEngineState::RunExits() {
             continue;
         const auto& exit = static_cast<const ExitEntity&>(entity);
         std::string destination = exit.Destination();
+        std::string entrance = exit.Entrance();
         int fadeTime = exit.FadeTime();
         view_.RenderFrame();
         host_.FadeOut(fadeTime);
-        ChangeMap(destination);
+        ChangeMap(destination, entrance);
         view_.RenderFrame();
         host_.FadeIn(fadeTime);
     }

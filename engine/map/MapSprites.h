@@ -34,8 +34,12 @@ public:
     // The party.
     void ClearParty();
     void AddPartyCharacter(const std::string& spriteset);
-    // Every member and the whole trail at the map's start.
+    // Every member and the whole trail at the map's start, or at `place`.
     void PlaceParty();
+    void PlaceParty(const TrailEntry& place);
+    // Turns the party and its leader (0 north to 7); other numbers change
+    // nothing.
+    bool SetPartyDirection(int direction);
     // Teleports the party; false (nothing changed) for a place off the map.
     // The followers line up behind the leader.
     bool SetPartyPosition(int x, int y, int layer);

@@ -101,6 +101,15 @@ public:
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
 
+    // Not slots: entrances, the party's direction and the loaded map's name.
+    virtual void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
+        (void)entrance;
+        ChangeMap(name);
+    }
+    virtual int GetPartyDirection() { return 0; }
+    virtual void SetPartyDirection(int direction) { (void)direction; }
+    virtual std::string GetCurrentMap() { return {}; }
+
     // Not slots: persons under script control, found by name (unknown
     // names change nothing). See map::MapSprites for what each does.
     virtual bool IsCommandQueueEmpty(const std::string& name) {

@@ -21,6 +21,18 @@ int GetPartyLayer(NativeCall&) {
     return Services().GetPartyLayer();
 }
 
+int GetPartyDirection(NativeCall&) {
+    return Services().GetPartyDirection();
+}
+
+void SetPartyDirection(NativeCall&, int direction) {
+    Services().SetPartyDirection(direction);
+}
+
+std::string GetCurrentMap(NativeCall&) {
+    return Services().GetCurrentMap();
+}
+
 // Without a layer the party stays on its own.
 void SetPartyPosition(NativeCall&, int x, int y, std::optional<int> layer) {
     Services().SetPartyPosition(x, y, layer ? *layer : Services().GetPartyLayer());
@@ -68,6 +80,9 @@ const JSFunctionSpec MapQueryNatives[] = {
     TALVEX_NATIVE("GetPartyX", GetPartyX, Frame::Any),
     TALVEX_NATIVE("GetPartyY", GetPartyY, Frame::Any),
     TALVEX_NATIVE("GetPartyLayer", GetPartyLayer, Frame::Any),
+    TALVEX_NATIVE("GetPartyDirection", GetPartyDirection, Frame::Any),
+    TALVEX_NATIVE("SetPartyDirection", SetPartyDirection, Frame::Any),
+    TALVEX_NATIVE("GetCurrentMap", GetCurrentMap, Frame::Any),
     TALVEX_NATIVE("SetPartyPosition", SetPartyPosition, Frame::Any),
     TALVEX_NATIVE("GetPersonCount", GetPersonCount, Frame::Any),
     TALVEX_NATIVE("GetPersonX", GetPersonX, Frame::Any),

@@ -75,6 +75,10 @@ public:
     bool GetPerson(int index, map::PersonView& person) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
+    void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) override;
+    int GetPartyDirection() override;
+    void SetPartyDirection(int direction) override;
+    std::string GetCurrentMap() override;
     bool IsCommandQueueEmpty(const std::string& name) override;
     void SetPersonPosition(const std::string& name, int x, int y, int layer) override;
     void SetPersonDirection(const std::string& name, int direction) override;

@@ -25,6 +25,11 @@ void GameMapHost::ExitWithMessage(const std::string& text) {
     links_.exitWithMessage(text);
 }
 
+void GameMapHost::Warn(const std::string& text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 bool GameMapHost::IsExitRequested() {
     return links_.isExitRequested();
 }

@@ -46,6 +46,7 @@ public:
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
+    void Warn(const std::string& text) override;
     bool IsExitRequested() override;
     void SetExitRequested(bool requested) override;
     bool IsGameEnding() override;

@@ -118,6 +118,19 @@ void Game::FollowParty(bool on) {
     mapEngine_->View().FollowParty(on);
 }
 
+void Game::ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
+    mapEngine_->ChangeMap(name, entrance);
+}
+int Game::GetPartyDirection() {
+    return mapEngine_->Sprites().PartyDirection();
+}
+void Game::SetPartyDirection(int direction) {
+    mapEngine_->Sprites().SetPartyDirection(direction);
+}
+std::string Game::GetCurrentMap() {
+    return mapEngine_->CurrentMapName();
+}
+
 bool Game::IsCommandQueueEmpty(const std::string& name) {
     return mapEngine_->Sprites().IsCommandQueueEmpty(name);
 }

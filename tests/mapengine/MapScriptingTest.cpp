@@ -252,3 +252,51 @@ TEST_F(EndToEnd, MapScriptsCallTheGameScriptAndShareAnObject) {
           "no function 'Missing'\n"})
         EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
 }
+
+// ChangeMap with an entrance and an exit that names one put the party at
+// the map's entrances, facing their way; the party's direction can be read
+// and set, and GetCurrentMap names the loaded map.
+TEST_F(EndToEnd, EntrancesPlaceThePartyAndTheMapIsNamed) {
+    WriteGame("function Report(where) {\n"
+              "  console.log(where, GetCurrentMap(), GetPartyX(), GetPartyY(), GetPartyLayer(),"
+              " GetPartyDirection());\n"
+              "}\n"
+              "function game() {\n"
+              "  AddPartyCharacter('hero.rss');\n"
+              "  ChangeMap('town.rmp', 'gate'); Report('gate');\n"
+              "  SetPartyDirection(1); SetPartyDirection(9); Report('turned');\n"
+              "  ChangeMap('field.rmp'); Report('field');\n"
+              "  UpdateMap(); Report('through the exit');\n"
+              "  RenderMap(); FlipScreen();\n"
+              "  ChangeMap(''); Report('no map');\n"
+              "}\n");
+    tree_.WriteFile(Game("scripts/town.js"), "");
+    using fixture::operator+;
+    MapPlan town = OpenTown();
+    town.AddLayer(20, 15, 0).flags = 1; // hidden, so the party on layer 0 shows
+    town.after = fixture::Extension(
+        1,
+        fixture::Chunk("ENTR", fixture::Counted(2, fixture::Entrance("gate", 300, 120, 1, 6) +
+                                                       fixture::Entrance("well", 100, 200, 0, 0))));
+    WriteMap("town.rmp", town);
+    MapPlan field = OpenTown();
+    field.AddExit(40, 40, 0, "town.rmp");
+    field.after = fixture::Extension(
+        1, fixture::Chunk("EXEN", fixture::Counted(1, fixture::ExitEntrance(0, "well"))));
+    WriteMap("field.rmp", field);
+    WriteSquare(tree_.Path(Game("spritesets/hero.rss")), White);
+
+    EngineRun run = Play();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const char* line : {"scripts/game.js:2: gate town.rmp 300 120 1 6\n",
+                             "scripts/game.js:2: turned town.rmp 300 120 1 1\n",
+                             "scripts/game.js:2: field field.rmp 40 40 0 2\n",
+                             "scripts/game.js:2: through the exit town.rmp 100 200 0 0\n",
+                             "scripts/game.js:2: no map  100 200 0 0\n"})
+        EXPECT_NE(run.errors.find(line), std::string::npos) << line << run.errors;
+    ASSERT_EQ(FrameCount(), 1);
+    Picture expected;
+    expected.Fill(0, 0, 320, 240, Blue);
+    expected.Fill(100 - 7, 200 - 7, 16, 16, White);
+    EXPECT_EQ(Differences(1, expected), 0);
+}
