@@ -7,7 +7,6 @@
 #include "script/NativeFamilies.h"
 
 #include <js/CallAndConstruct.h>
-#include <js/Wrapper.h>
 #include <stdexcept>
 
 namespace talvex::script {
