@@ -76,10 +76,10 @@ inline EngineServices& Services() {
 // it or after a failed run); for engine code that calls into a host.
 JSContext* ScriptContext();
 JSObject* HostGlobal(const ScriptHost& host);
-// The object that every script environment of the running game shares
-// (made with the first one), as the current realm sees it; null when out
-// of memory.
-JSObject* SharedObject(JSContext* cx);
+// Defines on `global`, as the property `name`, the object that every script
+// environment of the running game shares (made with the first one, in a
+// realm of its own); false when out of memory.
+bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name);
 // The running game's file access (package, then disk). Names from scripts
 // go through OpenScriptFile / ScriptFileSize, which keep them inside the game.
 ScriptFiles& Files();

@@ -55,18 +55,9 @@ const JSFunctionSpec SharedNatives[] = {
 } // namespace
 
 // `Shared` is an ordinary global: a script that declares its own keeps it.
-// (GCC 12 takes the stack root's registration for a dangling pointer.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
 bool DefineSharedNatives(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject shared(cx, SharedObject(cx));
-    return shared && JS_DefineFunctions(cx, global, SharedNatives) &&
-           JS_DefineProperty(cx, global, "Shared", shared, 0);
+    return JS_DefineFunctions(cx, global, SharedNatives) &&
+           DefineSharedObject(cx, global, "Shared");
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace talvex::script

@@ -492,6 +492,9 @@ JSContext* ScriptContext() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
+namespace {
+
+// The shared object as the current realm sees it; null when out of memory.
 JSObject* SharedObject(JSContext* cx) {
     Runtime& runtime = TheRuntime();
     if (!runtime.shared) {
@@ -512,6 +515,13 @@ JSObject* SharedObject(JSContext* cx) {
     if (!JS_WrapObject(cx, &shared))
         return nullptr;
     return shared;
+}
+
+} // namespace
+
+bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name) {
+    JS::RootedObject shared(cx, SharedObject(cx));
+    return shared && JS_DefineProperty(cx, global, name, shared, 0);
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
