@@ -2,6 +2,7 @@
 
 #include "common/FormatReader.h"
 #include "common/MapExtension.h"
+#include "common/MapWriter.h"
 
 #include <cstring>
 
@@ -159,6 +160,8 @@ bool Map::ReadContent(std::FILE* file) {
     startY_ = ReadLe16(header + 13);
     startLayer_ = header[15];
     startDirection_ = header[16];
+    centersSmallMap_ = std::memcmp(header + MapOptionsTagAt, MapOptionsTag, 4) == 0 &&
+                       (header[MapOptionsTagAt + 4] & MapOptionCentered);
 
     std::string tilesetName;
     if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName_) ||

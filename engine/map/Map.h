@@ -82,6 +82,9 @@ public:
     int32_t StartDirection() const { return startDirection_; }
     const std::string& MusicName() const { return musicName_; }
     const std::string& ScriptName() const { return scriptName_; }
+    // Whether the file asks for the map to be centred when it is smaller
+    // than the screen.
+    bool CentersSmallMap() const { return centersSmallMap_; }
     // From the map's extension block; none for a map of the plain format.
     const std::vector<MapEntrance>& Entrances() const { return entrances_; }
     // The first entrance of that name (case counts); null for none.
@@ -139,6 +142,7 @@ private:
     int32_t startDirection_ = 0;
     std::string musicName_;
     std::string scriptName_;
+    bool centersSmallMap_ = false;
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     std::vector<MapEntrance> entrances_;
