@@ -186,6 +186,11 @@ void Game::ExitGame() {
     ExitWithMessage("");
 }
 
+void Game::EndGameScript() {
+    if (host_)
+        host_->ending = true;
+}
+
 // The last message is the one shown, so each goes to standard error when it
 // is given, led by the script line that gave it: the first cause of a chain
 // of failures stays in the terminal. The same line twice in a row (a script

@@ -76,6 +76,19 @@ public:
     void SetMapCentering(bool on) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
+    void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) override;
+    int GetPartyDirection() override;
+    void SetPartyDirection(int direction) override;
+    std::string GetCurrentMap() override;
+    bool IsCommandQueueEmpty(const std::string& name) override;
+    void SetPersonPosition(const std::string& name, int x, int y, int layer) override;
+    void SetPersonDirection(const std::string& name, int direction) override;
+    int GetPersonIndex(const std::string& name) override;
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer) override;
+    bool DestroyPerson(const std::string& name) override;
+    void SetPersonVisible(const std::string& name, bool visible) override;
+    bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
@@ -88,6 +101,8 @@ public:
     // The map engine's spriteset cache, which script spritesets share.
     map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
+    void EndGameScript() override;
+    script::ScriptHost* GameScript() override { return host_.get(); }
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 

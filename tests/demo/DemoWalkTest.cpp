@@ -201,16 +201,18 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     EXPECT_NE(save.find("townChest=1"), std::string::npos) << save;
     EXPECT_NE(save.find("fieldChest=0"), std::string::npos) << save;
 
-    // Continue reads it: the welcome back dialogue over the fields, then
-    // the question before quitting.
+    // Continue reads it: the welcome back dialogue over the fields beside
+    // the rune (the bridge is in sight, the tall grass by the road is not),
+    // then the question before quitting.
     DemoRun again = Play(tree, "demo", ContinueKeys(), 5);
     ASSERT_EQ(again.exitCode, 0) << again.standardError;
     EXPECT_EQ(again.standardError, "");
     std::vector<Episode> welcome = DialogueEpisodes(again.frames);
     ASSERT_EQ(welcome.size(), 2u);
     ASSERT_LT(welcome[0].last + 1, again.frames.size());
-    EXPECT_TRUE(Find(again.frames[welcome[0].last + 1].picture, Tile(TileTallGrass)).Found())
-        << "continue did not lead to the fields";
+    const Surface& continued = again.frames[welcome[0].last + 1].picture;
+    EXPECT_TRUE(Find(continued, Tile(TileBridge)).Found()) << "continue did not lead to the rune";
+    EXPECT_FALSE(Find(continued, Tile(TileTallGrass)).Found()) << "continue led to the road";
 
     // The count in the welcome comes from the file: seven saves read
     // differently from one.

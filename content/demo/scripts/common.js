@@ -6,13 +6,6 @@ var DIALOG_KEYS = [KEY_ENTER, KEY_SPACE];
 // Tiles of content/demo/art/tiles.png that the scripts change.
 var TILE_CHEST = 21, TILE_CHEST_OPEN = 22;
 
-// A map script tells the game script something by adding a frame hook that
-// names one of the game script's functions; the function runs at the next
-// map update and removes its hook again (see main.js).
-function TellGame(name) {
-  AddFrameHook(1, name);
-}
-
 // True once Enter or Space has been typed; other keys are dropped.
 function DialogKeyTyped() {
   while (KeysLeft()) {
