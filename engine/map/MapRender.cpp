@@ -35,6 +35,14 @@ DrawEntry DoodadEntry(const ScreenPoint& at, const Doodad& doodad) {
     return EntryFor(at, *doodad.spriteset, doodad.spriteset->FrameImage(0, doodad.frame));
 }
 
+// Hidden persons are not drawn; doodads always are.
+bool IsShown(const Person& person) {
+    return person.visible;
+}
+bool IsShown(const Doodad&) {
+    return true;
+}
+
 ScreenPoint Offset(const ScreenPoint& origin, const MapEntity& entity) {
     return ScreenPoint{origin.x + entity.X(), origin.y + entity.Y()};
 }
@@ -55,7 +63,7 @@ std::vector<DrawEntry> MapView::SpritesOnLayer(int layer) const {
         if (member.layer == layer)
             list.push_back(MemberEntry(MapToScreen(member.x, member.y), member));
     for (const Person& person : sprites_.Persons())
-        if (person.entity->Layer() == layer)
+        if (person.entity->Layer() == layer && IsShown(person))
             list.push_back(PersonEntry(Offset(origin, *person.entity), person));
     for (const Doodad& doodad : sprites_.Doodads())
         if (doodad.entity->Layer() == layer)
@@ -88,8 +96,9 @@ void MapView::FindSpritesOnScreen() {
     auto addNear = [&](const auto& all, auto entryOf) {
         std::sort(scratch_.near.begin(), scratch_.near.end());
         for (uint32_t index : scratch_.near)
-            add(all[index].entity->Layer(),
-                entryOf(Offset(origin, *all[index].entity), all[index]));
+            if (IsShown(all[index]))
+                add(all[index].entity->Layer(),
+                    entryOf(Offset(origin, *all[index].entity), all[index]));
         scratch_.near.clear();
     };
     scratch_.near.clear();

@@ -135,11 +135,10 @@ void MapSprites::LoadDoodads() {
 }
 
 void MapSprites::ReleasePersons() {
-    for (const Person& person : persons_)
-        cache_.Release(person.spriteset);
-    persons_.clear();
-    personNames_.clear();
-    ResetGrid(personGrid_, personReach_);
+    // Through RemovePerson, so the name index and the grid end empty; from
+    // the last person, so no later person has to move up.
+    while (!persons_.empty())
+        RemovePerson(PersonCount() - 1);
 }
 
 void MapSprites::ReleaseDoodads() {
@@ -171,8 +170,16 @@ void MapSprites::DoodadsNear(int64_t left, int64_t top, int64_t right, int64_t b
 }
 
 void MapSprites::MovePersonTo(Person& person, int x, int y) {
-    EntityOf(person).MoveTo(x, y);
+    MovePersonTo(person, x, y, person.entity->Layer());
+}
+
+void MapSprites::MovePersonTo(Person& person, int x, int y, int layer) {
+    EntityOf(person).MoveTo(x, y, layer);
     personGrid_.Move(static_cast<uint32_t>(&person - persons_.data()), x, y);
+}
+
+const Person* MapSprites::FindPerson(const std::string& name) const {
+    return const_cast<MapSprites*>(this)->FindPerson(name);
 }
 
 void MapSprites::SetPersonMode(const std::string& name, int mode) {
@@ -199,11 +206,14 @@ bool MapSprites::GetPerson(int index, PersonView& person) const {
     person.name = found.entity->Name();
     person.x = found.entity->X();
     person.y = found.entity->Y();
+    person.layer = found.entity->Layer();
     person.direction = found.direction;
     return true;
 }
 
 PersonEntity& MapSprites::EntityOf(const Person& person) {
+    if (person.made)
+        return *person.made;
     return static_cast<PersonEntity&>(map_.Entity(person.entityIndex));
 }
 

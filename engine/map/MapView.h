@@ -70,9 +70,10 @@ public:
     ScreenPoint GetCamera() const;
     ScreenPoint MapToScreen(int mx, int my) const;
     CellRange VisibleCells() const;
-    // The sprites standing on `layer`, on screen or not, sorted by screen y
-    // (equal y keeps list order: party, persons, doodads). A frame draws
-    // the same list less the sprites wholly off the screen.
+    // The sprites standing on `layer` (hidden persons left out), on screen
+    // or not, sorted by screen y (equal y keeps list order: party, persons,
+    // doodads). A frame draws the same list less the sprites wholly off the
+    // screen.
     std::vector<DrawEntry> SpritesOnLayer(int layer) const;
 
     // One frame, as if drawn layer by layer: the screen cleared, each

@@ -61,6 +61,10 @@ void SpriteGrid::Remove(uint32_t sprite) {
         return;
     Unlist(sprite);
     places_.erase(places_.begin() + sprite);
+    // The last sprite leaving renumbers nobody (a map's persons are given
+    // back from the last).
+    if (sprite == places_.size())
+        return;
     for (std::vector<uint32_t>& list : buckets_)
         for (uint32_t& listed : list)
             listed -= listed > sprite ? 1 : 0;

@@ -2,9 +2,10 @@
 // rectangles, against the same frames drawn layer by layer, all through the
 // real headless driver, on random scenes: layers of different sizes, some
 // invisible, tiles opaque, empty, soft, mixed and animated, persons and
-// doodads on every layer, crowds with many sprites on the same screen row
-// and many more off the screen, colour masks, cameras off the tile grid and
-// beyond the map, odd screen sizes and clipping rectangles.
+// doodads on every layer (some persons made, placed or hidden by scripts),
+// crowds with many sprites on the same screen row and many more off the
+// screen, colour masks, cameras off the tile grid and beyond the map, odd
+// screen sizes and clipping rectangles.
 #include "DriverHost.h"
 #include "LayerByLayerFrame.h"
 #include "map/MapEngineState.h"
@@ -173,6 +174,26 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
         engine.View().SetCentering(in(0, 3) == 0); // small maps centred on the screen
         for (int update = in(0, 12); update > 0; --update)
             engine.GetMap().UpdateTileAnimation();
+        // Persons scripts make, place and hide, from a random stream of
+        // their own so that the rest of every scene stays as it was.
+        std::mt19937 scripted(static_cast<unsigned>(sceneIndex));
+        auto byScript = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(scripted);
+        };
+        for (int p = byScript(0, 6); p > 0; --p)
+            ASSERT_TRUE(engine.CreatePerson(
+                "made" + std::to_string(p), byScript(0, 1) ? "small.rss" : "large.rss",
+                byScript(0, 900), byScript(0, 800), byScript(0, layers - 1)));
+        for (const char* prefix : {"p", "made"})
+            for (int p = 1; p <= 40; ++p) {
+                const std::string person = prefix + std::to_string(p);
+                if (byScript(0, 2) == 0)
+                    engine.Sprites().SetPersonVisible(person, false);
+                if (byScript(0, 4) == 0)
+                    engine.Sprites().SetPersonPosition(person, byScript(0, 900), byScript(0, 800),
+                                                       byScript(0, layers - 1));
+            }
+        engine.Sprites().SetPersonVisible("crowd", false);
 
         // Whatever the screen held before must not matter either.
         std::vector<RGBA> noise(static_cast<size_t>(scene.screenWidth) * scene.screenHeight);

@@ -1,6 +1,8 @@
-// Persons found by name and by place while persons come and go, move and
-// walk: the name index against a search of the list in map order, and the
-// sprites a frame draws against the frame drawn layer by layer.
+// Persons found by name and by place while persons come and go (the map's,
+// those scripts make and destroy, a map entered again), move, walk, change
+// layers and hide: the name index against a search of the list in map
+// order, and the sprites a frame draws against the frame drawn layer by
+// layer.
 #include "DriverHost.h"
 #include "LayerByLayerFrame.h"
 #include "MapEngineFixture.h"
@@ -15,7 +17,9 @@ using namespace talvex::test;
 
 namespace {
 
-const char* const Names[] = {"a", "b", "c", "d", "nobody"};
+// The map's persons have the first four names, repeated; scripts make
+// persons of any of the first eight (refused while a person has the name).
+const char* const Names[] = {"a", "b", "c", "d", "m0", "m1", "m2", "m3", "nobody"};
 
 // The person a command given by name reaches, or -1: the first in map
 // order with that name.
@@ -70,6 +74,7 @@ TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
     if (!LoadHeadlessDriver(error))
         GTEST_SKIP() << error;
     fixture::MapPlan plan = OpenMap(40, 40);
+    plan.AddLayer(40, 40, 0);
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 15, 15});
     std::mt19937 random(77);
     auto in = [&](int low, int high) {
@@ -83,10 +88,14 @@ TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
     MapSprites& sprites = engine.Sprites();
     EXPECT_FALSE(sprites.RemovePerson(-1));
     EXPECT_FALSE(sprites.RemovePerson(sprites.PersonCount()));
-    size_t drawn = 0;
-    for (int step = 0; step < 300; ++step) {
+    size_t drawn = 0, hiddenOnScreen = 0;
+    auto anyName = [&] { return std::string(Names[in(0, 7)]); };
+    // Half the places scripts choose are about the screen, which shows map
+    // pixels 160 to 479 across and 200 to 439 down.
+    auto place = [&] { return in(0, 1) ? in(150, 490) : in(-100, 800); };
+    for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
-        switch (in(0, 3)) {
+        switch (in(0, 8)) {
         case 0:
             if (sprites.PersonCount() > 0) {
                 ASSERT_TRUE(sprites.RemovePerson(in(0, sprites.PersonCount() - 1)));
@@ -116,22 +125,69 @@ TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
             if (sprites.PersonCount() > 0)
                 sprites.MovePerson(in(0, sprites.PersonCount() - 1), in(-100, 800), in(-100, 800));
             break;
+        case 3: { // made by a script: refused while a person has the name
+            const std::string name = anyName();
+            const bool free = FirstNamed(sprites, name) < 0;
+            ASSERT_EQ(engine.CreatePerson(name, "p.rss", place(), place(), in(0, 1)), free) << name;
+            break;
+        }
+        case 4: { // destroyed by a script: the first with the name
+            const std::string name = anyName();
+            const int first = FirstNamed(sprites, name);
+            const PersonEntity* gone = first < 0 ? nullptr : sprites.Persons()[first].entity;
+            ASSERT_EQ(sprites.DestroyPerson(name), first >= 0) << name;
+            for (const Person& person : sprites.Persons())
+                ASSERT_NE(person.entity, gone);
+            break;
+        }
+        case 5: { // placed by a script, perhaps on the other layer; off the map refused
+            const std::string name = anyName();
+            const int x = place(), y = place();
+            const bool onMap = x >= 0 && y >= 0 && x < 640 && y < 640;
+            ASSERT_EQ(sprites.SetPersonPosition(name, x, y, in(0, 1)),
+                      onMap && FirstNamed(sprites, name) >= 0);
+            break;
+        }
+        case 6:
+            sprites.SetPersonVisible(anyName(), in(0, 2) == 0);
+            break;
+        case 7: // the map entered again: its own persons, none made
+            if (in(0, 9) == 0) {
+                Enter(plan);
+                engine.View().SetCameraPosition(320, 320);
+                for (const Person& person : sprites.Persons())
+                    ASSERT_TRUE(person.visible && !person.made);
+                ASSERT_EQ(sprites.PersonCount(), 40);
+            }
+            break;
         default:
             for (int i = 0; i < 20; ++i)
-                sprites.QueueCommand(Names[in(0, 3)], CommandWalkNorth + in(0, 7), false);
+                sprites.QueueCommand(anyName(), CommandWalkNorth + in(0, 7), false);
             for (int i = in(1, 40); i > 0; --i)
                 sprites.UpdatePersons();
             break;
         }
-        for (const char* name : Names)
+        for (const char* name : Names) {
             ASSERT_EQ(Reached(sprites, name), FirstNamed(sprites, name)) << name;
+            ASSERT_EQ(sprites.PersonIndex(name), FirstNamed(sprites, name)) << name;
+        }
         host.blits.clear();
         DrawLayerByLayer(host, engine.GetMap(), engine.View());
         std::vector<Blit> expected = SpriteBlits(host, engine.GetMap(), true);
         host.blits.clear();
         engine.View().RenderFrame();
         ASSERT_TRUE(SameBlits(SpriteBlits(host, engine.GetMap(), false), expected));
+        // The reference leaves out exactly the hidden persons on the screen.
+        size_t shown = 0;
+        for (const Person& person : sprites.Persons()) {
+            const ScreenPoint at =
+                engine.View().MapToScreen(person.entity->X() - 7, person.entity->Y() - 7);
+            if (at.x < 320 && at.x + 16 > 0 && at.y < 240 && at.y + 16 > 0)
+                ++(person.visible ? shown : hiddenOnScreen);
+        }
+        ASSERT_EQ(expected.size(), shown);
         drawn += expected.size();
     }
-    EXPECT_GT(drawn, 300u * 5) << "sprites were on the screen";
+    EXPECT_GT(drawn, 600u * 5) << "sprites were on the screen";
+    EXPECT_GT(hiddenOnScreen, 50u) << "hidden persons were on the screen";
 }
