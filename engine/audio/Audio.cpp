@@ -272,4 +272,9 @@ int AudioMusicKind() {
     return audio.music.IsLoaded() ? static_cast<int>(audio.music.Kind()) : -1;
 }
 
+std::string AudioMidiSoundFont() {
+    FinishOpening();
+    return audio.music.MidiSoundFont();
+}
+
 } // namespace talvex::audio

@@ -67,12 +67,13 @@ int16_t Saturated(int value) {
 
 const std::vector<std::string>& DefaultSoundFonts() {
     // The smallest good General MIDI soundfont Debian ships first (package
-    // timgm6mb-soundfont, 6 MB), then fluid-soundfont-gm (148 MB), through
-    // the alternatives link and by name.
+    // csound-soundfont, 4 MB: every program and drum kit, as loud as the
+    // large one), then timgm6mb-soundfont (6 MB) and fluid-soundfont-gm
+    // (148 MB, through the alternatives link and by name).
     static const std::vector<std::string> paths = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
-        "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/sf_GMbank.sf2",  "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
     };
     return paths;
 }

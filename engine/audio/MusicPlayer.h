@@ -41,6 +41,7 @@ public:
     // For a MIDI track: waits until the synthesiser has taken it, then
     // tells whether it sounds.
     bool MidiSounds() { return synth_.WaitAndIsPlaying(); }
+    std::string MidiSoundFont() { return synth_.LoadedSoundFont(); }
 
 private:
     RWopsPtr stream_; // outlives music_, which streams from it
