@@ -171,13 +171,12 @@ void ReleaseAudio(bool closeDevice) {
     Mix_HaltMusic();
     audio.open = false;
     audio.soundEnabled = false;
-    if (!closeDevice) {
-        // Closing waits for SDL's audio thread, which lets the output drain
-        // for two buffers' time first; with everything halted there is
-        // nothing to drain, and the process's end takes the thread.
-        SDL_PauseAudio(1);
+    // Closing waits for SDL's audio thread, which lets the output drain for
+    // two buffers' time (about 90 ms) before it ends. With everything halted
+    // and the synthesiser's hook gone it mixes only silence, and the
+    // process's end takes it.
+    if (!closeDevice)
         return;
-    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
