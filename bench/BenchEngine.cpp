@@ -1,6 +1,7 @@
 #include "bench/BenchEngine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
@@ -10,11 +11,16 @@ namespace talvex::bench {
 
 namespace fs = std::filesystem;
 
+fs::path DistDirectory() {
+    const char* other = std::getenv("TALVEX_BENCH_DIST");
+    return fs::path(other && *other ? other : TALVEX_DIST_DIR);
+}
+
 fs::path MakeEngineTree(const std::string& name, const std::string& iniExtra) {
     fs::path root = fs::path(TALVEX_BENCH_TMP) / name;
     fs::remove_all(root);
     fs::create_directories(root / "games");
-    fs::path dist(TALVEX_DIST_DIR);
+    fs::path dist = DistDirectory();
     fs::copy_file(dist / "engine", root / "engine");
     fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
     fs::copy(dist / "system", root / "system", fs::copy_options::recursive);

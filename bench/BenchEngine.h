@@ -10,6 +10,9 @@
 
 namespace talvex::bench {
 
+// The run tree the engine is copied from: the build's, or the one
+// TALVEX_BENCH_DIST names (another build's, to measure it the same way).
+std::filesystem::path DistDirectory();
 // A fresh run tree at `bench-tmp/<name>`: the built engine, the system
 // folder and an engine.ini choosing the headless driver, plus `iniExtra`.
 std::filesystem::path MakeEngineTree(const std::string& name, const std::string& iniExtra = "");

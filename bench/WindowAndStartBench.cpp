@@ -179,7 +179,7 @@ long ResidentHighWaterKb(pid_t pid) {
 
 void PrintDemo() {
     fs::path root = MakeEngineTree("demo");
-    fs::copy(fs::path(TALVEX_DIST_DIR) / "games" / "demo", root / "games" / "demo",
+    fs::copy(DistDirectory() / "games" / "demo", root / "games" / "demo",
              fs::copy_options::recursive);
     const fs::path captures = root / "captures";
     std::vector<double> firsts, memory;
