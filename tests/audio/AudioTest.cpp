@@ -314,7 +314,9 @@ TEST_F(AudioOutput, MidiMusicChangesThousandsOfTimesUnderLoadWithoutFreezing) {
     });
 
     std::mt19937 random(30);
+    double longest = 0;
     for (int change = 0; change < changes; ++change) {
+        const auto before = std::chrono::steady_clock::now();
         const unsigned pick = random() % 8;
         if (pick == 7) {
             EXPECT_TRUE(AudioPlayMusic("", nullptr, 0));
@@ -325,6 +327,9 @@ TEST_F(AudioOutput, MidiMusicChangesThousandsOfTimesUnderLoadWithoutFreezing) {
                                        OpenRead(TempPath(names[track])),
                                        static_cast<long>(tracks[track].size())));
         }
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - before)
+                                        .count());
         // Now and then long enough for the track to be rendered mid-change.
         if (random() % 16 == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % 4));
@@ -334,6 +339,7 @@ TEST_F(AudioOutput, MidiMusicChangesThousandsOfTimesUnderLoadWithoutFreezing) {
     watchdog.join();
     for (std::thread& thread : load)
         thread.join();
+    std::printf("%d changes, the longest %.2f ms\n", changes, longest);
 
     // The synthesiser still plays what it is given last.
     ASSERT_TRUE(AudioPlayMusic("music/a.mid", OpenRead(TempPath("a.mid")),

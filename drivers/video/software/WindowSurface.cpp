@@ -135,29 +135,33 @@ bool WindowSurface::Present(const RGBA* pixels, int width, int height, Placement
         return false;
     placed = PlacePicture(surface->w, surface->h, width, height);
     // A picture larger than the window (a window manager that refused the
-    // size) is cut at the window's right and bottom.
-    const int shownWidth = std::min(width, (surface->w - placed.left) / placed.scale);
-    const int shownHeight = std::min(height, (surface->h - placed.top) / placed.scale);
+    // size; the scale is 1 then) shows its middle, as the renderer would.
+    const int left = std::max(0, placed.left);
+    const int top = std::max(0, placed.top);
+    const int fromX = left - placed.left;
+    const int fromY = top - placed.top;
+    const int shownWidth = std::min(width - fromX, (surface->w - left) / placed.scale);
+    const int shownHeight = std::min(height - fromY, (surface->h - top) / placed.scale);
     const int pictureWidth = shownWidth * placed.scale;
     const int pictureHeight = shownHeight * placed.scale;
-    FillBlack(surface, layout, 0, 0, surface->w, placed.top);
+    FillBlack(surface, layout, 0, 0, surface->w, top);
     for (int y = 0; y < shownHeight; ++y) {
-        const int firstRow = placed.top + y * placed.scale;
-        uint32_t* row = Row(surface, firstRow);
+        const int firstRow = top + y * placed.scale;
+        uint32_t* row = Row(surface, firstRow) + left;
         if (pixels)
-            ConvertRow(layout, pixels + static_cast<size_t>(y) * width, row + placed.left,
+            ConvertRow(layout, pixels + static_cast<size_t>(fromY + y) * width + fromX, row,
                        shownWidth, placed.scale);
         else
-            std::fill_n(row + placed.left, pictureWidth, layout.opaque);
+            std::fill_n(row, pictureWidth, layout.opaque);
         for (int repeat = 1; repeat < placed.scale; ++repeat)
-            std::memcpy(Row(surface, firstRow + repeat) + placed.left, row + placed.left,
+            std::memcpy(Row(surface, firstRow + repeat) + left, row,
                         static_cast<size_t>(pictureWidth) * sizeof(uint32_t));
     }
-    const int below = placed.top + pictureHeight;
+    const int below = top + pictureHeight;
     FillBlack(surface, layout, 0, below, surface->w, surface->h - below);
-    FillBlack(surface, layout, 0, placed.top, placed.left, pictureHeight);
-    FillBlack(surface, layout, placed.left + pictureWidth, placed.top,
-              surface->w - placed.left - pictureWidth, pictureHeight);
+    FillBlack(surface, layout, 0, top, left, pictureHeight);
+    FillBlack(surface, layout, left + pictureWidth, top, surface->w - left - pictureWidth,
+              pictureHeight);
     drawn_ = surface;
     drawnWidth_ = surface->w;
     drawnHeight_ = surface->h;
