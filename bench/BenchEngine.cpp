@@ -1,9 +1,13 @@
 #include "bench/BenchEngine.h"
 
+#include "support/FileContents.h"
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +36,23 @@ test::ChildEnvironment EngineEnvironment() {
     test::ChildEnvironment environment;
     environment.Unset("DISPLAY").Unset("WAYLAND_DISPLAY").Set("SDL_AUDIODRIVER", "dummy");
     return environment;
+}
+
+double MicrosecondsPerFrame(test::ChildProcess& engine, const fs::path& output,
+                            const std::string& word, std::string& printed) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine.Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    engine.Stop();
+    printed = test::ReadText(output);
+    size_t line = printed.find(word + " ");
+    double frames = 0, milliseconds = 0;
+    if (line == std::string::npos ||
+        std::sscanf(printed.c_str() + line + word.size(), " %lf %lf", &frames, &milliseconds) !=
+            2 ||
+        frames <= 0)
+        return 0;
+    return milliseconds * 1000 / frames;
 }
 
 pid_t StartEngine(const fs::path& root, const std::string& game) {

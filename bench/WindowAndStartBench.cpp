@@ -99,17 +99,8 @@ double FlipMicroseconds(const std::string& driver, const std::string& display, i
     const fs::path output = root / "output.txt";
     test::ChildProcess engine(root.string(), {"./engine", "-game", "g"},
                               Environment(display, Sound::Dummy), output.string());
-    auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (engine.Running() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string printed = test::ReadText(output);
-    size_t line = printed.find("flip ");
-    double frames = 0, milliseconds = 0;
-    if (line == std::string::npos ||
-        std::sscanf(printed.c_str() + line, "flip %lf %lf", &frames, &milliseconds) != 2 ||
-        frames <= 0)
-        return 0;
-    return milliseconds * 1000 / frames;
+    std::string printed;
+    return MicrosecondsPerFrame(engine, output, "flip", printed);
 }
 
 double SecondsSinceEpoch(const struct timespec& time) {
