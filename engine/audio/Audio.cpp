@@ -15,6 +15,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/QuietSoundLibrary.h"
 #include "audio/SoundRing.h"
+#include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -50,12 +51,20 @@ int ClampVolume(int volume) {
     return volume < 0 ? 0 : volume > 255 ? 255 : volume;
 }
 
+// Ends SDL's audio. Its slow part, ending the driver (ALSA's device watcher
+// may take 100 ms to stop), is done before the count of started subsystems
+// is changed, so the lock on those counts is held only briefly.
+void QuitAudioSubsystem() {
+    SDL_AudioQuit();
+    platform::EndSdlSubsystem(SDL_INIT_AUDIO);
+}
+
 // Starts SDL audio on `driver` (null: SDL's choice) and opens the mixer;
 // on failure SDL_GetError says why.
 bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     if (driver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool started = platform::StartSdlSubsystem(SDL_INIT_AUDIO);
     if (driver)
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!started)
@@ -64,7 +73,7 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     if (Mix_OpenAudio(format.rate, sampleFormat, format.channels, kChunkFrames) != 0) {
         // Kept across the shutdown, which may set an error of its own.
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudioSubsystem();
         SDL_SetError("%s", why.c_str());
         return false;
     }
@@ -179,7 +188,7 @@ void ReleaseAudio(bool closeDevice) {
         return;
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitAudioSubsystem();
     audio.quietAlsa.Release();
 }
 
