@@ -1,6 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "audio/PathEnding.h"
+#include "common/MemoryGate.h"
 #include "platform/MessagePump.h"
 
 #include <cstring>
@@ -62,7 +63,12 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
     Mix_MusicType type = MUS_NONE;
     if (IsMidiPath(path)) {
         kind_ = MusicKind::Midi;
-        const bool read = ReadMidi(stream_.get(), size, midi_);
+        // The synthesiser's soundfont is loaded once for the run, by its own
+        // thread; past a game's memory limit a track is given up as one
+        // that cannot be loaded, as other music is.
+        const bool read = ReadMidi(stream_.get(), size, midi_) && AdmitAllocation(0);
+        if (!read)
+            midi_.clear();
         stream_.reset();
         platform::DispatchPendingMessages();
         return read;
@@ -78,7 +84,10 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
         type = CompressedType(stream_.get());
     }
     music_.reset(Mix_LoadMUSType_RW(stream_.get(), type, 0));
-    if (!music_) {
+    // What the music holds is known only once it is loaded; past a game's
+    // memory limit the music is given up as one that cannot be loaded.
+    if (!music_ || !AdmitAllocation(0)) {
+        music_.reset();
         stream_.reset();
         return false;
     }
