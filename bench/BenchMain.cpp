@@ -87,8 +87,10 @@ int Run(int argc, char** argv) {
     PrintMapSceneTable();
     PrintMapScaleTable();
     PrintScriptTable();
-    if (idle)
+    if (idle) {
         RunIdleChecks();
+        RunWindowAndStartChecks();
+    }
     benchmark::Shutdown();
     return 0;
 }
