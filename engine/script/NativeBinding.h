@@ -57,6 +57,8 @@ public:
     JSContext* const cx;
     JS::CallArgs& args;
 
+    // The host the script runs in: what a native asks of it (an error
+    // report, the stop flag, the frame timing, the linked files).
     ScriptHost& Host() const { return HostOf(cx); }
     // Ends the script's run: the call returns false (after an exit request,
     // a failed evaluation, or an error already reported).
@@ -169,7 +171,7 @@ bool Run(NativeCall& call, std::tuple<A...>*, std::index_sequence<I...>) {
     std::tuple<A...> values{Argument<A>::From(call.cx, call.args.get(I))...};
     if constexpr (Rule == Frame::Draws) {
         static_assert(std::is_void_v<Result>, "a native that draws returns nothing");
-        if (!call.Host().drawEnabled)
+        if (!call.Host().DrawEnabled())
             return true;
     }
     if constexpr (std::is_void_v<Result>) {

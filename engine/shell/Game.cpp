@@ -123,7 +123,7 @@ bool Game::LoadGame() {
 
     EmptyParty();
 
-    host_ = std::make_unique<script::ScriptHost>();
+    host_ = script::MakeScriptHost();
     std::string path = "scripts/" + script;
     if (!script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
         host_.reset();
