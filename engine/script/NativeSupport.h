@@ -62,6 +62,10 @@ inline EngineServices& Services() {
 // it or after a failed run); for engine code that calls into a host.
 JSContext* ScriptContext();
 JSObject* HostGlobal(const ScriptHost& host);
+// Defines on `global`, as the property `name`, the object that every script
+// environment of the running game shares (made with the first one, in a
+// realm of its own); false when out of memory.
+bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name);
 // The running game's file access (package, then disk). Names from scripts
 // go through OpenScriptFile / ScriptFileSize, which keep them inside the game.
 ScriptFiles& Files();
@@ -81,8 +85,9 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
 // The negation of the host's stop flag: what a global native returns.
 // While the game ends every script (SetScriptsStopping) it is false too, so
 // the script ends at the native without an error.
+// After Exit or ExitMessage the game script's host is ending: false there.
 inline bool Finish(const ScriptHost& host) {
-    return !host.Stopped() && !ScriptsStopping();
+    return !host.Stopped() && !host.EndRequested() && !ScriptsStopping();
 }
 inline bool Finish(JSContext* cx) {
     return Finish(HostOf(cx));

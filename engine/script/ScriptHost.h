@@ -78,6 +78,13 @@ public:
     std::string MainScript() const { return linkedFiles_.empty() ? "" : linkedFiles_.front(); }
     void AddLinkedFile(const std::string& name) { linkedFiles_.push_back(name); }
 
+    // Asked of the game script's host once Exit or ExitMessage ran in any
+    // script (a hook, a binding, a map script's function): its natives then
+    // return false, methods too, so it ends silently at its next native
+    // call, and no error takes the place of the exit message.
+    void RequestEnd() { endRequested_ = true; }
+    bool EndRequested() const { return endRequested_; }
+
 protected:
     // The first error wins: ignored once the stop flag is set.
     void CaptureError(const ScriptError& error);
@@ -89,6 +96,7 @@ private:
     graphics::FrameTiming timing_;
     std::vector<std::string> linkedFiles_;
     bool stopped_ = false;
+    bool endRequested_ = false;
     ScriptError error_;
 };
 
@@ -130,5 +138,8 @@ inline void ReportScriptError(ScriptHost& host, const std::string& text) {
     host.ReportError(text);
 }
 std::string FormatScriptError(const ScriptHost& host);
+// Where the innermost running script is, as "scripts/town.js:12" (the line
+// a text editor shows); empty when no script is running.
+std::string RunningScriptPosition();
 
 } // namespace talvex::script
