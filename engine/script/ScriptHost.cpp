@@ -110,6 +110,7 @@ struct Runtime {
     // What the natives of a host destroyed while its script still runs see:
     // a host that has stopped, so the rest of that script ends quietly.
     std::unique_ptr<SpiderMonkeyHost> detached;
+    std::unique_ptr<GameMemory> memory; // the game's limit, made with the context
     int interruptsSinceCloseCheck = 0;
     uint32_t maxHeapBytes = DefaultMaxHeapBytes; // for contexts made from now on
     // The object every script environment of the game shares, in a realm of
@@ -167,7 +168,8 @@ void CapturePendingException(JSContext* cx, SpiderMonkeyHost& host) {
     }
     // An out-of-memory error carries no place of its own; the script engine
     // told where it ran out when it did.
-    OutOfMemorySite site = TakeOutOfMemorySite();
+    GameMemory* memory = TheRuntime().memory.get();
+    OutOfMemorySite site = memory ? memory->TakeOutOfMemorySite() : OutOfMemorySite();
     JS::ErrorReportBuilder builder(cx);
     if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
         JS_ClearPendingException(cx);
@@ -203,7 +205,7 @@ bool OnInterrupt(JSContext* cx) {
     // A game full even after a collection ends with the out-of-memory
     // error at once (near its limit the collector would otherwise run on
     // almost every allocation, and the script crawl for minutes).
-    if (GameMemoryExhausted()) {
+    if (runtime.memory && runtime.memory->Exhausted()) {
         JS_ReportOutOfMemory(cx);
         return false;
     }
@@ -341,7 +343,7 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     JS::ContextOptionsRef(cx).setWasm(false);
     JS::SetWarningReporter(cx, OnWarning);
     JS_AddInterruptCallback(cx, OnInterrupt);
-    StartGameMemory(cx, maxHeapBytes);
+    runtime.memory = std::make_unique<GameMemory>(cx, maxHeapBytes);
     runtime.cx = cx;
     runtime.ticker = std::make_unique<InterruptTicker>(cx);
     return true;
@@ -359,7 +361,7 @@ bool FinishScripting() {
     Runtime& runtime = TheRuntime();
     runtime.ticker.reset();
     runtime.shared.reset();
-    StopGameMemory();
+    runtime.memory.reset();
     // Hosts outliving the context keep their fields but lose the script side.
     std::vector<SpiderMonkeyHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
     for (SpiderMonkeyHost* host : hosts)
