@@ -52,9 +52,6 @@ public:
     // script code. True for a host without an environment, which has
     // nothing to check against.
     virtual bool HasFunction(const std::string& name) = 0;
-    // Whether the environment exists (made by LoadAndRun, kept while its
-    // script has not failed and the script context lives).
-    virtual bool HasEnvironment() const = 0;
 
     // --- What a native asks ----------------------------------------------
     // The natives' error entry: sets the stop flag and overwrites any error
@@ -124,7 +121,7 @@ EngineServices* RunningGameServices();
 void SetScriptsStopping(bool stopping);
 bool ScriptsStopping();
 
-// The calls by their old names, for the shell and the tests.
+// The same calls as free functions, as the shell and the tests make them.
 inline bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
     return host.LoadAndRun(path, std::move(stream));
 }

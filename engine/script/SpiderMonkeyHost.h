@@ -19,7 +19,6 @@ public:
     bool LoadAndRun(const std::string& path, FilePtr stream) override;
     bool CallFunction(const std::string& name) override;
     bool HasFunction(const std::string& name) override;
-    bool HasEnvironment() const override { return environment_ != nullptr; }
 
     // The script engine's side (ScriptHost.cpp); none before LoadAndRun
     // made it.
