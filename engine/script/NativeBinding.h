@@ -66,12 +66,16 @@ public:
     void Fail() { Return(false); }
     // The call returns `ok` whatever the stop flag says.
     void Return(bool ok) {
-        decided = true;
-        outcome = ok;
+        decided_ = true;
+        outcome_ = ok;
     }
+    // Whether the native decided what the call returns, and what.
+    bool Decided() const { return decided_; }
+    bool Outcome() const { return outcome_; }
 
-    bool decided = false;
-    bool outcome = true;
+private:
+    bool decided_ = false;
+    bool outcome_ = true;
 };
 
 namespace native_binding {
@@ -209,8 +213,8 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
     // A game script that is ending stops at every native, methods included.
     if (call.Host().EndRequested())
         return false;
-    if (call.decided)
-        return call.outcome;
+    if (call.Decided())
+        return call.Outcome();
     if constexpr (IsMethod)
         return true;
     else
