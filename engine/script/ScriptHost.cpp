@@ -47,6 +47,9 @@ struct HostAccess {
     static std::unique_ptr<SpiderMonkeyHost::Environment>& EnvironmentOf(SpiderMonkeyHost& host) {
         return host.environment_;
     }
+    static SpiderMonkeyHost::Environment* FindEnvironment(const SpiderMonkeyHost& host) {
+        return host.environment_.get();
+    }
 };
 
 namespace {
@@ -210,7 +213,8 @@ bool OnInterrupt(JSContext* cx) {
         return false;
     }
     SpiderMonkeyHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
-    SpiderMonkeyHost::Environment* environment = host ? host->GetEnvironment() : nullptr;
+    SpiderMonkeyHost::Environment* environment =
+        host ? HostAccess::FindEnvironment(*host) : nullptr;
     if (environment && environment->branchCounter++ >= 256) {
         environment->branchCounter = 0;
         JS_GC(cx);
@@ -580,7 +584,7 @@ bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name
 JSObject* HostGlobal(const ScriptHost& host) {
     const auto* spiderMonkey = dynamic_cast<const SpiderMonkeyHost*>(&host);
     SpiderMonkeyHost::Environment* environment =
-        spiderMonkey ? spiderMonkey->GetEnvironment() : nullptr;
+        spiderMonkey ? HostAccess::FindEnvironment(*spiderMonkey) : nullptr;
     return environment ? environment->global.get() : nullptr;
 }
 

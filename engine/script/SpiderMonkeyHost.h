@@ -20,10 +20,9 @@ public:
     bool CallFunction(const std::string& name) override;
     bool HasFunction(const std::string& name) override;
 
-    // The script engine's side (ScriptHost.cpp); none before LoadAndRun
-    // made it.
+    // The script engine's side, known only to ScriptHost.cpp; none before
+    // LoadAndRun made it.
     struct Environment;
-    Environment* GetEnvironment() const { return environment_.get(); }
 
 private:
     friend struct HostAccess;
