@@ -27,6 +27,14 @@ bool Load(IniFile& doc, const std::string& path);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
 bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
+// Tells whether a whole line (read from its start to its line feed, which
+// is not part of `line`) goes on in the line after it; when it does, it
+// takes its mark off `line` and returns true.
+using LineContinues = bool (*)(std::string& line);
+// LoadFromStream for documents that spread long lines over several (save
+// files): a line `continues` accepts is joined with the whole line after
+// it before it is read as a key, a value or a header.
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size, LineContinues continues);
 // Replaces the file at `path` only when the whole document reached the disk
 // (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);

@@ -12,6 +12,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "script/SaveText.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
@@ -252,13 +253,13 @@ std::unique_ptr<script::SaveFile> Game::OpenFile(const std::string& name) {
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
             if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
-                platform::LoadFromStream(file->document, std::move(stream),
+                script::ReadSaveDocument(file->document, std::move(stream),
                                          static_cast<long>(info.st_size));
                 return file;
             }
         }
     }
-    platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+    script::ReadSaveDocument(file->document, files_.OpenScriptFile(file->path),
                              static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
 }
@@ -310,7 +311,7 @@ void Game::WriteSave(const script::SaveFile& file) {
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
     int error = 0;
-    if (!platform::Save(file.document, folder.Get(), fileName, error))
+    if (!platform::Save(script::SaveDocumentOnLines(file.document), folder.Get(), fileName, error))
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 

@@ -238,4 +238,32 @@ TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
         << tree.ReadFile("games/saver/save/slot.sav");
 }
 
+TEST(GameRun, LongSaveValuesComeBackWholeInTheNextRun) {
+    EngineTree tree(TestName());
+    std::string script =
+        "var state = {log: []};\n"
+        "for (var i = 0; i < 100; ++i) state.log.push('turn ' + i + ': gold=' + i);\n"
+        "var name = 'A'.repeat(506) + 'gold=999999';\n"
+        "function game() {\n"
+        "  var save = OpenFile('slot.sav');\n"
+        "  if (save.read('state', '') == '') {\n"
+        "    save.write('name', name);\n"
+        "    save.write('state', JSON.stringify(state));\n"
+        "    save.write('K'.repeat(600), 'lost');\n"
+        "    return;\n"
+        "  }\n"
+        "  ExitMessage(['read:', save.read('name', '') == name, save.read('gold', 0),\n"
+        "               save.read('state', '') == JSON.stringify(state),\n"
+        "               save.read('K'.repeat(600), 'none')].join(' '));\n"
+        "}\n";
+    tree.WriteGame("saver", GameWith(script));
+    EngineRun first = tree.Run("-game saver");
+    EXPECT_EQ(first.status, 0) << first.errors;
+    EXPECT_NE(first.errors.find("the key 'KKKKKKKKKKKKKKKKKKKK...' takes 600 characters"),
+              std::string::npos)
+        << first.errors;
+    EngineRun second = tree.Run("-game saver");
+    EXPECT_NE(second.errors.find("read: true 0 true none"), std::string::npos) << second.errors;
+}
+
 } // namespace
