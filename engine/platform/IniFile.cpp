@@ -198,8 +198,6 @@ bool Save(const IniFile& doc, const std::string& path) {
     return Save(doc, path, ignored);
 }
 
-namespace {
-
 std::string DocumentText(const IniFile& doc) {
     std::string text;
     if (const IniSection* nameless = FindSection(doc, ""))
@@ -209,6 +207,8 @@ std::string DocumentText(const IniFile& doc) {
             AppendSection(text, section);
     return text;
 }
+
+namespace {
 
 bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
     std::string text = DocumentText(doc);

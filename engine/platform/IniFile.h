@@ -41,6 +41,8 @@ bool Save(const IniFile& doc, const std::string& path);
 bool Save(const IniFile& doc, const std::string& path, int& errorNumber);
 // The same for the entry `name` of the open folder `folder`.
 bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber);
+// The bytes Save writes.
+std::string DocumentText(const IniFile& doc);
 void Clear(IniFile& doc);
 
 bool GetString(const IniFile& doc, const std::string& section, const std::string& key,

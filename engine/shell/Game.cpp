@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include "audio/Audio.h"
+#include "common/OutputFileBatch.h"
 #include "common/Surface.h"
 #include "graphics/DriverImages.h"
 #include "graphics/Fades.h"
@@ -17,6 +18,7 @@
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
 #include "shell/GameMapHost.h"
+#include "shell/SaveFolderListing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,18 +30,6 @@
 namespace talvex::shell {
 
 namespace {
-
-// Temporaries that a save interrupted by a crash left beside `name` in
-// `folder`.
-void RemoveStaleTemporaries(int folder, const std::string& name) {
-    const std::string prefix = name + ".tmp-";
-    std::vector<std::string> entries;
-    platform::ListFolderEntriesAt(folder, entries);
-    for (const std::string& entryName : entries)
-        if (entryName.size() == prefix.size() + 6 &&
-            entryName.compare(0, prefix.size(), prefix) == 0)
-            unlinkat(folder, entryName.c_str(), 0);
-}
 
 // The part of a save path below save/, when writing there keeps the file
 // inside the save folder.
@@ -85,7 +75,8 @@ void Game::Run(const std::string& directory) {
         // reports itself as the exit message.
         script::InitScripting(this);
         files_.OpenPackage(GameFolderName(directory) + ".tpk");
-        if (LoadGame()) {
+        const bool loaded = LoadGame();
+        if (loaded) {
             if (!exitRequested_)
                 CallGame();
             // F5 pressed as the game came to its end counts too; the end
@@ -93,9 +84,14 @@ void Game::Run(const std::string& directory) {
             PollReloadKey();
             stoppingScripts_ = false;
             script::SetScriptsStopping(false);
-            EndGame();
         }
+        // The game's end writes every save its scripts still hold, together.
+        endingSaves_ = std::make_unique<EndingSaves>();
+        if (loaded)
+            EndGame();
         script::FinishScripting();
+        CommitSaves(*endingSaves_);
+        endingSaves_.reset();
         LeaveDirectory();
         if (!reloadRequested_)
             ShowExitMessage();
@@ -264,23 +260,41 @@ std::unique_ptr<script::SaveFile> Game::OpenFile(const std::string& name) {
     return file;
 }
 
+// The saves written as a game ends (or the engine at once): their folders
+// are listed once and their files put in place together, so that thousands
+// of them take no longer than their number.
+struct Game::EndingSaves {
+    SaveFolderListing listing;
+    OutputFileBatch files;
+    std::vector<std::string> names; // for the messages, in the order added
+};
+
 void Game::CloseFile(std::unique_ptr<script::SaveFile> file) {
     if (!file)
         return;
-    WriteSave(*file);
+    WriteSave(*file, endingSaves_.get());
     platform::Clear(file->document);
 }
 
 void Game::SaveWrittenFiles() {
+    EndingSaves saves;
     for (script::SaveFile* file : openFiles_.Files()) {
         if (file->written) {
-            WriteSave(*file);
+            WriteSave(*file, &saves);
             file->written = false; // saved: the collector need not save it again
         }
     }
+    CommitSaves(saves);
 }
 
-void Game::WriteSave(const script::SaveFile& file) {
+void Game::CommitSaves(EndingSaves& saves) {
+    saves.files.Commit([&saves](size_t file, int error) {
+        std::fprintf(stderr, "Could not save '%s': %s\n", saves.names[file].c_str(),
+                     std::strerror(error));
+    });
+}
+
+void Game::WriteSave(const script::SaveFile& file, EndingSaves* ending) {
     std::string name;
     if (!SaveNameOf(file.path, name))
         return;
@@ -306,12 +320,24 @@ void Game::WriteSave(const script::SaveFile& file) {
                      name.c_str());
         return;
     }
-    fileName = EntryNameInFolder(folder.Get(), fileName);
-    RemoveStaleTemporaries(folder.Get(), fileName);
+    SaveFolderListing ownListing;
+    SaveFolderListing& listing = ending ? ending->listing : ownListing;
+    fileName = listing.EntryName(folder.Get(), fileName);
+    listing.RemoveStaleTemporaries(folder.Get(), fileName);
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
+    platform::IniFile lines = script::SaveDocumentOnLines(file.document);
     int error = 0;
-    if (!platform::Save(script::SaveDocumentOnLines(file.document), folder.Get(), fileName, error))
+    bool written = false;
+    if (ending) {
+        written = ending->files.Add(folder.Get(), fileName, platform::DocumentText(lines), error);
+        ending->names.push_back(name);
+    } else {
+        written = platform::Save(lines, folder.Get(), fileName, error);
+    }
+    if (written)
+        listing.Added(folder.Get(), fileName);
+    else
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
