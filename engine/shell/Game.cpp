@@ -35,6 +35,7 @@ namespace {
 // inside the save folder.
 bool SaveNameOf(const std::string& path, std::string& name) {
     const std::string prefix = "save/";
+    name = path;
     if (path.compare(0, prefix.size(), prefix) != 0)
         return false;
     name = path.substr(prefix.size());
@@ -296,8 +297,11 @@ void Game::CommitSaves(EndingSaves& saves) {
 
 void Game::WriteSave(const script::SaveFile& file, EndingSaves* ending) {
     std::string name;
-    if (!SaveNameOf(file.path, name))
+    if (!SaveNameOf(file.path, name)) {
+        std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(),
+                     name.empty() ? "a save needs a name" : "its name leaves the save folder");
         return;
+    }
     // The save folder and the folders of the name: the game's save/ (made
     // when missing) found inside the game's folder, or the folder the engine
     // chose elsewhere; the name's folders are found inside it, and an

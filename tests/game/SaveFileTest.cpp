@@ -201,7 +201,11 @@ TEST_F(SaveFileTest, NeverWritesOutsideTheSaveFolder) {
     for (const char* name : {"../game.inf", "sub/../../game.inf", "..\\game.inf", ""}) {
         auto file = game.OpenFile(name);
         SetInt(file->document, "", "hacked", 1);
+        ::testing::internal::CaptureStderr();
         game.CloseFile(std::move(file));
+        std::string why = *name ? "its name leaves the save folder" : "a save needs a name";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Could not save '" + std::string(name) + "': " + why + "\n");
     }
     EXPECT_EQ(Read(root_ / "game.inf"), "script=main.js\n");
     EXPECT_TRUE(!fs::exists(root_ / "save") || SaveFolder().empty());
