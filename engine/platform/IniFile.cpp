@@ -166,8 +166,11 @@ void AppendSection(std::string& text, const IniSection& section) {
 } // namespace
 
 bool Load(IniFile& doc, const std::string& path) {
+    return Load(doc, FilePtr(std::fopen(path.c_str(), "rb")));
+}
+
+bool Load(IniFile& doc, FilePtr file) {
     Clear(doc);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return true;
     LineSource source;

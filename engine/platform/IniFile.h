@@ -24,6 +24,8 @@ struct IniFile {
 };
 
 bool Load(IniFile& doc, const std::string& path);
+// Load for a file already open (closed here; null gives an empty document).
+bool Load(IniFile& doc, FilePtr file);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
 bool LoadFromStream(IniFile& doc, FilePtr stream, long size);

@@ -17,6 +17,7 @@
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
+#include "shell/GameInf.h"
 #include "shell/GameMapHost.h"
 #include "shell/SaveFolderListing.h"
 
@@ -108,9 +109,10 @@ bool Game::LoadGame() {
     std::string script;
     int width = 320;
     int height = 240;
-    platform::ReadIniString("game.inf", "", "script", script, 512, "");
-    platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
-    platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
+    const platform::IniFile inf = ReadGameInf();
+    platform::GetString(inf, "", "script", script, 512, "");
+    platform::GetInt(inf, "", "screen_width", width, 320);
+    platform::GetInt(inf, "", "screen_height", height, 240);
     graphics::SwitchResolution(width, height);
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
