@@ -55,6 +55,29 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
     return saveRoot + "/" + game;
 }
 
+// The second line of "Could not switch resolutions" for the sizes game.inf
+// asks for: the keys and values as written, and the sides there are.
+std::string ScreenSizeDetail(const platform::IniFile& inf, int width, int height) {
+    std::string asked;
+    std::string wrong;
+    const std::pair<const char*, int> sides[] = {{"screen_width", width},
+                                                 {"screen_height", height}};
+    for (const auto& [key, value] : sides) {
+        std::string text;
+        platform::GetString(inf, "", key, text, 512, std::to_string(value));
+        const std::string pair = std::string(key) + "=" + text;
+        asked += (asked.empty() ? "" : ", ") + pair;
+        if (value < 1 || value > MaxSurfaceSide)
+            wrong += (wrong.empty() ? "" : ", ") + pair;
+    }
+    const std::string allowed =
+        "screen sides are whole numbers from 1 to " + std::to_string(MaxSurfaceSide);
+    if (!wrong.empty())
+        return "game.inf: " + wrong + ": " + allowed;
+    return "game.inf: " + asked + ": the video driver could not make a screen of that size (" +
+           allowed + ")";
+}
+
 } // namespace
 
 Game::Game(const SystemPaths& systemPaths, bool developmentMode)
@@ -113,7 +136,7 @@ bool Game::LoadGame() {
     platform::GetString(inf, "", "script", script, 512, "");
     platform::GetInt(inf, "", "screen_width", width, 320);
     platform::GetInt(inf, "", "screen_height", height, 240);
-    graphics::SwitchResolution(width, height);
+    graphics::SwitchResolution(width, height, ScreenSizeDetail(inf, width, height));
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
     windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));

@@ -238,6 +238,30 @@ TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
         << tree.ReadFile("games/saver/save/slot.sav");
 }
 
+TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
+    EngineTree tree(TestName());
+    struct Case {
+        std::string lines;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"screen_width=0\n", "screen_width=0"},
+        {"screen_width=-1\n", "screen_width=-1"},
+        {"screen_height=100000\n", "screen_height=100000"},
+        {"screen_width=2147483648\n", "screen_width=2147483648"},
+        {"screen_width=abc\nscreen_height=abc\n", "screen_width=abc, screen_height=abc"},
+    };
+    for (const Case& c : cases) {
+        tree.WriteGame("sized", GameWith("function game() {}\n", Inf + c.lines));
+        EngineRun run = tree.Run("-game sized");
+        EXPECT_EQ(run.status, 1) << c.lines;
+        EXPECT_NE(run.errors.find("Could not switch resolutions\ngame.inf: " + c.named +
+                                  ": screen sides are whole numbers from 1 to 16384\n"),
+                  std::string::npos)
+            << c.lines << run.errors;
+    }
+}
+
 TEST(GameRun, LongSaveValuesComeBackWholeInTheNextRun) {
     EngineTree tree(TestName());
     std::string script =
