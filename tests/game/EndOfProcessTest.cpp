@@ -84,6 +84,20 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
     }
 }
 
+TEST(EndOfProcess, APlayedCloseEndsARunawayScript) {
+    // The played close is due while the script never calls a native; on
+    // the real clock, as a virtual one stands still in such a loop.
+    EngineTree tree(TestName());
+    tree.WriteGame("saver", SavingGame("for (;;) {}"));
+    tree.WriteFile("keys.txt", "300 close\n");
+    EngineLaunch launch = tree.Launch("-game saver", "TALVEX_CLOCK=real");
+    launch.limitSeconds = 10;
+    EngineRun run = RunEngine(launch);
+    EXPECT_FALSE(run.hung) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ExpectSaved(tree, "closed by the playback during an endless loop");
+}
+
 // Counts the listings of a folder (each shows as an access of the folder
 // itself) after the first file was renamed into it.
 class FolderListings {
