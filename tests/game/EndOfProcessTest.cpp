@@ -98,6 +98,19 @@ TEST(EndOfProcess, APlayedCloseEndsARunawayScript) {
     ExpectSaved(tree, "closed by the playback during an endless loop");
 }
 
+TEST(EndOfProcess, AKeyHeldAsTheGameEndsStillLetsTheWindowClose) {
+    // The end waits until no key is pressed; a key that stays down (its
+    // key-up lost) keeps it waiting, and a close still ends it at once.
+    EngineTree tree(TestName());
+    tree.WriteGame("saver", SavingGame("ExitMessage('bye');"));
+    tree.WriteFile("keys.txt", "100 down A\n2000 close\n");
+    EngineRun run = tree.Run("-game saver");
+    EXPECT_FALSE(run.hung) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("bye"), std::string::npos) << run.errors;
+    ExpectSaved(tree, "closed while a key was held at the end");
+}
+
 // Counts the listings of a folder (each shows as an access of the folder
 // itself) after the first file was renamed into it.
 class FolderListings {
