@@ -126,6 +126,7 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
 
         map.music = TextProperty(tiled.properties, "music");
         map.script = TextProperty(tiled.properties, "script");
+        map.centered = BoolProperty(tiled.properties, "center", "the map");
         ObjectState objects;
         int tileLayers = 0;
         for (const TiledLayer& layer : tiled.layers)

@@ -1,8 +1,9 @@
 // Natives for the surface objects: CreateSurface, LoadSurface and
 // GrabSurface make them; each object owns a Surface with a pen and a brush
-// colour and carries the eleven drawing and transfer methods. The methods
+// colour and carries the eleven drawing and transfer methods, and its size. The methods
 // return true even after an error has stopped the script; only a missing
 // argument fails them.
+#include "common/MemoryGate.h"
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
 #include "script/EngineServices.h"
@@ -129,14 +130,28 @@ void SurfaceResize(NativeCall& call, int width, int height) {
     AccountPixels(&call.args.thisv().toObject(), *self);
 }
 
+int SurfaceGetWidth(NativeCall& call) {
+    SurfaceObject* self = This(call);
+    return self ? self->surface.Width() : 0;
+}
+
+int SurfaceGetHeight(NativeCall& call) {
+    SurfaceObject* self = This(call);
+    return self ? self->surface.Height() : 0;
+}
+
 std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
-    // A copy that cannot be allocated gives an empty clone.
+    // A copy that cannot be allocated (or that the game's memory limit
+    // refuses) gives an empty clone.
     Surface copy;
+    const size_t bytes =
+        static_cast<size_t>(self->surface.Width()) * self->surface.Height() * sizeof(RGBA);
     try {
-        copy = self->surface;
+        if (AdmitAllocation(bytes))
+            copy = self->surface;
     } catch (const std::bad_alloc&) {
         copy = Surface();
     }
@@ -155,6 +170,8 @@ const JSFunctionSpec SurfaceMethods[] = {
     TALVEX_METHOD("rotate", "tvSurfaceRotate", SurfaceRotate, Frame::Any),
     TALVEX_METHOD("resize", "tvSurfaceResize", SurfaceResize, Frame::Any),
     TALVEX_METHOD("clone", "tvSurfaceClone", SurfaceClone, Frame::Any),
+    TALVEX_METHOD("getWidth", "tvSurfaceGetWidth", SurfaceGetWidth, Frame::Any),
+    TALVEX_METHOD("getHeight", "tvSurfaceGetHeight", SurfaceGetHeight, Frame::Any),
     JS_FS_END,
 };
 

@@ -1,5 +1,6 @@
 // fontimport: rasterises a TrueType/OpenType font at one pixel size into a
 // .rfn font, optionally with an outline or shadow and a preview sheet.
+#include "CharacterList.h"
 #include "GlyphRenderer.h"
 #include "common/FontWriter.h"
 #include "common/OutputFile.h"
@@ -22,7 +23,9 @@ void PrintHelp() {
         "Usage: fontimport [options] FONTFILE OUTPUT.rfn\n"
         "\n"
         "Rasterises the 256 Latin-1 characters of a TrueType or OpenType font into a .rfn\n"
-        "font (version 2): white glyphs whose alpha is the glyph's coverage, each as wide\n"
+        "font (version 2), with the characters Windows-1252 puts in slots 128 to 159\n"
+        "(dashes, quotation marks, ellipsis, euro sign...): white glyphs whose alpha is the "
+        "glyph's coverage, each as wide\n"
         "as its advance, all of one height that holds the ink of every glyph (accents\n"
         "included). Control characters the font lacks are empty and as wide as a space.\n"
         "DrawTextBox steps lines by 12 pixels whatever the font's height, so the default\n"
@@ -37,12 +40,15 @@ void PrintHelp() {
         "  --outline N      a black outline N pixels wide around every glyph (1 to 16)\n"
         "  --shadow N       a black shadow N pixels right and down (1 to 16)\n"
         "  --face INDEX     face number within a font collection (default 0)\n"
-        "  --preview FILE   also write a PNG sheet of all 256 glyphs, 16 to a row\n"
+        "  --chars LIST     an extended font (version 3) holding the 256 characters and\n"
+        "                   those LIST names: a UTF-8 text file (all its characters) or\n"
+        "                   code point ranges such as U+0400-U+04FF,U+2116\n"
+        "  --preview FILE   also write a PNG sheet of all glyphs, 16 to a row\n"
         "  --quiet          do not print warnings\n"
         "  --help           show this text\n");
 }
 
-// 16 × 16 cells of the largest glyph's size with one-pixel grid lines; the
+// 16 cells a row of the largest glyph's size with one-pixel grid lines; the
 // glyphs drawn over a dark background so white text shows.
 std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width, int& height) {
     int cellWidth = 1, cellHeight = 1;
@@ -50,10 +56,11 @@ std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width,
         cellWidth = std::max(cellWidth, glyph.width);
         cellHeight = std::max(cellHeight, glyph.height);
     }
+    const int rows = static_cast<int>((glyphs.size() + 15) / 16);
     width = 16 * (cellWidth + 1) + 1;
-    height = 16 * (cellHeight + 1) + 1;
+    height = rows * (cellHeight + 1) + 1;
     std::vector<RGBA> sheet(static_cast<size_t>(width) * height, RGBA{96, 96, 96, 255});
-    for (int code = 0; code < FontGlyphCount; ++code) {
+    for (int code = 0; code < static_cast<int>(glyphs.size()); ++code) {
         int left = 1 + (code % 16) * (cellWidth + 1);
         int top = 1 + (code / 16) * (cellHeight + 1);
         for (int y = 0; y < cellHeight; ++y)
@@ -81,6 +88,8 @@ int Run(int argc, char** argv) {
     Arguments args(argc, argv);
     GlyphOptions options;
     std::string previewPath;
+    std::string charsSpec;
+    bool extended = false;
     bool quiet = false;
     std::vector<std::string> plain;
     while (!args.Done()) {
@@ -110,6 +119,10 @@ int Run(int argc, char** argv) {
                          : arg == "--shadow"  ? options.shadow
                                               : options.faceIndex;
             field = static_cast<int>(number);
+        } else if (arg == "--chars") {
+            if (!args.Value(charsSpec))
+                return UsageError(Tool, "--chars needs a file or code point ranges");
+            extended = true;
         } else if (arg == "--preview") {
             if (!args.Value(previewPath))
                 return UsageError(Tool, "--preview needs a file name");
@@ -124,11 +137,35 @@ int Run(int argc, char** argv) {
     if (options.outline && options.shadow)
         return UsageError(Tool, "--outline and --shadow do not go together");
 
+    // The glyphs' characters: the 256 slots, or those of an extended font.
+    std::vector<char32_t> drawn = ByteFontCharacters();
+    std::vector<char32_t> codes;
+    std::string error;
+    if (extended) {
+        std::vector<char32_t> listed;
+        bool badList = false;
+        if (!ReadCharacterList(charsSpec, listed, badList, error))
+            return badList ? UsageError(Tool, error) : Fail(Tool, charsSpec, error);
+        drawn.clear();
+        for (const FontCharacter& c : ExtendedFontCharacters(listed)) {
+            codes.push_back(c.code);
+            drawn.push_back(c.drawn);
+        }
+        if (codes.size() > MaxExtendedFontGlyphs)
+            return Fail(Tool, charsSpec,
+                        "names " + std::to_string(codes.size()) +
+                            " characters with the 256 of every font; a font holds at most " +
+                            std::to_string(MaxExtendedFontGlyphs));
+    }
     std::vector<FontGlyph> glyphs;
     GlyphReport report;
-    std::string error;
-    if (!RenderLatin1Glyphs(plain[0], options, glyphs, report, error))
+    if (!RenderGlyphs(plain[0], options, drawn, glyphs, report, error))
         return Fail(Tool, plain[0], error);
+    if (extended && report.missing > 0 && !quiet)
+        std::fprintf(stderr,
+                     "%s: %s: warning: the font lacks %d of the characters; they show its "
+                     "missing-glyph shape\n",
+                     Tool, plain[0].c_str(), report.missing);
     if (report.rowsLost > 0 && !quiet)
         std::fprintf(stderr,
                      "%s: %s: warning: %d glyphs lost rows of ink outside the %d-pixel "
@@ -140,7 +177,7 @@ int Run(int argc, char** argv) {
                      "it was cut\n",
                      Tool, plain[0].c_str(), report.columnsLost);
     std::vector<uint8_t> bytes;
-    if (!EncodeFont(glyphs, 2, bytes))
+    if (extended ? !EncodeExtendedFont(glyphs, codes, bytes) : !EncodeFont(glyphs, 2, bytes))
         return Fail(Tool, plain[1], "glyphs too large for the font format");
     if (!WriteWholeFile(plain[1], bytes))
         return Fail(Tool, plain[1], "cannot be written");
