@@ -31,6 +31,8 @@ int ScreenHeight();
 int DefaultScreenWidth();
 int DefaultScreenHeight();
 
+// Sets the caption of the window the driver draws in (UTF-8).
+void SetScreenCaption(const std::string& caption);
 // Switches a windowed driver between window and full screen (Alt+Enter);
 // nothing for drivers without a window.
 void ToggleVideoFullscreen();
