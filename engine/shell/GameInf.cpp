@@ -7,7 +7,7 @@
 
 namespace talvex::shell {
 
-platform::IniFile ReadGameInf() {
+platform::IniFile ReadGameInf(bool report) {
     platform::IniFile doc;
     // Only this name, as it always was: no case-blind look for another.
     struct stat info;
@@ -15,7 +15,7 @@ platform::IniFile ReadGameInf() {
         return doc;
     FileDescriptor file = OpenInsideGameFolder("game.inf");
     if (!file.Valid()) {
-        if (S_ISLNK(info.st_mode))
+        if (report && S_ISLNK(info.st_mode))
             std::fprintf(stderr, "game.inf not read: it is a link that leads out of the game's "
                                  "folder (or to no file)\n");
         return doc;

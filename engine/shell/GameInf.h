@@ -8,7 +8,8 @@
 namespace talvex::shell {
 
 // The document; empty when there is none. A game.inf that is a link
-// leading out of the folder is not read, and standard error says so.
-platform::IniFile ReadGameInf();
+// leading out of the folder is not read, and standard error says so when
+// `report` is true.
+platform::IniFile ReadGameInf(bool report = true);
 
 } // namespace talvex::shell
