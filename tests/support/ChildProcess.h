@@ -51,7 +51,7 @@ public:
         return pid_ > 0;
     }
     int Status() const { return status_; }
-    // The program's process id while it runs (or until it is waited for).
+    // The program's process id while it runs, -1 after.
     pid_t Pid() const { return pid_; }
 
     void Stop() {
