@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A process whose parent is `parent`, or 0.
-pid_t ChildOf(pid_t parent) {
+// A copy of the engine (its command is the engine's, not a program it
+// started, such as a session-bus launcher) whose parent is `parent`, or 0.
+pid_t EngineChildOf(pid_t parent) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
@@ -34,7 +35,11 @@ pid_t ChildOf(pid_t parent) {
             continue;
         char state = 0;
         long ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent)
+        size_t open = line.find('(');
+        const bool engine = open != std::string::npos && open < close &&
+                            line.compare(open + 1, close - open - 1, "engine") == 0;
+        if (engine && std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 &&
+            ppid == parent)
             return static_cast<pid_t>(std::stol(name));
     }
     return 0;
@@ -78,17 +83,17 @@ TEST(MessageBox, KillingTheEngineDuringTheBoxLeavesNoProcessBehind) {
         .Set("SDL_AUDIODRIVER", "dummy");
     ChildProcess engine(tree.Root(), {"./engine", "-game", "sized"}, environment,
                         tree.Path("output.txt"));
+    // The message is written before the box is shown.
+    const std::string message = "Could not switch resolutions\ngame.inf: ";
     pid_t box = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
-            box = engine.Running() ? ChildOf(engine.Pid()) : 0;
+            const bool written = tree.ReadFile("output.txt").find(message) != std::string::npos;
+            box = written && engine.Running() ? EngineChildOf(engine.Pid()) : 0;
             return box != 0 || !engine.Running();
         },
         20));
     ASSERT_NE(box, 0) << "no message box was shown: " << tree.ReadFile("output.txt");
-    EXPECT_NE(tree.ReadFile("output.txt").find("Could not switch resolutions\ngame.inf: "),
-              std::string::npos)
-        << tree.ReadFile("output.txt");
 
     kill(engine.Pid(), SIGKILL);
     EXPECT_TRUE(WaitFor([&] { return !engine.Running(); }, 5));
