@@ -1,6 +1,7 @@
 #include "common/MapWriter.h"
 
 #include "common/ByteWriter.h"
+#include "common/MapExtension.h"
 
 namespace talvex {
 
@@ -118,6 +119,68 @@ bool Entity(ByteWriter& out, const MapEntityData& e, size_t index, std::string& 
     return false;
 }
 
+void Tag(ByteWriter& out, const char (&tag)[4]) {
+    for (char c : tag)
+        out.U8(static_cast<unsigned char>(c));
+}
+
+// The extension block, only for a map that has something to put in it.
+bool Extension(ByteWriter& out, const MapData& map, std::string& error) {
+    std::vector<size_t> exits;
+    for (size_t i = 0; i < map.entities.size(); ++i)
+        if (map.entities[i].kind == MapEntityData::Exit && !map.entities[i].entrance.empty())
+            exits.push_back(i);
+    if (map.entrances.empty() && exits.empty())
+        return true;
+    if (map.entrances.size() > 65535) {
+        error = "the map has more than 65535 entrances";
+        return false;
+    }
+    Tag(out, MapExtensionMagic);
+    out.U16(MapExtensionVersion);
+    if (!map.entrances.empty()) {
+        ByteWriter chunk;
+        chunk.U16(static_cast<unsigned>(map.entrances.size()));
+        for (const MapEntranceData& entrance : map.entrances) {
+            std::string where = "entrance '" + entrance.name + "'";
+            if (!Fits16(entrance.x) || !Fits16(entrance.y)) {
+                error = where + " lies beyond 65535";
+                return false;
+            }
+            if (entrance.layer < 0 || entrance.layer >= static_cast<int>(map.layers.size()) ||
+                entrance.direction < 0 || entrance.direction > 7) {
+                error = where + " is on a layer the map lacks or faces no direction";
+                return false;
+            }
+            if (!String(chunk, entrance.name, where + "'s name", error))
+                return false;
+            chunk.U16(entrance.x);
+            chunk.U16(entrance.y);
+            chunk.U8(entrance.layer);
+            chunk.U8(entrance.direction);
+        }
+        std::vector<uint8_t> bytes = chunk.Take();
+        Tag(out, MapEntrancesTag);
+        out.U32(static_cast<uint32_t>(bytes.size()));
+        out.Bytes(bytes.data(), bytes.size());
+    }
+    if (!exits.empty()) {
+        ByteWriter chunk;
+        chunk.U16(static_cast<unsigned>(exits.size()));
+        for (size_t index : exits) {
+            chunk.U16(static_cast<unsigned>(index));
+            if (!String(chunk, map.entities[index].entrance,
+                        "entity " + std::to_string(index) + "'s entrance", error))
+                return false;
+        }
+        std::vector<uint8_t> bytes = chunk.Take();
+        Tag(out, MapExitEntrancesTag);
+        out.U32(static_cast<uint32_t>(bytes.size()));
+        out.Bytes(bytes.data(), bytes.size());
+    }
+    return true;
+}
+
 } // namespace
 
 bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error) {
@@ -189,7 +252,7 @@ bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& err
     for (size_t i = 0; i < map.entities.size(); ++i)
         if (!Entity(out, map.entities[i], i, error))
             return false;
-    if (!Tileset(out, map.tileset, error))
+    if (!Tileset(out, map.tileset, error) || !Extension(out, map, error))
         return false;
     bytes = out.Take();
     return true;

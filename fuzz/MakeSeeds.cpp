@@ -294,6 +294,14 @@ void MapSeed() {
     if (!EncodeMap(map, bytes, error))
         failed = true;
     Put("rmp", "town.rmp", bytes);
+    // The same with entrances, so the extension block after the tileset is
+    // fuzzed too.
+    map.entrances.push_back(MapEntranceData{"gate", 5, 6, 1, 2});
+    map.entrances.push_back(MapEntranceData{"well", 1, 1, 0, 4});
+    map.entities[0].entrance = "gate";
+    if (!EncodeMap(map, bytes, error))
+        failed = true;
+    Put("rmp", "entrances.rmp", bytes);
 }
 
 void FlicSeed() {

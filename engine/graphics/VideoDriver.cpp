@@ -8,6 +8,8 @@
 #include "platform/Window.h"
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 
 namespace talvex {
 
@@ -71,19 +73,31 @@ bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) 
     return out != nullptr;
 }
 
-bool ResolveEntryPoints(LoadedDriver& d) {
+// The first entry point every driver must export that `d` lacks; null when
+// it has them all.
+const char* MissingEntryPoint(LoadedDriver& d) {
     const platform::SharedLibrary& l = d.library;
-    bool all = Resolve(l, "InitVideoDriver", d.init) && Resolve(l, "CloseVideoDriver", d.close) &&
-               Resolve(l, "FlipScreen", d.flipScreen) &&
-               Resolve(l, "SetClippingRectangle", d.setClippingRectangle) &&
-               Resolve(l, "GetClippingRectangle", d.getClippingRectangle) &&
-               Resolve(l, "ApplyColorMask", d.applyColorMask) &&
-               Resolve(l, "CreateImage", d.createImage) && Resolve(l, "GrabImage", d.grabImage) &&
-               Resolve(l, "DestroyImage", d.destroyImage) && Resolve(l, "BlitImage", d.blitImage) &&
-               Resolve(l, "GetImageWidth", d.getImageWidth) &&
-               Resolve(l, "GetImageHeight", d.getImageHeight) &&
-               Resolve(l, "LockImage", d.lockImage) && Resolve(l, "UnlockImage", d.unlockImage) &&
-               Resolve(l, "DirectBlit", d.directBlit) && Resolve(l, "DirectGrab", d.directGrab);
+    const char* missing = nullptr;
+    auto need = [&](const char* name, auto& out) {
+        if (!Resolve(l, name, out) && !missing)
+            missing = name;
+    };
+    need("InitVideoDriver", d.init);
+    need("CloseVideoDriver", d.close);
+    need("FlipScreen", d.flipScreen);
+    need("SetClippingRectangle", d.setClippingRectangle);
+    need("GetClippingRectangle", d.getClippingRectangle);
+    need("ApplyColorMask", d.applyColorMask);
+    need("CreateImage", d.createImage);
+    need("GrabImage", d.grabImage);
+    need("DestroyImage", d.destroyImage);
+    need("BlitImage", d.blitImage);
+    need("GetImageWidth", d.getImageWidth);
+    need("GetImageHeight", d.getImageHeight);
+    need("LockImage", d.lockImage);
+    need("UnlockImage", d.unlockImage);
+    need("DirectBlit", d.directBlit);
+    need("DirectGrab", d.directGrab);
     Resolve(l, "SetVideoDriverOptions", d.setOptions);
     Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
     Resolve(l, "WindowToScreen", d.windowToScreen);
@@ -92,7 +106,7 @@ bool ResolveEntryPoints(LoadedDriver& d) {
     Resolve(l, "NeedsDisplay", d.needsDisplay);
     Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
     Resolve(l, "BlitImages", d.blitImages);
-    return all;
+    return missing;
 }
 
 void ForgetDriver() {
@@ -112,9 +126,22 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;
-    if (config.driver.empty() ||
-        !driver.library.Open(config.driverDirectory + "/" + config.driver) ||
-        !ResolveEntryPoints(driver)) {
+    if (config.driver.empty())
+        return false;
+    // Start-up's message says only that video failed; this line says which
+    // file was tried and why.
+    std::string path = config.driverDirectory + "/" + config.driver;
+    std::error_code error;
+    if (path[0] != '/')
+        path = (std::filesystem::current_path(error) / path).string();
+    if (!driver.library.Open(path)) {
+        std::fprintf(stderr, "video driver %s cannot be loaded: %s\n", path.c_str(),
+                     driver.library.Error().c_str());
+        ForgetDriver();
+        return false;
+    }
+    if (const char* missing = MissingEntryPoint(driver)) {
+        std::fprintf(stderr, "video driver %s lacks the entry point %s\n", path.c_str(), missing);
         ForgetDriver();
         return false;
     }
@@ -125,6 +152,8 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
         driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
     if (!driver.init(platform::NativeWindowHandle(window), config.defaultWidth,
                      config.defaultHeight)) {
+        std::fprintf(stderr, "video driver %s could not start at %d x %d\n", path.c_str(),
+                     config.defaultWidth, config.defaultHeight);
         ForgetDriver();
         return false;
     }
@@ -182,6 +211,10 @@ int DefaultScreenWidth() {
 }
 int DefaultScreenHeight() {
     return State().defaultHeight;
+}
+
+void SetScreenCaption(const std::string& caption) {
+    platform::SetWindowCaption(State().window, caption);
 }
 
 void ToggleVideoFullscreen() {

@@ -10,4 +10,9 @@ namespace talvex::test {
 
 std::string ScratchRoot();
 
+// Removes `path` and everything below it, first giving the owner back the
+// right to change every folder in it (a test may have made one read-only),
+// so a scratch folder never stops the next run or `make clean`.
+void RemoveScratch(const std::string& path);
+
 } // namespace talvex::test
