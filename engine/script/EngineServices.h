@@ -82,7 +82,7 @@ public:
     // functions; null while there is none.
     virtual ScriptHost* GameScript() { return nullptr; }
     // Not a slot: after Exit or ExitMessage, wherever they ran, the game
-    // script ends silently at its next native call (ScriptHost::ending).
+    // script ends silently at its next native call (ScriptHost::RequestEnd).
     virtual void EndGameScript() {}
 
     // Not slots: extensions of the map engine (where the party and the
