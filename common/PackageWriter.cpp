@@ -3,6 +3,7 @@
 #include "common/ByteWriter.h"
 #include "common/FileHandle.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -14,14 +15,30 @@ constexpr size_t HeaderSize = 64;
 constexpr size_t EntryHeaderSize = 16;
 constexpr uint16_t PackageVersion = 1;
 
-bool CopyBytes(std::FILE* from, std::FILE* to, uint64_t count) {
+// What a failed write of the package says: the system's reason (a full
+// disk, say) when there is one.
+std::string WriteError() {
+    const int number = errno;
+    return "could not be written: " +
+           std::string(number != 0 ? std::strerror(number) : "write error");
+}
+
+// False with `error` set when the source cannot be read in full or the
+// package cannot be written.
+bool CopyBytes(std::FILE* from, std::FILE* to, uint64_t count, const std::string& sourcePath,
+               std::string& error) {
     std::vector<char> buffer(1 << 16);
     while (count > 0) {
         size_t chunk = count < buffer.size() ? static_cast<size_t>(count) : buffer.size();
-        if (std::fread(buffer.data(), 1, chunk, from) != chunk)
+        if (std::fread(buffer.data(), 1, chunk, from) != chunk) {
+            error = "could not read '" + sourcePath + "' in full";
             return false;
-        if (std::fwrite(buffer.data(), 1, chunk, to) != chunk)
+        }
+        errno = 0;
+        if (std::fwrite(buffer.data(), 1, chunk, to) != chunk) {
+            error = WriteError();
             return false;
+        }
         count -= chunk;
     }
     return true;
@@ -62,16 +79,19 @@ bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::stri
         head.U32(static_cast<uint32_t>(member.offset));
         head.Text(member.name);
     }
+    errno = 0;
     if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size()) {
-        error = "write error";
+        error = WriteError();
         return false;
     }
     for (const PackageMember& member : members) {
         FilePtr source(std::fopen(member.sourcePath.c_str(), "rb"));
-        if (!source || !CopyBytes(source.get(), out, member.size)) {
+        if (!source) {
             error = "could not read '" + member.sourcePath + "' in full";
             return false;
         }
+        if (!CopyBytes(source.get(), out, member.size, member.sourcePath, error))
+            return false;
     }
     return true;
 }
