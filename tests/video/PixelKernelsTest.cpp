@@ -1,6 +1,6 @@
 // The AVX2 kernels against the portable ones (the web build's reference) on
 // random blocks: every entry point, odd widths, tails, clipped runs and
-// prepared chunks must give the same bytes.
+// chunks, prepared chunks must give the same bytes.
 #include "drivers/video/compositor/PixelKernels.h"
 
 #include "drivers/video/compositor/PixelRuns.h"
@@ -124,6 +124,12 @@ TEST(PixelKernels, Avx2GivesThePortableBytes) {
                 compare(
                     "blendChunks prepared", withImage([&](const PixelKernels& k, PixelBlock& b) {
                         k.blendChunks(b, runs.chunks.data(), runs.chunksPerRow, prepared.data());
+                    }));
+            compare("blendChunksClipped", withImage([&](const PixelKernels& k, PixelBlock& b) {
+                        b.source = image.data() + sourceX;
+                        b.width = drawn;
+                        k.blendChunksClipped(b, runs.chunks.data(), runs.chunksPerRow,
+                                             prepared.empty() ? nullptr : prepared.data(), sourceX);
                     }));
             compare("blendRuns", withImage([&](const PixelKernels& k, PixelBlock& b) {
                         b.source = image.data() + sourceX;
