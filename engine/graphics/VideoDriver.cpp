@@ -13,35 +13,13 @@ namespace talvex {
 // The loaded driver, shared by the graphics functions and the calls into it.
 namespace {
 
-// The loaded plug-in and its entry points. All pointers are set while
-// `library` is open and cleared with it.
+// The loaded plug-in and one pointer per entry point, named as the entry
+// point. All pointers are set while `library` is open and cleared with it.
 struct LoadedDriver {
     platform::SharedLibrary library;
-    video::InitVideoDriverFn init = nullptr;
-    video::CloseVideoDriverFn close = nullptr;
-    video::FlipScreenFn flipScreen = nullptr;
-    video::SetClippingRectangleFn setClippingRectangle = nullptr;
-    video::GetClippingRectangleFn getClippingRectangle = nullptr;
-    video::ApplyColorMaskFn applyColorMask = nullptr;
-    video::CreateImageFn createImage = nullptr;
-    video::GrabImageFn grabImage = nullptr;
-    video::DestroyImageFn destroyImage = nullptr;
-    video::BlitImageFn blitImage = nullptr;
-    video::GetImageWidthFn getImageWidth = nullptr;
-    video::GetImageHeightFn getImageHeight = nullptr;
-    video::LockImageFn lockImage = nullptr;
-    video::UnlockImageFn unlockImage = nullptr;
-    video::DirectBlitFn directBlit = nullptr;
-    video::DirectGrabFn directGrab = nullptr;
-    // Optional.
-    video::SetVideoDriverOptionsFn setOptions = nullptr;
-    video::ToggleFullscreenFn toggleFullscreen = nullptr;
-    video::WindowToScreenFn windowToScreen = nullptr;
-    video::ReadWindowPixelsFn readWindowPixels = nullptr;
-    video::RepaintWindowFn repaintWindow = nullptr;
-    video::NeedsDisplayFn needsDisplay = nullptr;
-    video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
-    video::BlitImagesFn blitImages = nullptr;
+#define TALVEX_VIDEO_POINTER(need, result, name, parameters) video::name##Fn name = nullptr;
+    TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_POINTER)
+#undef TALVEX_VIDEO_POINTER
 };
 
 struct VideoState {
@@ -64,33 +42,22 @@ LoadedDriver* Driver() {
     return state.driver.library.IsOpen() ? &state.driver : nullptr;
 }
 
+constexpr bool Required = true;
+constexpr bool Optional = false;
+
 template <typename Fn>
 bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(library.Symbol(name));
     return out != nullptr;
 }
 
+// Every entry point is looked up; false when a required one is missing.
 bool ResolveEntryPoints(LoadedDriver& d) {
-    const platform::SharedLibrary& l = d.library;
-    bool all = Resolve(l, "InitVideoDriver", d.init) && Resolve(l, "CloseVideoDriver", d.close) &&
-               Resolve(l, "FlipScreen", d.flipScreen) &&
-               Resolve(l, "SetClippingRectangle", d.setClippingRectangle) &&
-               Resolve(l, "GetClippingRectangle", d.getClippingRectangle) &&
-               Resolve(l, "ApplyColorMask", d.applyColorMask) &&
-               Resolve(l, "CreateImage", d.createImage) && Resolve(l, "GrabImage", d.grabImage) &&
-               Resolve(l, "DestroyImage", d.destroyImage) && Resolve(l, "BlitImage", d.blitImage) &&
-               Resolve(l, "GetImageWidth", d.getImageWidth) &&
-               Resolve(l, "GetImageHeight", d.getImageHeight) &&
-               Resolve(l, "LockImage", d.lockImage) && Resolve(l, "UnlockImage", d.unlockImage) &&
-               Resolve(l, "DirectBlit", d.directBlit) && Resolve(l, "DirectGrab", d.directGrab);
-    Resolve(l, "SetVideoDriverOptions", d.setOptions);
-    Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
-    Resolve(l, "WindowToScreen", d.windowToScreen);
-    Resolve(l, "ReadWindowPixels", d.readWindowPixels);
-    Resolve(l, "RepaintWindow", d.repaintWindow);
-    Resolve(l, "NeedsDisplay", d.needsDisplay);
-    Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
-    Resolve(l, "BlitImages", d.blitImages);
+    bool all = true;
+#define TALVEX_VIDEO_RESOLVE(need, result, name, parameters)                                       \
+    all = (Resolve(d.library, #name, d.name) || !need) && all;
+    TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_RESOLVE)
+#undef TALVEX_VIDEO_RESOLVE
     return all;
 }
 
@@ -120,22 +87,22 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
     state.window = window;
     state.defaultWidth = config.defaultWidth;
     state.defaultHeight = config.defaultHeight;
-    if (driver.setOptions)
-        driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
-    if (!driver.init(platform::NativeWindowHandle(window), config.defaultWidth,
-                     config.defaultHeight)) {
+    if (driver.SetVideoDriverOptions)
+        driver.SetVideoDriverOptions(config.scale, config.fullscreen ? 1 : 0);
+    if (!driver.InitVideoDriver(platform::NativeWindowHandle(window), config.defaultWidth,
+                                config.defaultHeight)) {
         ForgetDriver();
         return false;
     }
     state.width = config.defaultWidth;
     state.height = config.defaultHeight;
-    platform::SetMousePositionMapping(driver.windowToScreen);
+    platform::SetMousePositionMapping(driver.WindowToScreen);
     return true;
 }
 
 void UnloadVideoDriver() {
     if (LoadedDriver* driver = Driver())
-        driver->close();
+        driver->CloseVideoDriver();
     ForgetDriver();
 }
 
@@ -150,8 +117,9 @@ void SwitchResolution(int width, int height) {
         return;
     bool switched = false;
     if (driver) {
-        driver->close();
-        switched = driver->init(platform::NativeWindowHandle(state.window), width, height);
+        driver->CloseVideoDriver();
+        switched =
+            driver->InitVideoDriver(platform::NativeWindowHandle(state.window), width, height);
     }
     if (!switched) {
         ForgetDriver();
@@ -166,7 +134,7 @@ void PresentFrame() {
     if (state.presentedFrames++ % 8 == 0)
         platform::DispatchPendingMessages();
     if (LoadedDriver* driver = Driver())
-        driver->flipScreen();
+        driver->FlipScreen();
     platform::OnFramePresented();
 }
 
@@ -185,32 +153,32 @@ int DefaultScreenHeight() {
 
 void ToggleVideoFullscreen() {
     LoadedDriver* driver = Driver();
-    if (driver && driver->toggleFullscreen)
-        driver->toggleFullscreen();
+    if (driver && driver->ToggleFullscreen)
+        driver->ToggleFullscreen();
 }
 
 void RepaintVideoWindow() {
     LoadedDriver* driver = Driver();
-    if (driver && driver->repaintWindow)
-        driver->repaintWindow();
+    if (driver && driver->RepaintWindow)
+        driver->RepaintWindow();
 }
 
 bool VideoDriverNeedsDisplay() {
     LoadedDriver* driver = Driver();
-    return driver && driver->needsDisplay && driver->needsDisplay();
+    return driver && driver->NeedsDisplay && driver->NeedsDisplay();
 }
 
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     LoadedDriver* driver = Driver();
-    if (!driver || !driver->readWindowPixels)
+    if (!driver || !driver->ReadWindowPixels)
         return false;
     width = 0;
     height = 0;
-    if (!driver->readWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
+    if (!driver->ReadWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
         width > INT_MAX / height)
         return false;
     pixels.assign(static_cast<size_t>(width) * height, RGBA());
-    return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
+    return driver->ReadWindowPixels(pixels.data(), width * height, &width, &height);
 }
 
 } // namespace talvex::graphics
@@ -219,12 +187,12 @@ namespace talvex::video {
 
 void FlipScreen() {
     if (LoadedDriver* d = Driver())
-        d->flipScreen();
+        d->FlipScreen();
 }
 
 void SetClippingRectangle(int x, int y, int width, int height) {
     if (LoadedDriver* d = Driver())
-        d->setClippingRectangle(x, y, width, height);
+        d->SetClippingRectangle(x, y, width, height);
 }
 
 void GetClippingRectangle(int* x, int* y, int* width, int* height) {
@@ -233,85 +201,85 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
                    height ? height : &ignored[3]};
     *out[0] = *out[1] = *out[2] = *out[3] = 0;
     if (LoadedDriver* d = Driver())
-        d->getClippingRectangle(out[0], out[1], out[2], out[3]);
+        d->GetClippingRectangle(out[0], out[1], out[2], out[3]);
 }
 
 void ApplyColorMask(RGBA color) {
     if (LoadedDriver* d = Driver())
-        d->applyColorMask(color);
+        d->ApplyColorMask(color);
 }
 
 bool CanMaskRectangles() {
     LoadedDriver* d = Driver();
-    return d && d->applyColorMaskToRectangle;
+    return d && d->ApplyColorMaskToRectangle;
 }
 
 void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
     LoadedDriver* d = Driver();
-    if (d && d->applyColorMaskToRectangle)
-        d->applyColorMaskToRectangle(x, y, width, height, color);
+    if (d && d->ApplyColorMaskToRectangle)
+        d->ApplyColorMaskToRectangle(x, y, width, height, color);
 }
 
 Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
-    return d && pixels ? d->createImage(width, height, pixels) : nullptr;
+    return d && pixels ? d->CreateImage(width, height, pixels) : nullptr;
 }
 
 Image GrabImage(int x, int y, int width, int height) {
     LoadedDriver* d = Driver();
-    return d ? d->grabImage(x, y, width, height) : nullptr;
+    return d ? d->GrabImage(x, y, width, height) : nullptr;
 }
 
 void DestroyImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->destroyImage(image);
+        d->DestroyImage(image);
 }
 
 void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->blitImage(image, x, y);
+        d->BlitImage(image, x, y);
 }
 
 void BlitImages(const ImageBlit* blits, int count) {
     LoadedDriver* d = Driver();
     if (!d || !blits)
         return;
-    if (d->blitImages) {
-        d->blitImages(blits, count);
+    if (d->BlitImages) {
+        d->BlitImages(blits, count);
         return;
     }
     for (int i = 0; i < count; ++i)
         if (blits[i].image)
-            d->blitImage(blits[i].image, blits[i].x, blits[i].y);
+            d->BlitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->getImageWidth(image) : 0;
+    return d && image ? d->GetImageWidth(image) : 0;
 }
 
 int GetImageHeight(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->getImageHeight(image) : 0;
+    return d && image ? d->GetImageHeight(image) : 0;
 }
 
 RGBA* LockImage(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->lockImage(image) : nullptr;
+    return d && image ? d->LockImage(image) : nullptr;
 }
 
 void UnlockImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->unlockImage(image);
+        d->UnlockImage(image);
 }
 
 void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
     LoadedDriver* d = Driver();
     if (d && pixels)
-        d->directBlit(x, y, width, height, pixels, mode);
+        d->DirectBlit(x, y, width, height, pixels, mode);
 }
 
 } // namespace talvex::video
