@@ -7,6 +7,7 @@
 #include "common/Color.h"
 #include "common/FileHandle.h"
 #include "drivers/video/VideoDriverApi.h"
+#include "input/KeyCodes.h" // the key codes hosts are asked about
 #include "map/ImageMaker.h"
 
 #include <cstdint>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace talvex::map {
-
-// Engine key codes the map engine reacts to.
-constexpr int KeyEscape = 1;
-constexpr int KeyF1 = 2;
-constexpr int KeyF5 = 6;
-constexpr int KeySpace = 58;
-constexpr int KeyEnter = 67;
-constexpr int KeyUp = 74;
-constexpr int KeyRight = 75;
-constexpr int KeyDown = 76;
-constexpr int KeyLeft = 77;
 
 class MapEngineHost : public ImageMaker {
 public:

@@ -10,7 +10,7 @@ namespace talvex::map {
 
 namespace {
 
-constexpr int TalkKeys[2] = {KeyEnter, KeySpace};
+constexpr int TalkKeys[2] = {input::key::Enter, input::key::Space};
 
 // The millisecond clock widened to 64 bits, so frame times never wrap: it
 // starts at the clock's reading and then only ever grows.
@@ -334,11 +334,11 @@ void MapEngineState::MapEngine() {
         UpdateMap();
 
         host_.RefreshInput();
-        bool f1 = host_.IsKeyPressed(KeyF1);
+        bool f1 = host_.IsKeyPressed(input::key::F1);
         if (f1 && !f1WasDown_)
             showFrameRate_ = !showFrameRate_;
         f1WasDown_ = f1;
-        if (host_.IsKeyPressed(KeyEscape))
+        if (host_.IsKeyPressed(input::key::Escape))
             host_.SetExitRequested(true);
         sprites_.MovePartyByKeys();
         view_.TrackParty();
