@@ -3,6 +3,7 @@
 // script names, the tile layers, the entities (exits, persons, triggers,
 // doodads) and the tileset with every tile's animation and obstruction.
 #include "common/Color.h"
+#include "common/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -54,10 +55,10 @@ struct MapData {
     MapTilesetData tileset;
 };
 
-// False with `error` saying what does not fit the format: more than 255
+// The file's bytes, or a failure saying what does not fit the format: more than 255
 // layers, more than 65535 entities or tiles, a value above 65535, a string
 // longer than 65535 bytes, a cell outside the tileset or sizes that do not
 // match.
-bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error);
+Result<std::vector<uint8_t>> EncodeMap(const MapData& map);
 
 } // namespace talvex

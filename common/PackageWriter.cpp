@@ -33,21 +33,17 @@ uint32_t ReadU32(const uint8_t* p) {
 
 } // namespace
 
-bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::string& error) {
-    if (members.size() > UINT32_MAX) {
-        error = "too many files for a package";
-        return false;
-    }
+Result<void> WritePackage(std::FILE* out, std::vector<PackageMember>& members) {
+    if (members.size() > UINT32_MAX)
+        return Failure{"too many files for a package"};
     uint64_t position = HeaderSize;
     for (const PackageMember& member : members)
         position += EntryHeaderSize + member.name.size();
     for (PackageMember& member : members) {
         member.offset = position;
         position += member.size;
-        if (member.size > UINT32_MAX || member.offset > UINT32_MAX) {
-            error = "package would exceed 4 GiB at '" + member.name + "'";
-            return false;
-        }
+        if (member.size > UINT32_MAX || member.offset > UINT32_MAX)
+            return Failure{"package would exceed 4 GiB at '" + member.name + "'"};
     }
 
     ByteWriter head;
@@ -62,62 +58,47 @@ bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::stri
         head.U32(static_cast<uint32_t>(member.offset));
         head.Text(member.name);
     }
-    if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size()) {
-        error = "write error";
-        return false;
-    }
+    if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size())
+        return Failure{"write error"};
     for (const PackageMember& member : members) {
         FilePtr source(std::fopen(member.sourcePath.c_str(), "rb"));
-        if (!source || !CopyBytes(source.get(), out, member.size)) {
-            error = "could not read '" + member.sourcePath + "' in full";
-            return false;
-        }
+        if (!source || !CopyBytes(source.get(), out, member.size))
+            return Failure{"could not read '" + member.sourcePath + "' in full"};
     }
-    return true;
+    return {};
 }
 
-bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageMember>& members,
-                          std::string& error) {
-    members.clear();
+Result<std::vector<PackageMember>> ReadPackageDirectory(std::FILE* in, uint64_t fileSize) {
+    std::vector<PackageMember> members;
     uint8_t header[HeaderSize];
     if (fileSize < HeaderSize || std::fread(header, 1, HeaderSize, in) != HeaderSize ||
-        std::memcmp(header, ".tpk", 4) != 0) {
-        error = "not a package";
-        return false;
-    }
+        std::memcmp(header, ".tpk", 4) != 0)
+        return Failure{"not a package"};
     uint32_t count = ReadU32(header + 6);
     uint64_t position = HeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t entry[EntryHeaderSize];
         if (position + EntryHeaderSize > fileSize ||
-            std::fread(entry, 1, EntryHeaderSize, in) != EntryHeaderSize) {
-            error = "directory cut short at entry " + std::to_string(i);
-            return false;
-        }
+            std::fread(entry, 1, EntryHeaderSize, in) != EntryHeaderSize)
+            return Failure{"directory cut short at entry " + std::to_string(i)};
         position += EntryHeaderSize;
         uint32_t length = ReadU32(entry);
-        if (length > fileSize - position) {
-            error = "name of entry " + std::to_string(i) + " runs past the end";
-            return false;
-        }
+        if (length > fileSize - position)
+            return Failure{"name of entry " + std::to_string(i) + " runs past the end"};
         std::string name(length, '\0');
-        if (length && std::fread(&name[0], 1, length, in) != length) {
-            error = "directory cut short at entry " + std::to_string(i);
-            return false;
-        }
+        if (length && std::fread(&name[0], 1, length, in) != length)
+            return Failure{"directory cut short at entry " + std::to_string(i)};
         position += length;
         name.resize(std::strlen(name.c_str())); // the name ends at its first zero byte
         PackageMember member;
         member.name = name;
         member.size = ReadU32(entry + 8);
         member.offset = ReadU32(entry + 12);
-        if (member.offset > fileSize || member.size > fileSize - member.offset) {
-            error = "member '" + name + "' lies outside the file";
-            return false;
-        }
+        if (member.offset > fileSize || member.size > fileSize - member.offset)
+            return Failure{"member '" + name + "' lies outside the file"};
         members.push_back(std::move(member));
     }
-    return true;
+    return members;
 }
 
 } // namespace talvex

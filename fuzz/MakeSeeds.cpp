@@ -277,11 +277,11 @@ void MapSeed() {
         entity.activation = 1;
         map.entities.push_back(entity);
     }
-    Bytes bytes;
-    std::string error;
-    if (!EncodeMap(map, bytes, error))
+    Result<Bytes> bytes = EncodeMap(map);
+    if (!bytes)
         failed = true;
-    Put("rmp", "town.rmp", bytes);
+    else
+        Put("rmp", "town.rmp", *bytes);
 }
 
 void FlicSeed() {
@@ -318,8 +318,7 @@ void PackageSeed() {
     fs::create_directories(root / "tpk");
     fs::path out = root / "tpk" / "game.tpk";
     std::FILE* file = std::fopen(out.string().c_str(), "wb");
-    std::string error;
-    if (!file || !WritePackage(file, members, error))
+    if (!file || !WritePackage(file, members))
         failed = true;
     if (file)
         std::fclose(file);

@@ -151,9 +151,8 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
 
 } // namespace
 
-bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& events,
-                        std::string& error) {
-    events.clear();
+Result<std::vector<PlaybackEvent>> ParseInputPlayback(const std::string& text) {
+    std::vector<PlaybackEvent> events;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -166,16 +165,13 @@ bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& eve
         if (words.empty() || words[0][0] == '#')
             continue;
         std::string why;
-        if (!ParseLine(words, events, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
-            events.clear();
-            return false;
-        }
+        if (!ParseLine(words, events, why))
+            return Failure{"line " + std::to_string(number) + ": " + why};
     }
     std::stable_sort(
         events.begin(), events.end(),
         [](const PlaybackEvent& a, const PlaybackEvent& b) { return a.time < b.time; });
-    return true;
+    return events;
 }
 
 bool StartInputPlaybackFromEnvironment() {
@@ -190,13 +186,13 @@ bool StartInputPlaybackFromEnvironment() {
         platform::ShowMessageBox("Talvex", std::string("Could not read the input file ") + path);
         return false;
     }
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    if (!ParseInputPlayback(text.str(), events, error)) {
-        platform::ShowMessageBox("Talvex", std::string("Input file ") + path + ", " + error);
+    Result<std::vector<PlaybackEvent>> events = ParseInputPlayback(text.str());
+    if (!events) {
+        platform::ShowMessageBox("Talvex",
+                                 std::string("Input file ") + path + ", " + events.Error());
         return false;
     }
-    StartInputPlayback(std::move(events));
+    StartInputPlayback(std::move(*events));
     return true;
 }
 

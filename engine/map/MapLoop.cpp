@@ -111,15 +111,15 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         return;
 
     std::string playingMusic = map_.MusicName();
-    std::vector<std::string> sources;
-    std::string error;
-    if (!ReadMapFile(name, map_, true, sources, error)) {
+    Result<std::vector<std::string>> sources = ReadMapFile(name, map_, true);
+    if (!sources) {
         // A Tiled map's converter says why.
+        const std::string& error = sources.Error();
         host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name) +
                               (error.empty() ? "" : ": " + error));
         return;
     }
-    WatchMapSources(name, sources);
+    WatchMapSources(name, *sources);
     if (!map_.IsValidLayer(map_.StartLayer()))
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();

@@ -167,11 +167,11 @@ TEST_F(SystemNatives, KeysLeftIsTheNumberOneAndGetKeyGivesTheCode) {
 }
 
 TEST_F(SystemNatives, GetKeyWaitsForAKeyWhileTheClockMoves) {
-    std::vector<PlaybackEvent> events;
-    std::string error;
     const uint32_t start = GetMilliseconds();
-    ASSERT_TRUE(ParseInputPlayback(std::to_string(start + 40) + " press ENTER\n", events, error));
-    StartInputPlayback(events);
+    talvex::Result<std::vector<PlaybackEvent>> events =
+        ParseInputPlayback(std::to_string(start + 40) + " press ENTER\n");
+    ASSERT_TRUE(events);
+    StartInputPlayback(*events);
     ScriptHost host;
     ASSERT_TRUE(
         Run(host, "var t0 = GetTime();\nvar key = GetKey();\nvar waited = GetTime() - t0;\n"));

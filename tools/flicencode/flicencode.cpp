@@ -96,14 +96,12 @@ int Run(int argc, char** argv) {
                             std::to_string(frames[0].width) + "x" +
                             std::to_string(frames[0].height));
     }
-    FlicPalette palette;
-    std::vector<std::vector<uint8_t>> indices;
-    std::string error;
-    if (!QuantizeFrames(frames, palette, indices, error))
-        return Fail(Tool, plain[1], error);
+    Result<QuantizedFrames> quantized = QuantizeFrames(frames);
+    if (!quantized)
+        return Fail(Tool, plain[1], quantized.Error());
     std::vector<uint8_t> bytes;
-    if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed), palette,
-                   indices, bytes))
+    if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed),
+                   quantized->palette, quantized->indices, bytes))
         return Fail(Tool, output, "the animation is too large for the format");
     if (!WriteWholeFile(output, bytes))
         return Fail(Tool, output, "cannot be written");

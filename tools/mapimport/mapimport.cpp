@@ -91,15 +91,14 @@ int Run(int argc, char** argv) {
     const std::string& output = plain[1];
 
     tiled::DiskTiledFiles files;
-    std::vector<uint8_t> bytes;
     std::vector<std::string> warnings;
-    std::string error;
-    if (!tiled::ImportTiledMap(input, files, options, bytes, warnings, error))
-        return Fail(Tool, input, error);
+    Result<std::vector<uint8_t>> bytes = tiled::ImportTiledMap(input, files, options, warnings);
+    if (!bytes)
+        return Fail(Tool, input, bytes.Error());
     if (!quiet)
         for (const std::string& warning : warnings)
             std::fprintf(stderr, "%s: %s: warning: %s\n", Tool, input.c_str(), warning.c_str());
-    if (!WriteWholeFile(output, bytes))
+    if (!WriteWholeFile(output, *bytes))
         return Fail(Tool, output, "cannot be written");
     return 0;
 }

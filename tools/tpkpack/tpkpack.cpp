@@ -125,9 +125,8 @@ int Pack(const std::string& gameDir, std::string packagePath,
     OutputFile out;
     if (!out.Open(packagePath))
         return Fail(Tool, packagePath, "cannot be created");
-    std::string error;
-    if (!WritePackage(out.Stream(), members, error))
-        return Fail(Tool, packagePath, error);
+    if (Result<void> written = WritePackage(out.Stream(), members); !written)
+        return Fail(Tool, packagePath, written.Error());
     if (!out.Commit())
         return Fail(Tool, packagePath, "could not be written");
     return 0;
@@ -142,11 +141,12 @@ bool OpenPackage(const std::string& path, FilePtr& file, std::vector<PackageMemb
         status = Fail(Tool, path, "cannot be opened");
         return false;
     }
-    std::string error;
-    if (!ReadPackageDirectory(file.get(), size, members, error)) {
-        status = Fail(Tool, path, error);
+    Result<std::vector<PackageMember>> directory = ReadPackageDirectory(file.get(), size);
+    if (!directory) {
+        status = Fail(Tool, path, directory.Error());
         return false;
     }
+    members = std::move(*directory);
     return true;
 }
 
