@@ -5,24 +5,14 @@
 // persons and doodads made anew, the map script run again, EnterMap), but
 // the party and the camera stay where they were and music that did not
 // change plays on.
+#include "common/CompareNoCase.h"
 #include "map/MapEngineState.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace talvex::map {
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const std::string& ending) {
-    if (text.size() < ending.size())
-        return false;
-    for (size_t i = 0; i < ending.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
-            ending[i])
-            return false;
-    return true;
-}
 
 bool IsTiledMapName(const std::string& name) {
     return EndsWithNoCase(name, ".tmj") || EndsWithNoCase(name, ".tmx");

@@ -209,7 +209,8 @@ void DropEnvironment(ScriptHost& host) {
     host.environment.reset();
 }
 
-// Steps 2 to 7 of loading: global, natives, Color and the constants.
+// A new host's environment: the global object, the natives, Color and the
+// script constants.
 bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
     JS::RealmOptions options;
     JS::RootedObject global(

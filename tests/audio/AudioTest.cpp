@@ -5,6 +5,7 @@
 #include "AudioFixtures.h"
 #include "audio/AudioStatus.h"
 #include "startup/EngineConfig.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,7 @@ long Bytes_(int milliseconds) {
 class AudioOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = TestName();
         output_ = std::make_unique<DiskOutput>(TempPath(name + ".out"));
         std::filesystem::create_directories(std::filesystem::path(output_->Path()).parent_path());
         std::remove(output_->Path().c_str());

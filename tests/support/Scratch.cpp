@@ -39,4 +39,8 @@ std::string ScratchRoot() {
     return folder;
 }
 
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 } // namespace talvex::test

@@ -10,4 +10,7 @@ namespace talvex::test {
 
 std::string ScratchRoot();
 
+// The running test case's name without its suite ("ClosingTheWindowWritesTheSavesFirst").
+std::string TestName();
+
 } // namespace talvex::test

@@ -64,8 +64,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(virtualClock && IsVirtualClock());
         InstallEngineMessageHandler();
-        root_ = fs::path(ScratchRoot()) / "system" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "system" / TestName();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "sounds", "music"})
             fs::create_directories(root_ / folder);
