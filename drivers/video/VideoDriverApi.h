@@ -81,7 +81,7 @@ struct ImageBlit {
     TALVEX_VIDEO_EXPORT result name parameters;
 extern "C" {
 TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_DECLARE)
-}
+} // extern "C"
 #undef TALVEX_VIDEO_DECLARE
 
 namespace talvex::video {
