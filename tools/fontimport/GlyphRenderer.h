@@ -4,6 +4,7 @@
 // all of one cell height, each as wide as its advance, optionally with a
 // black outline or shadow.
 #include "common/FontWriter.h"
+#include "common/Result.h"
 
 #include <string>
 #include <vector>
@@ -30,10 +31,14 @@ struct GlyphReport {
     int columnsLost = 0; // glyphs whose ink is wider than their advance
 };
 
-// False with `error` set when the font cannot be read or not be set to the
-// size. Control characters the font lacks are empty and as wide as a space;
-// other missing characters show the font's missing-glyph shape.
-bool RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options,
-                        std::vector<FontGlyph>& glyphs, GlyphReport& report, std::string& error);
+struct RenderedFont {
+    std::vector<FontGlyph> glyphs;
+    GlyphReport report;
+};
+
+// The 256 glyphs, or a failure saying why the font cannot be read or not be
+// set to the size. Control characters the font lacks are empty and as wide
+// as a space; other missing characters show the font's missing-glyph shape.
+Result<RenderedFont> RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options);
 
 } // namespace talvex::tools

@@ -139,13 +139,12 @@ int Run(int argc, char** argv) {
     if (settings.glyphs.outline && settings.glyphs.shadow)
         return UsageError(Tool, "--outline and --shadow do not go together");
 
-    std::vector<FontGlyph> glyphs;
-    GlyphReport report;
-    std::string error;
-    if (!RenderLatin1Glyphs(plain[0], settings.glyphs, glyphs, report, error))
-        return Fail(Tool, plain[0], error);
+    Result<RenderedFont> font = RenderLatin1Glyphs(plain[0], settings.glyphs);
+    if (!font)
+        return Fail(Tool, plain[0], font.Error());
+    const std::vector<FontGlyph>& glyphs = font->glyphs;
     if (!settings.quiet)
-        Warn(plain[0], report);
+        Warn(plain[0], font->report);
     std::vector<uint8_t> bytes;
     if (!EncodeFont(glyphs, 2, bytes))
         return Fail(Tool, plain[1], "glyphs too large for the font format");
