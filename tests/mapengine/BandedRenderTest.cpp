@@ -3,8 +3,8 @@
 // different sizes, some invisible, tiles opaque, empty, soft and mixed,
 // persons and doodads on every layer, colour masks, cameras off the tile
 // grid and beyond the map, odd screen sizes and clipping rectangles.
-#include "DriverHost.h"
 #include "map/MapEngineState.h"
+#include "support/DriverHost.h"
 
 #include <gtest/gtest.h>
 #include <random>
