@@ -128,6 +128,12 @@ std::vector<uint8_t> Encode(const MapData& map) {
     out.U8(map.startLayer);
     out.U8(map.startDirection);
     out.U16(3);
+    // Maps without options keep their header as it always was.
+    if (map.centered) {
+        for (char c : MapOptionsTag)
+            out.U8(static_cast<uint8_t>(c));
+        out.U8(MapOptionCentered);
+    }
     out.Zeros(256 - out.Size());
     out.U16(0); // the tileset is embedded, not named
     String(out, map.music, "the music name");

@@ -50,10 +50,18 @@ struct MapEntityData {
 struct MapData {
     int startX = 0, startY = 0, startLayer = 0, startDirection = 0;
     std::string music, script;
+    bool centered = false; // a map smaller than the screen is drawn centred
     std::vector<MapLayerData> layers;
     std::vector<MapEntityData> entities;
     MapTilesetData tileset;
 };
+
+// Map options beyond the format's fields live in the header's unused
+// bytes, marked by a tag so that no other map's bytes read as options: the
+// four tag bytes at MapOptionsTagAt, then one byte of MapOption flags.
+constexpr int MapOptionsTagAt = 19;
+constexpr char MapOptionsTag[4] = {'T', 'V', 'X', '1'};
+enum MapOption : uint8_t { MapOptionCentered = 1 };
 
 // The file's bytes, or a failure saying what does not fit the format: more than 255
 // layers, more than 65535 entities or tiles, a value above 65535, a string

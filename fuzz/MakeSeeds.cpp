@@ -186,6 +186,18 @@ void FontSeeds() {
             failed = true;
         Put("rfn", "v" + std::to_string(version) + ".rfn", bytes);
     }
+    // The extended version: a few characters, '?' and ones beyond Latin-1.
+    const std::vector<char32_t> characters = {U' ', U'?', U'A', U'\u0416', U'\u4e2d'};
+    std::vector<FontGlyph> glyphs(characters.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        glyphs[i].width = 1 + static_cast<int>(i % 3);
+        glyphs[i].height = 2;
+        glyphs[i].pixels = Pixels(glyphs[i].width, 2);
+    }
+    Bytes bytes;
+    if (!EncodeExtendedFont(glyphs, characters, bytes))
+        failed = true;
+    Put("rfn", "v3.rfn", bytes);
 }
 
 void WindowStyleSeed() {

@@ -80,6 +80,12 @@ bool ReadPcx(std::FILE* file, Surface& surface) {
         RGBA palette[16];
         for (int i = 0; i < 16; ++i)
             palette[i] = RGBA{header[16 + 3 * i], header[17 + 3 * i], header[18 + 3 * i], 255};
+        // A two-colour picture whose header gives both colours alike (PIL
+        // writes both black) means black and white, as other readers take it.
+        if (planes == 1 && palette[0] == palette[1]) {
+            palette[0] = OpaqueBlack;
+            palette[1] = OpaqueWhite;
+        }
         for (int y = 0; y < height; ++y) {
             size_t filled = DecodeLine(in, line);
             RGBA* out = &surface.At(0, y);

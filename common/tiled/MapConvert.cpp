@@ -128,6 +128,7 @@ Result<MapData> ConvertTiledMap(TiledFiles& files, const TiledMap& tiled,
 
         map.music = TextProperty(tiled.properties, "music");
         map.script = TextProperty(tiled.properties, "script");
+        map.centered = BoolProperty(tiled.properties, "center", "the map");
         ObjectState objects;
         int tileLayers = 0;
         for (const TiledLayer& layer : tiled.layers)

@@ -47,10 +47,17 @@ public:
 
 class Menu {
 public:
-    void AddItem(const std::string& text) { items_.push_back(text); }
+    // Engine texts are bytes, one character each; scripts give characters.
+    void AddItem(const std::string& bytes) {
+        std::u32string text;
+        for (unsigned char c : bytes)
+            text += static_cast<char32_t>(c);
+        items_.push_back(std::move(text));
+    }
+    void AddItem(std::u32string text) { items_.push_back(std::move(text)); }
     void Clear() { items_.clear(); }
     int ItemCount() const { return static_cast<int>(items_.size()); }
-    const std::string& Item(int index) const { return items_[static_cast<size_t>(index)]; }
+    const std::u32string& Item(int index) const { return items_[static_cast<size_t>(index)]; }
 
     // The chosen item's index, or -1 when the player pressed Escape. A line
     // height or column width below 1 counts as 1.
@@ -63,7 +70,7 @@ public:
     int Run(MenuOutput& output, bool vertical, int x, int y, int width, int height, int step);
 
 private:
-    std::vector<std::string> items_;
+    std::vector<std::u32string> items_;
 };
 
 } // namespace talvex::graphics

@@ -28,7 +28,7 @@ public:
             resources_.windowStyle->Draw(frame.x, frame.y, frame.width, frame.height);
         if (Font* font = resources_.font) {
             for (const MenuFrame::Row& row : frame.rows) {
-                const std::string& text = menu_.Item(row.item);
+                const std::u32string& text = menu_.Item(row.item);
                 if (frame.vertical) {
                     // A shadow one pixel right and below.
                     font->SetColor(OpaqueBlack);

@@ -1,6 +1,7 @@
 #include "map/Map.h"
 
 #include "common/FormatReader.h"
+#include "common/MapWriter.h"
 
 #include <cstring>
 
@@ -158,6 +159,8 @@ bool Map::ReadContent(std::FILE* file) {
     startY_ = ReadLe16(header + 13);
     startLayer_ = header[15];
     startDirection_ = header[16];
+    centersSmallMap_ = std::memcmp(header + MapOptionsTagAt, MapOptionsTag, 4) == 0 &&
+                       (header[MapOptionsTagAt + 4] & MapOptionCentered);
 
     std::string tilesetName;
     if (!reader.ReadString(tilesetName) || !reader.ReadString(musicName_) ||

@@ -72,6 +72,9 @@ public:
     int32_t StartDirection() const { return startDirection_; }
     const std::string& MusicName() const { return musicName_; }
     const std::string& ScriptName() const { return scriptName_; }
+    // Whether the file asks for the map to be centred when it is smaller
+    // than the screen.
+    bool CentersSmallMap() const { return centersSmallMap_; }
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     bool IsValidLayer(int layer) const { return layer >= 0 && layer < LayerCount(); }
@@ -124,6 +127,7 @@ private:
     int32_t startDirection_ = 0;
     std::string musicName_;
     std::string scriptName_;
+    bool centersSmallMap_ = false;
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
     Tileset tileset_;

@@ -38,12 +38,19 @@ ScreenPoint MapView::GetCamera() const {
         y = hh;
     if (map_.IsValidLayer(sprites_.PartyLayer())) {
         const MapLayer& layer = map_.Layer(sprites_.PartyLayer());
-        int64_t right = static_cast<int64_t>(layer.Width()) * map_.GetTileset().TileWidth() - hw;
-        int64_t bottom = static_cast<int64_t>(layer.Height()) * map_.GetTileset().TileHeight() - hh;
-        if (x > right)
-            x = static_cast<int>(right);
-        if (y > bottom)
-            y = static_cast<int>(bottom);
+        int64_t width = static_cast<int64_t>(layer.Width()) * map_.GetTileset().TileWidth();
+        int64_t height = static_cast<int64_t>(layer.Height()) * map_.GetTileset().TileHeight();
+        if (x > width - hw)
+            x = static_cast<int>(width - hw);
+        if (y > height - hh)
+            y = static_cast<int>(height - hh);
+        // Centred: the map's left (top) edge half the spare room from the screen's.
+        if (centering_ || map_.CentersSmallMap()) {
+            if (width < host_.ScreenWidth())
+                x = static_cast<int>(hw - (host_.ScreenWidth() - width) / 2);
+            if (height < host_.ScreenHeight())
+                y = static_cast<int>(hh - (host_.ScreenHeight() - height) / 2);
+        }
     }
     return ScreenPoint{x, y};
 }

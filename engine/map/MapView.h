@@ -58,6 +58,10 @@ public:
     void FollowParty(bool on);
     // Moves a following camera to the party.
     void TrackParty();
+    // With centring on (here, or asked for by the map's file), a map
+    // narrower or lower than the screen is drawn centred on it instead of
+    // against its right or bottom edge.
+    void SetCentering(bool on) { centering_ = on; }
 
     // Drawing arithmetic: the camera kept inside the party's layer, map
     // points on screen, the cells a frame visits.
@@ -88,6 +92,7 @@ private:
     const Map& map_;
     const MapSprites& sprites_;
     Camera camera_;
+    bool centering_ = false;
     RGBA maskStart_{};
     RGBA maskCurrent_{};
     RGBA maskTarget_{};

@@ -91,6 +91,7 @@ public:
         (void)index, (void)person;
         return false;
     }
+    virtual void SetMapCentering(bool on) { (void)on; }
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
 };

@@ -14,7 +14,7 @@ namespace {
 
 const JSClass MenuClass = ResourceClass<graphics::Menu>("menu");
 
-void MenuAddItem(NativeCall& call, const std::string& text) {
+void MenuAddItem(NativeCall& call, const std::u32string& text) {
     if (graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass))
         menu->AddItem(text);
 }

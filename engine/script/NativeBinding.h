@@ -85,6 +85,9 @@ template <> struct Argument<bool> {
 template <> struct Argument<std::string> {
     static std::string From(JSContext* cx, JS::HandleValue value) { return ArgString(cx, value); }
 };
+template <> struct Argument<std::u32string> {
+    static std::u32string From(JSContext* cx, JS::HandleValue value) { return ArgText(cx, value); }
+};
 template <> struct Argument<RGBA> {
     static RGBA From(JSContext* cx, JS::HandleValue value) { return GetColorArgument(cx, value); }
 };

@@ -6,8 +6,10 @@
 
 namespace talvex::script {
 
-bool DefineSystemNatives(JSContext* cx, JS::HandleObject global);   // NativesSystem.cpp
-bool DefineScreenNatives(JSContext* cx, JS::HandleObject global);   // NativesScreen.cpp
+bool DefineSystemNatives(JSContext* cx, JS::HandleObject global); // NativesSystem.cpp
+bool DefineScreenNatives(JSContext* cx, JS::HandleObject global); // NativesScreen.cpp
+// Shapes on the screen, defined by DefineScreenNatives.
+bool DefineShapeNatives(JSContext* cx, JS::HandleObject global);    // NativesShapes.cpp
 bool DefineMapNatives(JSContext* cx, JS::HandleObject global);      // NativesMap.cpp
 bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global);  // NativesSurface.cpp
 bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesObjects.cpp

@@ -54,28 +54,51 @@ bool ArgBool(JSContext* cx, JS::HandleValue value) {
     return JS::ToBoolean(value);
 }
 
-std::string ToLatin1(JSContext* cx, JSString* text) {
-    if (!text)
-        return std::string();
+namespace {
+
+// The string's UTF-16 units; none when they cannot be copied.
+std::vector<char16_t> CopyUnits(JSContext* cx, JSString* text) {
     size_t length = JS_GetStringLength(text);
     std::vector<char16_t> chars(length);
     if (length > 0 &&
         !JS_CopyStringChars(cx, mozilla::Range<char16_t>(chars.data(), length), text)) {
         JS_ClearPendingException(cx);
-        return std::string();
+        chars.clear();
     }
-    return Utf16ToLatin1(chars.data(), length);
+    return chars;
+}
+
+// The value as a string, or null (objects and null, or a failed
+// conversion); the caller roots it.
+JSString* ArgJSString(JSContext* cx, JS::HandleValue value) {
+    if (value.isObject() || value.isNull())
+        return nullptr;
+    JSString* text = JS::ToString(cx, value);
+    if (!text)
+        JS_ClearPendingException(cx);
+    return text;
+}
+
+} // namespace
+
+std::string ToLatin1(JSContext* cx, JSString* text) {
+    if (!text)
+        return std::string();
+    std::vector<char16_t> chars = CopyUnits(cx, text);
+    return Utf16ToLatin1(chars.data(), chars.size());
 }
 
 std::string ArgString(JSContext* cx, JS::HandleValue value) {
-    if (value.isObject() || value.isNull())
-        return std::string();
-    JS::RootedString text(cx, JS::ToString(cx, value));
-    if (!text) {
-        JS_ClearPendingException(cx);
-        return std::string();
-    }
+    JS::RootedString text(cx, ArgJSString(cx, value));
     return ToLatin1(cx, text);
+}
+
+std::u32string ArgText(JSContext* cx, JS::HandleValue value) {
+    JS::RootedString text(cx, ArgJSString(cx, value));
+    std::vector<char16_t> chars;
+    if (text)
+        chars = CopyUnits(cx, text);
+    return Utf16ToCharacters(chars.data(), chars.size());
 }
 
 namespace {
@@ -106,6 +129,11 @@ RGBA GetColorArgument(JSContext* cx, JS::HandleValue value) {
 
 JSString* NewLatin1String(JSContext* cx, const std::string& text) {
     return JS_NewStringCopyN(cx, text.data(), text.size());
+}
+
+JSString* NewTextString(JSContext* cx, const std::u32string& text) {
+    std::u16string units = CharactersToUtf16(text);
+    return JS_NewUCStringCopyN(cx, units.data(), units.size());
 }
 
 bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text) {

@@ -24,7 +24,7 @@
 // host is destroyed.
 //
 // Text crosses as bytes, one per character (Latin-1); characters above 255
-// arrive as '?'.
+// arrive as '?'. Text that is drawn (std::u32string) crosses as Unicode.
 #include "common/Color.h"
 #include "script/ScriptHost.h"
 
@@ -112,6 +112,8 @@ inline int ArgInt(JSContext* cx, JS::HandleValue value) {
 double ArgDouble(JSContext* cx, JS::HandleValue value);
 bool ArgBool(JSContext* cx, JS::HandleValue value);
 std::string ArgString(JSContext* cx, JS::HandleValue value);
+// The same as Unicode characters, for text that is drawn.
+std::u32string ArgText(JSContext* cx, JS::HandleValue value);
 // An object with red, green, blue and alpha (low 8 bits of each); anything
 // else, or a failed read, gives transparent black.
 RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
@@ -119,6 +121,7 @@ RGBA GetColorArgument(JSContext* cx, JS::HandleValue value);
 // Results. False only when the script engine ran out of memory.
 bool SetStringResult(JSContext* cx, JS::CallArgs& args, const std::string& text);
 JSString* NewLatin1String(JSContext* cx, const std::string& text);
+JSString* NewTextString(JSContext* cx, const std::u32string& text);
 std::string ToLatin1(JSContext* cx, JSString* text);
 
 // The number the script engine gives the first line of every script file and

@@ -52,6 +52,10 @@ std::string GetPersonName(NativeCall&, int number) {
     return Person(number).name;
 }
 
+void SetMapCentering(NativeCall&, bool on) {
+    Services().SetMapCentering(on);
+}
+
 void SetCameraPosition(NativeCall&, int x, int y) {
     Services().SetCameraPosition(x, y);
 }
@@ -70,6 +74,7 @@ const JSFunctionSpec MapQueryNatives[] = {
     TALVEX_NATIVE("GetPersonY", GetPersonY, Frame::Any),
     TALVEX_NATIVE("GetPersonDirection", GetPersonDirection, Frame::Any),
     TALVEX_NATIVE("GetPersonName", GetPersonName, Frame::Any),
+    TALVEX_NATIVE("SetMapCentering", SetMapCentering, Frame::Any),
     TALVEX_NATIVE("SetCameraPosition", SetCameraPosition, Frame::Any),
     TALVEX_NATIVE("FollowParty", FollowParty, Frame::Any),
     JS_FS_END,

@@ -11,6 +11,10 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
+#include <js/Array.h>
+#include <js/PropertyAndElement.h>
+#include <optional>
+
 namespace talvex::script {
 
 namespace {
@@ -98,13 +102,64 @@ void SetTextColor(NativeCall&, RGBA color) {
     Services().GetFont().SetColor(color);
 }
 
-void DrawText(NativeCall&, int x, int y, const std::string& text) {
+void DrawText(NativeCall&, int x, int y, const std::u32string& text) {
     Services().GetFont().DrawText(x, y, text);
 }
 
-void DrawTextBox(NativeCall&, int x, int y, int width, int height, int offset,
-                 const std::string& text) {
-    Services().GetFont().DrawTextBox(x, y, width, height, offset, text);
+// A text box's options object: `align` ("left", "center" or "centre",
+// "right"), `lineHeight` (the line step) and `breakWords`. No options for
+// anything that is not an object; a property that cannot be read keeps
+// its default.
+std::optional<graphics::TextBoxOptions>
+TextBoxOptionsOf(JSContext* cx, const std::optional<JS::HandleValue>& value) {
+    if (!value || !value->isObject())
+        return std::nullopt;
+    JS::RootedObject object(cx, &value->toObject());
+    auto property = [&](const char* name, JS::MutableHandleValue out) {
+        if (JS_GetProperty(cx, object, name, out))
+            return !out.isUndefined();
+        JS_ClearPendingException(cx);
+        return false;
+    };
+    graphics::TextBoxOptions options;
+    JS::RootedValue field(cx);
+    if (property("align", &field)) {
+        std::string align = ArgString(cx, field);
+        if (align == "center" || align == "centre")
+            options.align = graphics::TextBoxOptions::Align::Center;
+        else if (align == "right")
+            options.align = graphics::TextBoxOptions::Align::Right;
+    }
+    if (property("lineHeight", &field))
+        options.lineStep = ArgInt(cx, field);
+    if (property("breakWords", &field))
+        options.breakWords = ArgBool(cx, field);
+    return options;
+}
+
+void DrawTextBox(NativeCall& call, int x, int y, int width, int height, int offset,
+                 const std::u32string& text, std::optional<JS::HandleValue> optionsValue) {
+    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call.cx, optionsValue);
+    Services().GetFont().DrawTextBox(x, y, width, height, offset, text,
+                                     options ? &*options : nullptr);
+}
+
+// The lines DrawTextBox draws, as an array of texts.
+JSObject* WordWrapString(NativeCall& call, const std::u32string& text, int width,
+                         std::optional<JS::HandleValue> optionsValue) {
+    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call.cx, optionsValue);
+    std::vector<std::u32string> lines =
+        Services().GetFont().TextBoxLines(width, text, options ? &*options : nullptr);
+    JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, lines.size()));
+    if (!array)
+        return nullptr;
+    JS::RootedString line(call.cx);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        line = NewTextString(call.cx, lines[i]);
+        if (!line || !JS_SetElement(call.cx, array, static_cast<uint32_t>(i), line))
+            return nullptr;
+    }
+    return array;
 }
 
 void SetWindowStyle(NativeCall&, const std::string& name) {
@@ -115,7 +170,7 @@ void DrawWindow(NativeCall&, int x, int y, int width, int height) {
     Services().GetWindowStyle().Draw(x, y, width, height);
 }
 
-int StringWidth(NativeCall&, const std::string& text) {
+int StringWidth(NativeCall&, const std::u32string& text) {
     return Services().GetFont().StringWidth(text);
 }
 
@@ -154,6 +209,7 @@ const JSFunctionSpec ScreenNatives[] = {
     TALVEX_NATIVE("SetWindowStyle", SetWindowStyle, Frame::Any),
     TALVEX_NATIVE("DrawWindow", DrawWindow, Frame::Draws),
     TALVEX_NATIVE("StringWidth", StringWidth, Frame::Any),
+    TALVEX_NATIVE("WordWrapString", WordWrapString, Frame::Any),
     TALVEX_NATIVE("FadeIn", FadeIn, Frame::Any),
     TALVEX_NATIVE("FadeOut", FadeOut, Frame::Any),
     TALVEX_NATIVE("FadeToColor", FadeToColor, Frame::Any),
@@ -164,7 +220,7 @@ const JSFunctionSpec ScreenNatives[] = {
 } // namespace
 
 bool DefineScreenNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, ScreenNatives);
+    return JS_DefineFunctions(cx, global, ScreenNatives) && DefineShapeNatives(cx, global);
 }
 
 } // namespace talvex::script

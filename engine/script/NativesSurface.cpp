@@ -1,6 +1,6 @@
 // Natives for the surface objects: CreateSurface, LoadSurface and
 // GrabSurface make them; each object owns a Surface with a pen and a brush
-// colour and carries the eleven drawing and transfer methods. The methods
+// colour and carries the eleven drawing and transfer methods, and its size. The methods
 // return true even after an error has stopped the script; only a missing
 // argument fails them.
 #include "graphics/SurfaceDrawing.h"
@@ -129,6 +129,16 @@ void SurfaceResize(NativeCall& call, int width, int height) {
     AccountPixels(&call.args.thisv().toObject(), *self);
 }
 
+int SurfaceGetWidth(NativeCall& call) {
+    SurfaceObject* self = This(call);
+    return self ? self->surface.Width() : 0;
+}
+
+int SurfaceGetHeight(NativeCall& call) {
+    SurfaceObject* self = This(call);
+    return self ? self->surface.Height() : 0;
+}
+
 std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
@@ -155,6 +165,8 @@ const JSFunctionSpec SurfaceMethods[] = {
     TALVEX_METHOD("rotate", "tvSurfaceRotate", SurfaceRotate, Frame::Any),
     TALVEX_METHOD("resize", "tvSurfaceResize", SurfaceResize, Frame::Any),
     TALVEX_METHOD("clone", "tvSurfaceClone", SurfaceClone, Frame::Any),
+    TALVEX_METHOD("getWidth", "tvSurfaceGetWidth", SurfaceGetWidth, Frame::Any),
+    TALVEX_METHOD("getHeight", "tvSurfaceGetHeight", SurfaceGetHeight, Frame::Any),
     JS_FS_END,
 };
 

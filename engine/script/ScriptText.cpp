@@ -1,46 +1,8 @@
 #include "script/ScriptText.h"
 
+#include "common/Utf8.h"
+
 namespace talvex::script {
-
-namespace {
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Reads one UTF-8 sequence at `i`; false when it is not well formed.
-bool ReadUtf8(const std::string& bytes, size_t& i, char32_t& code) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    size_t length;
-    char32_t minimum;
-    if (c < 0x80) {
-        code = c;
-        ++i;
-        return true;
-    } else if ((c & 0xE0) == 0xC0) {
-        length = 2, minimum = 0x80, code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        length = 3, minimum = 0x800, code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        length = 4, minimum = 0x10000, code = c & 0x07;
-    } else {
-        return false;
-    }
-    if (bytes.size() - i < length)
-        return false;
-    for (size_t k = 1; k < length; ++k) {
-        unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-        if (!IsContinuation(next))
-            return false;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return false;
-    i += length;
-    return true;
-}
-
-} // namespace
 
 bool IsValidUtf8(const std::string& bytes) {
     size_t i = 0;
@@ -80,6 +42,40 @@ std::string Utf16ToLatin1(const char16_t* text, size_t length) {
             text[i + 1] <= 0xDFFF)
             ++i;
         out += '?';
+    }
+    return out;
+}
+
+std::u32string Utf16ToCharacters(const char16_t* text, size_t length) {
+    std::u32string out;
+    out.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::u16string CharactersToUtf16(const std::u32string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
     }
     return out;
 }

@@ -13,6 +13,12 @@ std::string Utf8ToLatin1(const char* text);
 // UTF-16 to bytes; characters above 255 (a surrogate pair counts as one)
 // become '?'.
 std::string Utf16ToLatin1(const char16_t* text, size_t length);
+// UTF-16 to characters: a surrogate pair is one character, a lone
+// surrogate U+FFFD.
+std::u32string Utf16ToCharacters(const char16_t* text, size_t length);
+// Characters to UTF-16; a character that is no Unicode scalar value gives
+// U+FFFD.
+std::u16string CharactersToUtf16(const std::u32string& text);
 // The script file's text as UTF-16.
 std::u16string DecodeScriptSource(const std::string& bytes);
 

@@ -74,6 +74,7 @@ public:
     void SetPartyPosition(int x, int y, int layer) override;
     int GetPersonCount() override;
     bool GetPerson(int index, map::PersonView& person) override;
+    void SetMapCentering(bool on) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
     // Animations (GameAnimation.cpp).

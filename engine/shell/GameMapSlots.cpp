@@ -111,6 +111,9 @@ int Game::GetPersonCount() {
 bool Game::GetPerson(int index, map::PersonView& person) {
     return mapEngine_->Sprites().GetPerson(index, person);
 }
+void Game::SetMapCentering(bool on) {
+    mapEngine_->View().SetCentering(on);
+}
 void Game::SetCameraPosition(int x, int y) {
     mapEngine_->View().SetCameraPosition(x, y);
 }

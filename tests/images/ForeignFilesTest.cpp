@@ -51,6 +51,9 @@ struct Case {
 
 const char* const Magick = "convert FILE -depth 8 rgba:FILE.rgba";
 const char* const Netpbm = "pcxtoppm FILE | convert - -depth 8 rgba:FILE.rgba";
+const char* const Pil =
+    "/usr/bin/python3 -c \"from PIL import Image; "
+    "open('FILE.rgba', 'wb').write(Image.open('FILE').convert('RGBA').tobytes())\"";
 
 const std::vector<Case> Cases = {
     // PNG: palette alpha, grey below 8 bits, interlacing, colour keys.
@@ -97,6 +100,17 @@ const std::vector<Case> Cases = {
     {"two.pcx", "convert opaque.png -colors 2 ppm:opaque2.ppm && ppmtopcx opaque2.ppm > two.pcx",
      Netpbm},
     {"mono.pcx", "convert opaque.png -monochrome pbm:- | ppmtopcx > mono.pcx", Netpbm},
+    // PIL's two-colour PCX gives both header colours as black; PIL and netpbm
+    // read it as black and white (ImageMagick 6 reads every two-colour PCX
+    // with the colours swapped, so it is no reference here).
+    {"pil-mono.pcx",
+     "/usr/bin/python3 -c \"from PIL import Image; "
+     "Image.open('opaque.png').convert('1').save('pil-mono.pcx')\"",
+     Pil, true},
+    {"pil-mono-netpbm.pcx",
+     "/usr/bin/python3 -c \"from PIL import Image; "
+     "Image.open('opaque.png').convert('1').save('pil-mono-netpbm.pcx')\"",
+     Netpbm, true},
     {"palette.pcx", "convert opaque.png -colors 200 pcx:palette.pcx", Magick},
     {"rgb.pcx", "convert opaque.png -type TrueColor pcx:rgb.pcx", Magick},
 };

@@ -231,4 +231,142 @@ TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
     EXPECT_TRUE(SamePicture(frames.back(), expected));
 }
 
+// Shapes drawn straight on the screen: exact pixels, blending by alpha as
+// blits do, the clipping rectangle with coordinates far outside the int
+// range's middle, and a surface's size read back through getWidth and
+// getHeight.
+TEST(EngineRun, ShapesOnTheScreen) {
+    EngineTree tree = ScreenTree("shapes");
+    std::string errors =
+        RunGame(tree, "function game() {\n"
+                      "  ClearScreen();\n"
+                      "  Point(1, 1, Color(255, 0, 0));\n"
+                      "  Line(0, 3, 3, 4, Color(0, 255, 0));\n"
+                      "  Rectangle(10, 2, 4, 3, Color(0, 0, 255));\n"
+                      "  Rectangle(10, 8, 0, 3, Color(0, 0, 255));\n"
+                      "  OutlinedRectangle(20, 2, 5, 4, White);\n"
+                      "  OutlinedRectangle(30, 2, 8, 8, Yellow, 2);\n"
+                      "  OutlinedRectangle(2, 30, 4, 4, Color(255, 255, 255, 128));\n"
+                      "  GradientRectangle(40, 2, 2, 2, Red, Green, Blue, White);\n"
+                      "  GradientRectangle(44, 2, 3, 1, Black, Color(254, 0, 0), Color(254, 0, 0), "
+                      "Black);\n"
+                      "  Rectangle(2, 20, 6, 6, Color(255, 255, 255, 128));\n"
+                      "  SetClippingRectangle(50, 20, 5, 5);\n"
+                      "  Rectangle(-2147483648, -2147483648, 2147483647, 2147483647, Blue);\n"
+                      "  Rectangle(0, 0, 2147483647, 2147483647, Red);\n"
+                      "  Line(-2000000000, 22, 2000000000, 22, Green);\n"
+                      "  Line(52, -2147483648, 52, 2147483647, Blue);\n"
+                      "  Point(10, 30, Red);\n"
+                      "  SetClippingRectangle(0, 0, 64, 48);\n"
+                      "  var s = CreateSurface(3, 2);\n"
+                      "  Rectangle(0, 40, s.getWidth(), s.getHeight(), White);\n"
+                      "  FlipScreen();\n"
+                      "}\n");
+    std::vector<Surface> frames = Frames(tree);
+    ASSERT_EQ(frames.size(), 1u) << errors;
+
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    const RGBA red = Px(255, 0, 0), green = Px(0, 255, 0), blue = Px(0, 0, 255);
+    const RGBA white = OpaqueWhite, yellow = Px(255, 255, 0);
+    const RGBA halfWhite =
+        Px(BlendChannel(0, 255, 128), BlendChannel(0, 255, 128), BlendChannel(0, 255, 128));
+    expected.At(1, 1) = red;
+    for (auto [x, y] : {std::pair{0, 3}, {1, 3}, {2, 4}, {3, 4}})
+        expected.At(x, y) = green;
+    Paint(expected, 10, 2, 4, 3, blue);
+    Paint(expected, 20, 2, 5, 4, white);
+    Paint(expected, 21, 3, 3, 2, OpaqueBlack);
+    Paint(expected, 30, 2, 8, 8, yellow);
+    Paint(expected, 32, 4, 4, 4, OpaqueBlack);
+    Paint(expected, 2, 30, 4, 4, halfWhite); // each pixel of the frame blended once
+    Paint(expected, 3, 31, 2, 2, OpaqueBlack);
+    expected.At(40, 2) = red;
+    expected.At(41, 2) = green;
+    expected.At(41, 3) = blue;
+    expected.At(40, 3) = white;
+    expected.At(45, 2) = Px(127, 0, 0);
+    expected.At(46, 2) = Px(254, 0, 0);
+    Paint(expected, 2, 20, 6, 6, halfWhite);
+    Paint(expected, 50, 20, 5, 5, red);
+    Paint(expected, 50, 22, 5, 1, green);
+    Paint(expected, 52, 20, 1, 5, blue);
+    Paint(expected, 0, 40, 3, 2, white);
+    EXPECT_TRUE(SamePicture(frames[0], expected)) << errors;
+}
+
+// Script text is Unicode: an extended font draws its own characters, a
+// 256-glyph font Windows-1252's in their slots and '?' for the rest;
+// WordWrapString gives the lines of DrawTextBox, whose options align,
+// step and break.
+TEST(EngineRun, UnicodeTextWrappedAndAligned) {
+    EngineTree tree = ScreenTree("unicode-text");
+    // Glyphs of solid colour (low byte of the character, 9, 9), 2 high:
+    // ' ' 2 wide, '?' 3, 'A' 4, Zhe 5, the CJK character 6.
+    const std::vector<char32_t> characters = {U' ', U'?', U'A', U'\u0416', U'\u4e2d'};
+    auto width = [](char32_t c) {
+        return c == U' ' ? 2 : c == U'?' ? 3 : c == U'A' ? 4 : c == U'\u0416' ? 5 : 6;
+    };
+    tree.WriteFile("games/test/fonts/ext.rfn", MakeExtendedFont(characters, [&](char32_t c) {
+                       GlyphSpec g{width(c), 2};
+                       g.pixel = [c](int, int) {
+                           return RGBA{static_cast<uint8_t>(c & 0xFF), 9, 9, 255};
+                       };
+                       return g;
+                   }));
+    // Glyph c: 2 × 2 of (c, 0, 0).
+    tree.WriteFile("games/test/fonts/bytes.rfn", MakeFont(2, 256, [](int c) {
+                       GlyphSpec g{2, 2};
+                       g.pixel = [c](int, int) { return RGBA{static_cast<uint8_t>(c), 0, 0, 255}; };
+                       return g;
+                   }));
+    std::string errors = RunGame(
+        tree, "function game() {\n"
+              "  ClearScreen();\n"
+              "  SetFont('ext.rfn');\n"
+              "  DrawText(0, 0, 'A\\u0416\\u03a9\\u4e2d');\n"
+              "  var lines = WordWrapString('\\u0416\\u0416 \\u4e2d A', 12);\n"
+              "  var quirks = WordWrapString('A \\u0416', 3);\n"
+              "  console.log(lines.join('|') + ';' + quirks.join('|') + ';' + "
+              "StringWidth('A\\u4e2d'));\n"
+              "  DrawTextBox(0, 10, 20, 0, 0, 'A \\u0416', {align: 'right', lineHeight: 8});\n"
+              "  DrawTextBox(0, 20, 8, 0, 0, 'AAAAA', {breakWords: true, lineHeight: 4});\n"
+              "  DrawTextBox(40, 10, 5, 0, 0, 'A \\u0416');\n"
+              "  SetFont('bytes.rfn');\n"
+              "  DrawText(0, 40, '\\u2014\\u201c\\u20ac\\u0416\\u00e9');\n"
+              "  FlipScreen();\n"
+              "}\n");
+    EXPECT_NE(errors.find("\xd0\x96\xd0\x96|\xe4\xb8\xad A;|A|\xd0\x96;10"), std::string::npos)
+        << errors;
+    std::vector<Surface> frames = Frames(tree);
+    ASSERT_EQ(frames.size(), 1u) << errors;
+
+    Surface expected(64, 48);
+    expected.FillOpaqueBlack();
+    auto glyph = [&](int x, int y, char32_t c) {
+        Paint(expected, x, y, width(c), 2, Px(static_cast<uint8_t>(c & 0xFF), 9, 9));
+    };
+    glyph(0, 0, U'A');
+    glyph(4, 0, U'\u0416');
+    glyph(9, 0, U'?'); // Omega: not in the font
+    glyph(12, 0, U'\u4e2d');
+    // Right-aligned in 20: "A Zhe" is 11 wide.
+    glyph(9, 10, U'A');
+    glyph(15, 10, U'\u0416');
+    // Broken into pieces of two, lines 4 apart.
+    for (int y : {20, 24})
+        for (int x : {0, 4})
+            glyph(x, y, U'A');
+    glyph(0, 28, U'A');
+    // Without options: Zhe does not fit after A and goes 12 down.
+    glyph(40, 10, U'A');
+    glyph(40, 22, U'\u0416');
+    // The byte font: em dash, left quotation mark, euro sign in their
+    // Windows-1252 slots, '?' for Zhe, e acute as itself.
+    const int slots[] = {0x97, 0x93, 0x80, '?', 0xE9};
+    for (int i = 0; i < 5; ++i)
+        Paint(expected, 2 * i, 40, 2, 2, Px(static_cast<uint8_t>(slots[i]), 0, 0));
+    EXPECT_TRUE(SamePicture(frames[0], expected)) << errors;
+}
+
 } // namespace

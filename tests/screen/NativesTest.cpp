@@ -237,7 +237,10 @@ TEST_F(ScreenNatives, SkippedFramesDrawOnlyWhatIsNotSkippable) {
     ScriptHost& h =
         Run("SetFont('block.rfn'); DrawText(0, 0, 'a'); DrawTextBox(0, 8, 10, 10, 0, 'a');"
             "SetWindowStyle('plain.rws'); DrawWindow(20, 20, 4, 4);"
-            "LoadImage('pic.png').blit(40, 30); ApplyColorMask(Color(255, 255, 255));",
+            "LoadImage('pic.png').blit(40, 30); ApplyColorMask(Color(255, 255, 255));"
+            "Point(1, 1, White); Line(0, 0, 9, 9, White); Rectangle(0, 0, 9, 9, White);"
+            "OutlinedRectangle(0, 0, 9, 9, White); "
+            "GradientRectangle(0, 0, 9, 9, White, White, White, White);",
             false);
     EXPECT_FALSE(h.stop) << h.errorMessage;
     for (RGBA p : screen.Pixels())

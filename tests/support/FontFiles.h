@@ -53,6 +53,28 @@ inline Bytes MakeFont(int version, int count, const std::function<GlyphSpec(int)
     return out;
 }
 
+// An extended font (version 3): glyph i shows characters[i], RGBA pixels.
+inline Bytes MakeExtendedFont(const std::vector<char32_t>& characters,
+                              const std::function<GlyphSpec(char32_t)>& glyphOf) {
+    Bytes out{'.', 'r', 'f', 'n'};
+    Put16(out, 3);
+    Put16(out, static_cast<unsigned>(characters.size()));
+    out.resize(256, 0);
+    for (char32_t c : characters) {
+        GlyphSpec g = glyphOf(c);
+        Put16(out, g.width);
+        Put16(out, g.height);
+        Put32(out, c);
+        out.resize(out.size() + 24, 0);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                RGBA p = g.pixel(x, y);
+                out.insert(out.end(), {p.red, p.green, p.blue, p.alpha});
+            }
+    }
+    return out;
+}
+
 // Every glyph `width` × `height`, opaque white, version 1.
 inline Bytes MakeBlockFont(int width, int height) {
     return MakeFont(1, 256, [=](int) { return GlyphSpec{width, height}; });

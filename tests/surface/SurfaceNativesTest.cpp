@@ -75,14 +75,16 @@ protected:
     SurfaceServices services_;
 };
 
-TEST_F(SurfaceNatives, ObjectsCarryTheElevenMethodsAndImagesOnlyBlit) {
+// The eleven methods of the surface objects and their size (getWidth and
+// getHeight, an extension).
+TEST_F(SurfaceNatives, ObjectsCarryTheirMethodsAndImagesOnlyBlit) {
     ScriptHost host;
     ASSERT_TRUE(Run(host, "var s = CreateSurface(4, 3); var i = s.createImage();"
                           "var c = s.clone(); var l = LoadSurface('pair.png');"
                           "var g = GrabSurface(0, 0, 2, 2);"));
     const std::string methods =
-        "blit,circle,clone,createImage,line,rectangle,resize,rotate,setBrushColor,setPenColor,"
-        "setPixel";
+        "blit,circle,clone,createImage,getHeight,getWidth,line,rectangle,resize,rotate,"
+        "setBrushColor,setPenColor,setPixel";
     for (const char* name : {"s", "c", "l", "g"})
         EXPECT_EQ(Eval(host, std::string("Object.getOwnPropertyNames(") + name + ").sort().join()"),
                   methods)

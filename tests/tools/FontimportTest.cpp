@@ -1,7 +1,9 @@
 #include "ToolRunner.h"
 #include "common/FileHandle.h"
+#include "common/Windows1252.h"
 #include "graphics/Font.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,18 +25,23 @@ struct RfnGlyph {
     std::vector<uint8_t> rgba;
 };
 
-// Parses a version-2 .rfn file, checking its layout on the way.
-bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
+// Parses a .rfn file of `version`, checking its layout on the way: 256
+// glyphs for version 2, glyphs with their characters for version 3.
+bool ParseRfnVersion(const std::vector<uint8_t>& file, unsigned version,
+                     std::vector<RfnGlyph>& glyphs, std::vector<char32_t>* characters) {
     if (file.size() < 256 || std::string(file.begin(), file.begin() + 4) != ".rfn" ||
-        U16At(file, 4) != 2 || U16At(file, 6) != 256)
+        U16At(file, 4) != version || (version == 2 && U16At(file, 6) != 256))
         return false;
+    const unsigned count = U16At(file, 6);
     size_t at = 256;
-    for (int c = 0; c < 256; ++c) {
+    for (unsigned c = 0; c < count; ++c) {
         if (at + 32 > file.size())
             return false;
         RfnGlyph g;
         g.width = U16At(file, at);
         g.height = U16At(file, at + 2);
+        if (characters)
+            characters->push_back(U32At(file, at + 4));
         at += 32;
         size_t size = static_cast<size_t>(g.width) * g.height * 4;
         if (at + size > file.size())
@@ -44,6 +51,10 @@ bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
         glyphs.push_back(std::move(g));
     }
     return at == file.size();
+}
+
+bool ParseRfn(const std::vector<uint8_t>& file, std::vector<RfnGlyph>& glyphs) {
+    return ParseRfnVersion(file, 2, glyphs, nullptr);
 }
 
 int Coverage(const RfnGlyph& g) {
@@ -74,8 +85,12 @@ TEST(Fontimport, RasterisesLatin1AtTwoSizes) {
                         glyphs['A'].rgba[i + 2] == 255);
         EXPECT_GT(Coverage(glyphs['A']), 0);
         EXPECT_GT(Coverage(glyphs[0xE9]), 0); // é
+        // Windows-1252's characters in its slots: €, –, —, …, “
+        for (int c : {0x80, 0x96, 0x97, 0x85, 0x93})
+            EXPECT_GT(Coverage(glyphs[c]), 0) << c;
+        EXPECT_GT(glyphs[0x97].width, glyphs[0x96].width);
         // control characters the font lacks: empty, as wide as a space
-        for (int c : {1, 9, 31, 127, 150}) {
+        for (int c : {1, 9, 31, 127, 0x81, 0x9D}) {
             EXPECT_EQ(glyphs[c].width, glyphs[' '].width) << c;
             EXPECT_EQ(Coverage(glyphs[c]), 0) << c;
         }
@@ -147,8 +162,12 @@ std::vector<Reference> FreeTypeReference(const std::string& path, int size) {
         return {};
     }
     for (int code = 0; code < 256; ++code) {
-        FT_UInt index = FT_Get_Char_Index(face, code);
-        if (index == 0 && (code < 32 || (code >= 127 && code < 160))) {
+        // Slots 128 to 159 hold Windows-1252's characters where it has them.
+        char32_t character = code;
+        if (code >= 128 && code < 160 && Windows1252High[code - 128])
+            character = Windows1252High[code - 128];
+        FT_UInt index = FT_Get_Char_Index(face, character);
+        if (index == 0 && (character < 32 || (character >= 127 && character < 160))) {
             out[code].blank = true;
             continue;
         }
@@ -289,6 +308,79 @@ TEST(Fontimport, DefaultSizeFitsTheTextBoxLineAndAFixedHeightCountsCutGlyphs) {
     int reported = WarningCount(r.err, "lost rows of ink outside the 10-pixel height");
     EXPECT_GE(reported, narrowCut) << r.err;
     EXPECT_LE(reported, anyCut) << r.err;
+}
+
+// --chars: ranges or a text file add their characters to the 256 of every
+// font (which keep their glyphs, and Windows-1252's characters sit at their
+// own code points too), in an extended font the engine reads.
+TEST(Fontimport, CharsMakeAnExtendedFont) {
+    std::string dir = ScratchDir("font-chars");
+    const std::string greek = "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1"
+                              " \xe2\x80\x94 ok\n"; // "Καλημέρα — ok"
+    WriteBytes(dir + "/greek.txt", std::vector<uint8_t>(greek.begin(), greek.end()));
+    ASSERT_EQ(RunTool("fontimport", {"--size", "12", DejaVu, dir + "/plain.rfn"}).status, 0);
+    std::vector<RfnGlyph> plain;
+    ASSERT_TRUE(ParseRfn(ReadBytes(dir + "/plain.rfn"), plain));
+    struct Case {
+        std::string chars;
+        std::vector<char32_t> expected; // among the characters
+        size_t count;
+    } cases[] = {
+        {"U+0410-U+044F,U+2116", {0x410, 0x416, 0x44F, 0x2116}, 256 + 27 + 65},
+        {dir + "/greek.txt", {0x39A, 0x3B1, 0x3AD}, 256 + 27 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars);
+        ToolResult r =
+            RunTool("fontimport", {"--size", "12", "--chars", c.chars, DejaVu, dir + "/x.rfn"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("lacks"), std::string::npos) << r.err;
+        std::vector<char32_t> characters;
+        std::vector<RfnGlyph> glyphs;
+        ASSERT_TRUE(ParseRfnVersion(ReadBytes(dir + "/x.rfn"), 3, glyphs, &characters));
+        ASSERT_EQ(characters.size(), c.count);
+        EXPECT_TRUE(std::is_sorted(characters.begin(), characters.end()));
+        for (char32_t e : c.expected) {
+            auto at = std::find(characters.begin(), characters.end(), e);
+            ASSERT_NE(at, characters.end()) << e;
+            EXPECT_GT(Coverage(glyphs[at - characters.begin()]), 0) << e;
+        }
+        // The first 256 are the 256-glyph font's slots, and the em dash is
+        // also at its own code point.
+        for (int slot = 0; slot < 256; ++slot) {
+            EXPECT_EQ(characters[slot], static_cast<char32_t>(slot));
+            EXPECT_EQ(glyphs[slot].rgba, plain[slot].rgba) << slot;
+        }
+        auto dash = std::find(characters.begin(), characters.end(), U'\u2014');
+        ASSERT_NE(dash, characters.end());
+        EXPECT_EQ(glyphs[dash - characters.begin()].rgba, plain[0x97].rgba);
+
+        Font font;
+        ASSERT_TRUE(font.Load(FilePtr(std::fopen((dir + "/x.rfn").c_str(), "rb"))));
+        EXPECT_EQ(font.GlyphCount(), static_cast<int>(c.count));
+        auto first = std::find(characters.begin(), characters.end(), c.expected[0]);
+        EXPECT_EQ(font.StringWidth(std::u32string(2, c.expected[0])),
+                  2 * glyphs[first - characters.begin()].width);
+    }
+
+    // Characters the font lacks are counted; bad lists and files refused.
+    ToolResult r = RunTool("fontimport", {"--chars", "U+4E2D-U+4E2F", DejaVu, dir + "/cjk.rfn"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: the font lacks 3 of the characters"), std::string::npos)
+        << r.err;
+    for (const char* bad : {"U+41-", "41", "U+110000", "U+44-U+41", "U+41,,U+42", "U+1234567"}) {
+        r = RunTool("fontimport", {"--chars", bad, DejaVu, dir + "/bad.rfn"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--chars needs"), std::string::npos) << r.err;
+    }
+    WriteBytes(dir + "/latin1.txt", {'c', 'a', 'f', 0xE9, '\n'});
+    r = RunTool("fontimport", {"--chars", dir + "/latin1.txt", DejaVu, dir + "/bad.rfn"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "fontimport: " + dir + "/latin1.txt: is not UTF-8 text\n");
+    r = RunTool("fontimport", {"--chars", "U+0-U+10FFFF", DejaVu, dir + "/bad.rfn"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("a font holds at most 65535"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.rfn"));
 }
 
 TEST(Fontimport, Refusals) {

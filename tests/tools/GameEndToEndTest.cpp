@@ -282,4 +282,67 @@ TEST(GameEndToEnd, TheEngineConvertsTiledMapsAsMapimportDoes) {
     }
 }
 
+// A 5 x 4 map of blue tiles with a green one in its top-left corner, on a
+// 320 x 240 screen: centred when the map asks for it (property `center`) or
+// the script does (SetMapCentering), else against the bottom-right corner.
+TEST(GameEndToEnd, SmallMapsAreCentredOnRequest) {
+    auto smallMap = [](bool center) {
+        std::vector<int> cells(20, 1);
+        cells[0] = 4;
+        json map = TownMap();
+        map["width"] = 5;
+        map["height"] = 4;
+        map["layers"] = json::array({json{{"type", "tilelayer"},
+                                          {"name", "ground"},
+                                          {"width", 5},
+                                          {"height", 4},
+                                          {"data", cells}}});
+        if (center)
+            map["properties"] = json::array({Property("center", "bool", true)});
+        return map.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string map;
+        std::string call;
+        int left, top; // where the map's top-left corner lands
+    } cases[] = {
+        {"map property", "centred.tmj", "", 120, 88},
+        {"map property, imported", "centred.rmp", "", 120, 88},
+        {"script", "plain.tmj", "SetMapCentering(true);", 120, 88},
+        {"script, then off", "plain.tmj", "SetMapCentering(true); SetMapCentering(false);", 240,
+         176},
+        {"neither", "plain.tmj", "", 240, 176},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineTree tree(std::string("tools-centred-") + std::to_string(&c - cases),
+                        TreeLayout::Bare());
+        tree.WriteEngineIni("headless.so");
+        std::string game = tree.Path("games/small");
+        Shell("mkdir -p '" + game + "/maps' '" + game + "/scripts' '" + tree.Path("frames") + "'");
+        SaveTiles(game + "/maps/tiles.png");
+        for (bool center : {false, true}) {
+            std::string text = smallMap(center);
+            WriteBytes(game + (center ? "/maps/centred.tmj" : "/maps/plain.tmj"),
+                       std::vector<uint8_t>(text.begin(), text.end()));
+        }
+        ToolResult r =
+            RunTool("mapimport", {game + "/maps/centred.tmj", game + "/maps/centred.rmp"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        tree.WriteFile("games/small/game.inf", "name=Small\nscript=game.js\n");
+        tree.WriteFile("games/small/scripts/game.js", "function game() {\n  " + c.call +
+                                                          "\n  ChangeMap('" + c.map +
+                                                          "');\n  RenderMap();\n"
+                                                          "  FlipScreen();\n}\n");
+        EngineRun run = tree.Run("-game small", "TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        Picture expected(320, 240);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 80; ++x)
+                expected.At(c.left + x, c.top + y) = x < 16 && y < 16 ? Green : Blue;
+        EXPECT_EQ(Differences(tree.Path("frames/frame-000001.png"), expected), 0);
+    }
+}
+
 } // namespace

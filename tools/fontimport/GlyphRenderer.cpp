@@ -1,5 +1,7 @@
 #include "GlyphRenderer.h"
 
+#include "common/Windows1252.h"
+
 #include <algorithm>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -30,7 +32,7 @@ struct Coverage {
     }
 };
 
-bool IsControl(int code) {
+bool IsControl(char32_t code) {
     return code < 32 || (code >= 127 && code < 160);
 }
 
@@ -172,11 +174,13 @@ FontGlyph Compose(const Coverage& glyph, const GlyphOptions& options) {
 struct FaceInk {
     std::vector<Ink> glyphs;
     std::vector<bool> blank;        // control characters the font lacks
+    int missing = 0;                // other characters the font lacks
     int ascent = 0, descent = 0;    // the font's own line
     int inkAbove = 0, inkBelow = 0; // rows of ink above and below the baseline
 };
 
-Result<FaceInk> InkAtSize(FT_Face face, int size, FT_Int32 flags) {
+Result<FaceInk> InkAtSize(FT_Face face, int size, FT_Int32 flags,
+                          const std::vector<char32_t>& characters) {
     FaceInk out;
     if (FT_Set_Pixel_Sizes(face, 0, size) != 0)
         return Failure{"the font has no size of " + std::to_string(size) + " pixels"};
@@ -190,18 +194,21 @@ Result<FaceInk> InkAtSize(FT_Face face, int size, FT_Int32 flags) {
         spaceWidth = RoundedPixels(face->glyph->advance.x);
     if (spaceWidth <= 0)
         spaceWidth = std::max(1, size / 4);
-    out.glyphs.assign(FontGlyphCount, Ink());
-    out.blank.assign(FontGlyphCount, false);
-    for (int code = 0; code < FontGlyphCount; ++code) {
+    out.glyphs.assign(characters.size(), Ink());
+    out.blank.assign(characters.size(), false);
+    out.missing = 0;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const char32_t code = characters[i];
         FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0 && IsControl(code)) {
-            out.blank[code] = true;
-            out.glyphs[code].advance = spaceWidth;
+            out.blank[i] = true;
+            out.glyphs[i].advance = spaceWidth;
             continue;
         }
+        out.missing += index == 0;
         if (FT_Load_Glyph(face, index, flags) != 0)
             return Failure{"character " + std::to_string(code) + " cannot be rendered"};
-        Ink& ink = out.glyphs[code] = InkFromSlot(face->glyph);
+        Ink& ink = out.glyphs[i] = InkFromSlot(face->glyph);
         int first, last;
         InkRows(ink.coverage, first, last);
         if (last >= 0) {
@@ -214,7 +221,18 @@ Result<FaceInk> InkAtSize(FT_Face face, int size, FT_Int32 flags) {
 
 } // namespace
 
-Result<RenderedFont> RenderLatin1Glyphs(const std::string& fontPath, const GlyphOptions& options) {
+std::vector<char32_t> ByteFontCharacters() {
+    std::vector<char32_t> characters(FontGlyphCount);
+    for (int code = 0; code < FontGlyphCount; ++code)
+        characters[code] = static_cast<char32_t>(code);
+    for (int i = 0; i < 32; ++i)
+        if (Windows1252High[i])
+            characters[128 + i] = Windows1252High[i];
+    return characters;
+}
+
+Result<RenderedFont> RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
+                                  const std::vector<char32_t>& characters) {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0)
         return Failure{"FreeType could not start"};
@@ -229,20 +247,20 @@ Result<RenderedFont> RenderLatin1Glyphs(const std::string& fontPath, const Glyph
     else
         flags |= FT_LOAD_TARGET_NORMAL;
 
-    // The cell holds all the ink of the 256 glyphs, or has the asked height
+    // The cell holds all the ink of the glyphs, or has the asked height
     // with the baseline where the font's own line puts it.
     const int effects = 2 * options.outline + options.shadow;
     int size = options.pixelSize;
     if (size == 0) {
         for (size = TextBoxLineStep; size > 1; --size) {
-            Result<FaceInk> tried = InkAtSize(face.get(), size, flags);
+            Result<FaceInk> tried = InkAtSize(face.get(), size, flags, characters);
             if (!tried)
                 return Failure{tried.Error()};
             if (tried->inkAbove + tried->inkBelow + effects <= TextBoxLineStep)
                 break;
         }
     }
-    Result<FaceInk> sized = InkAtSize(face.get(), size, flags);
+    Result<FaceInk> sized = InkAtSize(face.get(), size, flags, characters);
     if (!sized)
         return Failure{sized.Error()};
     const FaceInk& ink = *sized;
@@ -259,15 +277,16 @@ Result<RenderedFont> RenderLatin1Glyphs(const std::string& fontPath, const Glyph
     GlyphReport& report = font.report;
     report.pixelSize = size;
     report.cellHeight = height;
+    report.missing = ink.missing;
 
-    glyphs.assign(FontGlyphCount, FontGlyph());
-    for (int code = 0; code < FontGlyphCount; ++code) {
+    glyphs.assign(characters.size(), FontGlyph());
+    for (size_t i = 0; i < characters.size(); ++i) {
         bool rowsCut = false, columnsCut = false;
-        Coverage cell = CellFromInk(ink.glyphs[code], height, baseline, rowsCut, columnsCut);
+        Coverage cell = CellFromInk(ink.glyphs[i], height, baseline, rowsCut, columnsCut);
         report.rowsLost += rowsCut;
         report.columnsLost += columnsCut;
-        glyphs[code] = Compose(cell, options);
-        if (glyphs[code].width > MaxFontGlyphSide || glyphs[code].height > MaxFontGlyphSide)
+        glyphs[i] = Compose(cell, options);
+        if (glyphs[i].width > MaxFontGlyphSide || glyphs[i].height > MaxFontGlyphSide)
             return Failure{"glyphs too large for the font format"};
     }
     return font;

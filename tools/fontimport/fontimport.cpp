@@ -1,5 +1,6 @@
 // fontimport: rasterises a TrueType/OpenType font at one pixel size into a
 // .rfn font, optionally with an outline or shadow and a preview sheet.
+#include "CharacterList.h"
 #include "GlyphRenderer.h"
 #include "common/FontWriter.h"
 #include "common/PngWriter.h"
@@ -23,7 +24,9 @@ void PrintHelp() {
         "Usage: fontimport [options] FONTFILE OUTPUT.rfn\n"
         "\n"
         "Rasterises the 256 Latin-1 characters of a TrueType or OpenType font into a .rfn\n"
-        "font (version 2): white glyphs whose alpha is the glyph's coverage, each as wide\n"
+        "font (version 2), with the characters Windows-1252 puts in slots 128 to 159\n"
+        "(dashes, quotation marks, ellipsis, euro sign...): white glyphs whose alpha is the "
+        "glyph's coverage, each as wide\n"
         "as its advance, all of one height that holds the ink of every glyph (accents\n"
         "included). Control characters the font lacks are empty and as wide as a space.\n"
         "DrawTextBox steps lines by 12 pixels whatever the font's height, so the default\n"
@@ -38,12 +41,15 @@ void PrintHelp() {
         "  --outline N      a black outline N pixels wide around every glyph (1 to 16)\n"
         "  --shadow N       a black shadow N pixels right and down (1 to 16)\n"
         "  --face INDEX     face number within a font collection (default 0)\n"
-        "  --preview FILE   also write a PNG sheet of all 256 glyphs, 16 to a row\n"
+        "  --chars LIST     an extended font (version 3) holding the 256 characters and\n"
+        "                   those LIST names: a UTF-8 text file (all its characters) or\n"
+        "                   code point ranges such as U+0400-U+04FF,U+2116\n"
+        "  --preview FILE   also write a PNG sheet of all glyphs, 16 to a row\n"
         "  --quiet          do not print warnings\n"
         "  --help           show this text\n");
 }
 
-// 16 × 16 cells of the largest glyph's size with one-pixel grid lines; the
+// 16 cells a row of the largest glyph's size with one-pixel grid lines; the
 // glyphs drawn over a dark background so white text shows.
 std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width, int& height) {
     int cellWidth = 1, cellHeight = 1;
@@ -51,10 +57,11 @@ std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width,
         cellWidth = std::max(cellWidth, glyph.width);
         cellHeight = std::max(cellHeight, glyph.height);
     }
+    const int rows = static_cast<int>((glyphs.size() + 15) / 16);
     width = 16 * (cellWidth + 1) + 1;
-    height = 16 * (cellHeight + 1) + 1;
+    height = rows * (cellHeight + 1) + 1;
     std::vector<RGBA> sheet(static_cast<size_t>(width) * height, RGBA{96, 96, 96, 255});
-    for (int code = 0; code < FontGlyphCount; ++code) {
+    for (int code = 0; code < static_cast<int>(glyphs.size()); ++code) {
         int left = 1 + (code % 16) * (cellWidth + 1);
         int top = 1 + (code / 16) * (cellHeight + 1);
         for (int y = 0; y < cellHeight; ++y)
@@ -79,6 +86,8 @@ std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width,
 struct Settings {
     GlyphOptions glyphs;
     std::string previewPath;
+    std::string charsSpec; // --chars: an extended font
+    bool extended = false;
     bool quiet = false;
 };
 
@@ -106,13 +115,50 @@ void AddOptions(CommandLine& line, Settings& settings) {
                         settings.glyphs.*n.field = static_cast<int>(number);
                         return true;
                     });
+    line.Option("--chars", "--chars needs a file or code point ranges",
+                [&settings](const std::string& value) {
+                    settings.charsSpec = value;
+                    return settings.extended = true;
+                });
     line.Option("--preview", "--preview needs a file name", [&settings](const std::string& value) {
         settings.previewPath = value;
         return true;
     });
 }
 
-void Warn(const std::string& font, const GlyphReport& report) {
+// The characters to draw, slot by slot, and for an extended font the code
+// each glyph stands for; 0, or the failure's status.
+int Characters(const Settings& settings, std::vector<char32_t>& drawn,
+               std::vector<char32_t>& codes) {
+    drawn = ByteFontCharacters();
+    if (!settings.extended)
+        return 0;
+    bool badList = false;
+    Result<std::vector<char32_t>> listed = ReadCharacterList(settings.charsSpec, badList);
+    if (!listed)
+        return badList ? UsageError(Tool, listed.Error())
+                       : Fail(Tool, settings.charsSpec, listed.Error());
+    drawn.clear();
+    for (const FontCharacter& c : ExtendedFontCharacters(*listed)) {
+        codes.push_back(c.code);
+        drawn.push_back(c.drawn);
+    }
+    if (codes.size() > MaxExtendedFontGlyphs)
+        return Fail(Tool, settings.charsSpec,
+                    "names " + std::to_string(codes.size()) +
+                        " characters with the 256 of every font; a font holds at most " +
+                        std::to_string(MaxExtendedFontGlyphs));
+    return 0;
+}
+
+void Warn(const Settings& settings, const std::string& font, const GlyphReport& report) {
+    if (settings.quiet)
+        return;
+    if (settings.extended && report.missing > 0)
+        std::fprintf(stderr,
+                     "%s: %s: warning: the font lacks %d of the characters; they show its "
+                     "missing-glyph shape\n",
+                     Tool, font.c_str(), report.missing);
     if (report.rowsLost > 0)
         std::fprintf(stderr,
                      "%s: %s: warning: %d glyphs lost rows of ink outside the %d-pixel "
@@ -139,14 +185,18 @@ int Run(int argc, char** argv) {
     if (settings.glyphs.outline && settings.glyphs.shadow)
         return UsageError(Tool, "--outline and --shadow do not go together");
 
-    Result<RenderedFont> font = RenderLatin1Glyphs(plain[0], settings.glyphs);
+    // The glyphs' characters: the 256 slots, or those of an extended font.
+    std::vector<char32_t> drawn, codes;
+    if (int status = Characters(settings, drawn, codes))
+        return status;
+    Result<RenderedFont> font = RenderGlyphs(plain[0], settings.glyphs, drawn);
     if (!font)
         return Fail(Tool, plain[0], font.Error());
+    Warn(settings, plain[0], font->report);
     const std::vector<FontGlyph>& glyphs = font->glyphs;
-    if (!settings.quiet)
-        Warn(plain[0], font->report);
     std::vector<uint8_t> bytes;
-    if (!EncodeFont(glyphs, 2, bytes))
+    if (settings.extended ? !EncodeExtendedFont(glyphs, codes, bytes)
+                          : !EncodeFont(glyphs, 2, bytes))
         return Fail(Tool, plain[1], "glyphs too large for the font format");
     if (int status = WriteOutput(Tool, plain[1], bytes))
         return status;

@@ -43,9 +43,12 @@ function TalkGuard() {
   Say("Guard", "All quiet on my round. The elder is waiting for you by his house.");
 }
 
+// The sign's second page is in the traders' old script (Cyrillic, which
+// the text font holds).
 function ReadSign() {
   ShowMap();
-  Say("", "East: the fields and the river. West: the village of Talvex.");
+  Say("", ["East: the fields and the river. West: the village of Talvex.",
+           "Below, in the traders' old script: «Восток — поля и река. Запад — деревня Талвекс.»"]);
 }
 
 function PondView() {
