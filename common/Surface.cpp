@@ -1,5 +1,6 @@
 #include "common/Surface.h"
 
+#include "common/MemoryGate.h"
 #include "common/image/ImageReaders.h"
 
 #include <algorithm>
@@ -13,10 +14,14 @@ bool ValidSize(int width, int height) {
     return width >= 0 && height >= 0 && width <= MaxSurfaceSide && height <= MaxSurfaceSide;
 }
 
-// Sizes are checked by the callers; a failed allocation leaves `pixels` empty.
+// Sizes are checked by the callers; a failed or refused allocation leaves
+// `pixels` empty.
 bool Allocate(std::vector<RGBA>& pixels, int width, int height, RGBA fill) {
+    const size_t count = static_cast<size_t>(width) * height;
+    if (!AdmitAllocation(count * sizeof(RGBA)))
+        return false;
     try {
-        pixels.assign(static_cast<size_t>(width) * height, fill);
+        pixels.assign(count, fill);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -1,6 +1,7 @@
 // PNG pictures through libpng, every colour type and depth as RGBA. Errors inside libpng come back
 // through its longjmp into Decode, which then reports failure; nothing here ends the program. Only
 // objects owned by the caller's frame live across setjmp.
+#include "common/MemoryGate.h"
 #include "common/Surface.h"
 #include "common/image/ImageReaders.h"
 
@@ -74,7 +75,7 @@ bool Decode(PngState& state, std::FILE* file, long remaining) {
 
     const size_t rowBytes = png_get_rowbytes(state.png, state.info);
     const uint64_t total = static_cast<uint64_t>(rowBytes) * height;
-    if (height == 0 || rowBytes == 0)
+    if (height == 0 || rowBytes == 0 || !AdmitAllocation(total))
         return false;
     try {
         state.data.resize(total);

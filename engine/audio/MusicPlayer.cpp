@@ -1,6 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "common/CompareNoCase.h"
+#include "common/MemoryGate.h"
 #include "platform/MessagePump.h"
 
 #include <cstdlib>
@@ -70,7 +71,11 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
     music_.reset(Mix_LoadMUSType_RW(stream_.get(), type, 0));
     if (kind_ == MusicKind::Midi)
         platform::DispatchPendingMessages();
-    if (!music_) {
+    // What the music holds (a MIDI sound font can take 100 MB and more) is
+    // known only once it is loaded; past a game's memory limit the music is
+    // given up as one that cannot be loaded.
+    if (!music_ || !AdmitAllocation(0)) {
+        music_.reset();
         stream_.reset();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "audio/RegionStream.h"
 #include "common/CompareNoCase.h"
+#include "common/MemoryGate.h"
 
 #include <algorithm>
 #include <climits>
@@ -67,6 +68,11 @@ bool SoundRing::Play(const std::string& path, FilePtr file, long size,
                      const BaseSampleFormat& format, bool play, int volume, bool absolute) {
     Slot& slot = slots_[next_];
     Release(slot);
+    // The decoded samples are at least as large as the file; a game's
+    // memory limit refuses a sound it has no room for, as if it could not
+    // be read.
+    if (!AdmitAllocation(size > 0 ? static_cast<size_t>(size) : 0))
+        return false;
     RWopsPtr stream = OpenRegionStream(std::move(file), size);
     if (!stream)
         return false;
@@ -78,7 +84,7 @@ bool SoundRing::Play(const std::string& path, FilePtr file, long size,
                 Mix_QuickLoad_RAW(slot.samples.data(), static_cast<Uint32>(slot.samples.size())));
     }
     stream.reset();
-    if (!slot.chunk) {
+    if (!slot.chunk || !AdmitAllocation(0)) {
         Release(slot);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "graphics/VideoDriver.h"
 
+#include "common/MemoryGate.h"
 #include "graphics/VideoSettings.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
@@ -220,14 +221,25 @@ void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) 
         d->ApplyColorMaskToRectangle(x, y, width, height, color);
 }
 
+namespace {
+// The driver keeps a copy of the pixels; a game's memory limit may refuse
+// it, and the image is then not made, as when the driver runs out.
+bool AdmitImage(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return true; // the driver refuses such sizes itself
+    return AdmitAllocation(static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(RGBA));
+}
+} // namespace
+
 Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
-    return d && pixels ? d->CreateImage(width, height, pixels) : nullptr;
+    return d && pixels && AdmitImage(width, height) ? d->CreateImage(width, height, pixels)
+                                                    : nullptr;
 }
 
 Image GrabImage(int x, int y, int width, int height) {
     LoadedDriver* d = Driver();
-    return d ? d->GrabImage(x, y, width, height) : nullptr;
+    return d && AdmitImage(width, height) ? d->GrabImage(x, y, width, height) : nullptr;
 }
 
 void DestroyImage(Image image) {

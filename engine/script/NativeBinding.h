@@ -32,6 +32,7 @@
 // A method's entry names the script name and the name its messages use:
 //   TALVEX_METHOD("blit", "tvImageBlit", ImageBlit, Frame::Draws)
 #include "common/Color.h"
+#include "platform/HeapUse.h"
 #include "script/NativeSupport.h"
 
 #include <exception>
@@ -186,6 +187,8 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
     if (!RequireArgs(cx, args, Sig::count, name))
         return false;
     NativeCall call(cx, args);
+    // The native's work is the engine's, not the script engine's.
+    platform::ScriptEngineScope engineCode(false);
     try {
         if (!Run<Fn, Rule>(call, static_cast<typename Sig::Arguments*>(nullptr),
                            std::make_index_sequence<std::tuple_size_v<typename Sig::Arguments>>()))

@@ -3,6 +3,7 @@
 // colour and carries the eleven drawing and transfer methods, and its size. The methods
 // return true even after an error has stopped the script; only a missing
 // argument fails them.
+#include "common/MemoryGate.h"
 #include "graphics/SurfaceDrawing.h"
 #include "graphics/SurfaceScreen.h"
 #include "script/EngineServices.h"
@@ -143,10 +144,14 @@ std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
-    // A copy that cannot be allocated gives an empty clone.
+    // A copy that cannot be allocated (or that the game's memory limit
+    // refuses) gives an empty clone.
     Surface copy;
+    const size_t bytes =
+        static_cast<size_t>(self->surface.Width()) * self->surface.Height() * sizeof(RGBA);
     try {
-        copy = self->surface;
+        if (AdmitAllocation(bytes))
+            copy = self->surface;
     } catch (const std::bad_alloc&) {
         copy = Surface();
     }

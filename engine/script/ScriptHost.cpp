@@ -1,15 +1,18 @@
 #include "script/ScriptHost.h"
 
+#include "platform/HeapUse.h"
 #include "platform/MessagePump.h"
 #include "script/EngineServices.h"
 #include "script/NativeFamilies.h"
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
+#include "script/ScriptMemory.h"
 #include "script/ScriptText.h"
 
 #include <condition_variable>
 #include <cstdlib>
 #include <js/CompilationAndEvaluation.h>
+#include <js/ContextOptions.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
@@ -82,8 +85,7 @@ struct Runtime {
     std::unique_ptr<InterruptTicker> ticker;
     std::set<ScriptHost*> hosts; // hosts that hold an environment
     int interruptsSinceCloseCheck = 0;
-    uint32_t maxHeapBytes = DefaultMaxHeapBytes;     // for contexts made from now on
-    uint32_t contextHeapLimit = DefaultMaxHeapBytes; // the context's own
+    uint32_t maxHeapBytes = DefaultMaxHeapBytes; // for contexts made from now on
 };
 
 Runtime& TheRuntime() {
@@ -140,21 +142,23 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
         CaptureError(host, "unknown error", "", 0, "", 0);
         return;
     }
+    // An out-of-memory error carries no place of its own; the script engine
+    // told where it ran out when it did.
+    OutOfMemorySite site = TakeOutOfMemorySite();
     JS::ErrorReportBuilder builder(cx);
     if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
         JS_ClearPendingException(cx);
-        CaptureError(host, "out of memory", "", 0, "", 0);
+        CaptureError(host, "out of memory", site.file, site.line, "", 0);
         return;
     }
-    CaptureReport(host, Utf8ToLatin1(builder.toStringResult().c_str()), builder.report());
-}
-
-// Near its limit the collector runs on almost every allocation, and a
-// script that keeps all it makes crawls for minutes before an allocation
-// finally fails. A heap still nine tenths full after a collection ends the
-// script with the out-of-memory error at once.
-bool IsHeapNearlyFull(JSContext* cx, uint32_t limit) {
-    return JS_GetGCParameter(cx, JSGC_BYTES) > limit / 10 * 9;
+    std::string message = Utf8ToLatin1(builder.toStringResult().c_str());
+    const JSErrorReport* report = builder.report();
+    if (site.known && (!report || !report->filename) &&
+        message.find("out of memory") != std::string::npos) {
+        CaptureError(host, message, site.file, site.line, "", 0);
+        return;
+    }
+    CaptureReport(host, message, report);
 }
 
 // Looks for a close request on every 8th call (about every 32 ms), so a
@@ -164,6 +168,7 @@ bool IsHeapNearlyFull(JSContext* cx, uint32_t limit) {
 // exception it could catch); collects garbage on every 257th call for the
 // host that is running.
 bool OnInterrupt(JSContext* cx) {
+    platform::ScriptEngineScope engineCode(false);
     Runtime& runtime = TheRuntime();
     EngineServices* services = CallState().services;
     if (services && services->ShouldStopScripts())
@@ -172,12 +177,12 @@ bool OnInterrupt(JSContext* cx) {
         runtime.interruptsSinceCloseCheck = 0;
         platform::EndIfCloseRequested();
     }
-    if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
-        JS_GC(cx);
-        if (IsHeapNearlyFull(cx, runtime.contextHeapLimit)) {
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
+    // A game full even after a collection ends with the out-of-memory
+    // error at once (near its limit the collector would otherwise run on
+    // almost every allocation, and the script crawl for minutes).
+    if (GameMemoryExhausted()) {
+        JS_ReportOutOfMemory(cx);
+        return false;
     }
     ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
     if (host && host->branchCounter++ >= 256) {
@@ -189,6 +194,7 @@ bool OnInterrupt(JSContext* cx) {
 
 bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& fileName,
               JS::MutableHandleValue result) {
+    platform::ScriptEngineScope running(true);
     JS::CompileOptions options(cx);
     options.setFileAndLine(fileName.c_str(), FirstScriptLine);
     JS::SourceText<char16_t> source;
@@ -292,7 +298,6 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     if (!engineReady)
         return false;
     JSContext* cx = JS_NewContext(maxHeapBytes);
-    runtime.contextHeapLimit = maxHeapBytes;
     if (!cx)
         return false;
     if (!JS::InitSelfHostedCode(cx)) {
@@ -300,8 +305,13 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
         return false;
     }
     JS_SetNativeStackQuota(cx, NativeStackQuota);
+    // WebAssembly memories are mapped by the script engine itself, past the
+    // allocator a game's memory limit counts; games are scripts, so the
+    // WebAssembly object is left out of their globals.
+    JS::ContextOptionsRef(cx).setWasm(false);
     JS::SetWarningReporter(cx, OnWarning);
     JS_AddInterruptCallback(cx, OnInterrupt);
+    StartGameMemory(cx, maxHeapBytes);
     runtime.cx = cx;
     runtime.ticker = std::make_unique<InterruptTicker>(cx);
     return true;
@@ -318,6 +328,7 @@ void SetScriptHeapLimit(uint32_t maxHeapBytes) {
 bool FinishScripting() {
     Runtime& runtime = TheRuntime();
     runtime.ticker.reset();
+    StopGameMemory();
     // Hosts outliving the context keep their fields but lose the script side.
     std::vector<ScriptHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
     for (ScriptHost* host : hosts)
@@ -354,6 +365,7 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
             EngineServices* services = CallState().services;
             uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
+            platform::ScriptEngineScope running(true);
             JS::CompileOptions options(cx);
             options.setFileAndLine(path.c_str(), FirstScriptLine);
             JS::SourceText<char16_t> source;
@@ -397,7 +409,12 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
     if (function.isUndefined())
         return false;
     JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::empty(), &result))
+    bool called;
+    {
+        platform::ScriptEngineScope running(true);
+        called = JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::empty(), &result);
+    }
+    if (!called)
         CapturePendingException(cx, host);
     EngineServices* services = CallState().services;
     if (host.stop && services)

@@ -54,12 +54,12 @@ public:
 // Creates the script context and stores the running game's services.
 // Returns whether the context was made.
 bool InitScripting(EngineServices* services);
-// The same with a heap limit other than the engine's generous default
+// The same with a memory limit other than the engine's generous default
 // (tests use it to run out of memory quickly).
 bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes);
-// The heap limit of contexts made by InitScripting from now on ([Script]
-// HeapLimit in engine.ini); a script that needs more ends with the script
-// engine's out-of-memory error.
+// The memory limit of games whose contexts InitScripting makes from now on
+// ([Script] HeapLimit in engine.ini; what counts: ScriptMemory.h); a script
+// that needs more ends with the script engine's out-of-memory error.
 void SetScriptHeapLimit(uint32_t maxHeapBytes);
 // Destroys the context; hosts still alive lose their environment first.
 bool FinishScripting();

@@ -48,6 +48,9 @@ const EngineSetting Settings[] = {
          "B Escape, X Space, Y Shift)"),
     Flag("Game", "Dev", &EngineConfig::developmentMode, false,
          "1: development mode (F5 reloads the game, changed maps reload while they run)"),
+    Number("Script", "HeapLimit", &EngineConfig::heapLimit, 1024,
+           "memory a game may use in MiB, 16 to 4095: its scripts' data, pictures, images, "
+           "fonts and sounds"),
 };
 
 } // namespace

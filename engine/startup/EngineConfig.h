@@ -4,12 +4,16 @@
 #include "audio/AudioSettings.h"
 #include "graphics/VideoSettings.h"
 #include "input/InputSettings.h"
+#include "script/ScriptSettings.h"
 
 #include <string>
 
 namespace talvex::settings {
 
-struct EngineConfig : graphics::VideoSettings, audio::AudioSettings, input::InputSettings {
+struct EngineConfig : graphics::VideoSettings,
+                      audio::AudioSettings,
+                      input::InputSettings,
+                      script::ScriptSettings {
     bool developmentMode = false; // [Game] Dev: F5 reloads the game, changed maps reload
 };
 

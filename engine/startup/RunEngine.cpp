@@ -4,11 +4,11 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
-#include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptSettings.h"
 #include "shell/Launcher.h"
 #include "startup/CommandLine.h"
 #include "startup/EngineConfig.h"
@@ -16,7 +16,6 @@
 #include "startup/Messages.h"
 #include "startup/Subsystems.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,15 +32,6 @@ const char* const Title = "Talvex";
 const char* const NoDisplay =
     "no display: the windowed video driver needs one (DISPLAY is not set or cannot be "
     "opened); to run without a display, set Driver=headless.so in [Video] of engine.ini";
-// [Script] HeapLimit: the script heap's limit in MiB, kept between 16 MiB
-// and 4095 MiB (the script engine takes a 32-bit byte count).
-void ApplyScriptHeapLimit(const std::string& path) {
-    int mebibytes = 1024;
-    platform::ReadIniInt(path, "Script", "HeapLimit", mebibytes, 1024);
-    mebibytes = std::max(16, std::min(4095, mebibytes));
-    script::SetScriptHeapLimit(static_cast<uint32_t>(mebibytes) * 1024u * 1024u);
-}
-
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
 bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePaths& paths) {
@@ -138,7 +128,7 @@ int RunEngine(int argc, char** argv) {
     settings::EngineConfig config;
     if (!ReadConfiguration(config, paths))
         return 0;
-    ApplyScriptHeapLimit(settings::ConfigFileToRead(paths));
+    script::SetScriptHeapLimit(script::HeapLimitBytes(config.heapLimit));
     config.driverDirectory = paths.driverDirectory;
     graphics::ConfigureScreenshots(config.screenshotKey, paths.screenshotDirectory);
 

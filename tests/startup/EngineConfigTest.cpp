@@ -37,6 +37,7 @@ TEST(EngineConfig, DefaultsOfTheStructMatchTheTable) {
     EXPECT_EQ(defaults.bitRate, 22050);
     EXPECT_TRUE(defaults.stereo);
     EXPECT_FALSE(defaults.joystick);
+    EXPECT_EQ(defaults.heapLimit, 1024);
 }
 
 TEST(EngineConfig, MissingFileGivesDefaults) {

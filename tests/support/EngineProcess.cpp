@@ -28,6 +28,27 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
     return !path.empty() && path[0] == '/' ? path : directory + "/" + path;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSpaceCanBeBounded = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSpaceCanBeBounded = false;
+#else
+constexpr bool AddressSpaceCanBeBounded = true;
+#endif
+#else
+constexpr bool AddressSpaceCanBeBounded = true;
+#endif
+
+// The resident size of a running process in kB; 0 when it cannot be read.
+long ResidentKilobytes(pid_t process) {
+    std::ifstream statm("/proc/" + std::to_string(process) + "/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident))
+        return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 void PlaceEngine(const std::string& path) {
@@ -58,9 +79,17 @@ pid_t StartEngine(const EngineLaunch& launch) {
     const std::string outPath = InDirectory(launch.directory, launch.stdoutPath);
     const std::string errPath = InDirectory(launch.directory, launch.stderrPath);
 
+    rlimit addressSpace{};
+    const bool boundAddressSpace = AddressSpaceCanBeBounded && launch.addressSpaceKilobytes > 0;
+    if (boundAddressSpace)
+        addressSpace.rlim_cur = addressSpace.rlim_max =
+            static_cast<rlim_t>(launch.addressSpaceKilobytes) * 1024;
+
     pid_t child = fork();
     if (child == 0) {
         if (chdir(launch.directory.c_str()) != 0)
+            _exit(126);
+        if (boundAddressSpace && setrlimit(RLIMIT_AS, &addressSpace) != 0)
             _exit(126);
         int in = open("/dev/null", O_RDONLY);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -98,6 +127,13 @@ EngineRun RunEngine(const EngineLaunch& launch) {
         }
         const bool overdue =
             signalled ? now >= signalAt + std::chrono::seconds(5) : now >= deadline;
+        if (launch.residentLimitKilobytes > 0 &&
+            ResidentKilobytes(child) > launch.residentLimitKilobytes) {
+            run.tooLarge = true;
+            kill(child, SIGKILL);
+            wait4(child, &raw, 0, &usage);
+            break;
+        }
         if (overdue) {
             run.hung = true;
             kill(child, SIGKILL);

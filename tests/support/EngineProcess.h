@@ -14,6 +14,7 @@ struct EngineRun {
     int status = -1;        // exit status; -1 when a signal ended the engine
     int signal = 0;         // the signal that ended it, if one did
     bool hung = false;      // still running at the time limit, then killed
+    bool tooLarge = false;  // passed residentLimitKilobytes, then killed
     long peakKilobytes = 0; // peak resident memory
     std::string errors;     // standard error
     std::string output;     // standard output
@@ -36,6 +37,13 @@ struct EngineLaunch {
     // so only an engine that ignores the signal is caught.
     int signal = 0;
     int signalAfterSeconds = 0;
+    // Bounds for a run that may try to take all memory, so a failing engine
+    // cannot take the machine's: the address space (ulimit -v; not in
+    // AddressSanitizer builds, whose shadow memory alone passes any bound),
+    // and the resident size, checked every few milliseconds by RunEngine,
+    // which kills the engine past it. 0: no bound.
+    long addressSpaceKilobytes = 0;
+    long residentLimitKilobytes = 0;
 };
 
 // Puts the build's engine program at `path`: a hard link where the file
