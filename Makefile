@@ -1,6 +1,6 @@
 # Thin wrapper around CMake. `make` builds and stages build/dist,
-# `make run` installs what is missing, builds and starts the engine,
-# `make test` installs, builds and runs every test.
+# `make run` installs what playing needs, builds the run tree and starts the
+# engine, `make test` installs the rest, builds everything and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -37,10 +37,21 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# Only what the engine, its drivers, the tools and the demo need: a folder
+# that make run configures first leaves the tests out (make test adds them),
+# and only the run tree is built.
+run:
+	./scripts/install-deps --for run
+	./scripts/configure --if-needed $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
 	cd $(BUILD)/dist && ./engine
 
-test: deps build
+test: deps configure
+	@if grep -q '^BUILD_TESTING:[A-Z]*=OFF$$' $(BUILD)/CMakeCache.txt; then \
+		echo "make test: adding the tests to $(BUILD)"; \
+		cmake $(BUILD) -DBUILD_TESTING=ON; \
+	fi
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Every benchmark and its tables, then the full HD map scene over five

@@ -28,7 +28,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/install/talvex.png
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvex)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Talvex developers <talvex@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scripted 2D tile-map engine for role-playing games")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -58,6 +58,10 @@ public:
         return true;
     }
 
+    // Bytes from the current position to the end (UINT64_MAX when the
+    // stream could not be measured).
+    uint64_t Left() const { return left_; }
+
     bool ReadU8(uint8_t& value) { return Read(&value, 1); }
     bool ReadU16(uint16_t& value) {
         uint8_t bytes[2];

@@ -1,6 +1,7 @@
 #include "common/MapWriter.h"
 
 #include "common/ByteWriter.h"
+#include "common/MapExtension.h"
 
 namespace talvex {
 
@@ -106,6 +107,59 @@ void Entity(ByteWriter& out, const MapEntityData& e, size_t index) {
     Refuse(where + " is of no known kind");
 }
 
+void Tag(ByteWriter& out, const char (&tag)[4]) {
+    for (char c : tag)
+        out.U8(static_cast<unsigned char>(c));
+}
+
+// The extension block, only for a map that has something to put in it.
+void Extension(ByteWriter& out, const MapData& map) {
+    std::vector<size_t> exits;
+    for (size_t i = 0; i < map.entities.size(); ++i)
+        if (map.entities[i].kind == MapEntityData::Exit && !map.entities[i].entrance.empty())
+            exits.push_back(i);
+    if (map.entrances.empty() && exits.empty())
+        return;
+    if (map.entrances.size() > 65535)
+        Refuse("the map has more than 65535 entrances");
+    Tag(out, MapExtensionMagic);
+    out.U16(MapExtensionVersion);
+    if (!map.entrances.empty()) {
+        ByteWriter chunk;
+        chunk.U16(static_cast<unsigned>(map.entrances.size()));
+        for (const MapEntranceData& entrance : map.entrances) {
+            std::string where = "entrance '" + entrance.name + "'";
+            if (!Fits16(entrance.x) || !Fits16(entrance.y))
+                Refuse(where + " lies beyond 65535");
+            if (entrance.layer < 0 || entrance.layer >= static_cast<int>(map.layers.size()) ||
+                entrance.direction < 0 || entrance.direction > 7)
+                Refuse(where + " is on a layer the map lacks or faces no direction");
+            String(chunk, entrance.name, where + "'s name");
+            chunk.U16(entrance.x);
+            chunk.U16(entrance.y);
+            chunk.U8(entrance.layer);
+            chunk.U8(entrance.direction);
+        }
+        std::vector<uint8_t> bytes = chunk.Take();
+        Tag(out, MapEntrancesTag);
+        out.U32(static_cast<uint32_t>(bytes.size()));
+        out.Bytes(bytes.data(), bytes.size());
+    }
+    if (!exits.empty()) {
+        ByteWriter chunk;
+        chunk.U16(static_cast<unsigned>(exits.size()));
+        for (size_t index : exits) {
+            chunk.U16(static_cast<unsigned>(index));
+            String(chunk, map.entities[index].entrance,
+                   "entity " + std::to_string(index) + "'s entrance");
+        }
+        std::vector<uint8_t> bytes = chunk.Take();
+        Tag(out, MapExitEntrancesTag);
+        out.U32(static_cast<uint32_t>(bytes.size()));
+        out.Bytes(bytes.data(), bytes.size());
+    }
+}
+
 std::vector<uint8_t> Encode(const MapData& map) {
     if (map.layers.size() > 255)
         Refuse("the map has " + std::to_string(map.layers.size()) + " layers, at most 255 fit");
@@ -161,6 +215,7 @@ std::vector<uint8_t> Encode(const MapData& map) {
     for (size_t i = 0; i < map.entities.size(); ++i)
         Entity(out, map.entities[i], i);
     Tileset(out, map.tileset);
+    Extension(out, map);
     return out.Take();
 }
 

@@ -41,14 +41,14 @@ std::vector<std::string> FindDrivers(const std::string& directory) {
     return drivers;
 }
 
-void PrintHelp(const std::string& iniPath) {
-    std::printf("Usage: config.exe [--defaults] [--help]\n\n"
+void PrintHelp(const std::string& program, const std::string& iniPath) {
+    std::printf("Usage: %s [--defaults] [--help | --version]\n\n"
                 "Writes the Talvex engine settings to %s.\n"
                 "On a terminal it asks for each value (Enter keeps the one shown);\n"
                 "otherwise, or with --defaults, it writes the defaults at once.\n"
                 "Driver defaults to the first driver in system/video/, software.so preferred.\n\n"
                 "Settings:\n",
-                iniPath.c_str());
+                program.c_str(), iniPath.c_str());
     settings::EngineConfig defaults = settings::DefaultEngineConfig();
     for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
          s != settings::EngineSettingsEnd(); ++s)
@@ -57,8 +57,9 @@ void PrintHelp(const std::string& iniPath) {
                     s->help);
 }
 
-// Asks for every setting; an empty answer keeps the value shown, the end of
-// input keeps all the rest.
+// Asks for every setting; an empty answer keeps the value shown, one the
+// setting cannot take is refused and asked again, the end of input keeps
+// all the rest.
 void AskForSettings(settings::EngineConfig& config, const std::vector<std::string>& drivers) {
     if (!drivers.empty()) {
         std::printf("Drivers in system/video/:");
@@ -67,7 +68,7 @@ void AskForSettings(settings::EngineConfig& config, const std::vector<std::strin
         std::printf("\n");
     }
     for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
-         s != settings::EngineSettingsEnd(); ++s) {
+         s != settings::EngineSettingsEnd();) {
         std::printf("[%s] %s - %s [%s]: ", s->section, s->key, s->help,
                     settings::FormatSetting(*s, config).c_str());
         std::fflush(stdout);
@@ -76,8 +77,14 @@ void AskForSettings(settings::EngineConfig& config, const std::vector<std::strin
             std::printf("\n");
             return;
         }
+        if (!answer.empty() && !settings::IsValidSettingValue(*s, answer)) {
+            std::printf("'%s' is not %s; try again.\n", answer.c_str(),
+                        s->flag ? "0 or 1" : "a whole number");
+            continue;
+        }
         if (!answer.empty())
             settings::ParseSetting(*s, answer, config);
+        ++s;
     }
 }
 
@@ -92,6 +99,13 @@ bool WriteSettings(const settings::EngineConfig& config, const std::string& path
 } // namespace
 
 int Run(int argc, char** argv) {
+    // The name it was called by (talvex-config when installed).
+    std::string program = argc > 0 ? argv[0] : "config.exe";
+    program = program.substr(program.find_last_of('/') + 1);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Talvex %s\n", TALVEX_VERSION);
+        return 0;
+    }
     const std::string directory = platform::ProgramDirectory();
     const settings::EnginePaths paths = settings::FindEnginePaths(directory);
     const std::string iniPath = paths.configFile;
@@ -100,13 +114,13 @@ int Run(int argc, char** argv) {
     bool defaultsOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            PrintHelp(iniPath);
+            PrintHelp(program, iniPath);
             return 0;
         }
         if (std::strcmp(argv[i], "--defaults") == 0) {
             defaultsOnly = true;
         } else {
-            std::fprintf(stderr, "config.exe: unknown option %s (try --help)\n", argv[i]);
+            std::fprintf(stderr, "%s: unknown option %s (try --help)\n", program.c_str(), argv[i]);
             return 2;
         }
     }
@@ -121,7 +135,7 @@ int Run(int argc, char** argv) {
     if (paths.installed)
         platform::CreateFolders(iniPath.substr(0, iniPath.find_last_of('/')));
     if (!WriteSettings(config, iniPath)) {
-        std::fprintf(stderr, "config.exe: could not write %s\n", iniPath.c_str());
+        std::fprintf(stderr, "%s: could not write %s\n", program.c_str(), iniPath.c_str());
         return 1;
     }
     std::printf("Wrote %s\n", iniPath.c_str());

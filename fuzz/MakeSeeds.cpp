@@ -294,6 +294,16 @@ void MapSeed() {
         failed = true;
     else
         Put("rmp", "town.rmp", *bytes);
+    // The same with entrances, so the extension block after the tileset is
+    // fuzzed too.
+    map.entrances.push_back(MapEntranceData{"gate", 5, 6, 1, 2});
+    map.entrances.push_back(MapEntranceData{"well", 1, 1, 0, 4});
+    map.entities[0].entrance = "gate";
+    Result<Bytes> withEntrances = EncodeMap(map);
+    if (!withEntrances)
+        failed = true;
+    else
+        Put("rmp", "entrances.rmp", *withEntrances);
 }
 
 void FlicSeed() {

@@ -46,10 +46,30 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
     int px = EntityPosition(x, where, "x");
     int py = EntityPosition(y, where, "y");
     const TiledProperties& p = object.properties;
-    if (kind == "start") {
-        int direction = NumberProperty(
+    auto direction = [&] {
+        return NumberProperty(
             p, "direction", 7,
             std::vector<std::string>(DirectionNames, DirectionNames + DirectionCount), 4, where);
+    };
+    if (kind == "entrance") {
+        MapEntranceData entrance;
+        entrance.name = TextProperty(p, "name");
+        if (entrance.name.empty())
+            entrance.name = object.name;
+        if (entrance.name.empty())
+            throw ConvertError{where + ": an entrance needs a name"};
+        for (const MapEntranceData& other : map.entrances)
+            if (other.name == entrance.name)
+                throw ConvertError{where + " is a second entrance '" + entrance.name + "'"};
+        entrance.x = px;
+        entrance.y = py;
+        entrance.layer = tileLayer;
+        entrance.direction = direction();
+        map.entrances.push_back(std::move(entrance));
+        return;
+    }
+    if (kind == "start") {
+        int startDirection = direction();
         if (state.haveStart)
             throw ConvertError{where + " is a second start point (the first is " +
                                state.startWhere + ")"};
@@ -58,7 +78,7 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
         map.startX = px;
         map.startY = py;
         map.startLayer = tileLayer;
-        map.startDirection = direction;
+        map.startDirection = startDirection;
         return;
     }
     MapEntityData e;
@@ -76,6 +96,7 @@ void Object(const TiledLayer& layer, const TiledObject& object, const std::strin
         e.kind = MapEntityData::Exit;
         e.destination = require("destination");
         e.fadeTime = NumberProperty(p, "fade", 65535, {}, 0, where);
+        e.entrance = TextProperty(p, "entrance");
     } else if (kind == "person") {
         e.kind = MapEntityData::Person;
         e.name = TextProperty(p, "name");
@@ -110,7 +131,7 @@ void ConvertObjects(const TiledLayer& layer, int tileLayer, const TiledImportOpt
         std::string where = ObjectWhere(layer, object);
         const std::string& kind = object.kind;
         bool known = kind == "exit" || kind == "person" || kind == "trigger" || kind == "doodad" ||
-                     kind == "start";
+                     kind == "start" || kind == "entrance";
         if (!known) {
             warnings.push_back(where +
                                (kind.empty() ? " has no class" : " of class '" + kind + "'") +

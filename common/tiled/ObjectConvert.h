@@ -1,6 +1,6 @@
 #pragma once
-// Objects of an object layer as entities (exit, person, trigger, doodad)
-// and the start point, by the object's class.
+// Objects of an object layer as entities (exit, person, trigger, doodad),
+// the start point and named entrances, by the object's class.
 #include "TiledImport.h"
 #include "TiledModel.h"
 #include "common/MapWriter.h"

@@ -145,8 +145,8 @@ def town():
 
     objects = Objects()
     objects.add("start", 27, 10, direction=6)
-    objects.add("exit", 29, 10, destination="field.rmp", fade=400)
-    objects.add("exit", 29, 11, destination="field.rmp", fade=400)
+    objects.add("exit", 29, 10, destination="field.rmp", fade=400, entrance="west_road")
+    objects.add("exit", 29, 11, destination="field.rmp", fade=400, entrance="west_road")
     # Persons talk when the party faces them and Enter is pressed.
     objects.add("person", 12, 6, name="elder", spriteset="elder.rss", movement=0,
                 talk="TalkElder")
@@ -162,6 +162,8 @@ def town():
     # The chest is a tile; an unseen doodad on it runs OpenChest when touched.
     objects.add("doodad", 22, 6, spriteset="hidden.rss", function="OpenChest",
                 obstructive=False, activation=1)
+    # Where the party comes in from the fields.
+    objects.add("entrance", 27, 10, name="east_road", direction=6)
     write("town.tmj", w, h, [ground.layer("ground", 1), objects.layer(2), top.layer("treetops", 3)],
           {"music": "town.mid", "script": "town.js"})
 
@@ -204,8 +206,8 @@ def field():
 
     objects = Objects()
     objects.add("start", 2, 12, direction=2)
-    objects.add("exit", 0, 12, destination="town.rmp", fade=400)
-    objects.add("exit", 0, 13, destination="town.rmp", fade=400)
+    objects.add("exit", 0, 12, destination="town.rmp", fade=400, entrance="east_road")
+    objects.add("exit", 0, 13, destination="town.rmp", fade=400, entrance="east_road")
     objects.add("person", 18, 18, name="traveller", spriteset="villager.rss", movement=1,
                 talk="TalkTraveller")
     # The sign is read by facing it and pressing Enter (activation 0: talk).
@@ -216,6 +218,10 @@ def field():
         objects.add("trigger", x, 26, function="SouthRoad")
     objects.add("doodad", 37, 26, spriteset="hidden.rss", function="OpenChest",
                 obstructive=False, activation=1)
+    # Where the party comes in from the village, and beside the rune, where
+    # a saved journey goes on.
+    objects.add("entrance", 2, 12, name="west_road", direction=2)
+    objects.add("entrance", 34, 14, name="rune", direction=2)
     write("field.tmj", w, h, [ground.layer("ground", 1), objects.layer(2), top.layer("treetops", 3)],
           {"music": "field.mid", "script": "field.js"})
 

@@ -51,7 +51,9 @@ public:
     }
 
     bool KeyWaiting() override { return input::AreKeysLeft(); }
-    int TakeKey() override { return input::GetQueuedKey(); }
+    // The menu reads keys for the script: an Escape that ends it is the
+    // script's (see input::WasLastPressReceived).
+    int TakeKey() override { return input::ReceiveQueuedKey(); }
     bool Abandoned() override { return resources_.abandoned && resources_.abandoned(); }
     void End() override { background_.reset(); }
 

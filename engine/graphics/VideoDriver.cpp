@@ -8,6 +8,8 @@
 #include "platform/Window.h"
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 
 namespace talvex {
 
@@ -52,14 +54,16 @@ bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) 
     return out != nullptr;
 }
 
-// Every entry point is looked up; false when a required one is missing.
-bool ResolveEntryPoints(LoadedDriver& d) {
-    bool all = true;
+// The first entry point every driver must export that `d` lacks; null when
+// it has them all. Every entry point is looked up.
+const char* MissingEntryPoint(LoadedDriver& d) {
+    const char* missing = nullptr;
 #define TALVEX_VIDEO_RESOLVE(need, result, name, parameters)                                       \
-    all = (Resolve(d.library, #name, d.name) || !need) && all;
+    if (!Resolve(d.library, #name, d.name) && need && !missing)                                    \
+        missing = #name;
     TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_RESOLVE)
 #undef TALVEX_VIDEO_RESOLVE
-    return all;
+    return missing;
 }
 
 void ForgetDriver() {
@@ -79,9 +83,22 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
     UnloadVideoDriver();
     VideoState& state = State();
     LoadedDriver& driver = state.driver;
-    if (config.driver.empty() ||
-        !driver.library.Open(config.driverDirectory + "/" + config.driver) ||
-        !ResolveEntryPoints(driver)) {
+    if (config.driver.empty())
+        return false;
+    // Start-up's message says only that video failed; this line says which
+    // file was tried and why.
+    std::string path = config.driverDirectory + "/" + config.driver;
+    std::error_code error;
+    if (path[0] != '/')
+        path = (std::filesystem::current_path(error) / path).string();
+    if (!driver.library.Open(path)) {
+        std::fprintf(stderr, "video driver %s cannot be loaded: %s\n", path.c_str(),
+                     driver.library.Error().c_str());
+        ForgetDriver();
+        return false;
+    }
+    if (const char* missing = MissingEntryPoint(driver)) {
+        std::fprintf(stderr, "video driver %s lacks the entry point %s\n", path.c_str(), missing);
         ForgetDriver();
         return false;
     }
@@ -92,6 +109,8 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
         driver.SetVideoDriverOptions(config.scale, config.fullscreen ? 1 : 0);
     if (!driver.InitVideoDriver(platform::NativeWindowHandle(window), config.defaultWidth,
                                 config.defaultHeight)) {
+        std::fprintf(stderr, "video driver %s could not start at %d x %d\n", path.c_str(),
+                     config.defaultWidth, config.defaultHeight);
         ForgetDriver();
         return false;
     }
@@ -150,6 +169,10 @@ int DefaultScreenWidth() {
 }
 int DefaultScreenHeight() {
     return State().defaultHeight;
+}
+
+void SetScreenCaption(const std::string& caption) {
+    platform::SetWindowCaption(State().window, caption);
 }
 
 void ToggleVideoFullscreen() {

@@ -4,6 +4,7 @@
 // driver's entry points. Everything that draws on the screen goes through here.
 #include "drivers/video/VideoDriverApi.h"
 
+#include <string>
 #include <vector>
 
 namespace talvex::platform {
@@ -27,6 +28,8 @@ int ScreenHeight();
 int DefaultScreenWidth();
 int DefaultScreenHeight();
 
+// Sets the caption of the window the driver draws in (UTF-8).
+void SetScreenCaption(const std::string& caption);
 // Switches a windowed driver between window and full screen (Alt+Enter);
 // nothing for drivers without a window.
 void ToggleVideoFullscreen();

@@ -23,11 +23,20 @@ namespace {
 constexpr int kKeyStates = 256;
 constexpr int kMouseButtons = 3;
 
+// A typed key and which press of it (its count in `downs`) typed it.
+struct QueuedKey {
+    int virtualKey;
+    uint32_t press;
+};
+
 struct InputState {
     std::array<uint8_t, kKeyStates> live{};
     std::array<uint8_t, kKeyStates> snapshot{};
-    std::deque<int> queue;                    // virtual keys, oldest first
+    std::deque<QueuedKey> queue;              // oldest first
     std::array<uint32_t, kKeyStates> downs{}; // key-down events per virtual key
+    // Per virtual key, the number of the last press a script received
+    // (ReceiveQueuedKey); 0 for none. Presses count from 1 in `downs`.
+    std::array<uint32_t, kKeyStates> received{};
     int mouseX = 0;
     int mouseY = 0;
     std::array<uint8_t, kMouseButtons> buttons{};
@@ -97,7 +106,7 @@ void OnKeyDown(int virtualKey) {
         return;
     input.live[virtualKey] = 1;
     ++input.downs[virtualKey];
-    input.queue.push_back(virtualKey);
+    input.queue.push_back(QueuedKey{virtualKey, input.downs[virtualKey]});
 }
 
 void OnKeyUp(int virtualKey) {
@@ -174,16 +183,36 @@ bool AreKeysLeft() {
     return !input.queue.empty();
 }
 
-int GetQueuedKey() {
+namespace {
+
+QueuedKey TakeOldestKey() {
     for (;;) {
         PumpMessages();
         if (!input.queue.empty())
             break;
         platform::WaitSlice();
     }
-    const int virtualKey = input.queue.front();
+    const QueuedKey key = input.queue.front();
     input.queue.pop_front();
-    return KeyCodeForVirtualKey(virtualKey);
+    return key;
+}
+
+} // namespace
+
+int GetQueuedKey() {
+    return KeyCodeForVirtualKey(TakeOldestKey().virtualKey);
+}
+
+int ReceiveQueuedKey() {
+    const QueuedKey key = TakeOldestKey();
+    input.received[key.virtualKey] = key.press;
+    return KeyCodeForVirtualKey(key.virtualKey);
+}
+
+bool WasLastPressReceived(int code) {
+    const int virtualKey = KeyCodeTable(code);
+    return virtualKey != 0 && input.downs[virtualKey] != 0 &&
+           input.received[virtualKey] == input.downs[virtualKey];
 }
 
 void ClearQueuedKeys() {
@@ -200,7 +229,7 @@ bool TakeQueuedKey(int code) {
     PumpMessages();
     const int virtualKey = KeyCodeTable(code);
     for (auto it = input.queue.begin(); it != input.queue.end(); ++it) {
-        if (virtualKey != 0 && *it == virtualKey) {
+        if (virtualKey != 0 && it->virtualKey == virtualKey) {
             input.queue.erase(it);
             return true;
         }

@@ -27,6 +27,13 @@ bool IsAnyKeyPressed();
 void WaitForNoKeyPressed();
 bool AreKeysLeft();
 int GetQueuedKey();
+// GetQueuedKey for a key a script reads (GetKey, a menu): the press that
+// typed it counts as received by the script.
+int ReceiveQueuedKey();
+// Whether the last press of the engine key `code` typed a key that a script
+// received (the key may still be held). Keys dropped from the queue
+// (ClearQueuedKeys, GetQueuedKey) do not count.
+bool WasLastPressReceived(int code);
 void ClearQueuedKeys();
 // Key-down events of the engine key `code` since input started (wrapping),
 // so a press between two looks is not missed. Reads what the last message

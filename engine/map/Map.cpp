@@ -1,6 +1,7 @@
 #include "map/Map.h"
 
 #include "common/FormatReader.h"
+#include "common/MapExtension.h"
 #include "common/MapWriter.h"
 
 #include <cstring>
@@ -177,10 +178,14 @@ bool Map::ReadContent(std::FILE* file) {
 
     if (!reader.CanHold(entityCount, EntityHeaderSize))
         return false;
+    // Entities as the file counts them (null for a type that makes none),
+    // for the extension block.
+    std::vector<MapEntity*> byFileIndex;
     for (int i = 0; i < entityCount; ++i) {
         std::unique_ptr<MapEntity> entity;
         if (!ReadEntity(reader, entity))
             return false;
+        byFileIndex.push_back(entity.get());
         if (entity)
             entities_.push_back(std::move(entity));
     }
@@ -191,7 +196,72 @@ bool Map::ReadContent(std::FILE* file) {
         tileset_.Clear();
         return true;
     }
-    return tileset_.Load(file);
+    return tileset_.Load(file) && ReadExtension(file, byFileIndex);
+}
+
+// What follows the tileset is the extension block when it starts with its
+// magic and version; anything else there is not read, as the format's own
+// readers read nothing there. A block that is there but broken refuses
+// the map.
+bool Map::ReadExtension(std::FILE* file, const std::vector<MapEntity*>& byFileIndex) {
+    FormatReader reader(file);
+    uint8_t magic[4];
+    uint16_t version = 0;
+    if (!reader.Read(magic, sizeof magic) ||
+        std::memcmp(magic, MapExtensionMagic, sizeof magic) != 0 || !reader.ReadU16(version) ||
+        version != MapExtensionVersion)
+        return true;
+    while (reader.Left() > 0 && reader.Left() != UINT64_MAX) {
+        uint8_t chunk[8];
+        if (!reader.Read(chunk, sizeof chunk))
+            return false;
+        const uint64_t length = ReadLe16(chunk + 4) | uint64_t{ReadLe16(chunk + 6)} << 16;
+        if (length > reader.Left())
+            return false;
+        const uint64_t end = reader.Left() - length; // what is left after the chunk
+        uint16_t count = 0;
+        if (std::memcmp(chunk, MapEntrancesTag, 4) == 0) {
+            if (!reader.ReadU16(count))
+                return false;
+            for (int i = 0; i < count; ++i) {
+                MapEntrance entrance;
+                uint16_t x = 0, y = 0;
+                uint8_t layer = 0, direction = 0;
+                if (!reader.ReadString(entrance.name) || !reader.ReadU16(x) || !reader.ReadU16(y) ||
+                    !reader.ReadU8(layer) || !reader.ReadU8(direction) || !IsValidLayer(layer) ||
+                    direction > 7)
+                    return false;
+                entrance.x = x;
+                entrance.y = y;
+                entrance.layer = layer;
+                entrance.direction = direction;
+                entrances_.push_back(std::move(entrance));
+            }
+        } else if (std::memcmp(chunk, MapExitEntrancesTag, 4) == 0) {
+            if (!reader.ReadU16(count))
+                return false;
+            for (int i = 0; i < count; ++i) {
+                uint16_t index = 0;
+                std::string name;
+                if (!reader.ReadU16(index) || !reader.ReadString(name) ||
+                    index >= byFileIndex.size() || !byFileIndex[index] ||
+                    byFileIndex[index]->Kind() != EntityKind::Exit)
+                    return false;
+                static_cast<ExitEntity*>(byFileIndex[index])->SetEntrance(std::move(name));
+            }
+        }
+        // A chunk read past its length is broken; the rest of one is skipped.
+        if (reader.Left() < end || !reader.Skip(static_cast<size_t>(reader.Left() - end)))
+            return false;
+    }
+    return true;
+}
+
+const MapEntrance* Map::FindEntrance(const std::string& name) const {
+    for (const MapEntrance& entrance : entrances_)
+        if (entrance.name == name)
+            return &entrance;
+    return nullptr;
 }
 
 void Map::MakeTileImages(ImageMaker& images) {

@@ -18,6 +18,16 @@
 
 namespace talvex::map {
 
+// A named place where the party may enter the map (ChangeMap with an
+// entrance, an exit that names one), and the way it then faces.
+struct MapEntrance {
+    std::string name;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t layer = 0;
+    int32_t direction = 4;
+};
+
 // One layer of cells. It always holds width × height cells.
 class MapLayer {
 public:
@@ -75,6 +85,10 @@ public:
     // Whether the file asks for the map to be centred when it is smaller
     // than the screen.
     bool CentersSmallMap() const { return centersSmallMap_; }
+    // From the map's extension block; none for a map of the plain format.
+    const std::vector<MapEntrance>& Entrances() const { return entrances_; }
+    // The first entrance of that name (case counts); null for none.
+    const MapEntrance* FindEntrance(const std::string& name) const;
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     bool IsValidLayer(int layer) const { return layer >= 0 && layer < LayerCount(); }
@@ -119,6 +133,7 @@ public:
 
 private:
     bool ReadContent(std::FILE* file);
+    bool ReadExtension(std::FILE* file, const std::vector<MapEntity*>& byFileIndex);
     void MakeTileImages(ImageMaker& images);
 
     int32_t startX_ = 0;
@@ -130,6 +145,7 @@ private:
     bool centersSmallMap_ = false;
     std::vector<MapLayer> layers_;
     std::vector<std::unique_ptr<MapEntity>> entities_;
+    std::vector<MapEntrance> entrances_;
     Tileset tileset_;
     std::vector<MapImage> tileImages_;
     std::vector<bool> tileOpaque_;

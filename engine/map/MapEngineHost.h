@@ -29,6 +29,9 @@ public:
     virtual ~MapEngineHost() = default;
 
     virtual void ExitWithMessage(const std::string& text) = 0;
+    // A mistake in the game's data that the engine works around; for the
+    // game's author, on standard error ("warning: " and the text).
+    virtual void Warn(const std::string& text) { (void)text; }
     virtual bool IsExitRequested() = 0;
     // The map engine clears the flag when MapEngine starts and sets it on
     // Escape.
@@ -91,6 +94,12 @@ public:
     virtual uint32_t KeyDownCount(int key) {
         (void)key;
         return 0;
+    }
+    // Whether the last press of `key` typed a key that a script read from
+    // the queue (GetKey, a menu); keys dropped from it do not count.
+    virtual bool WasLastPressReceived(int key) {
+        (void)key;
+        return false;
     }
     // Takes the oldest `key` from the key queue, leaving the others in
     // order; false when none is waiting.

@@ -22,7 +22,7 @@ struct FrameHook {
     std::string name;
     int32_t interval = 0;
     int32_t counter = 0;
-    uint64_t addedInPass = 0; // a hook added during a pass waits for the next one
+    uint64_t id = 0; // tells a hook from an equal one added later
 };
 
 class MapEngineState {
@@ -39,7 +39,12 @@ public:
     // triggers and touched doodads.
     void UpdateMap();
     void RenderMap();
-    void ChangeMap(const std::string& name);
+    // With an entrance of the map the party enters there, facing its way;
+    // at the map's start when the map has no such entrance (warned).
+    void ChangeMap(const std::string& name, const std::string& entrance = "");
+    // The name ChangeMap was given for the loaded map (also in its
+    // LeaveMap); empty while no map is loaded.
+    std::string CurrentMapName() const;
     // The map as last read, loaded or not: LeaveMap and the end of the
     // game still work on the map being left.
     Map* CurrentMap() { return &map_; }
@@ -48,6 +53,10 @@ public:
     // Teleports the party on a loaded map (a following camera comes along);
     // a place off the map changes nothing.
     void SetPartyPosition(int x, int y, int layer);
+    // A person made by a script, only while a map is loaded (not in
+    // LeaveMap, whose map's persons are gone already).
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer);
 
     // The parts, for what needs no loop.
     MapSprites& Sprites() { return sprites_; }
@@ -63,8 +72,10 @@ public:
     bool IsFrameRateShown() const { return showFrameRate_; }
 
 private:
-    void ChangeMapOnce(const std::string& name);
+    void ChangeMapOnce(const std::string& name, const std::string& entrance);
+    void EnterAt(const std::string& name, const std::string& entrance);
     void CheckEntityFunctions(const std::string& path);
+    void RunFrameHooks();
     void RunExits();
     void RunTriggers();
     // The talk keys: StartTalkKeys when MapEngine starts, TalkOnKey in
@@ -90,7 +101,7 @@ private:
     uint64_t mapGeneration_ = 0;
     int changeDepth_ = 0;
     std::vector<FrameHook> hooks_;
-    uint64_t hookPass_ = 0;
+    uint64_t nextHookId_ = 0;
     std::map<int, std::string> bindings_;
     bool onTrigger_ = false;
     bool showFrameRate_ = false;
@@ -100,6 +111,7 @@ private:
     std::vector<std::string> mapSources_;
     std::string mapSourcesStamp_;
     bool reloadingInPlace_ = false;
+    bool leavingMap_ = false; // LeaveMap runs
 };
 
 } // namespace talvex::map

@@ -32,6 +32,7 @@ protected:
         place_.x = x;
         place_.y = y;
     }
+    void SetLayer(int32_t layer) { place_.layer = layer; }
 
 private:
     EntityKind kind_;
@@ -45,10 +46,15 @@ public:
           fadeTime_(fadeTime) {}
     const std::string& Destination() const { return destination_; }
     uint16_t FadeTime() const { return fadeTime_; } // milliseconds
+    // The destination's entrance the party enters at; empty for its start.
+    // The map's extension block gives it after the entity was read.
+    const std::string& Entrance() const { return entrance_; }
+    void SetEntrance(std::string entrance) { entrance_ = std::move(entrance); }
 
 private:
     std::string destination_;
     uint16_t fadeTime_;
+    std::string entrance_;
 };
 
 class PersonEntity : public MapEntity {
@@ -61,8 +67,13 @@ public:
     const std::string& Spriteset() const { return spriteset_; }
     uint8_t Movement() const { return movement_; }
     const std::string& Script() const { return script_; } // stored, not run
-    // Persons walk while the map runs; the layer stays.
+    // Persons walk while the map runs; the layer stays, unless a script
+    // puts the person elsewhere.
     using MapEntity::MoveTo;
+    void MoveTo(int32_t x, int32_t y, int32_t layer) {
+        MapEntity::MoveTo(x, y);
+        SetLayer(layer);
+    }
 
 private:
     std::string name_;

@@ -4,6 +4,7 @@
 #include "map/MapEngineState.h"
 #include "map/MapHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace talvex::map {
@@ -47,7 +48,7 @@ MapEngineState::MapEngineState(MapEngineHost& host)
     : host_(host), sprites_(host, map_), view_(host, map_, sprites_) {}
 
 void MapEngineState::AddFrameHook(int interval, const std::string& name) {
-    hooks_.push_back(FrameHook{name, interval, 0, hookPass_});
+    hooks_.push_back(FrameHook{name, interval, 0, ++nextHookId_});
     host_.CheckGameFunction(name, "frame hook");
 }
 
@@ -76,7 +77,12 @@ void MapEngineState::SetPartyPosition(int x, int y, int layer) {
         view_.TrackParty();
 }
 
-void MapEngineState::ChangeMap(const std::string& name) {
+bool MapEngineState::CreatePerson(const std::string& name, const std::string& spriteset, int x,
+                                  int y, int layer) {
+    return mapLoaded_ && sprites_.CreatePerson(name, spriteset, x, y, layer);
+}
+
+void MapEngineState::ChangeMap(const std::string& name, const std::string& entrance) {
     // EnterMap and LeaveMap may change maps themselves; a map that always
     // does would otherwise nest without end.
     if (changeDepth_ >= MaxNestedMapChanges) {
@@ -84,11 +90,26 @@ void MapEngineState::ChangeMap(const std::string& name) {
         return;
     }
     ++changeDepth_;
-    ChangeMapOnce(name);
+    ChangeMapOnce(name, entrance);
     --changeDepth_;
 }
 
-void MapEngineState::ChangeMapOnce(const std::string& name) {
+std::string MapEngineState::CurrentMapName() const {
+    return mapLoaded_ || leavingMap_ ? mapName_ : std::string();
+}
+
+void MapEngineState::EnterAt(const std::string& name, const std::string& entrance) {
+    const MapEntrance* at = map_.FindEntrance(entrance);
+    if (!at) {
+        host_.Warn("maps/" + name + " has no entrance '" + entrance +
+                   "'; the party enters at the map's start");
+        return;
+    }
+    sprites_.PlaceParty(TrailEntry{at->direction, at->x, at->y, at->layer});
+    view_.SetCamera(MapView::Camera{at->x, at->y, true});
+}
+
+void MapEngineState::ChangeMapOnce(const std::string& name, const std::string& entrance) {
     // A map script may change maps from LeaveMap or EnterMap; the
     // generation tells whether that happened while it ran.
     uint64_t generation = ++mapGeneration_;
@@ -97,7 +118,9 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
     bool wasLoaded = mapLoaded_;
     mapLoaded_ = false;
     if (wasLoaded && host_.HasMapScript()) {
+        leavingMap_ = true;
         host_.CallMapFunction("LeaveMap");
+        leavingMap_ = false;
         if (generation != mapGeneration_) {
             // LeaveMap entered another map; this change replaces it.
             generation = ++mapGeneration_;
@@ -124,6 +147,8 @@ void MapEngineState::ChangeMapOnce(const std::string& name) {
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();
     view_.SetCamera(MapView::Camera{map_.StartX(), map_.StartY(), true});
+    if (!entrance.empty())
+        EnterAt(name, entrance);
     if (!reloadingInPlace_ || map_.MusicName() != playingMusic)
         host_.PlayMusic("music/" + map_.MusicName());
     // An Escape that ended MapEngine does not stop a later change; an error
@@ -169,6 +194,32 @@ void MapEngineState::CheckEntityFunctions(const std::string& path) {
     }
 }
 
+// Hooks may add or remove hooks while they run. The pass runs the hooks
+// there were when it started that are still there when their turn comes:
+// one added now first runs in the next pass (so a hook that adds itself
+// cannot keep a pass going), one removed now does not run, and removing a
+// hook moves no other hook out of its turn.
+void MapEngineState::RunFrameHooks() {
+    std::vector<uint64_t> ids;
+    ids.reserve(hooks_.size());
+    for (const FrameHook& hook : hooks_)
+        ids.push_back(hook.id);
+    for (uint64_t id : ids) {
+        // Hooks keep the order they were added in, so their ids ascend.
+        auto found = std::lower_bound(
+            hooks_.begin(), hooks_.end(), id,
+            [](const FrameHook& hook, uint64_t wanted) { return hook.id < wanted; });
+        if (found == hooks_.end() || found->id != id)
+            continue;
+        FrameHook& hook = *found;
+        if (++hook.counter >= hook.interval) {
+            hook.counter = 0;
+            std::string name = hook.name;
+            host_.CallGameFunction(name);
+        }
+    }
+}
+
 // The walk over the entities goes on with the map that is loaded after
 // each exit.
 void MapEngineState::RunExits() {
@@ -178,10 +229,11 @@ void MapEngineState::RunExits() {
             continue;
         const auto& exit = static_cast<const ExitEntity&>(entity);
         std::string destination = exit.Destination();
+        std::string entrance = exit.Entrance();
         int fadeTime = exit.FadeTime();
         view_.RenderFrame();
         host_.FadeOut(fadeTime);
-        ChangeMap(destination);
+        ChangeMap(destination, entrance);
         view_.RenderFrame();
         host_.FadeIn(fadeTime);
     }
@@ -211,19 +263,7 @@ void MapEngineState::UpdateMap() {
     ReloadChangedMap();
     if (!mapLoaded_)
         return;
-    // Hooks may add or remove hooks while they run; one added now first runs
-    // in the next pass, so a hook that adds itself cannot keep a pass going.
-    ++hookPass_;
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        FrameHook& hook = hooks_[i];
-        if (hook.addedInPass == hookPass_)
-            continue;
-        if (++hook.counter >= hook.interval) {
-            hook.counter = 0;
-            std::string name = hook.name;
-            host_.CallGameFunction(name);
-        }
-    }
+    RunFrameHooks();
     sprites_.UpdatePersons();
     map_.UpdateTileAnimation();
     view_.UpdateColorMask();
@@ -338,7 +378,9 @@ void MapEngineState::MapEngine() {
         if (f1 && !f1WasDown_)
             showFrameRate_ = !showFrameRate_;
         f1WasDown_ = f1;
-        if (host_.IsKeyPressed(input::key::Escape))
+        // An Escape a script has read (a menu a binding opened, closed by
+        // it while the key is still down) was the script's.
+        if (host_.IsKeyPressed(input::key::Escape) && !host_.WasLastPressReceived(input::key::Escape))
             host_.SetExitRequested(true);
         sprites_.MovePartyByKeys();
         view_.TrackParty();

@@ -80,20 +80,49 @@ bool MapSprites::DoodadsBlockArea(const PixelArea& area) const {
     return false;
 }
 
-// The base rectangle centred on (x, y) blocks where any of its points does.
-bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const {
-    if (!spriteset)
-        return false;
-    const SpritesetBase& base = spriteset->Base();
+// The base rectangle of `spriteset` centred on (x, y).
+MapSprites::PixelArea MapSprites::BaseArea(const SpritesetImages& spriteset, int x, int y) {
+    const SpritesetBase& base = spriteset.Base();
     int left = std::min(base.x1, base.x2);
     int right = std::max(base.x1, base.x2);
     int top = std::min(base.y1, base.y2);
     int bottom = std::max(base.y1, base.y2);
     int cx = (left + right) / 2;
     int cy = (top + bottom) / 2;
-    PixelArea area{int64_t{x} + left - cx, int64_t{y} + top - cy, int64_t{x} + right - cx,
-                   int64_t{y} + bottom - cy};
+    return PixelArea{int64_t{x} + left - cx, int64_t{y} + top - cy, int64_t{x} + right - cx,
+                     int64_t{y} + bottom - cy};
+}
+
+// The base rectangle centred on (x, y) blocks where any of its points does.
+bool MapSprites::IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const {
+    if (!spriteset)
+        return false;
+    PixelArea area = BaseArea(*spriteset, x, y);
     return TilesBlockArea(area, layer) || DoodadsBlockArea(area);
+}
+
+// Persons on `layer` other than `except`, and the party's leader there.
+bool MapSprites::PersonsBlockArea(const PixelArea& area, int layer, const Person* except) const {
+    auto meets = [&](const PixelArea& other) {
+        return other.left <= area.right && area.left <= other.right && other.top <= area.bottom &&
+               area.top <= other.bottom;
+    };
+    for (const Person& person : persons_) {
+        if (&person != except && person.entity->Layer() == layer &&
+            meets(BaseArea(*person.spriteset, person.entity->X(), person.entity->Y())))
+            return true;
+    }
+    return !party_.empty() && place_.layer == layer &&
+           meets(BaseArea(*party_[0].spriteset, place_.x, place_.y));
+}
+
+bool MapSprites::IsPersonObstructed(const std::string& name, int x, int y, bool persons) const {
+    const Person* person = FindPerson(name);
+    if (!person)
+        return false;
+    int layer = person->entity->Layer();
+    return IsObstructed(person->spriteset, x, y, layer) ||
+           (persons && PersonsBlockArea(BaseArea(*person->spriteset, x, y), layer, person));
 }
 
 } // namespace talvex::map

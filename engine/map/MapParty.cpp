@@ -49,10 +49,11 @@ void MapSprites::ClearParty() {
 }
 
 void MapSprites::PlaceParty() {
-    place_.direction = map_.StartDirection();
-    place_.x = map_.StartX();
-    place_.y = map_.StartY();
-    place_.layer = map_.StartLayer();
+    PlaceParty(TrailEntry{map_.StartDirection(), map_.StartX(), map_.StartY(), map_.StartLayer()});
+}
+
+void MapSprites::PlaceParty(const TrailEntry& place) {
+    place_ = place;
     for (PartyMember& member : party_) {
         member.direction = place_.direction;
         member.x = place_.x;
@@ -65,16 +66,20 @@ void MapSprites::PlaceParty() {
         entry = TrailEntry{place_.direction, place_.x, place_.y, place_.layer};
 }
 
+bool MapSprites::SetPartyDirection(int direction) {
+    if (direction < 0 || direction >= 8)
+        return false;
+    place_.direction = direction;
+    if (!party_.empty())
+        party_[0].direction = direction;
+    return true;
+}
+
 // The followers come along: they line up behind the leader as if it had
 // just walked straight to (x, y) in the direction it faces, so member k
 // stands 16 × k moves behind it.
 bool MapSprites::SetPartyPosition(int x, int y, int layer) {
-    const Tileset& tileset = map_.GetTileset();
-    if (!map_.IsValidLayer(layer) || x < 0 || y < 0)
-        return false;
-    const MapLayer& cells = map_.Layer(layer);
-    if (x >= int64_t{cells.Width()} * tileset.TileWidth() ||
-        y >= int64_t{cells.Height()} * tileset.TileHeight())
+    if (!IsOnMap(x, y, layer))
         return false;
     place_.x = x;
     place_.y = y;

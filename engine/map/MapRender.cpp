@@ -58,7 +58,7 @@ std::vector<DrawEntry> MapView::SpritesOnLayer(int layer) const {
                                     member.spriteset->FrameImage(member.direction, member.frame)));
     }
     for (const Person& person : sprites_.Persons()) {
-        if (person.entity->Layer() != layer)
+        if (person.entity->Layer() != layer || !person.visible)
             continue;
         // The picture changes every 8 moves.
         int frame = person.steps / 8;

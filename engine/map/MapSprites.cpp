@@ -47,7 +47,7 @@ void MapSprites::LoadPersons() {
         person.entityIndex = i;
         person.spriteset = spriteset;
         person.mode = personEntity.Movement();
-        persons_.push_back(std::move(person));
+        AddPerson(std::move(person));
     }
 }
 
@@ -69,9 +69,17 @@ void MapSprites::LoadDoodads() {
 }
 
 void MapSprites::ReleasePersons() {
-    for (const Person& person : persons_)
-        cache_.Release(person.spriteset);
-    persons_.clear();
+    while (!persons_.empty())
+        RemovePerson(persons_.size() - 1);
+}
+
+void MapSprites::AddPerson(Person person) {
+    persons_.push_back(std::move(person));
+}
+
+void MapSprites::RemovePerson(size_t index) {
+    cache_.Release(persons_[index].spriteset);
+    persons_.erase(persons_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void MapSprites::ReleaseDoodads() {
@@ -87,6 +95,10 @@ Person* MapSprites::FindPerson(const std::string& name) {
             return &person;
     }
     return nullptr;
+}
+
+const Person* MapSprites::FindPerson(const std::string& name) const {
+    return const_cast<MapSprites*>(this)->FindPerson(name);
 }
 
 void MapSprites::SetPersonMode(const std::string& name, int mode) {
@@ -113,11 +125,14 @@ bool MapSprites::GetPerson(int index, PersonView& person) const {
     person.name = found.entity->Name();
     person.x = found.entity->X();
     person.y = found.entity->Y();
+    person.layer = found.entity->Layer();
     person.direction = found.direction;
     return true;
 }
 
 PersonEntity& MapSprites::EntityOf(const Person& person) {
+    if (person.made)
+        return *person.made;
     return static_cast<PersonEntity&>(map_.Entity(person.entityIndex));
 }
 

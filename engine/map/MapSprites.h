@@ -34,8 +34,12 @@ public:
     // The party.
     void ClearParty();
     void AddPartyCharacter(const std::string& spriteset);
-    // Every member and the whole trail at the map's start.
+    // Every member and the whole trail at the map's start, or at `place`.
     void PlaceParty();
+    void PlaceParty(const TrailEntry& place);
+    // Turns the party and its leader (0 north to 7); other numbers change
+    // nothing.
+    bool SetPartyDirection(int direction);
     // Teleports the party; false (nothing changed) for a place off the map.
     // The followers line up behind the leader.
     bool SetPartyPosition(int x, int y, int layer);
@@ -70,6 +74,31 @@ public:
     void SetPersonMode(const std::string& name, int mode);
     void QueueCommand(const std::string& name, int command, bool immediate);
     void ClearCommandQueue(const std::string& name);
+
+    // Persons under script control (MapPersonControl.cpp). A person made by
+    // a script comes after the map's persons and lives until the map is
+    // left; any person may be destroyed. Unknown names change nothing.
+    // True for an unknown name: nothing is queued.
+    bool IsCommandQueueEmpty(const std::string& name);
+    // Only to a point on that layer of the map (as SetPartyPosition);
+    // false, and nothing changes, otherwise.
+    bool SetPersonPosition(const std::string& name, int x, int y, int layer);
+    // Directions 0 (north) to 7; others change nothing.
+    bool SetPersonDirection(const std::string& name, int direction);
+    // The person's number in Persons(), or -1.
+    int PersonIndex(const std::string& name) const;
+    // False (nothing made) for an empty name, a name a person has, a layer
+    // the map lacks, or a spriteset that does not load (reported as a
+    // person's spriteset is).
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer);
+    bool DestroyPerson(const std::string& name);
+    bool SetPersonVisible(const std::string& name, bool visible);
+    // Whether the person, standing at (x, y) on its layer, would meet an
+    // obstructed tile pixel or an obstructive doodad; with `persons`, also
+    // the base rectangle of another person on its layer or of the party's
+    // leader. False for an unknown name.
+    bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) const;
     // One update of every person's commands and movement mode.
     void UpdatePersons();
     int PersonCount() const { return static_cast<int>(persons_.size()); }
@@ -92,8 +121,9 @@ public:
     // obstructed tile pixel of `layer` or an obstructive doodad.
     bool IsObstructed(const SpritesetImages* spriteset, int x, int y, int layer) const;
 
-    // Talking: the first person with a talk function or talk doodad in the
-    // cell the party faces, in map order, and talking to it.
+    // Talking: the nearest person with a talk function or talk doodad whose
+    // base lies just in front of the leader's, across the base's whole
+    // width, on the party's layer; and talking to it.
     struct Talker {
         Person* person = nullptr;
         int doodad = -1;
@@ -106,19 +136,25 @@ public:
 
 private:
     Person* FindPerson(const std::string& name);
+    const Person* FindPerson(const std::string& name) const;
+    // Every person joins and leaves the list here.
+    void AddPerson(Person person);
+    void RemovePerson(size_t index);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     // Map pixels, both corners included.
     struct PixelArea {
         int64_t left, top, right, bottom;
     };
+    static PixelArea BaseArea(const SpritesetImages& spriteset, int x, int y);
     bool TilesBlockArea(const PixelArea& area, int layer) const;
     bool DoodadsBlockArea(const PixelArea& area) const;
+    bool PersonsBlockArea(const PixelArea& area, int layer, const Person* except) const;
+    bool IsOnMap(int x, int y, int layer) const;
     // The map's entity behind a person or doodad, to move or change it.
     PersonEntity& EntityOf(const Person& person);
     DoodadEntity& EntityOf(const Doodad& doodad);
     void RunCommand(Person& person, int32_t command);
     void MovePartyTrail();
-    bool IsCellAhead(const MapEntity& entity) const;
     // Runs the map function of doodad `index` with it as the current doodad.
     void RunDoodadFunction(size_t index);
 

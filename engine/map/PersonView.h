@@ -8,6 +8,7 @@ struct PersonView {
     std::string name;
     int x = 0;
     int y = 0;
+    int layer = 0;
     int direction = 0;
 };
 

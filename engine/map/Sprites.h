@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 namespace talvex::map {
 
@@ -45,14 +46,17 @@ struct QueuedCommand {
 };
 
 struct Person {
-    // Owned by the map; holds the position. Read-only here: MapSprites
-    // moves the person through the map's entity `entityIndex`.
+    // Holds the position: the map's entity `entityIndex`, or for a person a
+    // script made, `made`. Read-only here: MapSprites moves the person
+    // through the entity it owns or the map's.
     const PersonEntity* entity = nullptr;
     int entityIndex = 0;
+    std::unique_ptr<PersonEntity> made;
     const SpritesetImages* spriteset = nullptr;
     int32_t mode = MovementNone;
     int32_t direction = 4;
     int32_t steps = 0;
+    bool visible = true; // hidden persons are not drawn
     std::deque<QueuedCommand> queue;
 };
 

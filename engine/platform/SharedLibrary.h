@@ -11,6 +11,8 @@ public:
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
+    // Why the last Open failed, as the dynamic loader said it.
+    const std::string& Error() const { return error_; }
     // The address of an exported name; null when it is missing.
     void* Symbol(const char* name) const;
 
@@ -19,6 +21,7 @@ private:
         void operator()(void* handle) const;
     };
     std::unique_ptr<void, Unloader> handle_;
+    std::string error_;
 };
 
 } // namespace talvex::platform

@@ -5,6 +5,7 @@
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -146,6 +147,22 @@ std::unique_ptr<PlatformWindow> CreateMainWindow() {
 
 void* NativeWindowHandle(PlatformWindow* window) {
     return window ? window->Sdl() : nullptr;
+}
+
+void SetWindowCaption(PlatformWindow* window, const std::string& caption) {
+    if (!window || !window->Sdl())
+        return;
+    // The window system turns the UTF-8 title into the window's name
+    // properties by the character type of the current locale; under the
+    // program's "C" locale a title beyond ASCII would reach the window
+    // manager garbled or not at all. Everything that reads the locale runs on
+    // this one thread, so the locale changes only for this call.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current ? current : "C";
+    const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window->Sdl(), caption.c_str());
+    if (utf8)
+        std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 bool TakePendingMessage(Message& message) {

@@ -56,6 +56,8 @@ bool HasDisplay();
 std::unique_ptr<PlatformWindow> CreateMainWindow();
 // The native handle handed to the video driver (an SDL_Window*).
 void* NativeWindowHandle(PlatformWindow* window);
+// Sets the window's caption (UTF-8); nothing for no window.
+void SetWindowCaption(PlatformWindow* window, const std::string& caption);
 
 // Takes the next pending message, if any: injected ones first, then the
 // window system's.

@@ -30,6 +30,8 @@ class SpritesetCache;
 
 namespace talvex::script {
 
+class ScriptHost;
+
 class EngineServices {
 public:
     virtual ~EngineServices() = default;
@@ -77,6 +79,12 @@ public:
     // True while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }
+    // Not a slot: the game script's host, for map scripts that call its
+    // functions; null while there is none.
+    virtual ScriptHost* GameScript() { return nullptr; }
+    // Not a slot: after Exit or ExitMessage, wherever they ran, the game
+    // script ends silently at its next native call (ScriptHost::ending).
+    virtual void EndGameScript() {}
 
     // Extensions of the map engine (where the party and the
     // persons stand, teleporting the party, the camera). The defaults stand
@@ -94,6 +102,49 @@ public:
     virtual void SetMapCentering(bool on) { (void)on; }
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
+
+    // Not slots: entrances, the party's direction and the loaded map's name.
+    virtual void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
+        (void)entrance;
+        ChangeMap(name);
+    }
+    virtual int GetPartyDirection() { return 0; }
+    virtual void SetPartyDirection(int direction) { (void)direction; }
+    virtual std::string GetCurrentMap() { return {}; }
+
+    // Not slots: persons under script control, found by name (unknown
+    // names change nothing). See map::MapSprites for what each does.
+    virtual bool IsCommandQueueEmpty(const std::string& name) {
+        (void)name;
+        return true;
+    }
+    virtual void SetPersonPosition(const std::string& name, int x, int y, int layer) {
+        (void)name, (void)x, (void)y, (void)layer;
+    }
+    virtual void SetPersonDirection(const std::string& name, int direction) {
+        (void)name, (void)direction;
+    }
+    virtual int GetPersonIndex(const std::string& name) {
+        (void)name;
+        return -1;
+    }
+    // Only while a map is loaded; false when nothing was made.
+    virtual bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                              int layer) {
+        (void)name, (void)spriteset, (void)x, (void)y, (void)layer;
+        return false;
+    }
+    virtual bool DestroyPerson(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    virtual void SetPersonVisible(const std::string& name, bool visible) {
+        (void)name, (void)visible;
+    }
+    virtual bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) {
+        (void)name, (void)x, (void)y, (void)persons;
+        return false;
+    }
 };
 
 } // namespace talvex::script

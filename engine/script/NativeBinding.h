@@ -28,7 +28,8 @@
 //   - catches every C++ exception and reports it as a script error,
 //   - returns the negation of the host's stop flag for a global function,
 //     true for a method (TALVEX_METHOD), or what the native asked for with
-//     NativeCall::Fail / NativeCall::Return.
+//     NativeCall::Fail / NativeCall::Return; false, whatever the native
+//     asked, in a host that is ending (see ScriptHost::ending).
 // A method's entry names the script name and the name its messages use:
 //   TALVEX_METHOD("blit", "tvImageBlit", ImageBlit, Frame::Draws)
 #include "common/Color.h"
@@ -203,6 +204,9 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
         ReportNativeException(cx, name, "unknown error");
         return false;
     }
+    // A game script that is ending stops at every native, methods included.
+    if (call.Host().ending)
+        return false;
     if (call.decided)
         return call.outcome;
     if constexpr (IsMethod)

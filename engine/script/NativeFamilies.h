@@ -15,5 +15,7 @@ bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global);  // NativesSu
 bool DefineObjectNatives(JSContext* cx, JS::HandleObject global);   // NativesObjects.cpp
 bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global); // NativesMapQueries.cpp
 bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global);  // NativesConsole.cpp
+bool DefinePersonNatives(JSContext* cx, JS::HandleObject global);   // NativesPersons.cpp
+bool DefineSharedNatives(JSContext* cx, JS::HandleObject global);   // NativesShared.cpp
 
 } // namespace talvex::script

@@ -76,6 +76,10 @@ inline EngineServices& Services() {
 // it or after a failed run); for engine code that calls into a host.
 JSContext* ScriptContext();
 JSObject* HostGlobal(const ScriptHost& host);
+// Defines on `global`, as the property `name`, the object that every script
+// environment of the running game shares (made with the first one, in a
+// realm of its own); false when out of memory.
+bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name);
 // The running game's file access (package, then disk). Names from scripts
 // go through OpenScriptFile / ScriptFileSize, which keep them inside the game.
 ScriptFiles& Files();
@@ -95,8 +99,10 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
 // The negation of the host's stop flag: what a global native returns.
 // While the game ends every script (SetScriptsStopping) it is false too, so
 // the script ends at the native without an error.
+// After Exit or ExitMessage the game script's host is ending: false there.
 inline bool Finish(JSContext* cx) {
-    return !HostOf(cx).stop && !CallState().stoppingScripts;
+    const ScriptHost& host = HostOf(cx);
+    return !host.stop && !host.ending && !CallState().stoppingScripts;
 }
 
 // Conversions: an object or null gives 0 / false / the empty text; any other

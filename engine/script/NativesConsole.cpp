@@ -4,6 +4,7 @@
 // console of its own keeps it.
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
+#include "script/ScriptHost.h"
 
 #include <cstdio>
 #include <js/CharacterEncoding.h>
@@ -35,24 +36,16 @@ bool TextOf(JSContext* cx, JS::HandleValue value, std::string& text) {
     return true;
 }
 
-// "scripts/town.js:12: " for the innermost script frame, with the line a
-// text editor shows (the first is 1).
-std::string CallerPrefix(JSContext* cx) {
-    JS::AutoFilename file;
-    unsigned line = 0;
-    if (!JS::DescribeScriptedCaller(cx, &file, &line) || !file.get())
-        return "";
-    std::string name = file.get();
-    // Linked files are compiled under their bare name.
-    if (name.compare(0, 8, "scripts/") != 0)
-        name = "scripts/" + name;
-    return name + ":" + std::to_string(line + 1 - FirstScriptLine) + ": ";
+// "scripts/town.js:12: " for the innermost script frame.
+std::string CallerPrefix() {
+    std::string position = RunningScriptPosition();
+    return position.empty() ? position : position + ": ";
 }
 
 // Takes any number of arguments, each converted as String() would.
 void Write(NativeCall& call, const char* level) {
     JSContext* cx = call.cx;
-    std::string line = CallerPrefix(cx) + level;
+    std::string line = CallerPrefix() + level;
     for (unsigned i = 0; i < call.args.length(); ++i) {
         std::string text;
         if (!TextOf(cx, call.args[i], text))

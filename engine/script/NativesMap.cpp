@@ -22,8 +22,12 @@ void UpdateMap(NativeCall&) {
     Services().UpdateMap();
 }
 
-void ChangeMap(NativeCall&, const std::string& name) {
-    Services().ChangeMap(name);
+// An entrance (an extension) places the party there instead of the start.
+void ChangeMap(NativeCall&, const std::string& name, std::optional<std::string> entrance) {
+    if (entrance)
+        Services().ChangeMapAtEntrance(name, *entrance);
+    else
+        Services().ChangeMap(name);
 }
 
 // Tiles and layers work on the map as last read, whether or not it counts

@@ -21,6 +21,18 @@ int GetPartyLayer(NativeCall&) {
     return Services().GetPartyLayer();
 }
 
+int GetPartyDirection(NativeCall&) {
+    return Services().GetPartyDirection();
+}
+
+void SetPartyDirection(NativeCall&, int direction) {
+    Services().SetPartyDirection(direction);
+}
+
+std::string GetCurrentMap(NativeCall&) {
+    return Services().GetCurrentMap();
+}
+
 // Without a layer the party stays on its own.
 void SetPartyPosition(NativeCall&, int x, int y, std::optional<int> layer) {
     Services().SetPartyPosition(x, y, layer ? *layer : Services().GetPartyLayer());
@@ -48,6 +60,10 @@ int GetPersonDirection(NativeCall&, int number) {
     return Person(number).direction;
 }
 
+int GetPersonLayer(NativeCall&, int number) {
+    return Person(number).layer;
+}
+
 std::string GetPersonName(NativeCall&, int number) {
     return Person(number).name;
 }
@@ -68,12 +84,16 @@ const JSFunctionSpec MapQueryNatives[] = {
     TALVEX_NATIVE("GetPartyX", GetPartyX, Frame::Any),
     TALVEX_NATIVE("GetPartyY", GetPartyY, Frame::Any),
     TALVEX_NATIVE("GetPartyLayer", GetPartyLayer, Frame::Any),
+    TALVEX_NATIVE("GetPartyDirection", GetPartyDirection, Frame::Any),
+    TALVEX_NATIVE("SetPartyDirection", SetPartyDirection, Frame::Any),
+    TALVEX_NATIVE("GetCurrentMap", GetCurrentMap, Frame::Any),
     TALVEX_NATIVE("SetPartyPosition", SetPartyPosition, Frame::Any),
     TALVEX_NATIVE("GetPersonCount", GetPersonCount, Frame::Any),
     TALVEX_NATIVE("GetPersonX", GetPersonX, Frame::Any),
     TALVEX_NATIVE("GetPersonY", GetPersonY, Frame::Any),
     TALVEX_NATIVE("GetPersonDirection", GetPersonDirection, Frame::Any),
     TALVEX_NATIVE("GetPersonName", GetPersonName, Frame::Any),
+    TALVEX_NATIVE("GetPersonLayer", GetPersonLayer, Frame::Any),
     TALVEX_NATIVE("SetMapCentering", SetMapCentering, Frame::Any),
     TALVEX_NATIVE("SetCameraPosition", SetCameraPosition, Frame::Any),
     TALVEX_NATIVE("FollowParty", FollowParty, Frame::Any),

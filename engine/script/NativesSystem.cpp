@@ -43,13 +43,17 @@ void Link(NativeCall& call, const std::string& name) {
     call.Return(EvaluateScriptText(call.cx, name, source, call.args.rval()));
 }
 
+// Both end the calling script at once; called from a hook, a binding or a
+// map script they end the game script too, at its next native call.
 void Exit(NativeCall& call) {
     Services().ExitGame();
+    Services().EndGameScript();
     call.Fail();
 }
 
 void ExitMessage(NativeCall& call, const std::string& text) {
     Services().ExitWithMessage(text);
+    Services().EndGameScript();
     call.Fail();
 }
 
@@ -154,9 +158,10 @@ int KeysLeft(NativeCall&) {
     return input::AreKeysLeft() ? 1 : 0;
 }
 
-// Waits for a key when none is queued.
+// Waits for a key when none is queued. The press counts as the script's:
+// an Escape read here does not also end a running map engine.
 int GetKey(NativeCall&) {
-    return input::GetQueuedKey();
+    return input::ReceiveQueuedKey();
 }
 
 const JSFunctionSpec SystemNatives[] = {

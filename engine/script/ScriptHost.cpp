@@ -50,6 +50,10 @@ constexpr auto InterruptPeriod = std::chrono::milliseconds(4);
 
 const JSClass GlobalClass = {
     "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+// The realm that holds the object all environments share; no script runs
+// in it.
+const JSClass SharedGlobalClass = {
+    "shared", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 // Asks the context for its interrupt callback at a steady pace, standing in
 // for a callback on every backward branch. It only raises a flag; the
@@ -86,6 +90,9 @@ struct Runtime {
     std::set<ScriptHost*> hosts; // hosts that hold an environment
     int interruptsSinceCloseCheck = 0;
     uint32_t maxHeapBytes = DefaultMaxHeapBytes; // for contexts made from now on
+    // The object every script environment of the game shares, in a realm of
+    // its own made with the first environment; dropped with the context.
+    std::unique_ptr<JS::PersistentRootedObject> shared;
 };
 
 Runtime& TheRuntime() {
@@ -231,7 +238,8 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
         !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
         !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
-        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global)) {
+        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global) ||
+        !DefinePersonNatives(cx, global) || !DefineSharedNatives(cx, global)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -328,6 +336,7 @@ void SetScriptHeapLimit(uint32_t maxHeapBytes) {
 bool FinishScripting() {
     Runtime& runtime = TheRuntime();
     runtime.ticker.reset();
+    runtime.shared.reset();
     StopGameMemory();
     // Hosts outliving the context keep their fields but lose the script side.
     std::vector<ScriptHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
@@ -462,6 +471,19 @@ void ReportScriptError(ScriptHost& host, const std::string& text) {
     }
 }
 
+std::string RunningScriptPosition() {
+    JSContext* cx = TheRuntime().cx;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (!cx || !JS::DescribeScriptedCaller(cx, &file, &line) || !file.get())
+        return "";
+    std::string name = file.get();
+    // Linked files are compiled under their bare name.
+    if (name.compare(0, 8, "scripts/") != 0)
+        name = "scripts/" + name;
+    return name + ":" + std::to_string(line + 1 - FirstScriptLine);
+}
+
 std::string FormatScriptError(const ScriptHost& host) {
     return "Script error in '" + host.errorFile + "', line: " + std::to_string(host.errorLine) +
            "\n\n" + host.errorMessage + "\n" + host.errorSource + "\n";
@@ -495,6 +517,46 @@ ScriptFiles& Files() {
 JSContext* ScriptContext() {
     return TheRuntime().cx;
 }
+
+// (GCC 12 takes the stack root's registration for a dangling pointer.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+namespace {
+
+// The shared object as the current realm sees it; null when out of memory.
+JSObject* SharedObject(JSContext* cx) {
+    Runtime& runtime = TheRuntime();
+    if (!runtime.shared) {
+        // In a realm of its own, so that it keeps no script environment
+        // alive; only what scripts store in it does.
+        JS::RealmOptions options;
+        JS::RootedObject global(cx, JS_NewGlobalObject(cx, &SharedGlobalClass, nullptr,
+                                                       JS::DontFireOnNewGlobalHook, options));
+        if (!global)
+            return nullptr;
+        JSAutoRealm realm(cx, global);
+        JS::RootedObject made(cx, JS_NewPlainObject(cx));
+        if (!made)
+            return nullptr;
+        runtime.shared = std::make_unique<JS::PersistentRootedObject>(cx, made);
+    }
+    JS::RootedObject shared(cx, *runtime.shared);
+    if (!JS_WrapObject(cx, &shared))
+        return nullptr;
+    return shared;
+}
+
+} // namespace
+
+bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name) {
+    JS::RootedObject shared(cx, SharedObject(cx));
+    return shared && JS_DefineProperty(cx, global, name, shared, 0);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 JSObject* HostGlobal(const ScriptHost& host) {
     return host.environment ? host.environment->global.get() : nullptr;

@@ -38,6 +38,11 @@ public:
 
     // Set when an error has been captured; natives then return false.
     bool stop = false;
+    // Set on the game script's host once Exit or ExitMessage ran in any
+    // script (a hook, a binding, a map script's function): its natives then
+    // return false too, so it ends silently at its next native call, and
+    // no error takes the place of the exit message.
+    bool ending = false;
     std::string errorMessage;
     std::string errorFile;
     int errorLine = 0;
@@ -87,5 +92,8 @@ bool HasFunction(ScriptHost& host, const std::string& name);
 // The natives' error entry: overwrites any captured error.
 void ReportScriptError(ScriptHost& host, const std::string& text);
 std::string FormatScriptError(const ScriptHost& host);
+// Where the innermost running script is, as "scripts/town.js:12" (the line
+// a text editor shows); empty when no script is running.
+std::string RunningScriptPosition();
 
 } // namespace talvex::script

@@ -78,6 +78,7 @@ Game::~Game() {
 void Game::Run(const std::string& directory) {
     reloadKeyDowns_ = input::KeyDownCount(ReloadKey);
     for (;;) {
+        lastReported_.clear(); // a reloaded game says everything again
         EnterDirectory(directory);
         saveFolder_ = ChooseSaveFolder(systemPaths_.saveRoot, GameFolderName(directory));
         // A game without a script context fails to load its script, which
@@ -156,8 +157,6 @@ void Game::LoadSystemFont() {
 void Game::ShowExitMessage() {
     LoadSystemFont();
     if (exitRequested_ && !exitMessage_.empty()) {
-        std::fprintf(stderr, "%s\n", exitMessage_.c_str());
-        std::fflush(stderr);
         input::WaitForNoKeyPressed();
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read
@@ -187,7 +186,25 @@ void Game::ExitGame() {
     ExitWithMessage("");
 }
 
+void Game::EndGameScript() {
+    if (host_)
+        host_->ending = true;
+}
+
+// The last message is the one shown, so each goes to standard error when it
+// is given, led by the script line that gave it: the first cause of a chain
+// of failures stays in the terminal. The same line twice in a row (a script
+// that fails on every frame) is written once.
 void Game::ExitWithMessage(const std::string& text) {
+    if (!text.empty()) {
+        std::string position = script::RunningScriptPosition();
+        std::string line = position.empty() ? text : position + ": " + text;
+        if (line != lastReported_) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+            lastReported_ = line;
+        }
+    }
     exitMessage_ = text;
     exitRequested_ = true;
     exitByEscape_ = false;

@@ -77,6 +77,19 @@ public:
     void SetMapCentering(bool on) override;
     void SetCameraPosition(int x, int y) override;
     void FollowParty(bool on) override;
+    void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) override;
+    int GetPartyDirection() override;
+    void SetPartyDirection(int direction) override;
+    std::string GetCurrentMap() override;
+    bool IsCommandQueueEmpty(const std::string& name) override;
+    void SetPersonPosition(const std::string& name, int x, int y, int layer) override;
+    void SetPersonDirection(const std::string& name, int direction) override;
+    int GetPersonIndex(const std::string& name) override;
+    bool CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                      int layer) override;
+    bool DestroyPerson(const std::string& name) override;
+    void SetPersonVisible(const std::string& name, bool visible) override;
+    bool IsPersonObstructed(const std::string& name, int x, int y, bool persons) override;
     // Animations (GameAnimation.cpp).
     bool PlayAnimation(const std::string& name) override;
     // Save files: read from save/<name> (package or disk), written back
@@ -89,6 +102,8 @@ public:
     // The map engine's spriteset cache, which script spritesets share.
     map::SpritesetCache* Spritesets() override;
     bool ShouldStopScripts() override;
+    void EndGameScript() override;
+    script::ScriptHost* GameScript() override { return host_.get(); }
 
     const std::string& ExitMessageText() const { return exitMessage_; }
 
@@ -124,6 +139,7 @@ private:
     bool exitRequested_ = false;
     bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;
+    std::string lastReported_; // the line last written to standard error
     std::unique_ptr<script::ScriptHost> host_;
     // The map engine's state: its host (which owns the map script) and the
     // map, party, persons, hooks, bindings, camera and colour mask.

@@ -25,6 +25,11 @@ void GameMapHost::ExitWithMessage(const std::string& text) {
     links_.exitWithMessage(text);
 }
 
+void GameMapHost::Warn(const std::string& text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 bool GameMapHost::IsExitRequested() {
     return links_.isExitRequested();
 }
@@ -192,6 +197,9 @@ uint32_t GameMapHost::KeyDownCount(int key) {
 }
 bool GameMapHost::TakeQueuedKey(int key) {
     return input::TakeQueuedKey(key);
+}
+bool GameMapHost::WasLastPressReceived(int key) {
+    return input::WasLastPressReceived(key);
 }
 uint32_t GameMapHost::Milliseconds() {
     return platform::GetMilliseconds();

@@ -46,6 +46,7 @@ public:
     ~GameMapHost() override;
 
     void ExitWithMessage(const std::string& text) override;
+    void Warn(const std::string& text) override;
     bool IsExitRequested() override;
     void SetExitRequested(bool requested) override;
     bool IsGameEnding() override;
@@ -78,6 +79,7 @@ public:
     int GetQueuedKey() override;
     uint32_t KeyDownCount(int key) override;
     bool TakeQueuedKey(int key) override;
+    bool WasLastPressReceived(int key) override;
     uint32_t Milliseconds() override;
     void WaitSlice() override;
     bool IsDevelopmentMode() override { return developmentMode_; }

@@ -121,4 +121,43 @@ void Game::FollowParty(bool on) {
     mapEngine_->View().FollowParty(on);
 }
 
+void Game::ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
+    mapEngine_->ChangeMap(name, entrance);
+}
+int Game::GetPartyDirection() {
+    return mapEngine_->Sprites().PartyDirection();
+}
+void Game::SetPartyDirection(int direction) {
+    mapEngine_->Sprites().SetPartyDirection(direction);
+}
+std::string Game::GetCurrentMap() {
+    return mapEngine_->CurrentMapName();
+}
+
+bool Game::IsCommandQueueEmpty(const std::string& name) {
+    return mapEngine_->Sprites().IsCommandQueueEmpty(name);
+}
+void Game::SetPersonPosition(const std::string& name, int x, int y, int layer) {
+    mapEngine_->Sprites().SetPersonPosition(name, x, y, layer);
+}
+void Game::SetPersonDirection(const std::string& name, int direction) {
+    mapEngine_->Sprites().SetPersonDirection(name, direction);
+}
+int Game::GetPersonIndex(const std::string& name) {
+    return mapEngine_->Sprites().PersonIndex(name);
+}
+bool Game::CreatePerson(const std::string& name, const std::string& spriteset, int x, int y,
+                        int layer) {
+    return mapEngine_->CreatePerson(name, spriteset, x, y, layer);
+}
+bool Game::DestroyPerson(const std::string& name) {
+    return mapEngine_->Sprites().DestroyPerson(name);
+}
+void Game::SetPersonVisible(const std::string& name, bool visible) {
+    mapEngine_->Sprites().SetPersonVisible(name, visible);
+}
+bool Game::IsPersonObstructed(const std::string& name, int x, int y, bool persons) {
+    return mapEngine_->Sprites().IsPersonObstructed(name, x, y, persons);
+}
+
 } // namespace talvex::shell

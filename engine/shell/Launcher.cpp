@@ -1,8 +1,10 @@
 #include "shell/Launcher.h"
 
 #include "graphics/Screenshot.h"
+#include "graphics/VideoDriver.h"
 #include "input/Input.h"
 #include "platform/IniFile.h"
+#include "platform/Window.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
 #include "shell/GameSelection.h"
@@ -43,12 +45,55 @@ bool HasDevelopmentArgument(int argc, char** argv) {
     return false;
 }
 
-std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name) {
+namespace {
+
+// The first of `folders` that holds a folder `name`; null when none does.
+const std::string* FindGameFolder(const std::vector<std::string>& folders,
+                                  const std::string& name) {
     for (const std::string& folder : folders) {
         struct stat info;
         if (stat((folder + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            return folder;
+            return &folder;
     }
+    return nullptr;
+}
+
+// The window names the running game after the engine ("Talvex — Talvex
+// Demo"), by its game.inf name or else its folder's, and only the engine
+// when the game has ended.
+class WindowCaption {
+public:
+    explicit WindowCaption(const std::string& directory) {
+        std::string name;
+        platform::ReadIniString(directory + "/game.inf", "", "name", name, 520, "");
+        if (name.empty())
+            name = GameFolderName(directory);
+        graphics::SetScreenCaption(std::string(EngineCaption) + " \u2014 " + name);
+    }
+    ~WindowCaption() { graphics::SetScreenCaption(EngineCaption); }
+    WindowCaption(const WindowCaption&) = delete;
+    WindowCaption& operator=(const WindowCaption&) = delete;
+
+private:
+    static constexpr const char* EngineCaption = "Talvex";
+};
+
+std::string NoSuchGameMessage(const std::vector<std::string>& folders, const std::string& name) {
+    std::string text = "No game named '" + name + "' was found. The engine looked in:";
+    for (const std::string& folder : folders)
+        text += "\n  " + folder + "/" + name;
+    return text;
+}
+
+} // namespace
+
+bool HasGameFolder(const std::vector<std::string>& folders, const std::string& name) {
+    return FindGameFolder(folders, name) != nullptr;
+}
+
+std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name) {
+    if (const std::string* folder = FindGameFolder(folders, name))
+        return *folder;
     return folders.empty() ? std::string("games") : folders.front();
 }
 
@@ -69,13 +114,18 @@ Launcher::Launcher(const std::vector<std::string>& gameFolders, const std::strin
     LeaveDirectory();
 }
 
-void Launcher::Run(int argc, char** argv) {
+int Launcher::Run(int argc, char** argv) {
     std::string directory;
     if (FindGameArgument(argc, argv, directory)) {
+        // A name that is no folder at all would only fail to find its script.
+        if (!HasGameFolder(gameFolders_, directory)) {
+            platform::ShowMessageBox("Talvex", NoSuchGameMessage(gameFolders_, directory));
+            return 1;
+        }
         EnterDirectory(FolderHoldingGame(gameFolders_, directory));
         RunGame(directory);
         LeaveDirectory();
-        return;
+        return 0;
     }
     ShowIntro(files_, introImage_, introSound_);
     EnterDirectory(FolderHoldingGame(gameFolders_, "."));
@@ -86,22 +136,24 @@ void Launcher::Run(int argc, char** argv) {
         RunGame(directory);
     }
     LeaveDirectory();
+    return 0;
 }
 
 void Launcher::RunGame(const std::string& directory) {
     {
         graphics::ScreenshotGameName name(GameFolderName(directory));
+        WindowCaption caption(directory);
         Game game(paths_, developmentMode_);
         game.Run(directory);
     }
     input::ClearQueuedKeys();
 }
 
-void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
-                 const std::string& saveRoot, bool developmentMode) {
+int RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
+                const std::string& saveRoot, bool developmentMode) {
     auto launcher = std::make_unique<Launcher>(
         gameFolders, saveRoot, developmentMode || HasDevelopmentArgument(argc, argv));
-    launcher->Run(argc, argv);
+    return launcher->Run(argc, argv);
 }
 
 } // namespace talvex::shell

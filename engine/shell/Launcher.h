@@ -20,7 +20,9 @@ public:
     // development mode when `developmentMode` is set.
     explicit Launcher(const std::vector<std::string>& gameFolders = {"games"},
                       const std::string& saveRoot = "", bool developmentMode = false);
-    void Run(int argc, char** argv);
+    // The program's exit status: 1 when -game names a game that no games
+    // folder holds, else 0.
+    int Run(int argc, char** argv);
     // Runs the game in `directory` (relative to games/), then empties the
     // key queue.
     void RunGame(const std::string& directory);
@@ -52,12 +54,16 @@ bool HasDevelopmentArgument(int argc, char** argv);
 // none does (the game then fails to load there, as it always did).
 std::string FolderHoldingGame(const std::vector<std::string>& folders, const std::string& name);
 
+// Whether one of `folders` holds a folder `name`.
+bool HasGameFolder(const std::vector<std::string>& folders, const std::string& name);
+
 // The hand-over from start-up: runs the launcher with the program's
-// arguments and returns when the player leaves it. Games are looked for in
+// arguments and returns the exit status (Launcher::Run) when the player
+// leaves it. Games are looked for in
 // `gameFolders` and save to `saveRoot` when their own folder cannot be
 // written; `developmentMode` comes from engine.ini, and -dev on the command
 // line turns it on too.
-void RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
-                 const std::string& saveRoot, bool developmentMode);
+int RunLauncher(int argc, char** argv, const std::vector<std::string>& gameFolders,
+                const std::string& saveRoot, bool developmentMode);
 
 } // namespace talvex::shell

@@ -61,8 +61,13 @@ std::string Below(const std::string& directory, const std::string& path) {
 
 } // namespace
 
-std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory) {
-    std::string usage = "Usage: engine [-game DIRECTORY] [-dev]\n"
+std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory,
+                        const std::string& program) {
+    std::string usage = "Usage: " + program +
+                        " [-game DIRECTORY] [-dev]\n"
+                        "       " +
+                        program +
+                        " --version\n"
                         "\n"
                         "Without options the engine shows its intro and a menu of the installed\n"
                         "games. -game DIRECTORY starts the game in that folder of the games\n"
@@ -70,9 +75,12 @@ std::string EngineUsage(const settings::EnginePaths& paths, const std::string& w
                         "-dev (or [Game] Dev=1 in the settings) is the development mode: F5\n"
                         "reloads the game from its files, and a map whose file changes is read\n"
                         "again while the map engine runs.\n"
-                        "\n"
-                        "Settings: " +
-                        paths.configFile + "\n";
+                        "--version alone prints the version.\n"
+                        "\n";
+    if (!paths.installed)
+        usage += "Started from a folder without system/, the engine works in its own\n"
+                 "folder, as if it had been started there.\n\n";
+    usage += "Settings: " + paths.configFile + "\n";
     if (!paths.defaultConfigFile.empty() && paths.defaultConfigFile != paths.configFile)
         usage += "  (while it does not exist: " + paths.defaultConfigFile + ")\n";
     usage += "  (when it names no video driver, " + paths.configProgram +
@@ -90,6 +98,7 @@ std::string EngineUsage(const settings::EnginePaths& paths, const std::string& w
              "  TALVEX_CAPTURE_DIR=DIR    headless.so writes every presented frame to DIR\n"
              "                            as frame-000001.png, ...\n"
              "  TALVEX_CAPTURE_EVERY=N    only every Nth frame is written\n"
+             "  TALVEX_CAPTURE_LIMIT=N    at most N frames a run are written (10000)\n"
              "  TALVEX_CLOCK=virtual      a clock that starts at 0 and moves only when the\n"
              "                            engine waits or presents, so runs repeat exactly\n"
              "  TALVEX_INPUT=FILE         plays key and mouse events from FILE, each at its\n"

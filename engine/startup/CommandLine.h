@@ -18,9 +18,11 @@ std::vector<std::string> SplitCommandLine(const std::string& text);
 // True when the arguments ask for the usage (--help or -h anywhere but as
 // the directory after -game).
 bool AsksForHelp(int argc, char** argv);
-// The engine's usage: its option, its environment variables, and where it
-// looks for engine.ini, the video drivers and the games; relative folders
-// are shown below `workingDirectory`, the one the engine works in.
-std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory);
+// The engine's usage, under the name `program` it was called by: its
+// options, its environment variables, and where it looks for engine.ini,
+// the video drivers and the games; relative folders are shown below
+// `workingDirectory`, the one the engine works in.
+std::string EngineUsage(const settings::EnginePaths& paths, const std::string& workingDirectory,
+                        const std::string& program = "engine");
 
 } // namespace talvex::startup

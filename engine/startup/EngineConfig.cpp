@@ -3,6 +3,8 @@
 #include "platform/IniFile.h"
 #include "startup/EngineSettings.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace talvex::settings {
@@ -81,6 +83,23 @@ void ParseSetting(const EngineSetting& setting, const std::string& value, Engine
     } else {
         platform::GetBool(doc, setting.section, setting.key, config.*setting.flag, false);
     }
+}
+
+bool IsValidSettingValue(const EngineSetting& setting, const std::string& value) {
+    if (setting.text)
+        return true;
+    const size_t first = value.find_first_not_of(" \t");
+    const size_t last = value.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const std::string number = value.substr(first, last - first + 1);
+    if (setting.flag)
+        return number == "0" || number == "1";
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(number.c_str(), &end, 10);
+    return end != number.c_str() && *end == '\0' && errno == 0 && parsed >= INT_MIN &&
+           parsed <= INT_MAX;
 }
 
 EngineConfig DefaultEngineConfig() {

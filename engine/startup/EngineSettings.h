@@ -34,6 +34,10 @@ std::string FormatSetting(const EngineSetting& setting, const EngineConfig& conf
 // Stores `value` (file text) into `config`: numbers convert like the INI
 // getters do.
 void ParseSetting(const EngineSetting& setting, const std::string& value, EngineConfig& config);
+// Whether `value` is one a person may give the setting: a whole number
+// (blanks around it allowed) for a number, 0 or 1 for a flag, anything for
+// a text.
+bool IsValidSettingValue(const EngineSetting& setting, const std::string& value);
 // A configuration with every setting at its declared default.
 EngineConfig DefaultEngineConfig();
 

@@ -4,6 +4,7 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
@@ -53,7 +55,8 @@ bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePat
 }
 
 // An installed engine works in its shared data folder, as a run tree's
-// engine works in the run tree, and keeps the player's games folder ready.
+// engine works in the run tree (its own folder when started from elsewhere),
+// and keeps the player's games folder ready.
 void EnterInstalledLayout(const settings::EnginePaths& paths) {
     if (!paths.dataDirectory.empty() && chdir(paths.dataDirectory.c_str()) != 0)
         std::fprintf(stderr, "cannot enter %s\n", paths.dataDirectory.c_str());
@@ -105,15 +108,25 @@ bool StartSubsystems(const settings::EngineConfig& config, const char*& failure,
 
 } // namespace
 
-int RunEngine(int argc, char** argv) {
+int RunEngine(int argc, char** argv, const std::string& calledAs) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Talvex %s\n", TALVEX_VERSION);
+        return 0;
+    }
     // The configuration lives beside the program, whatever the current
     // directory (or, installed, in the player's configuration folder).
-    const settings::EnginePaths paths = settings::FindEnginePaths(platform::ProgramDirectory());
+    const std::string programDirectory = platform::ProgramDirectory();
+    settings::EnginePaths paths = settings::FindEnginePaths(programDirectory);
+    // A run tree's engine started from a folder that is no run tree
+    // (build/dist/engine from the source tree) works in its own folder.
+    if (!paths.installed && !platform::IsFolder("system"))
+        paths.dataDirectory = programDirectory;
     if (AsksForHelp(argc, argv)) {
         std::error_code error;
         std::string here = std::filesystem::current_path(error).string();
         std::fputs(
-            EngineUsage(paths, paths.dataDirectory.empty() ? here : paths.dataDirectory).c_str(),
+            EngineUsage(paths, paths.dataDirectory.empty() ? here : paths.dataDirectory, calledAs)
+                .c_str(),
             stdout);
         return 0;
     }
@@ -140,11 +153,12 @@ int RunEngine(int argc, char** argv) {
     }
 
     platform::DispatchPendingMessages();
-    shell::RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
+    const int status =
+        shell::RunLauncher(argc, argv, paths.gameFolders, paths.saveRoot, config.developmentMode);
     platform::DispatchPendingMessages();
 
     ReleaseSubsystems();
-    return 0;
+    return status;
 }
 
 } // namespace talvex::startup

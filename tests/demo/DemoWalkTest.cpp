@@ -80,8 +80,8 @@ std::string Keys(const std::vector<std::pair<int, std::string>>& events) {
 // west to the cell below the elder, turns north and talks to him with Enter
 // (two pages), walks out of the village to the fields and over the bridge
 // onto the save rune, says yes, reads the answer, presses Escape and says
-// yes to quitting. Long walks end against walls, the chest or the river, so
-// later steps start from known places.
+// yes to quitting (the second answer: the question starts on "No"). Long walks end against walls,
+// the chest or the river, so later steps start from known places.
 std::string WalkToTheRune() {
     return Keys({{1000, "press ENTER"},  {2000, "press ENTER"},   {3000, "press ENTER"},
                  {3500, "press ENTER"},  {4000, "down UP"},       {5067, "up UP"},
@@ -93,17 +93,19 @@ std::string WalkToTheRune() {
                  {21400, "down UP"},     {23600, "up UP"},        {23900, "down RIGHT"},
                  {32000, "up RIGHT"},    {32300, "down DOWN"},    {32833, "up DOWN"},
                  {33100, "down RIGHT"},  {35200, "up RIGHT"},     {35800, "press ENTER"},
-                 {36500, "press ENTER"}, {37300, "press ESCAPE"}, {38000, "press ENTER"}});
+                 {36500, "press ENTER"}, {37300, "press ESCAPE"}, {37700, "press DOWN"},
+                 {38000, "press ENTER"}});
 }
 
 // Leaves the animation, takes "Continue", reads the welcome, presses Escape
-// and says yes to quitting.
+// and says yes to quitting (Down to "Yes", Enter).
 std::string ContinueKeys() {
     return Keys({{1000, "press ENTER"},
                  {2000, "press DOWN"},
                  {2300, "press ENTER"},
                  {3500, "press ENTER"},
                  {4500, "press ESCAPE"},
+                 {4900, "press DOWN"},
                  {5200, "press ENTER"}});
 }
 
@@ -199,16 +201,18 @@ TEST(DemoGame, WalkFromTheTitleThroughBothMapsToTheSaveAndContinue) {
     EXPECT_NE(save.find("townChest=1"), std::string::npos) << save;
     EXPECT_NE(save.find("fieldChest=0"), std::string::npos) << save;
 
-    // Continue reads it: the welcome back dialogue over the fields, then
-    // the question before quitting.
+    // Continue reads it: the welcome back dialogue over the fields beside
+    // the rune (the bridge is in sight, the tall grass by the road is not),
+    // then the question before quitting.
     DemoRun again = Play(tree, "demo", ContinueKeys(), 5);
     ASSERT_EQ(again.exitCode, 0) << again.standardError;
     EXPECT_EQ(again.standardError, "");
     std::vector<Episode> welcome = DialogueEpisodes(again.frames);
     ASSERT_EQ(welcome.size(), 2u);
     ASSERT_LT(welcome[0].last + 1, again.frames.size());
-    EXPECT_TRUE(Find(again.frames[welcome[0].last + 1].picture, Tile(TileTallGrass)).Found())
-        << "continue did not lead to the fields";
+    const Surface& continued = again.frames[welcome[0].last + 1].picture;
+    EXPECT_TRUE(Find(continued, Tile(TileBridge)).Found()) << "continue did not lead to the rune";
+    EXPECT_FALSE(Find(continued, Tile(TileTallGrass)).Found()) << "continue led to the road";
 
     // The count in the welcome comes from the file: seven saves read
     // differently from one.
@@ -274,6 +278,30 @@ TEST(DemoGame, ContinueWithoutASaveSaysSoAndReturnsToTheTitle) {
         menu = menu || WindowShown(run.frames[i].picture, TitleMenuArea);
     EXPECT_TRUE(menu);
     EXPECT_EQ(ReadText(tree.Path("games/demo/save/demo.sav")), "");
+}
+
+// Enter alone on the question before quitting keeps playing: "No" is the
+// first answer; the journey goes on until Escape and "Yes".
+TEST(DemoGame, TheQuitQuestionStartsOnNo) {
+    EngineTree tree("quit-no", DemoLayout());
+    std::filesystem::create_directories(tree.Path("games/demo/save"));
+    WriteText(tree.Path("games/demo/save/demo.sav"),
+              "map=town.rmp\nsaves=1\nminutes=600\ntownChest=0\nfieldChest=0\n");
+    DemoRun run = Play(tree, "demo",
+                       Keys({{1000, "press ENTER"},
+                             {2000, "press DOWN"},
+                             {2300, "press ENTER"},
+                             {3500, "press ENTER"},
+                             {4500, "press ESCAPE"},
+                             {5200, "press ENTER"},
+                             {6000, "press ESCAPE"},
+                             {6400, "press DOWN"},
+                             {6800, "press ENTER"}}),
+                       5);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, "");
+    // The welcome, the question answered "No", the question answered "Yes".
+    EXPECT_EQ(DialogueEpisodes(run.frames).size(), 3u);
 }
 
 TEST(DemoGame, ThePackedCopyPlaysToItsTitleMenu) {

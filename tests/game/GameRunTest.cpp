@@ -41,7 +41,7 @@ TEST(GameRun, ExitMessagePaths) {
         {"no game function", GameWith("var x = 1;\n"),
          "Error: Game script did not contain the function 'game'", ""},
         {"top-level ExitMessage", GameWith("ExitMessage('first');\n"),
-         "Error: Could not load game script 'main.js'", "first"},
+         "scripts/main.js:1: first\nError: Could not load game script 'main.js'", ""},
         {"message from game", GameWith("function game() {\n  ExitMessage('Goodbye!');\n}\n"),
          "Goodbye!", ""},
         {"script error", GameWith("function game() {\n\n  missingFunction();\n}\n"),
@@ -127,18 +127,49 @@ TEST(GameRun, ExitMessageResolution) {
     }
 }
 
-TEST(GameRun, LastExitMessageWins) {
-    EngineTree tree(TestName());
-    tree.WriteGame(
-        "demo",
-        GameWith("function game() {\n"
-                 "  if (typeof LoadImage != 'function') ExitMessage('SKIP: no LoadImage');\n"
-                 "  LoadImage('missing.png');\n"
-                 "  ExitMessage('second');\n}\n"));
+// Only the last message is shown (tests/game/SaveFileTest.cpp), but each
+// goes to standard error as it is given, with the script line that gave it,
+// so the first cause of a chain of failures is in the terminal.
+TEST(GameRun, EveryExitMessageGoesToStandardErrorAsItIsGiven) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string errors;
+    } cases[] = {
+        {"a missing image, then ExitMessage",
+         "function game() {\n"
+         "  if (typeof LoadImage != 'function') ExitMessage('SKIP: no LoadImage');\n"
+         "  LoadImage('missing.png');\n"
+         "  ExitMessage('second');\n}\n",
+         "scripts/main.js:3: Could not load image 'missing.png'\nscripts/main.js:4: second\n"},
+        {"a mistyped map, then MapEngine",
+         "function game() {\n"
+         "  ChangeMap('frist.tmj');\n"
+         "  MapEngine();\n}\n",
+         "scripts/main.js:2: Error: Could not load map 'frist.tmj'"},
+        {"a script error after a missing image",
+         "function game() {\n  LoadImage('missing.png');\n  nothing();\n}\n",
+         "scripts/main.js:2: Could not load image 'missing.png'\nScript error in "
+         "'scripts/main.js', line: 3\n"},
+    };
+    for (const Case& c : cases) {
+        EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
+        tree.WriteGame("demo", GameWith(c.script));
+        EngineRun run = tree.Run("-game demo");
+        SKIP_WITHOUT(run);
+        EXPECT_EQ(run.errors.find(c.errors), 0u) << c.what << "\n" << run.errors;
+    }
+    // The last one still goes there, once, after the first.
+    EngineTree tree(TestName() + "-map");
+    tree.WriteGame("demo", GameWith(cases[1].script));
     EngineRun run = tree.Run("-game demo");
-    SKIP_WITHOUT(run);
-    EXPECT_NE(run.errors.find("second"), std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.find("Could not load image"), std::string::npos) << run.errors;
+    const size_t first = run.errors.find("Could not load map 'frist.tmj'");
+    const size_t last = run.errors.find(
+        "scripts/main.js:3: MapEngine() called when no map is loaded.  Use ChangeMap() first.\n");
+    EXPECT_NE(first, std::string::npos) << run.errors;
+    EXPECT_NE(last, std::string::npos) << run.errors;
+    EXPECT_LT(first, last) << run.errors;
+    EXPECT_EQ(run.errors.find("MapEngine()", last + 20), std::string::npos) << run.errors;
 }
 
 // Screens that redraw while they wait for a key do so about 60 times a
@@ -193,21 +224,31 @@ TEST(GameRun, GameOptionRule) {
     EngineTree tree(TestName());
     tree.WriteGame("alpha", GameWith("function game() { ExitMessage('ran alpha'); }"));
     tree.WriteGame("beta", GameWith("function game() { ExitMessage('ran beta'); }"));
+    tree.WriteGame("--version", GameWith("function game() { ExitMessage('ran --version'); }"));
+    tree.WriteGame("empty", {{"readme.txt", "no game.inf here\n"}});
     struct Case {
         const char* arguments;
-        const char* ran;
+        std::string ran; // at the start of standard error
+        int status;
     } cases[] = {
-        {"-game beta", "ran beta"},
-        {"x -game beta -game alpha", "ran beta"},
+        {"-game beta", "scripts/main.js:1: ran beta", 0},
+        {"x -game beta -game alpha", "scripts/main.js:1: ran beta", 0},
         // Arguments that are not the option show the intro and the menu
         // (tests/launcher).
-        // A directory that does not exist leaves the game in games/, without a script.
-        {"-game missing", "File scripts/ not found"},
+        // A name that is an option elsewhere is still a game's folder here.
+        {"-game --version", "scripts/main.js:1: ran --version", 0},
+        // A folder without game.inf runs as a game without a script.
+        {"-game empty", "Script error in '', line: 0\n\nFile scripts/ not found", 0},
+        // No such folder in any games folder: says where it looked.
+        {"-game missing",
+         "No game named 'missing' was found. The engine looked in:\n  " + tree.Path("games") +
+             "/missing\n",
+         1},
     };
     for (const Case& c : cases) {
         EngineRun run = tree.Run(c.arguments);
-        EXPECT_NE(run.errors.find(c.ran), std::string::npos) << c.arguments << "\n" << run.errors;
-        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.errors.find(c.ran), 0u) << c.arguments << "\n" << run.errors;
+        EXPECT_EQ(run.status, c.status) << c.arguments;
     }
 }
 

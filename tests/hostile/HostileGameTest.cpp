@@ -386,7 +386,13 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
         {"maps/nested.rmp", MapFile("hero.rss", "", "nested.js")},
         {"spritesets/hero.rss", SpritesetFile()},
         {"scripts/deep.js", "function EnterMap() {}\n"},
-        {"scripts/nested.js", "function EnterMap() { ChangeMap('nested.rmp'); }\n"}};
+        {"scripts/nested.js", "function EnterMap() { ChangeMap('nested.rmp'); }\n"},
+        {"maps/calling.rmp", MapFile("hero.rss", "", "calling.js")},
+        {"scripts/calling.js", "function Back(n) { return CallGameFunction('There', n + 1); }\n"
+                               "function EnterMap() { Shared.back = Back; Back(0); }\n"},
+        {"maps/leaving.rmp", MapFile("hero.rss", "", "leaving.js")},
+        {"scripts/leaving.js",
+         "function EnterMap() { CallGameFunction('Leave'); SetTile(0, 0, 0, 1); }\n"}};
     std::vector<Game> games = {
         {"script recursion",
          "function f(n) { return f(n + 1) + 1; }\nf(0);",
@@ -401,6 +407,11 @@ TEST(HostileGame, RunawayRecursionAndLinkCycles) {
          files, "", "function Again() { MapEngine(); }\n"},
         {"map changes from EnterMap", "ChangeMap('nested.rmp'); ExitMessage('returned');", files,
          "", ""},
+        {"recursion between the game script and a map script", "ChangeMap('calling.rmp');", files,
+         "too much recursion", "function There(n) { return Shared.back(n + 1); }\n"},
+        {"a game function that leaves the map whose script called it",
+         "ChangeMap('leaving.rmp'); ExitMessage('left to [' + GetCurrentMap() + ']');", files,
+         "left to []", "function Leave() { ChangeMap(''); }\n"},
         {"Link cycle",
          "Link('a.js'); Link('self.js');\n"
          "ExitMessage('linked ' + fromA + fromB + fromC + fromSelf);",

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ int Shell(const std::string& command, std::string* output = nullptr) {
 
 fs::path Scratch(const std::string& name) {
     fs::path root = fs::path(ScratchRoot()) / name;
-    fs::remove_all(root);
+    RemoveScratch(root.string());
     fs::create_directories(root);
     return root;
 }
@@ -47,6 +48,24 @@ void AddCountingGame(const fs::path& folder, const std::string& name, bool waitF
                   "    var f = OpenFile('runs');\n"
                   "    f.write('count', f.read('count', 0) + 1);\n}\n");
 }
+
+// Takes the owner's right to write `folder` away while it lives, and gives
+// it back, so the scratch folder stays removable by whoever ran the test.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(fs::path folder) : folder_(std::move(folder)) {
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    ~ReadOnlyFolder() {
+        std::error_code error;
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add, error);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    fs::path folder_;
+};
 
 // Environment for headless runs without a display.
 const char* const Headless =
@@ -82,12 +101,12 @@ TEST(Install, LayoutOnThePathWithXdgSettingsGamesSavesAndScreenshots) {
     fs::create_directories(home);
     AddCountingGame(prefix / "share/talvex/games/shared", "Shared Game");
     std::string player;
+    std::optional<ReadOnlyFolder> sharedGames;
     if (geteuid() == 0) {
         ASSERT_EQ(0, Shell("chown -R 65534:65534 '" + home.string() + "'"));
         player = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     } else {
-        fs::permissions(prefix / "share/talvex/games/shared", fs::perms::owner_write,
-                        fs::perm_options::remove);
+        sharedGames.emplace(prefix / "share/talvex/games/shared");
     }
     const std::string environment = std::string(Headless) + "HOME='" + home.string() +
                                     "' XDG_CONFIG_HOME='" + config.string() + "' XDG_DATA_HOME='" +

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Fails its configure while `fail-configure` exists; its run tree has an
-// "engine" and its tests pass.
+// "engine" (target talvex_dist), a test program is built only with the tests
+// (BUILD_TESTING), and its tests pass.
 const char* const StandInProject = R"(cmake_minimum_required(VERSION 3.16)
 project(standin NONE)
 if(EXISTS ${CMAKE_SOURCE_DIR}/fail-configure)
@@ -33,12 +34,16 @@ file(COPY ${CMAKE_BINARY_DIR}/engine.in DESTINATION ${CMAKE_BINARY_DIR}/dist
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(RENAME ${CMAKE_BINARY_DIR}/dist/engine.in ${CMAKE_BINARY_DIR}/dist/engine)
 add_custom_target(stage ALL COMMAND ${CMAKE_COMMAND} -E touch staged)
+add_custom_target(talvex_dist ALL COMMAND ${CMAKE_COMMAND} -E echo "run tree staged")
+if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
+  add_custom_target(test_program ALL COMMAND ${CMAKE_COMMAND} -E echo "test program built")
+endif()
 enable_testing()
 add_test(NAME passes COMMAND ${CMAKE_COMMAND} -E true)
 )";
 
 // dpkg-query answers "not installed" for the packages listed in missing.txt;
-// apt-get notes its arguments and installs by emptying that list.
+// apt-get notes its arguments and installs by taking them off that list.
 const char* const FakeDpkgQuery = R"(#!/bin/sh
 for package; do :; done
 if grep -qx "$package" "$SCRATCH/missing.txt" 2>/dev/null; then
@@ -49,7 +54,12 @@ fi
 )";
 const char* const FakeAptGet = R"(#!/bin/sh
 echo "apt-get $*" >> "$SCRATCH/apt.log"
-case "$*" in *install*) : > "$SCRATCH/missing.txt" ;; esac
+case "$*" in *install*)
+  for package; do
+    grep -vx -e "$package" "$SCRATCH/missing.txt" > "$SCRATCH/left.txt"
+    mv "$SCRATCH/left.txt" "$SCRATCH/missing.txt"
+  done ;;
+esac
 )";
 
 struct MakeRun {
@@ -170,4 +180,32 @@ TEST(Makefile, RunInstallsWhatIsMissingThenBuildsAndStarts) {
                          "install -y -q --no-install-recommends cmake libsdl2-dev"))
         << scratch.Read("apt.log");
     EXPECT_TRUE(Contains(run.output, "engine ran")) << run.output;
+}
+
+// make run installs and builds only what playing needs; make test then
+// installs the rest (the tests' packages) and builds the tests into the same
+// folder. `file` is among what make run installs: make deb needs it.
+TEST(Makefile, RunTakesOnlyWhatPlayingNeedsAndTestAddsTheRest) {
+    Scratch scratch("run-then-test");
+    scratch.Write("missing.txt", "cmake\nfile\nxvfb\nlibgtest-dev\n");
+    MakeRun run = scratch.Make("run");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "engine ran")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "test program built")) << run.output;
+    EXPECT_EQ(scratch.Read("apt.log"),
+              "apt-get update -q\napt-get install -y -q --no-install-recommends cmake file\n");
+
+    MakeRun test = scratch.Make("test");
+    EXPECT_EQ(test.status, 0) << test.output;
+    EXPECT_TRUE(Contains(test.output, "test program built")) << test.output;
+    EXPECT_TRUE(Contains(test.output, "100% tests passed")) << test.output;
+    EXPECT_TRUE(Contains(scratch.Read("apt.log"),
+                         "apt-get install -y -q --no-install-recommends libgtest-dev xvfb\n"))
+        << scratch.Read("apt.log");
+
+    // Run again from the folder the tests were added to: still the run tree only.
+    MakeRun again = scratch.Make("run");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(Contains(again.output, "engine ran")) << again.output;
+    EXPECT_FALSE(Contains(again.output, "test program built")) << again.output;
 }

@@ -195,6 +195,63 @@ TEST(Map, RefusedFiles) {
     EXPECT_FALSE(map.Load(nullptr, NoImages()));
 }
 
+// Entrances and the entrances exits lead to come from the block after the
+// tileset; unknown chunks are skipped and bytes there without the block's
+// magic (or of another version) are not read. A block that is there but
+// broken refuses the map.
+TEST(Map, ExtensionBlockAfterTheTileset) {
+    const Bytes gate = Entrance("gate", 30, 40, 1, 6);
+    const Bytes entrances = Chunk("ENTR", Counted(2, gate + Entrance("well", 1, 2, 0, 0)));
+    const Bytes exitToGate = Chunk("EXEN", Counted(1, ExitEntrance(0, "gate")));
+    struct Case {
+        const char* what;
+        Bytes after;
+        bool loads;
+        size_t entrances = 0;
+        const char* exitEntrance = "";
+    };
+    const Case cases[] = {
+        {"nothing after the tileset", {}, true, 0, ""},
+        {"entrances and an exit's", Extension(1, entrances + exitToGate), true, 2, "gate"},
+        {"an unknown chunk between",
+         Extension(1, entrances + Chunk("ZZZZ", {1, 2, 3}) + exitToGate), true, 2, "gate"},
+        {"a chunk longer than its records",
+         Extension(1, Chunk("ENTR", Counted(1, gate) + Bytes{9, 9})), true, 1, ""},
+        {"other bytes", Bytes{'j', 'u', 'n', 'k', 0, 0, 0}, true, 0, ""},
+        {"another version", Extension(2, Chunk("ENTR", {0xFF})), true, 0, ""},
+        {"a chunk past the end", Extension(1, Chunk("ENTR", Counted(1, gate), 100)), false},
+        {"records past their chunk", Extension(1, Chunk("ENTR", Counted(2, gate))), false},
+        {"an entrance on a layer the map lacks",
+         Extension(1, Chunk("ENTR", Counted(1, Entrance("x", 0, 0, 2, 0)))), false},
+        {"an entrance facing no direction",
+         Extension(1, Chunk("ENTR", Counted(1, Entrance("x", 0, 0, 0, 8)))), false},
+        {"an exit's entrance on a person",
+         Extension(1, Chunk("EXEN", Counted(1, ExitEntrance(1, "g")))), false},
+        {"an exit's entrance past the entities",
+         Extension(1, Chunk("EXEN", Counted(1, ExitEntrance(9, "g")))), false},
+        {"a cut chunk header", Extension(1, Bytes{'E', 'N'}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapPlan plan = TwoLayerMap();
+        plan.after = c.after;
+        Map map;
+        ASSERT_EQ(LoadMap(map, plan), c.loads);
+        if (!c.loads)
+            continue;
+        EXPECT_EQ(map.Entrances().size(), c.entrances);
+        EXPECT_EQ(static_cast<const ExitEntity&>(map.Entity(0)).Entrance(), c.exitEntrance);
+        if (c.entrances == 0)
+            continue;
+        const MapEntrance& first = map.Entrances()[0];
+        EXPECT_EQ(first.name, "gate");
+        EXPECT_EQ(first.x, 30);
+        EXPECT_EQ(first.y, 40);
+        EXPECT_EQ(first.layer, 1);
+        EXPECT_EQ(first.direction, 6);
+    }
+}
+
 TEST(Map, OutOfRangeCellsAndLayersReadZeroAndAreNotWritten) {
     Map map;
     ASSERT_TRUE(LoadMap(map, TwoLayerMap()));

@@ -129,6 +129,28 @@ TEST_F(Loop, HooksMayRemoveThemselvesAndChangeMaps) {
     EXPECT_EQ(engine.GetMap().Layer(0).Width(), 6);
 }
 
+// A hook that removes itself, or a hook before it, leaves the later hooks
+// their turn in the same pass; a hook removed by an earlier one in the
+// pass does not run.
+TEST_F(Loop, RemovingHooksDuringAPassSkipsNoOtherHook) {
+    Enter(OpenMap(4, 4));
+    engine.AddFrameHook(1, "A");
+    engine.AddFrameHook(1, "B");
+    engine.AddFrameHook(1, "C");
+    engine.AddFrameHook(1, "D");
+    host.actions["game:A"] = [&] { engine.RemoveFrameHook("A"); };
+    host.actions["game:B"] = [&] {
+        engine.RemoveFrameHook("A"); // already gone: nothing
+        engine.RemoveFrameHook("C");
+    };
+    for (int i = 0; i < 4; ++i)
+        engine.UpdateMap();
+    EXPECT_EQ(host.CallCount("game:A"), 1);
+    EXPECT_EQ(host.CallCount("game:B"), 4);
+    EXPECT_EQ(host.CallCount("game:C"), 0);
+    EXPECT_EQ(host.CallCount("game:D"), 4);
+}
+
 TEST_F(Loop, HooksAddedDuringAPassRunFromTheNextPass) {
     Enter(OpenMap(4, 4));
     engine.AddFrameHook(1, "Grow");
@@ -203,6 +225,70 @@ TEST_F(Loop, ExitLoadsTheDestinationAndTheWalkGoesOnThere) {
     EXPECT_EQ(engine.GetMap().Layer(0).Width(), 8);
     EXPECT_EQ(engine.Sprites().PartyX(), 100);
     EXPECT_EQ(host.CallCount("map:Arrived"), 1); // same update, new map's triggers
+}
+
+// ChangeMap with an entrance, or an exit that names one, puts the party
+// (members, trail and a following camera) there facing its way; a name the
+// map lacks is warned about and the party enters at the start. The
+// loaded map's name is the one ChangeMap was given, LeaveMap included.
+TEST_F(Loop, EntrancesPlaceThePartyWhereTheMapSays) {
+    using fixture::operator+;
+    WriteSpriteset(host, "hero.rss", SpritesetBase{});
+    engine.Sprites().AddPartyCharacter("hero.rss");
+    engine.Sprites().AddPartyCharacter("hero.rss");
+    MapPlan town = OpenMap(10, 10, 8, 8);
+    town.AddLayer(10, 10, 0);
+    town.after = fixture::Extension(
+        1,
+        fixture::Chunk("ENTR", fixture::Counted(2, fixture::Entrance("gate", 100, 60, 1, 6) +
+                                                       fixture::Entrance("well", 20, 30, 0, 0))));
+    town.script = "town.js";
+    host.mapScripts.insert("scripts/town.js");
+    host.Write("maps/town.rmp", town.Build());
+    MapPlan field = OpenMap(10, 10, 40, 40);
+    field.AddExit(40, 40, 0, "town.rmp");
+    field.after = fixture::Extension(
+        1, fixture::Chunk("EXEN", fixture::Counted(1, fixture::ExitEntrance(0, "gate"))));
+    host.Write("maps/field.rmp", field.Build());
+
+    std::string left;
+    host.actions["map:LeaveMap"] = [&] { left = engine.CurrentMapName(); };
+    engine.ChangeMap("town.rmp", "well");
+    EXPECT_EQ(engine.CurrentMapName(), "town.rmp");
+    EXPECT_EQ(engine.Sprites().PartyX(), 20);
+    EXPECT_EQ(engine.Sprites().PartyY(), 30);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 0);
+    EXPECT_EQ(engine.Sprites().Party()[1].y, 30);
+    EXPECT_EQ(engine.View().CameraSetting().y, 30);
+
+    engine.ChangeMap("town.rmp", "nowhere");
+    EXPECT_EQ(engine.Sprites().PartyX(), 8);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 0);
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(host.warnings[0],
+              "maps/town.rmp has no entrance 'nowhere'; the party enters at the map's start");
+    EXPECT_EQ(left, "town.rmp");
+
+    // The field's exit under the party leads to the town's gate.
+    engine.ChangeMap("field.rmp");
+    engine.UpdateMap();
+    EXPECT_EQ(engine.CurrentMapName(), "town.rmp");
+    EXPECT_EQ(engine.Sprites().PartyX(), 100);
+    EXPECT_EQ(engine.Sprites().PartyY(), 60);
+    EXPECT_EQ(engine.Sprites().PartyLayer(), 1);
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 6);
+    EXPECT_EQ(engine.Sprites().Party()[1].layer, 1);
+    EXPECT_EQ(engine.View().CameraSetting().x, 100);
+
+    EXPECT_TRUE(engine.Sprites().SetPartyDirection(3));
+    EXPECT_FALSE(engine.Sprites().SetPartyDirection(8));
+    EXPECT_EQ(engine.Sprites().PartyDirection(), 3);
+    EXPECT_EQ(engine.Sprites().Party()[0].direction, 3);
+
+    engine.ChangeMap("");
+    EXPECT_EQ(engine.CurrentMapName(), "");
+    engine.ChangeMap("missing.rmp");
+    EXPECT_EQ(engine.CurrentMapName(), "");
 }
 
 TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {

@@ -1,6 +1,7 @@
 // Start-up paths of the real engine program, run in scratch run trees.
 #include "support/EngineTree.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,9 @@ TEST(StartupPaths, HelpPrintsTheUsageAndStartsNothing) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     const std::string& usage = run.output;
-    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY] [-dev]\n", 0), 0u) << usage;
+    EXPECT_EQ(usage.rfind("Usage: engine [-game DIRECTORY] [-dev]\n       engine --version\n", 0),
+              0u)
+        << usage;
     EXPECT_NE(usage.find("[Game] Dev=1"), std::string::npos) << usage;
     EXPECT_NE(usage.find(tree.Path("engine.ini")), std::string::npos) << usage;
     EXPECT_NE(usage.find(tree.Path("system/video/")), std::string::npos) << usage;
@@ -115,7 +118,7 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() +
                                                "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, std::string(NotFound) + "launcher ran\n");
+    EXPECT_EQ(run.errors, std::string(NotFound) + "scripts/main.js:1: launcher ran\n");
     EXPECT_EQ(run.output, "config.exe ran\n");
     EXPECT_TRUE(tree.Exists("frame-000001.png")); // the launcher's game presented its message
 }
@@ -150,7 +153,7 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     launch.directory = other;
     EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "launcher ran\n");
+    EXPECT_EQ(run.errors, "scripts/main.js:1: launcher ran\n");
     EXPECT_TRUE(tree.Exists("elsewhere/frame-000001.png"));
 }
 
@@ -162,25 +165,35 @@ TEST(StartupPaths, DriversThatCannotStart) {
     Shell("ln -s '" + zlib + "' '" + tree.Path("system/video/noentry.so") + "'");
     WriteDriverWithout(tree, "DirectGrab", "system/video/nograb.so");
     WriteDriverWithout(tree, "InitVideoDriver", "system/video/noinit.so");
+    // The Part's message, after a line that names the file tried and why.
     struct Case {
         const char* why;
         std::string driver;
         std::string extra;
+        std::string reason;
     };
     const Case cases[] = {
-        {"file does not exist", "missing.so", ""},
-        {"file is not a library", "text.so", ""},
-        {"library lacks the entry points", "noentry.so", ""},
-        {"driver lacks DirectGrab", "nograb.so", ""},
-        {"driver lacks InitVideoDriver", "noinit.so", ""},
-        {"a directory, not a file", "../video", ""},
-        {"driver refuses the screen size", "headless.so", "DefaultWidth=0\n"},
+        {"file does not exist", "missing.so", "",
+         "cannot be loaded: cannot open shared object file: No such file or directory"},
+        {"file is not a library", "text.so", "", "cannot be loaded: "},
+        {"library lacks the entry points", "noentry.so", "",
+         "lacks the entry point InitVideoDriver"},
+        {"driver lacks DirectGrab", "nograb.so", "", "lacks the entry point DirectGrab"},
+        {"driver lacks InitVideoDriver", "noinit.so", "", "lacks the entry point InitVideoDriver"},
+        {"a directory, not a file", "../video", "", "cannot be loaded: "},
+        {"driver refuses the screen size", "headless.so", "DefaultWidth=0\n",
+         "could not start at 0 x 240"},
     };
+    const std::string message = "Error: Could not initialize video subsystem\n";
     for (const Case& c : cases) {
         tree.WriteEngineIni(c.driver, c.extra);
         EngineRun run = tree.Run();
         EXPECT_EQ(run.status, 0) << c.why;
-        EXPECT_EQ(run.errors, "Error: Could not initialize video subsystem\n") << c.why;
+        const std::string line = "video driver " + tree.Path("system/video/" + c.driver) + " ";
+        EXPECT_EQ(run.errors.find(line + c.reason), 0u) << c.why << "\n" << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_GT(run.errors.size(), message.size());
+        EXPECT_EQ(run.errors.substr(run.errors.size() - message.size()), message) << c.why;
     }
 }
 
@@ -232,4 +245,50 @@ TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
         EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
         EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
     }
+}
+
+// Started from a folder that is no run tree (build/dist/engine from the
+// source tree), the engine works in its own folder, and its usage says so.
+TEST(StartupPaths, StartedFromAnotherFolderWorksInItsOwn) {
+    EngineTree tree("elsewhere");
+    tree.WriteGame("hello", {{"game.inf", "name=Hello\nscript=main.js\n"},
+                             {"scripts/main.js", "function game() { ExitMessage('hello'); }\n"}});
+    const std::string parent = std::filesystem::path(tree.Root()).parent_path().string();
+    ASSERT_FALSE(std::filesystem::exists(parent + "/system"));
+
+    EngineLaunch launch = tree.Launch("-game hello");
+    launch.directory = parent;
+    launch.input = tree.Path("keys.txt");
+    EngineRun run = RunEngine(launch);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "scripts/main.js:1: hello\n");
+
+    launch.arguments = "--help";
+    run = RunEngine(launch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Started from a folder without system/, the engine works in its own"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(tree.Path("system/video/")), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(tree.Path("games/")), std::string::npos) << run.output;
+}
+
+// --version alone prints the version; the usage names the program as it
+// was called (a link named otherwise, as the installed talvex is).
+TEST(StartupPaths, VersionAndTheNameItWasCalledBy) {
+    EngineTree tree("version", TreeLayout::Bare());
+    EngineRun run = tree.Run("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::string("Talvex ") + TALVEX_VERSION + "\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(tree.Exists("engine.ini")) << "nothing else ran";
+
+    Shell("ln -s engine '" + tree.Path("play-it") + "'");
+    EngineLaunch launch = tree.Launch("--help");
+    launch.engine = tree.Path("play-it");
+    run = RunEngine(launch);
+    EXPECT_EQ(
+        run.output.rfind("Usage: play-it [-game DIRECTORY] [-dev]\n       play-it --version\n", 0),
+        0u)
+        << run.output;
 }

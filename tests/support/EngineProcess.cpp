@@ -65,7 +65,9 @@ pid_t StartEngine(const EngineLaunch& launch) {
     environment.Unset("DISPLAY")
         .Unset("WAYLAND_DISPLAY")
         .Set("TALVEX_CLOCK", "virtual")
-        .Set("SDL_AUDIODRIVER", "dummy");
+        .Set("SDL_AUDIODRIVER", "dummy")
+        // A run that captures frames and never ends stops writing them there.
+        .Set("TALVEX_CAPTURE_LIMIT", "3000");
     if (!launch.input.empty())
         environment.Set("TALVEX_INPUT", launch.input);
     char* const* envp = environment.Pointers();

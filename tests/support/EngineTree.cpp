@@ -15,20 +15,48 @@ namespace talvex::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// What the player leaves in a run tree by playing in it: a game's saves,
+// and the list of the source tree's own game folders (their games).
+bool IsPlayersOwn(const fs::path& relative) {
+    return relative == "save" || relative == "game-folders.txt";
+}
+
+// A folder of the build's run tree as the build made it, without what the
+// player added to it.
+void CopyShipped(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (auto entry = fs::recursive_directory_iterator(from);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        const fs::path relative = fs::relative(entry->path(), from);
+        if (entry.depth() == 0 && IsPlayersOwn(relative)) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (entry->is_directory())
+            fs::create_directories(to / relative);
+        else
+            fs::copy(entry->path(), to / relative, fs::copy_options::copy_symlinks);
+    }
+}
+
+} // namespace
+
 std::string EngineTree::RootFor(const std::string& name) {
     return ScratchRoot() + "/runs/" + name;
 }
 
 EngineTree::EngineTree(const std::string& name, const TreeLayout& layout) : root_(RootFor(name)) {
     fs::path root(root_);
-    fs::remove_all(root);
-    fs::remove_all(Outside());
+    RemoveScratch(root_);
+    RemoveScratch(Outside());
     fs::create_directories(root / "games");
-    fs::path dist(TALVEX_DIST_DIR);
+    fs::path dist(layout.shippedFrom);
     PlaceEngine((root / "engine").string());
     fs::permissions(root / "engine", fs::perms::owner_all, fs::perm_options::add);
     if (layout.systemFiles) {
-        fs::copy(dist / "system", root / "system", fs::copy_options::recursive);
+        CopyShipped(dist / "system", root / "system");
     } else {
         fs::create_directories(root / "system" / "video");
         for (const char* driver : {"headless.so", "software.so"})
@@ -36,7 +64,7 @@ EngineTree::EngineTree(const std::string& name, const TreeLayout& layout) : root
                                root / "system" / "video" / driver);
     }
     for (const std::string& game : layout.shippedGames)
-        fs::copy(dist / "games" / game, root / "games" / game, fs::copy_options::recursive);
+        CopyShipped(dist / "games" / game, root / "games" / game);
     if (!layout.engineIni.empty())
         WriteFile("engine.ini", layout.engineIni);
     if (layout.pressEnterUntil > 0) {

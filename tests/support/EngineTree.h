@@ -46,10 +46,19 @@ public:
         return *this;
     }
 
+    // The run tree that system/ and the shipped games come from: the
+    // build's. A game's save/ and system/game-folders.txt are never copied:
+    // they are the player's.
+    TreeLayout& ShippedFrom(const std::string& runTree) {
+        shippedFrom = runTree;
+        return *this;
+    }
+
     bool systemFiles = true;
     std::string engineIni = "[Video]\nDriver=headless.so\nDefaultWidth=320\nDefaultHeight=240\n";
     int pressEnterUntil = 20000;
     std::vector<std::string> shippedGames;
+    std::string shippedFrom = TALVEX_DIST_DIR;
 };
 
 class EngineTree {

@@ -27,6 +27,7 @@ public:
 
     std::string root;
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;
     bool exitRequested = false;
     std::vector<std::string> calls; // "game:Name", "map:Name", "music:path", "fade-out:ms"...
     std::map<std::string, std::function<void()>> actions; // run when "game:X"/"map:X" is called
@@ -53,6 +54,7 @@ public:
         messages.push_back(text);
         exitRequested = true;
     }
+    void Warn(const std::string& text) override { warnings.push_back(text); }
     bool IsExitRequested() override { return exitRequested; }
     void SetExitRequested(bool requested) override { exitRequested = requested; }
     bool IsGameEnding() override { return exitRequested; }

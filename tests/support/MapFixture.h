@@ -67,6 +67,7 @@ struct MapPlan {
     unsigned entityCount = 0;
     Tileset tileset;
     bool withTileset = true;
+    Bytes after; // after the tileset: an extension block, or anything else
 
     LayerPlan& AddLayer(int width, int height, unsigned fill = 0) {
         LayerPlan layer;
@@ -153,9 +154,55 @@ struct MapPlan {
             Bytes tiles = TilesetBytes(tileset);
             out.insert(out.end(), tiles.begin(), tiles.end());
         }
+        out.insert(out.end(), after.begin(), after.end());
         return out;
     }
 };
+
+// Two byte strings one after the other.
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The extension block after the tileset: magic, version and chunks.
+inline Bytes Extension(unsigned version, const Bytes& chunks) {
+    Bytes out{'T', 'V', 'X', 'M'};
+    Put16(out, version);
+    out.insert(out.end(), chunks.begin(), chunks.end());
+    return out;
+}
+// A chunk of the block; `claimed` stands in for the payload's length.
+inline Bytes Chunk(const char* tag, const Bytes& payload, size_t claimed = SIZE_MAX) {
+    Bytes out(tag, tag + 4);
+    Put32(out, static_cast<uint32_t>(claimed == SIZE_MAX ? payload.size() : claimed));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+// Records of the chunks: an entrance (ENTR), a count before records, an
+// exit's entrance (EXEN).
+inline Bytes Entrance(const std::string& name, unsigned x, unsigned y, unsigned layer,
+                      unsigned direction) {
+    Bytes out;
+    PutString(out, name);
+    Put16(out, x);
+    Put16(out, y);
+    Put8(out, layer);
+    Put8(out, direction);
+    return out;
+}
+inline Bytes Counted(unsigned count, const Bytes& records) {
+    Bytes out;
+    Put16(out, count);
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+inline Bytes ExitEntrance(unsigned entity, const std::string& name) {
+    Bytes out;
+    Put16(out, entity);
+    PutString(out, name);
+    return out;
+}
 
 // A tileset of `count` plain 16 × 16 tiles, tile t filled with (t, t, t, 255).
 inline Tileset PlainTiles(int count, int size = 16) {

@@ -1,6 +1,7 @@
 #include "support/Scratch.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace talvex::test {
@@ -41,6 +42,21 @@ std::string ScratchRoot() {
 
 std::string TestName() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+void RemoveScratch(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::perms writable = fs::perms::owner_all;
+    if (fs::is_directory(fs::symlink_status(path, error))) {
+        fs::permissions(path, writable, fs::perm_options::add, error);
+        for (auto entry = fs::recursive_directory_iterator(path, error);
+             entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+            if (entry->is_directory(error) && !entry->is_symlink(error))
+                fs::permissions(entry->path(), writable, fs::perm_options::add, error);
+        }
+    }
+    fs::remove_all(path, error);
 }
 
 } // namespace talvex::test

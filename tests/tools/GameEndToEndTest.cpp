@@ -216,7 +216,8 @@ TEST(GameEndToEnd, ChangeMapReadsTiledMapsWithoutTheImportStep) {
         {"from disk", false, "town.tmj", ""},
         {"from the package", true, "town.tmj", ""},
         {"refused", false, "broken.tmj",
-         "Error: Could not load map 'broken.tmj': tileset maps/gone.tsj cannot be read\n"},
+         "scripts/game.js:5: Error: Could not load map 'broken.tmj': tileset maps/gone.tsj "
+         "cannot be read\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

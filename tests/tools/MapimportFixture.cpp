@@ -45,10 +45,6 @@ std::string ZlibBase64(const int* cells) {
     return out;
 }
 
-json Prop(const std::string& name, const std::string& type, json value) {
-    return json{{"name", name}, {"type", type}, {"value", value}};
-}
-
 json TilesetJson() {
     return json{
         {"name", "town"},
@@ -87,6 +83,10 @@ json TilesetJson() {
 }
 
 } // namespace
+
+json Prop(const std::string& name, const std::string& type, json value) {
+    return json{{"name", name}, {"type", type}, {"value", value}};
+}
 
 void WriteTilesetImage(const std::string& dir) {
     Picture image(16, 16);

@@ -8,6 +8,8 @@
 
 namespace talvex::test {
 
+// A Tiled custom property.
+nlohmann::json Prop(const std::string& name, const std::string& type, nlohmann::json value);
 // Writes tiles.png (16 x 16: four 8 x 8 tiles) into `dir`.
 void WriteTilesetImage(const std::string& dir);
 nlohmann::json TiledJsonMap();

@@ -139,3 +139,61 @@ TEST(TiledImport, StrangeSizesGiveAMapTheEngineReadsOrAClearRefusal) {
 }
 
 } // namespace
+
+// Named entrances (objects of class entrance, with a direction) and the
+// entrance an exit leads to go into the extension block after the
+// tileset: the bytes before it are the map without them, which is all a
+// reader of the plain format reads. A nameless or second entrance of a name
+// is left out with a warning.
+TEST(TiledImport, EntrancesGoIntoTheExtensionBlockAfterTheTileset) {
+    std::string dir = ScratchDir("tiled-entrances");
+    WriteTilesetImage(dir);
+    json map = TiledJsonMap();
+    WriteText(dir + "/plain.tmj", map.dump());
+    json& objects = map["layers"][1]["objects"];
+    objects[0]["properties"].push_back(Prop("entrance", "string", "gate"));
+    auto entrance = [](int id, const std::string& name, double x, double y, json properties) {
+        return json{{"id", id},    {"name", name},  {"type", "entrance"},
+                    {"x", x},      {"y", y},        {"width", 0},
+                    {"height", 0}, {"point", true}, {"properties", properties}};
+    };
+    objects.push_back(
+        entrance(7, "gate", 12, 4, json::array({Prop("direction", "string", "west")})));
+    objects.push_back(entrance(8, "", 2, 2, json::array({Prop("name", "string", "well")})));
+    objects.push_back(entrance(9, "gate", 0, 0, json::array()));
+    objects.push_back(entrance(10, "", 1, 1, json::array()));
+    WriteText(dir + "/entrances.tmj", map.dump());
+
+    SandboxFiles files(dir);
+    std::vector<uint8_t> plain, with;
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_TRUE(ImportTiledMap("plain.tmj", files, TiledImportOptions(), plain, warnings, error))
+        << error;
+    warnings.clear();
+    ASSERT_TRUE(ImportTiledMap("entrances.tmj", files, TiledImportOptions(), with, warnings, error))
+        << error;
+    ASSERT_GT(with.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), with.begin()));
+    ASSERT_EQ(warnings.size(), 3u); // the note of the fixture, and the two entrances
+    EXPECT_NE(warnings[1].find("object 9 'gate'"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[1].find("is a second entrance 'gate'"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("an entrance needs a name"), std::string::npos) << warnings[2];
+
+    WriteBytes(dir + "/map.rmp", with);
+    map::Map read;
+    ASSERT_TRUE(read.Read(FilePtr(std::fopen((dir + "/map.rmp").c_str(), "rb"))));
+    ASSERT_EQ(read.Entrances().size(), 2u);
+    const map::MapEntrance* gate = read.FindEntrance("gate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->x, 12);
+    EXPECT_EQ(gate->y, 4);
+    EXPECT_EQ(gate->layer, 0);
+    EXPECT_EQ(gate->direction, 6);
+    const map::MapEntrance* well = read.FindEntrance("well");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->direction, 4); // south unless told
+    ASSERT_EQ(read.Entity(0).Kind(), map::EntityKind::Exit);
+    EXPECT_EQ(static_cast<const map::ExitEntity&>(read.Entity(0)).Entrance(), "gate");
+    EXPECT_EQ(read.FindEntrance("Gate"), nullptr);
+}

@@ -44,19 +44,26 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// Loads the headless driver at width × height capturing into an empty
+// `dir`, with `variable` set to `value` (TALVEX_CAPTURE_EVERY, ...).
+void StartCapture(const std::string& dir, const char* variable, const char* value, int width,
+                  int height) {
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    setenv("TALVEX_CAPTURE_DIR", dir.c_str(), 1);
+    setenv(variable, value, 1);
+    ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
+    EngineConfig config;
+    config.driver = "headless.so";
+    config.defaultWidth = width;
+    config.defaultHeight = height;
+    ASSERT_TRUE(LoadVideoDriver(nullptr, config));
+}
+
 } // namespace
 
 TEST(Capture, EveryNthPresentedFrameAsNumberedPng) {
     const std::string dir = ScratchRoot() + "/capture";
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
-    setenv("TALVEX_CAPTURE_DIR", dir.c_str(), 1);
-    setenv("TALVEX_CAPTURE_EVERY", "2", 1);
-    ASSERT_EQ(chdir(TALVEX_DIST_DIR), 0);
-    EngineConfig config;
-    config.driver = "headless.so";
-    config.defaultWidth = 3;
-    config.defaultHeight = 2;
-    ASSERT_TRUE(LoadVideoDriver(nullptr, config));
+    ASSERT_NO_FATAL_FAILURE(StartCapture(dir, "TALVEX_CAPTURE_EVERY", "2", 3, 2));
 
     const RGBA frame[6] = {{255, 0, 0, 255}, {0, 255, 0, 255},     {0, 0, 255, 255},
                            {1, 2, 3, 255},   {250, 251, 252, 128}, {9, 9, 9, 0}};
@@ -78,4 +85,22 @@ TEST(Capture, EveryNthPresentedFrameAsNumberedPng) {
                               {1, 2, 3, 255},   {125, 126, 126, 255}, {0, 0, 0, 255}};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(picture.pixels[i], expected[i]) << "pixel " << i;
+}
+
+// A run writes at most TALVEX_CAPTURE_LIMIT frames, so one that never ends
+// cannot fill the disk.
+TEST(Capture, StopsWritingAtTheLimit) {
+    const std::string dir = ScratchRoot() + "/capture-limit";
+    ASSERT_NO_FATAL_FAILURE(StartCapture(dir, "TALVEX_CAPTURE_LIMIT", "3", 2, 2));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 6; ++i)
+        PresentFrame();
+    UnloadVideoDriver();
+    std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(Exists(dir + "/frame-000003.png"));
+    EXPECT_FALSE(Exists(dir + "/frame-000004.png"));
+    EXPECT_FALSE(Exists(dir + "/frame-000006.png"));
+    EXPECT_EQ(errors, "headless.so: TALVEX_CAPTURE_LIMIT of 3 frames reached; later frames are not "
+                      "written\n");
 }

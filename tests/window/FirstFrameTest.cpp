@@ -85,6 +85,9 @@ function game() {
 }
 )";
 
+// The window's caption while the game "Once" runs.
+const char* const GameCaption = "Talvex \u2014 Once";
+
 // Where the picture should be: the window's size, the scale and the
 // picture's top-left in it.
 struct Placement {
@@ -215,13 +218,13 @@ public:
             failure_ = "the engine ended: " + tree_->ReadFile("output.txt");
             return true;
         }
-        xscreen::WindowId window = display_->FindViewableWindow("Talvex");
+        xscreen::WindowId window = display_->FindViewableWindow(GameCaption);
         xscreen::WindowPicture shown;
         if (!window || !display_->ReadWindow(window, shown)) {
             // A window partly off the screen cannot be read either.
             last_ = window ? "the window cannot be read (partly off the screen?)"
-                           : "no window is shown; windows titled Talvex:" +
-                                 display_->DescribeWindows("Talvex");
+                           : "no window is shown; windows titled " + std::string(GameCaption) +
+                                 ":" + display_->DescribeWindows(GameCaption);
             matches_ = 0;
             return false;
         }

@@ -16,7 +16,40 @@ int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A window property as the server holds it: its type, format and items.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    Property() = default;
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+    ~Property() {
+        if (data)
+            XFree(data);
+    }
+};
+
+// Up to 4096 bytes of the property `name` of `type` (AnyPropertyType for any).
+bool ReadProperty(Display* display, Window window, Atom name, Atom type, Property& property) {
+    unsigned long after = 0;
+    return XGetWindowProperty(display, window, name, 0, 1024, False, type, &property.type,
+                              &property.format, &property.count, &after,
+                              &property.data) == Success &&
+           property.data;
+}
+
+// The window's title: _NET_WM_NAME (UTF-8) when the program set it, else
+// WM_NAME.
 std::string WindowName(Display* display, Window window) {
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", True);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+    if (netName != None && utf8 != None) {
+        Property name;
+        if (ReadProperty(display, window, netName, utf8, name) && name.type == utf8)
+            return std::string(reinterpret_cast<char*>(name.data), name.count);
+    }
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name)
         return std::string();
@@ -70,23 +103,14 @@ void DescribeBelow(Display* display, Window parent, const std::string& title, st
 }
 
 bool LongsProperty(Display* display, Window window, const char* name, std::vector<long>& values) {
-    Atom property = XInternAtom(display, name, True);
-    if (property == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success ||
-        !data)
+    Atom atom = XInternAtom(display, name, True);
+    Property property;
+    if (atom == None || !ReadProperty(display, window, atom, AnyPropertyType, property))
         return false;
     values.clear();
-    if (format == 32)
-        for (unsigned long i = 0; i < count; ++i)
-            values.push_back(reinterpret_cast<long*>(data)[i]);
-    XFree(data);
+    if (property.format == 32)
+        for (unsigned long i = 0; i < property.count; ++i)
+            values.push_back(reinterpret_cast<long*>(property.data)[i]);
     return !values.empty();
 }
 
@@ -178,6 +202,48 @@ Extents Connection::FrameExtents(WindowId window) const {
     if (LongsProperty(display_, window, "_NET_FRAME_EXTENTS", values) && values.size() == 4)
         extents = Extents{values[0], values[1], values[2], values[3]};
     return extents;
+}
+
+bool Connection::WindowPlace(WindowId window, Place& place) const {
+    XWindowAttributes attributes;
+    Window child = 0;
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &place.x,
+                               &place.y, &child))
+        return false;
+    place.width = attributes.width;
+    place.height = attributes.height;
+    return true;
+}
+
+std::string Connection::Title(WindowId window) const {
+    return WindowName(display_, window);
+}
+
+void Connection::PressAltEnter(WindowId window) const {
+    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode enter = XKeysymToKeycode(display_, XK_Return);
+    auto send = [&](int type, KeyCode code, unsigned state) {
+        XKeyEvent key{};
+        key.type = type;
+        key.display = display_;
+        key.window = window;
+        key.root = DefaultRootWindow(display_);
+        key.subwindow = None;
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = code;
+        key.state = state;
+        XEvent event;
+        event.xkey = key;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &event);
+    };
+    send(KeyPress, alt, 0);
+    send(KeyPress, enter, Mod1Mask);
+    send(KeyRelease, enter, Mod1Mask);
+    send(KeyRelease, alt, Mod1Mask);
+    XSync(display_, False);
 }
 
 } // namespace xscreen

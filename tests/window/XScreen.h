@@ -31,6 +31,17 @@ struct Extents {
     long bottom = 0;
 };
 
+// A window's place on the screen (its top-left in root coordinates) and size.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Place& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+};
+
 class Connection {
 public:
     explicit Connection(const std::string& display);
@@ -45,7 +56,7 @@ public:
     // and shows a new window: it announces itself before it handles
     // requests, and may drop the ones that come before it does.
     bool WindowManagerShowsWindows() const;
-    // The first viewable window titled `title`; 0 when there is none yet.
+    // The first viewable window titled `title` (UTF-8); 0 when there is none yet.
     WindowId FindViewableWindow(const std::string& title) const;
     // Every window titled `title`, viewable or not, with its state and
     // place: what a failure message shows when none is viewable.
@@ -54,6 +65,12 @@ public:
     bool ReadWindow(WindowId window, WindowPicture& picture) const;
     // The frame the window manager announced for `window`; all 0 without one.
     Extents FrameExtents(WindowId window) const;
+    // Where the window is and how large; false when it is gone.
+    bool WindowPlace(WindowId window, Place& place) const;
+    // Its title as the program set it (UTF-8).
+    std::string Title(WindowId window) const;
+    // Alt+Enter as key events sent to the window.
+    void PressAltEnter(WindowId window) const;
 
 private:
     _XDisplay* display_ = nullptr;

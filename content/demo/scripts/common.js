@@ -6,13 +6,6 @@ var DIALOG_KEYS = [KEY_ENTER, KEY_SPACE];
 // Tiles of content/demo/art/tiles.png that the scripts change.
 var TILE_CHEST = 21, TILE_CHEST_OPEN = 22;
 
-// A map script tells the game script something by adding a frame hook that
-// names one of the game script's functions; the function runs at the next
-// map update and removes its hook again (see main.js).
-function TellGame(name) {
-  AddFrameHook(1, name);
-}
-
 // True once Enter or Space has been typed; other keys are dropped.
 function DialogKeyTyped() {
   while (KeysLeft()) {
@@ -64,16 +57,18 @@ function Say(speaker, pages) {
 }
 
 // A yes/no question: the question stays in its window while the player
-// chooses. True for yes.
-function Ask(question) {
+// chooses. True for yes; with `noFirst` the menu starts on "No".
+function Ask(question, noFirst) {
   var background = GrabImage(0, 0, GetScreenWidth(), GetScreenHeight());
   DrawDialog("", question, false);
   ClearKeyQueue();
   PlaySound("talk.wav");
   var menu = Menu();
-  menu.addItem("Yes");
-  menu.addItem("No");
-  var yes = menu.executeVertical(GetScreenWidth() - 88, 16, 64, 32, 16) == 0;
+  var answers = noFirst ? ["No", "Yes"] : ["Yes", "No"];
+  menu.addItem(answers[0]);
+  menu.addItem(answers[1]);
+  var chosen = menu.executeVertical(GetScreenWidth() - 88, 16, 64, 32, 16);
+  var yes = chosen >= 0 && answers[chosen] == "Yes";
   background.blit(0, 0);
   ClearKeyQueue();
   return yes;

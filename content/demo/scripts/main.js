@@ -5,18 +5,13 @@ Link("common.js");
 
 var SAVE_FILE = "demo.sav";
 var minutes = 8 * 60; // the clock starts at eight in the morning
-var world = NewWorld();
 var animationShown = false;
 var titlePicture = null; // the painted sky behind the title, made once
 
-// Where each map's chest is, and which flag of the world says it is open.
-var CHESTS = {
-  "town.rmp": { x: 22, y: 6, flag: "townChest" },
-  "field.rmp": { x: 37, y: 26, flag: "fieldChest" }
-};
-
+// The state of the world lives in Shared, where the map scripts read and
+// change it too: an opened chest stays open, a traveller who left is gone.
 function NewWorld() {
-  return { townChest: false, fieldChest: false };
+  return { townChest: false, fieldChest: false, travellerLeft: false };
 }
 
 function game() {
@@ -25,8 +20,8 @@ function game() {
     var choice = TitleScreen();
     if (choice == 0) {
       minutes = 8 * 60;
-      world = NewWorld();
-      StartGame("town.rmp");
+      Shared.world = NewWorld();
+      StartGame("town.rmp", "");
       ShowMap();
       Say("Aino", ["Morning already? The elder wanted to see us.",
                    "His house is the big one north of the road. Walk with the arrow keys, " +
@@ -41,9 +36,11 @@ function game() {
       }
       var times = save.read("saves", 0);
       minutes = save.read("minutes", 8 * 60);
-      world = { townChest: save.read("townChest", false),
-                fieldChest: save.read("fieldChest", false) };
-      StartGame(map);
+      Shared.world = NewWorld();
+      Shared.world.townChest = save.read("townChest", false);
+      Shared.world.fieldChest = save.read("fieldChest", false);
+      // The journey goes on where it was saved (older saves: at the map's start).
+      StartGame(map, save.read("entrance", ""));
       ShowMap();
       Say("", "Welcome back! You have saved " + times + (times == 1 ? " time." : " times."));
     } else {
@@ -60,7 +57,7 @@ function PlayUntilQuit() {
   while (true) {
     MapEngine();
     ShowMap();
-    if (Ask("Quit? Unsaved progress is lost")) return;
+    if (Ask("Quit? Unsaved progress is lost", true)) return;
   }
 }
 
@@ -114,53 +111,28 @@ function DrawTitleBackground() {
   return sky.createImage();
 }
 
-function StartGame(map) {
+// Enters `map` at its entrance of that name, or at its start for "".
+function StartGame(map, entrance) {
   ClearParty();
   AddPartyCharacter("hero.rss");
   AddPartyCharacter("companion.rss");
-  ChangeMap(map);
-  // The map's EnterMap asks for this at its first update; here it is done
-  // before anything is drawn.
-  RestoreWorld(map);
+  if (entrance != "") ChangeMap(map, entrance);
+  else ChangeMap(map);
   AddFrameHook(60, "Clock");
   BindKey(KEY_P, "Pause");
   ApplyDaylight(0);
 }
 
-// The world as the map shows it: an opened chest stays open.
-function RestoreWorld(map) {
-  var chest = CHESTS[map];
-  if (chest && world[chest.flag]) SetTile(chest.x, chest.y, 0, TILE_CHEST_OPEN);
-}
-
-// What the map scripts tell the game script (TellGame in common.js): each
-// runs once, at the map update after it was asked for.
-function EnteredTown() {
-  RemoveFrameHook("EnteredTown");
-  RestoreWorld("town.rmp");
-}
-function EnteredField() {
-  RemoveFrameHook("EnteredField");
-  RestoreWorld("field.rmp");
-}
-function OpenedTownChest() {
-  RemoveFrameHook("OpenedTownChest");
-  world.townChest = true;
-}
-function OpenedFieldChest() {
-  RemoveFrameHook("OpenedFieldChest");
-  world.fieldChest = true;
-}
-
-// The rune in the fields: the save holds the map, the time of day and the
-// chests opened so far.
+// The rune in the fields calls this (CallGameFunction in field.js): the
+// save holds the map and the entrance beside the rune, the time of day and
+// the chests opened so far.
 function SaveJourney() {
-  RemoveFrameHook("SaveJourney");
   var save = OpenFile(SAVE_FILE);
-  save.write("map", "field.rmp");
+  save.write("map", GetCurrentMap());
+  save.write("entrance", "rune");
   save.write("minutes", minutes);
-  save.write("townChest", world.townChest);
-  save.write("fieldChest", world.fieldChest);
+  save.write("townChest", Shared.world.townChest);
+  save.write("fieldChest", Shared.world.fieldChest);
   save.write("saves", save.read("saves", 0) + 1);
   save = null; // written to disk when the object is collected or the game ends
   PlaySound("save.wav");

@@ -8,8 +8,8 @@ var talkedToElder = false;
 function EnterMap() {
   // The companion walks a step behind, not on top of the hero.
   SetPartyPosition(GetPartyX(), GetPartyY());
-  // The game script knows whether the chest was opened before.
-  TellGame("EnteredTown");
+  // A chest opened before (in this journey or a saved one) stays open.
+  if (Shared.world.townChest) SetTile(CHEST_X, CHEST_Y, 0, TILE_CHEST_OPEN);
   // The guard walks three tiles east and back, for ever.
   SetPersonMode("guard", MOVEMENT_REPEATED);
   for (var i = 0; i < 48; i++) QueueCommand("guard", WALK_EAST, false);
@@ -35,7 +35,9 @@ function TalkElder() {
 
 function TalkVillager() {
   ShowMap();
-  Say("Villager", "Lovely weather for a walk. Mind the pond, it is deeper than it looks.");
+  // The game script keeps the time of day.
+  Say("Villager", "Lovely weather for a walk, and only " + CallGameFunction("TimeText") +
+      ". Mind the pond, it is deeper than it looks.");
 }
 
 function TalkGuard() {
@@ -61,7 +63,7 @@ function PondView() {
 function OpenChest() {
   if (GetTile(CHEST_X, CHEST_Y, 0) != TILE_CHEST) return;
   SetTile(CHEST_X, CHEST_Y, 0, TILE_CHEST_OPEN);
-  TellGame("OpenedTownChest");
+  Shared.world.townChest = true; // for the save, and for coming back
   PlaySound("chest.wav");
   ShowMap();
   Say("", "You found a silver key! It is cold and heavy.");

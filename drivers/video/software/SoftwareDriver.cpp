@@ -37,6 +37,13 @@ struct Display {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
     int scaleSetting = 0;
     bool fullscreen = false;
+    // The window's place and size when full screen began, and the screen
+    // size it showed: leaving full screen at that screen size gives them back.
+    SDL_Rect windowed{0, 0, 0, 0};
+    int windowedTop = 0; // the window manager's frame then
+    int windowedLeft = 0;
+    int windowedScreenWidth = 0;
+    int windowedScreenHeight = 0;
     // The screen size last told that its Scale does not fit.
     int warnedWidth = 0;
     int warnedHeight = 0;
@@ -106,6 +113,26 @@ void ApplyWindowMode(Display& display) {
         return;
     }
     SDL_SetWindowFullscreen(display.window, 0);
+    const SDL_Rect before = display.windowed;
+    display.windowed = SDL_Rect{0, 0, 0, 0};
+    if (before.w > 0 && display.windowedScreenWidth == screen.Width() &&
+        display.windowedScreenHeight == screen.Height()) {
+        SDL_SetWindowSize(display.window, before.w, before.h);
+        WaitUntilShownAtSize(display.window, before.w, before.h);
+        // The place is the inside's; SDL puts it there by the frame it knows,
+        // which comes back a little after full screen ends.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            int top = 0;
+            int left = 0;
+            SDL_PumpEvents();
+            if (SDL_GetWindowBordersSize(display.window, &top, &left, nullptr, nullptr) != 0 ||
+                (top == display.windowedTop && left == display.windowedLeft))
+                break;
+            SDL_Delay(10);
+        }
+        SDL_SetWindowPosition(display.window, before.x, before.y);
+        return;
+    }
     int scale = WindowScale(display, screen.Width(), screen.Height());
     SDL_SetWindowSize(display.window, screen.Width() * scale, screen.Height() * scale);
     SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -263,6 +290,15 @@ void ToggleFullscreen() {
     Display& display = TheDisplay();
     if (!display.window || !display.renderer)
         return;
+    if (!display.fullscreen) {
+        SDL_GetWindowPosition(display.window, &display.windowed.x, &display.windowed.y);
+        SDL_GetWindowSize(display.window, &display.windowed.w, &display.windowed.h);
+        if (SDL_GetWindowBordersSize(display.window, &display.windowedTop, &display.windowedLeft,
+                                     nullptr, nullptr) != 0)
+            display.windowedTop = display.windowedLeft = 0;
+        display.windowedScreenWidth = DriverScreen().Width();
+        display.windowedScreenHeight = DriverScreen().Height();
+    }
     display.fullscreen = !display.fullscreen;
     ApplyWindowModeAndSettle(display);
     Present(display);
