@@ -85,8 +85,10 @@ int Run(int argc, char** argv) {
     PrintMapTable();
     PrintMapSceneTable();
     PrintScriptTable();
-    if (idle)
+    if (idle) {
         RunIdleChecks();
+        RunWindowAndStartChecks();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,10 @@ void PrintScriptTable();
 // Runs the engine waiting in GetKey, Delay and MapEngine and prints the
 // share of one core each used.
 void RunIdleChecks();
+// The windowed driver's present against the headless one (under Xvfb), the
+// engine's start to its first frame and its end after the last save, and
+// the demo's first frame and resident memory.
+void RunWindowAndStartChecks();
 // Starts this program `starts` times, each running the 1920 x 1080 map
 // scene and the machine's own workloads, and prints the medians of every
 // start and their spread. Returns the exit code.

@@ -57,20 +57,8 @@ double RunOneEngineStart(const fs::path& root, std::string& printed) {
     const fs::path output = root / "output.txt";
     test::ChildProcess engine(root.string(), {"./engine", "-game", "scene"}, EngineEnvironment(),
                               output.string());
-    // The game takes about 2 s; a stuck engine (a script error waits for a
-    // key) is ended after 30.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (engine.Running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    engine.Stop();
-    printed = test::ReadText(output);
-    size_t line = printed.find("scene ");
-    double frames = 0, milliseconds = 0;
-    if (line == std::string::npos ||
-        std::sscanf(printed.c_str() + line, "scene %lf %lf", &frames, &milliseconds) != 2 ||
-        frames <= 0)
-        return 0;
-    return milliseconds * 1000 / frames;
+    // The game takes about 2 s.
+    return MicrosecondsPerFrame(engine, output, "scene", printed);
 }
 
 } // namespace

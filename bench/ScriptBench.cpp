@@ -125,9 +125,9 @@ struct ScriptWorld {
         entered = shell::EnterDirectory((dir.parent_path()).string());
         if (!entered || !script::InitScripting(&services))
             return;
-        host = std::make_unique<script::ScriptHost>();
+        host = script::MakeScriptHost();
         FilePtr file(std::fopen((dir / "bench.js").c_str(), "rb"));
-        ready = script::LoadAndRun(*host, "scripts/bench.js", std::move(file)) && !host->stop;
+        ready = script::LoadAndRun(*host, "scripts/bench.js", std::move(file)) && !host->Stopped();
     }
     ~ScriptWorld() {
         host.reset();
@@ -152,7 +152,7 @@ void BenchCall(benchmark::State& state, const char* function, double callsPerIte
         return;
     }
     for (auto _ : state)
-        if (!script::CallFunction(*world.host, function) || world.host->stop) {
+        if (!script::CallFunction(*world.host, function) || world.host->Stopped()) {
             static std::string text;
             text = script::FormatScriptError(*world.host);
             state.SkipWithError(text.c_str());

@@ -51,10 +51,15 @@ void PrintHelp(const std::string& program, const std::string& iniPath) {
                 program.c_str(), iniPath.c_str());
     settings::EngineConfig defaults = settings::DefaultEngineConfig();
     for (const settings::EngineSetting* s = settings::EngineSettingsBegin();
-         s != settings::EngineSettingsEnd(); ++s)
-        std::printf("  [%s] %s (default %s)\n      %s\n", s->section, s->key,
-                    s->text ? "first driver found" : settings::FormatSetting(*s, defaults).c_str(),
+         s != settings::EngineSettingsEnd(); ++s) {
+        std::string value = settings::FormatSetting(*s, defaults);
+        if (s->text == &settings::EngineConfig::driver)
+            value = "first driver found";
+        else if (value.empty())
+            value = "empty";
+        std::printf("  [%s] %s (default %s)\n      %s\n", s->section, s->key, value.c_str(),
                     s->help);
+    }
 }
 
 // Asks for every setting; an empty answer keeps the value shown, one the

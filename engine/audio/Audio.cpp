@@ -2,6 +2,12 @@
 // 1 SDL's default, 2 ALSA directly, anything else none. "None" is SDL's
 // dummy output, which mixes into nothing, so loading still works while
 // nothing is played; a real output that fails to open falls back to it.
+//
+// Opening an output can take SDL a tenth of a second (probing sound
+// servers and devices), so InitAudio opens it on a thread of its own and
+// returns at once. The first call that needs the open mixer waits for that
+// thread; MIDI music does not (MidiSynth takes the track over once the
+// mixer is open).
 #include "audio/Audio.h"
 
 #include "audio/AudioSettings.h"
@@ -9,11 +15,13 @@
 #include "audio/MusicPlayer.h"
 #include "audio/QuietSoundLibrary.h"
 #include "audio/SoundRing.h"
+#include "platform/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace talvex::audio {
 
@@ -32,6 +40,10 @@ struct AudioState {
     MusicPlayer music;
     QuietSoundLibrary quietAlsa;
     bool toldNoOutput = false; // the "no sound output" line is printed once
+    // The thread opening the mixer, until a call has waited for it.
+    std::thread opener;
+    bool opened = false; // what the opener achieved: the mixer is open
+    void (*startFailed)() = nullptr;
 };
 AudioState audio;
 
@@ -39,12 +51,20 @@ int ClampVolume(int volume) {
     return volume < 0 ? 0 : volume > 255 ? 255 : volume;
 }
 
+// Ends SDL's audio. Its slow part, ending the driver (ALSA's device watcher
+// may take 100 ms to stop), is done before the count of started subsystems
+// is changed, so the lock on those counts is held only briefly.
+void QuitAudioSubsystem() {
+    SDL_AudioQuit();
+    platform::EndSdlSubsystem(SDL_INIT_AUDIO);
+}
+
 // Starts SDL audio on `driver` (null: SDL's choice) and opens the mixer;
 // on failure SDL_GetError says why.
 bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     if (driver)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool started = platform::StartSdlSubsystem(SDL_INIT_AUDIO);
     if (driver)
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!started)
@@ -53,7 +73,7 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     if (Mix_OpenAudio(format.rate, sampleFormat, format.channels, kChunkFrames) != 0) {
         // Kept across the shutdown, which may set an error of its own.
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudioSubsystem();
         SDL_SetError("%s", why.c_str());
         return false;
     }
@@ -62,7 +82,41 @@ bool OpenMixer(const char* driver, const BaseSampleFormat& format) {
     return true;
 }
 
+// On the opener thread: a real output, else the dummy one, then the
+// decoders and the MIDI synthesiser.
+void OpenOutput(bool real, const char* driver, std::string soundFont) {
+    if (real) {
+        audio.quietAlsa.Silence();
+        if (!OpenMixer(driver, audio.format)) {
+            real = false;
+            if (!audio.toldNoOutput) {
+                audio.toldNoOutput = true;
+                std::fprintf(stderr, "no sound output: %s; playing without sound\n",
+                             SDL_GetError());
+            }
+        }
+    }
+    if (!real && !OpenMixer("dummy", audio.format))
+        return;
+    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_OPUS);
+    audio.music.AttachSynth(soundFont, real);
+    audio.soundEnabled = real;
+    audio.opened = true;
+}
+
+// Waits for the opener. When not even the dummy output opened, audio
+// start-up has failed: the handler start-up gave ends the program there.
+void FinishOpening() {
+    if (!audio.opener.joinable())
+        return;
+    audio.opener.join();
+    audio.open = audio.opened;
+    if (!audio.open && audio.startFailed)
+        audio.startFailed();
+}
+
 bool PlaySound(const std::string& path, FilePtr file, long size, int volume, bool absolute) {
+    FinishOpening();
     if (path.empty()) {
         audio.sounds.ReleaseAll();
         return true;
@@ -75,8 +129,9 @@ bool PlaySound(const std::string& path, FilePtr file, long size, int volume, boo
 
 } // namespace
 
-bool InitAudio(platform::PlatformWindow*, const AudioSettings& config) {
+bool InitAudio(platform::PlatformWindow*, const AudioSettings& config, void (*startFailed)()) {
     CloseAudio();
+    audio.startFailed = startFailed;
     audio.format.rate = config.bitRate;
     audio.format.channels = config.stereo ? 2 : 1;
     audio.format.eightBit = config.bitRate <= 11025;
@@ -93,52 +148,72 @@ bool InitAudio(platform::PlatformWindow*, const AudioSettings& config) {
         real = false;
         break;
     }
-    if (real) {
-        audio.quietAlsa.Silence();
-        if (!OpenMixer(driver, audio.format)) {
-            real = false;
-            if (!audio.toldNoOutput) {
-                audio.toldNoOutput = true;
-                std::fprintf(stderr, "no sound output: %s; playing without sound\n",
-                             SDL_GetError());
-            }
-        }
-    }
-    if (!real && !OpenMixer("dummy", audio.format))
-        return false;
-
-    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID |
-             MIX_INIT_OPUS);
-    ChooseSoundFont();
-    audio.open = true;
-    audio.soundEnabled = real;
     audio.soundVolume = ClampVolume(config.soundVolume);
     audio.musicVolume = ClampVolume(config.musicVolume);
+    audio.opened = false;
+    audio.soundEnabled = false;
+    // Calls made before the opener is done act as on an open mixer (MIDI
+    // music is handed over); FinishOpening settles it.
+    audio.open = true;
+    audio.music.PrepareSynth(audio.musicVolume);
+    try {
+        audio.opener = std::thread(OpenOutput, real, driver, config.soundFont);
+    } catch (const std::system_error&) {
+        OpenOutput(real, driver, config.soundFont);
+        audio.open = audio.opened;
+        return audio.open;
+    }
     return true;
 }
 
-void CloseAudio() {
+namespace {
+
+// Everything stopped and released; `closeDevice` also closes the output.
+void ReleaseAudio(bool closeDevice) {
+    FinishOpening();
     if (!audio.open)
         return;
     audio.music.StopAndRelease();
+    audio.music.DetachSynth();
     audio.sounds.ReleaseAll();
     Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio.quietAlsa.Release();
+    Mix_HaltMusic();
     audio.open = false;
     audio.soundEnabled = false;
+    // Closing waits for SDL's audio thread, which lets the output drain for
+    // two buffers' time (about 90 ms) before it ends. With everything halted
+    // and the synthesiser's hook gone it mixes only silence, and the
+    // process's end takes it.
+    if (!closeDevice)
+        return;
+    Mix_CloseAudio();
+    Mix_Quit();
+    QuitAudioSubsystem();
+    audio.quietAlsa.Release();
+}
+
+} // namespace
+
+void CloseAudio() {
+    ReleaseAudio(true);
+}
+
+void CloseAudioAtExit() {
+    ReleaseAudio(false);
 }
 
 bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
+    // MIDI goes to the synthesiser, which waits for the mixer by itself.
+    if (!IsMidiPath(path))
+        FinishOpening();
     // Also while sound is off the old track is released, so none piles up.
     audio.music.StopAndRelease();
     if (path.empty())
         return true;
     if (!audio.open || !audio.music.Load(path, std::move(file), size))
         return false;
-    if (audio.soundEnabled)
+    // The synthesiser plays only while the output is a real one.
+    if (audio.music.Kind() == MusicKind::Midi || audio.soundEnabled)
         audio.music.Start(audio.musicVolume);
     return true;
 }
@@ -152,10 +227,12 @@ bool AudioPlaySoundAbsolute(const std::string& path, int volume, FilePtr file, l
 }
 
 int AudioGetSoundVolume() {
+    FinishOpening();
     return audio.soundEnabled ? audio.soundVolume : 0;
 }
 
 void AudioSetSoundVolume(int volume) {
+    FinishOpening();
     if (!audio.soundEnabled)
         return;
     audio.soundVolume = ClampVolume(volume);
@@ -164,10 +241,12 @@ void AudioSetSoundVolume(int volume) {
 }
 
 int AudioGetMusicVolume() {
+    FinishOpening();
     return audio.soundEnabled ? audio.musicVolume : 0;
 }
 
 void AudioSetMusicVolume(int volume) {
+    FinishOpening();
     if (!audio.soundEnabled)
         return;
     audio.musicVolume = ClampVolume(volume);
@@ -175,22 +254,35 @@ void AudioSetMusicVolume(int volume) {
 }
 
 bool AudioIsSoundEnabled() {
+    FinishOpening();
     return audio.soundEnabled;
 }
 int AudioNextSoundSlot() {
+    FinishOpening();
     return audio.sounds.NextSlot();
 }
 std::string AudioSoundSlotPath(int slot) {
+    FinishOpening();
     return slot >= 0 && slot < SoundRing::kSlots ? audio.sounds.SlotPath(slot) : std::string();
 }
 bool AudioIsMusicLoaded() {
+    FinishOpening();
     return audio.music.IsLoaded();
 }
 bool AudioIsMusicPlaying() {
+    FinishOpening();
+    if (audio.music.Kind() == MusicKind::Midi)
+        return audio.music.IsPlaying() && audio.music.MidiSounds();
     return audio.music.IsPlaying() && Mix_PlayingMusic() != 0;
 }
 int AudioMusicKind() {
+    FinishOpening();
     return audio.music.IsLoaded() ? static_cast<int>(audio.music.Kind()) : -1;
+}
+
+std::string AudioMidiSoundFont() {
+    FinishOpening();
+    return audio.music.MidiSoundFont();
 }
 
 } // namespace talvex::audio

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace talvex::audio {
 
@@ -11,6 +12,7 @@ struct AudioSettings {
     bool stereo = true;    // [Audio] Stereo
     int soundVolume = 255; // [Audio] SoundVolume
     int musicVolume = 255; // [Audio] MusicVolume
+    std::string soundFont; // [Audio] SoundFont: General MIDI soundfont, empty for the default
 };
 
 } // namespace talvex::audio

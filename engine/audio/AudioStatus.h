@@ -13,5 +13,7 @@ bool AudioIsMusicLoaded();
 bool AudioIsMusicPlaying();
 // 0 compressed stream, 1 wave stream, 2 tracker module, 3 MIDI; -1 none.
 int AudioMusicKind();
+// The soundfont MIDI music plays with, once the first MIDI track loaded it.
+std::string AudioMidiSoundFont();
 
 } // namespace talvex::audio

@@ -4,7 +4,7 @@
 #include "common/MemoryGate.h"
 #include "platform/MessagePump.h"
 
-#include <cstdlib>
+#include <cstring>
 
 namespace talvex::audio {
 
@@ -22,30 +22,37 @@ Mix_MusicType CompressedType(SDL_RWops* stream) {
     return MUS_MP3;
 }
 
-bool FileExists(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file)
+// The whole region, for the synthesiser: MIDI files are small. Only a
+// standard MIDI file (its "MThd" header) is taken.
+bool ReadMidi(SDL_RWops* stream, long size, std::vector<uint8_t>& midi) {
+    if (size < 14)
         return false;
-    SDL_RWclose(file);
+    midi.resize(static_cast<size_t>(size));
+    if (SDL_RWread(stream, midi.data(), 1, midi.size()) != midi.size() ||
+        std::memcmp(midi.data(), "MThd", 4) != 0) {
+        midi.clear();
+        return false;
+    }
     return true;
 }
 
 } // namespace
 
-bool ChooseSoundFont() {
-    const char* given = std::getenv("SDL_SOUNDFONTS");
-    if (given && *given)
-        return true;
-    // Debian's fluid-soundfont-gm, through the alternatives link first.
-    static const char* const candidates[] = {
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    };
-    for (const char* path : candidates)
-        if (FileExists(path))
-            return Mix_SetSoundFonts(path) != 0;
-    return false;
+bool IsMidiPath(const std::string& path) {
+    return EndsWithNoCase(path, ".mid") || EndsWithNoCase(path, ".midi");
+}
+
+void MusicPlayer::PrepareSynth(int volume) {
+    synth_.SetVolume(volume);
+    synth_.Begin();
+}
+
+void MusicPlayer::AttachSynth(const std::string& soundFont, bool enabled) {
+    synth_.Attach(soundFont, enabled);
+}
+
+void MusicPlayer::DetachSynth() {
+    synth_.Detach();
 }
 
 bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
@@ -54,9 +61,17 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
     if (!stream_)
         return false;
     Mix_MusicType type = MUS_NONE;
-    if (EndsWithNoCase(path, ".mid") || EndsWithNoCase(path, ".midi")) {
+    if (IsMidiPath(path)) {
         kind_ = MusicKind::Midi;
-        type = MUS_MID;
+        // The synthesiser's soundfont is loaded once for the run, by its own
+        // thread; past a game's memory limit a track is given up as one
+        // that cannot be loaded, as other music is.
+        const bool read = ReadMidi(stream_.get(), size, midi_) && AdmitAllocation(0);
+        if (!read)
+            midi_.clear();
+        stream_.reset();
+        platform::DispatchPendingMessages();
+        return read;
     } else if (EndsWithNoCase(path, ".s3m") || EndsWithNoCase(path, ".mod") ||
                EndsWithNoCase(path, ".it") || EndsWithNoCase(path, ".xm")) {
         kind_ = MusicKind::Module;
@@ -69,11 +84,8 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
         type = CompressedType(stream_.get());
     }
     music_.reset(Mix_LoadMUSType_RW(stream_.get(), type, 0));
-    if (kind_ == MusicKind::Midi)
-        platform::DispatchPendingMessages();
-    // What the music holds (a MIDI sound font can take 100 MB and more) is
-    // known only once it is loaded; past a game's memory limit the music is
-    // given up as one that cannot be loaded.
+    // What the music holds is known only once it is loaded; past a game's
+    // memory limit the music is given up as one that cannot be loaded.
     if (!music_ || !AdmitAllocation(0)) {
         music_.reset();
         stream_.reset();
@@ -83,28 +95,40 @@ bool MusicPlayer::Load(const std::string& path, FilePtr file, long size) {
 }
 
 void MusicPlayer::Start(int volume) {
+    if (!midi_.empty()) {
+        synth_.SetVolume(volume);
+        synth_.Play(midi_);
+        playing_ = true;
+        platform::DispatchPendingMessages();
+        return;
+    }
     if (!music_)
         return;
     Mix_VolumeMusic(MixerVolume(volume));
     Mix_PlayMusic(music_.get(), -1);
     playing_ = true;
-    if (kind_ == MusicKind::Midi)
-        platform::DispatchPendingMessages();
 }
 
 void MusicPlayer::StopAndRelease() {
     if (playing_) {
-        Mix_HaltMusic();
-        playing_ = false;
-        if (kind_ == MusicKind::Midi)
+        if (kind_ == MusicKind::Midi) {
+            // Handed to the synthesiser's thread: no wait for the audio thread.
+            synth_.Stop();
             platform::DispatchPendingMessages();
+        } else {
+            Mix_HaltMusic();
+        }
+        playing_ = false;
     }
     music_.reset();
     stream_.reset();
+    midi_.clear();
 }
 
 void MusicPlayer::ApplyVolume(int volume) {
-    if (music_ && playing_)
+    if (!midi_.empty() && playing_)
+        synth_.SetVolume(volume);
+    else if (music_ && playing_)
         Mix_VolumeMusic(MixerVolume(volume));
 }
 

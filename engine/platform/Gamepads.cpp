@@ -1,6 +1,7 @@
 #include "platform/Gamepads.h"
 
 #include "platform/Joystick.h"
+#include "platform/SdlSubsystems.h"
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
@@ -125,7 +126,7 @@ bool StartGamepads() {
     GamepadState& state = State();
     if (state.started)
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (!StartSdlSubsystem(SDL_INIT_GAMECONTROLLER))
         return false;
     state.started = true;
     return true;
@@ -139,7 +140,7 @@ void StopGamepads() {
         SDL_GameControllerClose(entry.second.handle);
     state.controllers.clear();
     state.holders.fill(0);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    EndSdlSubsystem(SDL_INIT_GAMECONTROLLER);
     state.started = false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Joystick.h"
 
+#include "platform/SdlSubsystems.h"
+
 #include <SDL.h>
 
 namespace talvex::platform {
@@ -31,7 +33,7 @@ int AxisDirection(int position, int minimum, int maximum) {
 
 JoystickOpenResult OpenJoystick() {
     CloseJoystick();
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+    if (!StartSdlSubsystem(SDL_INIT_JOYSTICK))
         return JoystickOpenResult::NoDevices;
     joystick.subsystemStarted = true;
     if (SDL_NumJoysticks() <= 0) {
@@ -53,7 +55,7 @@ void CloseJoystick() {
         SDL_JoystickClose(joystick.device);
     joystick.device = nullptr;
     if (joystick.subsystemStarted)
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        EndSdlSubsystem(SDL_INIT_JOYSTICK);
     joystick.subsystemStarted = false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Gamepads.h"
+#include "platform/SdlSubsystems.h"
 #include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 
@@ -118,11 +119,11 @@ bool InitWindowSystem() {
     // for one only prints complaints.
     bool desktop =
         std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (desktop && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    if (desktop && StartSdlSubsystem(SDL_INIT_VIDEO))
         return true;
     for (const char* standIn : {"offscreen", "dummy"}) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, standIn);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        if (StartSdlSubsystem(SDL_INIT_VIDEO))
             return true;
     }
     return false;

@@ -79,11 +79,11 @@ public:
     // True while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }
-    // Not a slot: the game script's host, for map scripts that call its
+    // The game script's host, for map scripts that call its
     // functions; null while there is none.
     virtual ScriptHost* GameScript() { return nullptr; }
-    // Not a slot: after Exit or ExitMessage, wherever they ran, the game
-    // script ends silently at its next native call (ScriptHost::ending).
+    // After Exit or ExitMessage, wherever they ran, the game
+    // script ends silently at its next native call (ScriptHost::RequestEnd).
     virtual void EndGameScript() {}
 
     // Extensions of the map engine (where the party and the
@@ -103,7 +103,7 @@ public:
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
 
-    // Not slots: entrances, the party's direction and the loaded map's name.
+    // Entrances, the party's direction and the loaded map's name.
     virtual void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
         (void)entrance;
         ChangeMap(name);
@@ -112,7 +112,7 @@ public:
     virtual void SetPartyDirection(int direction) { (void)direction; }
     virtual std::string GetCurrentMap() { return {}; }
 
-    // Not slots: persons under script control, found by name (unknown
+    // Persons under script control, found by name (unknown
     // names change nothing). See map::MapSprites for what each does.
     virtual bool IsCommandQueueEmpty(const std::string& name) {
         (void)name;

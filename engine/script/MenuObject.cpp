@@ -29,7 +29,7 @@ std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height
     int chosen = vertical ? menu->ExecuteVertical(resources, x, y, width, height, step)
                           : menu->ExecuteHorizontal(resources, x, y, width, height, step);
     // True, as methods return, but while the game ends every script.
-    call.Return(!CallState().stoppingScripts);
+    call.Return(!ScriptsStopping());
     return chosen;
 }
 

@@ -5,7 +5,7 @@ namespace talvex::script {
 namespace native_binding {
 
 void ReportNativeException(JSContext* cx, const char* name, const char* what) {
-    ReportScriptError(HostOf(cx), std::string(name) + ": " + what);
+    HostOf(cx).ReportError(std::string(name) + ": " + what);
 }
 
 } // namespace native_binding

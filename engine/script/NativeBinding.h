@@ -29,7 +29,7 @@
 //   - returns the negation of the host's stop flag for a global function,
 //     true for a method (TALVEX_METHOD), or what the native asked for with
 //     NativeCall::Fail / NativeCall::Return; false, whatever the native
-//     asked, in a host that is ending (see ScriptHost::ending).
+//     asked, in a host that is ending (see ScriptHost::RequestEnd).
 // A method's entry names the script name and the name its messages use:
 //   TALVEX_METHOD("blit", "tvImageBlit", ImageBlit, Frame::Draws)
 #include "common/Color.h"
@@ -58,18 +58,24 @@ public:
     JSContext* const cx;
     JS::CallArgs& args;
 
+    // The host the script runs in: what a native asks of it (an error
+    // report, the stop flag, the frame timing, the linked files).
     ScriptHost& Host() const { return HostOf(cx); }
     // Ends the script's run: the call returns false (after an exit request,
     // a failed evaluation, or an error already reported).
     void Fail() { Return(false); }
     // The call returns `ok` whatever the stop flag says.
     void Return(bool ok) {
-        decided = true;
-        outcome = ok;
+        decided_ = true;
+        outcome_ = ok;
     }
+    // Whether the native decided what the call returns, and what.
+    bool Decided() const { return decided_; }
+    bool Outcome() const { return outcome_; }
 
-    bool decided = false;
-    bool outcome = true;
+private:
+    bool decided_ = false;
+    bool outcome_ = true;
 };
 
 namespace native_binding {
@@ -170,7 +176,7 @@ bool Run(NativeCall& call, std::tuple<A...>*, std::index_sequence<I...>) {
     std::tuple<A...> values{Argument<A>::From(call.cx, call.args.get(I))...};
     if constexpr (Rule == Frame::Draws) {
         static_assert(std::is_void_v<Result>, "a native that draws returns nothing");
-        if (!call.Host().drawEnabled)
+        if (!call.Host().DrawEnabled())
             return true;
     }
     if constexpr (std::is_void_v<Result>) {
@@ -205,10 +211,10 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
         return false;
     }
     // A game script that is ending stops at every native, methods included.
-    if (call.Host().ending)
+    if (call.Host().EndRequested())
         return false;
-    if (call.decided)
-        return call.outcome;
+    if (call.Decided())
+        return call.Outcome();
     if constexpr (IsMethod)
         return true;
     else

@@ -11,8 +11,8 @@
 namespace talvex::script {
 
 bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const char* name) {
-    ReportScriptError(HostOf(cx), std::string(name) + " called with less than " +
-                                      std::to_string(count) + " parameters");
+    HostOf(cx).ReportError(std::string(name) + " called with less than " + std::to_string(count) +
+                           " parameters");
     args.rval().setNull();
     return false;
 }

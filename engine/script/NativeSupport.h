@@ -1,18 +1,27 @@
 #pragma once
-// What every native function uses: the host and the running game, the
-// argument-count check, argument conversions, results, and script objects
-// that own an engine resource.
+// What the binding (NativeBinding.h) and the natives share: the host and the
+// running game, the argument-count check, argument conversions, results, and
+// script objects that own an engine resource.
 //
-// A native follows one pattern:
+// A native is not written against the script engine's calling convention.
+// It is a plain function over converted arguments, bound by one entry in
+// its family's table, and the binding does the count, the conversions, the
+// frame skip, the result and the return value:
 //
-//   bool MyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-//       JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-//       if (!RequireArgs(cx, args, 1, "MyNative"))  // also with 0: sets the
-//           return false;                            // result to undefined
-//       std::string name = ArgString(cx, args[0]);
-//       Services().Something(name);
-//       return Finish(cx);                           // !stop
+//   // In NativesScreen.cpp
+//   void DrawText(NativeCall&, int x, int y, const std::string& text) {
+//       Services().GetFont().DrawText(x, y, text);
 //   }
+//   const JSFunctionSpec ScreenNatives[] = {
+//       ...
+//       TALVEX_NATIVE("DrawText", DrawText, Frame::Draws),
+//       JS_FS_END,
+//   };
+//
+// The native reaches the running game through Services() and the host its
+// script runs in through call.Host() (the ScriptHost interface: ReportError,
+// Stopped, Timing / SetTiming, the linked files). The conversions below are
+// the rules the binding applies to each argument.
 //
 // Rooting: each host's global is held by a JS::PersistentRootedObject inside
 // the host and released when the host is destroyed; everything a script
@@ -38,36 +47,13 @@ namespace talvex::script {
 class EngineServices;
 class ScriptFiles;
 
-// What every native call reads: the running game, and the host found
-// last with the realm it was found for (each host's global has a realm of
-// its own). The script runtime clears the pair whenever a host loses its
-// environment, so a realm never leads to a host that is gone.
-struct NativeCallState {
-    EngineServices* services = nullptr;
-    bool stoppingScripts = false; // see SetScriptsStopping
-    JS::Realm* lastRealm = nullptr;
-    ScriptHost* lastHost = nullptr;
-};
-inline NativeCallState& CallState() {
-    static NativeCallState state;
-    return state;
-}
-
-// The host whose global the running native belongs to, found through the
-// global when the realm is not the last one seen. A host destroyed while
-// its script still runs gives a stand-in host that has stopped.
-ScriptHost& FindHost(JSContext* cx);
-inline ScriptHost& HostOf(JSContext* cx) {
-    const NativeCallState& state = CallState();
-    JS::Realm* realm = js::GetContextRealm(cx);
-    if (realm && realm == state.lastRealm)
-        return *state.lastHost;
-    return FindHost(cx);
-}
+// The host whose global the running native belongs to. A host destroyed
+// while its script still runs gives a stand-in host that has stopped.
+ScriptHost& HostOf(JSContext* cx);
 // The running game.
 [[noreturn]] void NoRunningGame();
 inline EngineServices& Services() {
-    EngineServices* services = CallState().services;
+    EngineServices* services = RunningGameServices();
     if (!services)
         NoRunningGame();
     return *services;
@@ -100,9 +86,11 @@ inline bool RequireArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const
 // While the game ends every script (SetScriptsStopping) it is false too, so
 // the script ends at the native without an error.
 // After Exit or ExitMessage the game script's host is ending: false there.
+inline bool Finish(const ScriptHost& host) {
+    return !host.Stopped() && !host.EndRequested() && !ScriptsStopping();
+}
 inline bool Finish(JSContext* cx) {
-    const ScriptHost& host = HostOf(cx);
-    return !host.stop && !host.ending && !CallState().stoppingScripts;
+    return Finish(HostOf(cx));
 }
 
 // Conversions: an object or null gives 0 / false / the empty text; any other

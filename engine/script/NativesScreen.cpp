@@ -19,25 +19,13 @@ namespace talvex::script {
 
 namespace {
 
-graphics::FrameTiming TimingOf(const ScriptHost& host) {
-    return graphics::FrameTiming{host.frameRate, host.drawEnabled, host.skippedFrames,
-                                 host.nextFrameTime};
-}
-
-void StoreTiming(ScriptHost& host, const graphics::FrameTiming& timing) {
-    host.frameRate = timing.frameRate;
-    host.drawEnabled = timing.drawEnabled;
-    host.skippedFrames = timing.skippedFrames;
-    host.nextFrameTime = timing.nextFrameTime;
-}
-
 void FlipScreen(NativeCall& call) {
     ScriptHost& host = call.Host();
-    graphics::FrameTiming timing = TimingOf(host);
+    graphics::FrameTiming timing = host.Timing();
     graphics::FlipFrame(timing, graphics::FrameClock{platform::GetMilliseconds,
                                                      [] { platform::WaitSlice(1); },
                                                      graphics::PresentFrame});
-    StoreTiming(host, timing);
+    host.SetTiming(timing);
 }
 
 void SetClippingRectangle(NativeCall&, int x, int y, int width, int height) {
@@ -50,13 +38,13 @@ void ApplyColorMask(NativeCall&, RGBA color) {
 
 void SetFrameRate(NativeCall& call, int rate) {
     ScriptHost& host = call.Host();
-    graphics::FrameTiming timing = TimingOf(host);
+    graphics::FrameTiming timing = host.Timing();
     graphics::StartFrameRate(timing, rate, platform::GetMilliseconds());
-    StoreTiming(host, timing);
+    host.SetTiming(timing);
 }
 
 int GetFrameRate(NativeCall& call) {
-    return call.Host().frameRate;
+    return call.Host().FrameRate();
 }
 
 int GetScreenWidth(NativeCall&) {
@@ -80,7 +68,7 @@ JSObject* LoadImage(NativeCall& call, const std::string& name) {
 }
 
 JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
-    if (call.Host().frameRate != 0) {
+    if (call.Host().FrameRate() != 0) {
         Services().ExitWithMessage(
             "GrabImage() should never be called if SetFrameRate() is non-zero");
         call.Fail();

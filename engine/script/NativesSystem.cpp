@@ -19,11 +19,11 @@ void Link(NativeCall& call, const std::string& name) {
     ScriptHost& host = call.Host();
     // The main script's entry carries its folder; naming it links nothing
     // again either.
-    for (const std::string& linked : host.linkedFiles)
+    for (const std::string& linked : host.LinkedFiles())
         if (CompareNoCase(linked, name) == 0 || CompareNoCase(linked, "scripts/" + name) == 0)
             return call.Return(true); // the result stays undefined
     // Remembered first, so a file that fails is not tried again.
-    host.linkedFiles.push_back(name);
+    host.AddLinkedFile(name);
 
     std::string path = "scripts/" + name;
     FilePtr file = Files().OpenScriptFile(path);

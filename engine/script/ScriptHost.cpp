@@ -1,5 +1,5 @@
-#include "script/ScriptHost.h"
-
+// The SpiderMonkey host (SpiderMonkeyHost.h), the one script context of the
+// running game, and what natives find through it (NativeSupport.h).
 #include "platform/HeapUse.h"
 #include "platform/MessagePump.h"
 #include "script/EngineServices.h"
@@ -8,6 +8,7 @@
 #include "script/ScriptConstants.h"
 #include "script/ScriptMemory.h"
 #include "script/ScriptText.h"
+#include "script/SpiderMonkeyHost.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -32,9 +33,23 @@ namespace talvex::script {
 
 // The script engine's side of a host. The global is rooted here for the
 // host's life; the host pointer sits in the global's first application slot.
-struct ScriptHost::Environment {
+struct SpiderMonkeyHost::Environment {
     Environment(JSContext* cx, JSObject* object) : global(cx, object) {}
     JS::PersistentRootedObject global;
+    int branchCounter = 0; // interrupts since the last collection
+};
+
+// The implementation's way to the host's own state.
+struct HostAccess {
+    static void Capture(SpiderMonkeyHost& host, const ScriptError& error) {
+        host.CaptureError(error);
+    }
+    static std::unique_ptr<SpiderMonkeyHost::Environment>& EnvironmentOf(SpiderMonkeyHost& host) {
+        return host.environment_;
+    }
+    static SpiderMonkeyHost::Environment* FindEnvironment(const SpiderMonkeyHost& host) {
+        return host.environment_.get();
+    }
 };
 
 namespace {
@@ -85,9 +100,20 @@ private:
 
 // The one script context of the running game.
 struct Runtime {
-    JSContext* cx = nullptr; // the running game's services are in CallState()
+    JSContext* cx = nullptr;
+    EngineServices* services = nullptr; // the running game's
+    bool stoppingScripts = false;       // see SetScriptsStopping
     std::unique_ptr<InterruptTicker> ticker;
-    std::set<ScriptHost*> hosts; // hosts that hold an environment
+    std::set<SpiderMonkeyHost*> hosts; // hosts that hold an environment
+    // The host found last by a native, with the realm it was found for
+    // (each host's global has a realm of its own); cleared whenever a host
+    // loses its environment, so a realm never leads to a host that is gone.
+    JS::Realm* lastRealm = nullptr;
+    SpiderMonkeyHost* lastHost = nullptr;
+    // What the natives of a host destroyed while its script still runs see:
+    // a host that has stopped, so the rest of that script ends quietly.
+    std::unique_ptr<SpiderMonkeyHost> detached;
+    std::unique_ptr<GameMemory> memory; // the game's limit, made with the context
     int interruptsSinceCloseCheck = 0;
     uint32_t maxHeapBytes = DefaultMaxHeapBytes; // for contexts made from now on
     // The object every script environment of the game shares, in a realm of
@@ -100,26 +126,20 @@ Runtime& TheRuntime() {
     return runtime;
 }
 
-ScriptHost* HostOfGlobal(JSObject* global) {
+SpiderMonkeyHost* HostOfGlobal(JSObject* global) {
     if (!global || JS::GetClass(global) != &GlobalClass)
         return nullptr;
-    return JS::GetMaybePtrFromReservedSlot<ScriptHost>(global, HostSlot);
+    return JS::GetMaybePtrFromReservedSlot<SpiderMonkeyHost>(global, HostSlot);
 }
 
-// The first error wins; a native's ReportScriptError overwrites.
-void CaptureError(ScriptHost& host, const std::string& message, const std::string& file, int line,
-                  const std::string& source, int tokenOffset) {
-    if (host.stop)
-        return;
-    host.stop = true;
-    host.errorMessage = message;
-    host.errorFile = file;
-    host.errorLine = line;
-    host.errorSource = source;
-    host.errorTokenOffset = tokenOffset;
+// The first error wins; a native's ReportError overwrites.
+void CaptureError(SpiderMonkeyHost& host, const std::string& message, const std::string& file,
+                  int line, const std::string& source, int tokenOffset) {
+    HostAccess::Capture(host, ScriptError{message, file, line, source, tokenOffset});
 }
 
-void CaptureReport(ScriptHost& host, const std::string& message, const JSErrorReport* report) {
+void CaptureReport(SpiderMonkeyHost& host, const std::string& message,
+                   const JSErrorReport* report) {
     std::string file = report && report->filename ? report->filename : "";
     int line = report ? static_cast<int>(report->lineno) : 0;
     std::string source;
@@ -140,7 +160,7 @@ void CaptureReport(ScriptHost& host, const std::string& message, const JSErrorRe
 void OnWarning(JSContext*, JSErrorReport*) {}
 
 // Takes the pending exception, if any, as the host's error.
-void CapturePendingException(JSContext* cx, ScriptHost& host) {
+void CapturePendingException(JSContext* cx, SpiderMonkeyHost& host) {
     if (!JS_IsExceptionPending(cx))
         return;
     JS::ExceptionStack stack(cx);
@@ -151,7 +171,8 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
     }
     // An out-of-memory error carries no place of its own; the script engine
     // told where it ran out when it did.
-    OutOfMemorySite site = TakeOutOfMemorySite();
+    GameMemory* memory = TheRuntime().memory.get();
+    OutOfMemorySite site = memory ? memory->TakeOutOfMemorySite() : OutOfMemorySite();
     JS::ErrorReportBuilder builder(cx);
     if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
         JS_ClearPendingException(cx);
@@ -177,7 +198,7 @@ void CapturePendingException(JSContext* cx, ScriptHost& host) {
 bool OnInterrupt(JSContext* cx) {
     platform::ScriptEngineScope engineCode(false);
     Runtime& runtime = TheRuntime();
-    EngineServices* services = CallState().services;
+    EngineServices* services = runtime.services;
     if (services && services->ShouldStopScripts())
         return false;
     if (++runtime.interruptsSinceCloseCheck >= 8) {
@@ -187,13 +208,15 @@ bool OnInterrupt(JSContext* cx) {
     // A game full even after a collection ends with the out-of-memory
     // error at once (near its limit the collector would otherwise run on
     // almost every allocation, and the script crawl for minutes).
-    if (GameMemoryExhausted()) {
+    if (runtime.memory && runtime.memory->Exhausted()) {
         JS_ReportOutOfMemory(cx);
         return false;
     }
-    ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
-    if (host && host->branchCounter++ >= 256) {
-        host->branchCounter = 0;
+    SpiderMonkeyHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
+    SpiderMonkeyHost::Environment* environment =
+        host ? HostAccess::FindEnvironment(*host) : nullptr;
+    if (environment && environment->branchCounter++ >= 256) {
+        environment->branchCounter = 0;
         JS_GC(cx);
     }
     return true;
@@ -210,21 +233,20 @@ bool Evaluate(JSContext* cx, const std::u16string& text, const std::string& file
     return JS::Evaluate(cx, options, source, result);
 }
 
-void DropEnvironment(ScriptHost& host) {
+void DropEnvironment(SpiderMonkeyHost& host) {
     Runtime& runtime = TheRuntime();
-    if (!host.environment)
+    std::unique_ptr<SpiderMonkeyHost::Environment>& environment = HostAccess::EnvironmentOf(host);
+    if (!environment)
         return;
     runtime.hosts.erase(&host);
-    NativeCallState& state = CallState();
-    state.lastRealm = nullptr;
-    state.lastHost = nullptr;
-    JS::SetReservedSlot(host.environment->global, HostSlot, JS::UndefinedValue());
-    host.environment.reset();
+    runtime.lastRealm = nullptr;
+    runtime.lastHost = nullptr;
+    JS::SetReservedSlot(environment->global, HostSlot, JS::UndefinedValue());
+    environment.reset();
 }
 
-// A new host's environment: the global object, the natives, Color and the
-// script constants.
-bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
+// The global with the natives, Color and the constants.
+bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
     JS::RealmOptions options;
     JS::RootedObject global(
         cx, JS_NewGlobalObject(cx, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
@@ -232,7 +254,7 @@ bool MakeEnvironment(JSContext* cx, ScriptHost& host) {
         return false;
     JSAutoRealm realm(cx, global);
     JS::SetReservedSlot(global, HostSlot, JS::PrivateValue(&host));
-    host.environment = std::make_unique<ScriptHost::Environment>(cx, global);
+    HostAccess::EnvironmentOf(host) = std::make_unique<SpiderMonkeyHost::Environment>(cx, global);
     TheRuntime().hosts.insert(&host);
 
     if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
@@ -285,11 +307,13 @@ bool StartScriptEngine() {
 
 } // namespace
 
-ScriptHost::ScriptHost() = default;
+SpiderMonkeyHost::SpiderMonkeyHost() = default;
 
-ScriptHost::~ScriptHost() {
+SpiderMonkeyHost::~SpiderMonkeyHost() {
+    if (!environment_)
+        return;
     JSContext* cx = TheRuntime().cx;
-    if (!environment || !cx)
+    if (!cx)
         return;
     DropEnvironment(*this);
     // Nothing holds the global now: collecting runs the finalizers of the
@@ -297,11 +321,15 @@ ScriptHost::~ScriptHost() {
     JS_GC(cx);
 }
 
+std::unique_ptr<ScriptHost> MakeScriptHost() {
+    return std::make_unique<SpiderMonkeyHost>();
+}
+
 bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes) {
     Runtime& runtime = TheRuntime();
     if (runtime.cx)
         FinishScripting();
-    CallState().services = services;
+    runtime.services = services;
     static bool engineReady = StartScriptEngine();
     if (!engineReady)
         return false;
@@ -319,7 +347,7 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     JS::ContextOptionsRef(cx).setWasm(false);
     JS::SetWarningReporter(cx, OnWarning);
     JS_AddInterruptCallback(cx, OnInterrupt);
-    StartGameMemory(cx, maxHeapBytes);
+    runtime.memory = std::make_unique<GameMemory>(cx, maxHeapBytes);
     runtime.cx = cx;
     runtime.ticker = std::make_unique<InterruptTicker>(cx);
     return true;
@@ -337,41 +365,42 @@ bool FinishScripting() {
     Runtime& runtime = TheRuntime();
     runtime.ticker.reset();
     runtime.shared.reset();
-    StopGameMemory();
+    runtime.memory.reset();
     // Hosts outliving the context keep their fields but lose the script side.
-    std::vector<ScriptHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
-    for (ScriptHost* host : hosts)
+    std::vector<SpiderMonkeyHost*> hosts(runtime.hosts.begin(), runtime.hosts.end());
+    for (SpiderMonkeyHost* host : hosts)
         DropEnvironment(*host);
+    runtime.detached.reset();
     if (runtime.cx)
         JS_DestroyContext(runtime.cx); // runs the last finalizers
     runtime.cx = nullptr;
-    CallState().services = nullptr;
+    runtime.services = nullptr;
     return true;
 }
 
 EngineServices* RunningGameServices() {
-    return CallState().services;
+    return TheRuntime().services;
 }
 
 bool IsScriptingReady() {
     return TheRuntime().cx != nullptr;
 }
 
-bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
-    host.linkedFiles.push_back(path);
+bool SpiderMonkeyHost::LoadAndRun(const std::string& path, FilePtr stream) {
+    AddLinkedFile(path);
     Runtime& runtime = TheRuntime();
     JSContext* cx = runtime.cx;
-    if (!cx || host.environment)
+    if (!cx || environment_)
         return false;
-    if (!MakeEnvironment(cx, host))
+    if (!MakeEnvironment(cx, *this))
         return false;
 
     bool ran = false;
     {
-        JS::RootedObject global(cx, host.environment->global);
+        JS::RootedObject global(cx, environment_->global);
         JSAutoRealm realm(cx, global);
         if (stream) {
-            EngineServices* services = CallState().services;
+            EngineServices* services = runtime.services;
             uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
             std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
             platform::ScriptEngineScope running(true);
@@ -386,29 +415,29 @@ bool LoadAndRun(ScriptHost& host, const std::string& path, FilePtr stream) {
                 ran = JS_ExecuteScript(cx, script, &result);
             }
             if (!ran)
-                CapturePendingException(cx, host);
+                CapturePendingException(cx, *this);
         } else {
-            CaptureError(host, "File " + path + " not found", "", 0, "", 0);
+            CaptureError(ScriptError{"File " + path + " not found", "", 0, "", 0});
         }
     }
     if (ran)
         return true;
-    DropEnvironment(host);
+    DropEnvironment(*this);
     JS_GC(cx);
-    if (host.stop) {
-        if (EngineServices* services = CallState().services)
-            services->ExitWithMessage(FormatScriptError(host));
+    if (Stopped()) {
+        if (EngineServices* services = runtime.services)
+            services->ExitWithMessage(FormatScriptError(*this));
         return true;
     }
     return false;
 }
 
-bool CallFunction(ScriptHost& host, const std::string& name) {
+bool SpiderMonkeyHost::CallFunction(const std::string& name) {
     Runtime& runtime = TheRuntime();
     JSContext* cx = runtime.cx;
-    if (!cx || !host.environment)
+    if (!cx || !environment_)
         return false;
-    JS::RootedObject global(cx, host.environment->global);
+    JS::RootedObject global(cx, environment_->global);
     JSAutoRealm realm(cx, global);
     JS::RootedValue function(cx);
     if (!JS_GetProperty(cx, global, name.c_str(), &function)) {
@@ -424,22 +453,26 @@ bool CallFunction(ScriptHost& host, const std::string& name) {
         called = JS_CallFunctionValue(cx, global, function, JS::HandleValueArray::empty(), &result);
     }
     if (!called)
-        CapturePendingException(cx, host);
-    EngineServices* services = CallState().services;
-    if (host.stop && services)
-        services->ExitWithMessage(FormatScriptError(host));
+        CapturePendingException(cx, *this);
+    EngineServices* services = runtime.services;
+    if (Stopped() && services)
+        services->ExitWithMessage(FormatScriptError(*this));
     return true;
 }
 
 void SetScriptsStopping(bool stopping) {
-    CallState().stoppingScripts = stopping;
+    TheRuntime().stoppingScripts = stopping;
 }
 
-bool HasFunction(ScriptHost& host, const std::string& name) {
+bool ScriptsStopping() {
+    return TheRuntime().stoppingScripts;
+}
+
+bool SpiderMonkeyHost::HasFunction(const std::string& name) {
     JSContext* cx = TheRuntime().cx;
-    if (!cx || !host.environment)
+    if (!cx || !environment_)
         return true;
-    JS::RootedObject global(cx, host.environment->global);
+    JS::RootedObject global(cx, environment_->global);
     JSAutoRealm realm(cx, global);
     JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
     JS::RootedObject holder(cx);
@@ -453,21 +486,13 @@ bool HasFunction(ScriptHost& host, const std::string& name) {
     return !found.hasValue() || !found.value().isUndefined();
 }
 
-// A native's report names the script line that called it, so the author
-// can find the call; without a script running, file and line stay empty.
-void ReportScriptError(ScriptHost& host, const std::string& text) {
-    host.stop = true;
-    host.errorMessage = text;
-    host.errorFile.clear();
-    host.errorLine = 0;
-    host.errorSource.clear();
-    host.errorTokenOffset = 0;
+void SpiderMonkeyHost::CallerPlace(std::string& file, int& line) const {
     JSContext* cx = TheRuntime().cx;
-    JS::AutoFilename file;
-    unsigned line = 0;
-    if (cx && JS::DescribeScriptedCaller(cx, &file, &line)) {
-        host.errorFile = file.get() ? file.get() : "";
-        host.errorLine = static_cast<int>(line);
+    JS::AutoFilename name;
+    unsigned number = 0;
+    if (cx && JS::DescribeScriptedCaller(cx, &name, &number)) {
+        file = name.get() ? name.get() : "";
+        line = static_cast<int>(number);
     }
 }
 
@@ -484,26 +509,24 @@ std::string RunningScriptPosition() {
     return name + ":" + std::to_string(line + 1 - FirstScriptLine);
 }
 
-std::string FormatScriptError(const ScriptHost& host) {
-    return "Script error in '" + host.errorFile + "', line: " + std::to_string(host.errorLine) +
-           "\n\n" + host.errorMessage + "\n" + host.errorSource + "\n";
-}
-
 // --- Native support ---------------------------------------------------------
 
-ScriptHost& FindHost(JSContext* cx) {
-    ScriptHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
+ScriptHost& HostOf(JSContext* cx) {
+    Runtime& runtime = TheRuntime();
+    JS::Realm* realm = js::GetContextRealm(cx);
+    if (realm && realm == runtime.lastRealm)
+        return *runtime.lastHost;
+    SpiderMonkeyHost* host = HostOfGlobal(JS::CurrentGlobalOrNull(cx));
     if (host) {
-        NativeCallState& state = CallState();
-        state.lastRealm = js::GetContextRealm(cx);
-        state.lastHost = host;
+        runtime.lastRealm = realm;
+        runtime.lastHost = host;
         return *host;
     }
-    // A host destroyed while its script still runs: its natives see a host
-    // that has stopped, so the rest of that script ends quietly.
-    static ScriptHost detached;
-    detached.stop = true;
-    return detached;
+    if (!runtime.detached) {
+        runtime.detached = std::make_unique<SpiderMonkeyHost>();
+        CaptureError(*runtime.detached, "", "", 0, "", 0);
+    }
+    return *runtime.detached;
 }
 
 void NoRunningGame() {
@@ -559,7 +582,10 @@ bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name
 #endif
 
 JSObject* HostGlobal(const ScriptHost& host) {
-    return host.environment ? host.environment->global.get() : nullptr;
+    const auto* spiderMonkey = dynamic_cast<const SpiderMonkeyHost*>(&host);
+    SpiderMonkeyHost::Environment* environment =
+        spiderMonkey ? HostAccess::FindEnvironment(*spiderMonkey) : nullptr;
+    return environment ? environment->global.get() : nullptr;
 }
 
 bool EvaluateScriptText(JSContext* cx, const std::string& fileName, const std::string& source,

@@ -9,20 +9,15 @@
 // allocation): the script then ends with the script engine's out-of-memory
 // error, and an allocation of the engine's own fails where it would fail
 // on a full machine.
+#include "common/MemoryGate.h"
+
 #include <cstddef>
 #include <string>
+#include <thread>
 
 struct JSContext;
 
 namespace talvex::script {
-
-// Starts the limit for `cx`, counting from what is in use now.
-void StartGameMemory(JSContext* cx, size_t limitBytes);
-// Ends it; allocations are admitted again without a check.
-void StopGameMemory();
-// Asked on every interrupt: true when the game is full even after a
-// collection.
-bool GameMemoryExhausted();
 
 // The script line at which the script engine last ran out of memory, taken
 // once (the report of an out-of-memory error carries no file or line).
@@ -31,6 +26,47 @@ struct OutOfMemorySite {
     std::string file;
     int line = 0;
 };
-OutOfMemorySite TakeOutOfMemorySite();
+
+// The limit of one game, owned by its script runtime: made with the
+// context, it counts from what is in use then and is the engine's memory
+// gate until it goes; allocations are admitted again without a check after.
+class GameMemory final : public MemoryGate {
+public:
+    GameMemory(JSContext* cx, size_t limitBytes);
+    ~GameMemory() override;
+    GameMemory(const GameMemory&) = delete;
+    GameMemory& operator=(const GameMemory&) = delete;
+
+    // The engine's own allocations: admitted while they fit; a game that
+    // would be full first has its garbage collected (dropped surfaces and
+    // images free their pixels then), on the game's thread and outside a
+    // collection only.
+    bool Admit(size_t bytes) override;
+    // Asked on every interrupt: true when the game is full even after a
+    // collection.
+    bool Exhausted();
+    OutOfMemorySite TakeOutOfMemorySite();
+
+    // Filled inside the script engine's out-of-memory report, where nothing
+    // may allocate: fixed storage.
+    struct RecordedSite {
+        bool known = false;
+        char file[512] = {};
+        unsigned line = 0;
+    };
+
+private:
+    size_t InUse() const;
+    size_t Used() const;
+    bool Fits(size_t bytes) const;
+    void Collect();
+    void UpdateCeiling();
+
+    JSContext* cx_;
+    size_t full_;
+    size_t baseline_;
+    std::thread::id thread_;
+    RecordedSite site_;
+};
 
 } // namespace talvex::script

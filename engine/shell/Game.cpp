@@ -124,7 +124,7 @@ bool Game::LoadGame() {
 
     EmptyParty();
 
-    host_ = std::make_unique<script::ScriptHost>();
+    host_ = script::MakeScriptHost();
     std::string path = "scripts/" + script;
     if (!script::LoadAndRun(*host_, path, files_.OpenScriptFile(path))) {
         host_.reset();
@@ -188,7 +188,7 @@ void Game::ExitGame() {
 
 void Game::EndGameScript() {
     if (host_)
-        host_->ending = true;
+        host_->RequestEnd();
 }
 
 // The last message is the one shown, so each goes to standard error when it

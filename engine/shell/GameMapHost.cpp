@@ -92,7 +92,7 @@ void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& n
                                 const std::string& use) {
     if (name.empty() || script::HasFunction(script, name))
         return;
-    const std::string path = script.linkedFiles.empty() ? "" : script.linkedFiles.front();
+    const std::string path = script.MainScript();
     if (!warned_.insert(path + '\n' + name).second)
         return;
     std::fprintf(stderr, "warning: %s has no function '%s' (%s)\n", path.c_str(), name.c_str(),
@@ -102,7 +102,7 @@ void GameMapHost::CheckFunction(script::ScriptHost& script, const std::string& n
 
 bool GameMapHost::StartMapScript(const std::string& path) {
     EndMapScript();
-    mapScript_ = std::make_unique<script::ScriptHost>();
+    mapScript_ = script::MakeScriptHost();
     if (!script::LoadAndRun(*mapScript_, path, OpenFile(path))) {
         EndMapScript();
         return false;

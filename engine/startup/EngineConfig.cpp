@@ -44,6 +44,9 @@ const EngineSetting Settings[] = {
     Number("Audio", "SoundVolume", &EngineConfig::soundVolume, 255,
            "sound effect volume, 0 to 255"),
     Number("Audio", "MusicVolume", &EngineConfig::musicVolume, 255, "music volume, 0 to 255"),
+    Text("Audio", "SoundFont", &EngineConfig::soundFont, "",
+         "General MIDI soundfont (.sf2) for MIDI music (empty: sf_GMbank, else TimGM6mb, "
+         "else FluidR3_GM, the first installed)"),
     Flag("Input", "Joystick", &EngineConfig::joystick, false, "1: use the first joystick"),
     Flag("Input", "Gamepad", &EngineConfig::gamepad, true,
          "1: game controllers act as keys (d-pad and left stick arrows, A and Start Enter, "

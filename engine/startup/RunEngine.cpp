@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "platform/Termination.h"
 #include "platform/Window.h"
+#include "script/EngineServices.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptSettings.h"
 #include "shell/Launcher.h"
@@ -34,6 +35,22 @@ const char* const Title = "Talvex";
 const char* const NoDisplay =
     "no display: the windowed video driver needs one (DISPLAY is not set or cannot be "
     "opened); to run without a display, set Driver=headless.so in [Video] of engine.ini";
+const char* const AudioFailure = "Error: Could not initialize audio subsystem";
+
+// Audio opens on a thread of its own, so that a failure to open even the
+// silent output is learnt at the first audio call that needs it, which may
+// come after the launcher started. The engine then ends as start-up ends on
+// that failure: what started is released, the message is shown and the exit
+// code is 0; a running game's written files are saved first.
+void EndWithAudioFailure() {
+    if (script::EngineServices* game = script::RunningGameServices())
+        game->SaveWrittenFiles();
+    ReleaseSubsystems();
+    platform::ShowMessageBox(Title, AudioFailure);
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 // Reads engine.ini; when it names no driver, runs config.exe once and reads
 // it again. False (after telling the player) when there is still none.
 bool ReadConfiguration(settings::EngineConfig& config, const settings::EnginePaths& paths) {
@@ -90,10 +107,10 @@ bool StartSubsystems(const settings::EngineConfig& config, const char*& failure,
         exitCode = 1;
         return false;
     }
-    if (!audio::InitAudio(MainWindow(), config)) {
+    if (!audio::InitAudio(MainWindow(), config, EndWithAudioFailure)) {
         graphics::UnloadVideoDriver();
         DestroyMainWindow();
-        failure = "Error: Could not initialize audio subsystem";
+        failure = AudioFailure;
         return false;
     }
     MarkAudioStarted();

@@ -49,7 +49,7 @@ void ReleaseSubsystems() {
     }
     if (started.audio) {
         started.audio = false;
-        audio::CloseAudio();
+        audio::CloseAudioAtExit();
     }
     graphics::UnloadVideoDriver();
     DestroyMainWindow();

@@ -21,7 +21,8 @@ void MarkAudioStarted();
 void MarkInputStarted();
 
 // Releases input, audio and video (whatever is running) and destroys the
-// main window. Safe to call more than once.
+// main window. Safe to call more than once. The process ends after it, so
+// the sound output is left to the process's end (CloseAudioAtExit).
 void ReleaseSubsystems();
 
 } // namespace talvex::startup

@@ -4,13 +4,19 @@
 
 #include "AudioFixtures.h"
 #include "audio/AudioStatus.h"
+#include "audio/MidiSynth.h"
 #include "startup/EngineConfig.h"
 #include "support/Scratch.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
+#include <vector>
 
 using namespace talvex;
 using namespace talvex::audio;
@@ -263,6 +269,126 @@ TEST_F(AudioOutput, FailingOutputFallsBackToNoSound) {
     EXPECT_FALSE(AudioIsSoundEnabled());
     EXPECT_EQ(AudioGetSoundVolume(), 0);
     EXPECT_TRUE(PlaySound("beep.wav", MakeWav(100)));
+}
+
+// Changing MIDI music must never wait for the synthesiser: the audio
+// thread renders it, and a change only hands the new track over. Thousands
+// of changes, stops and switches to a streamed track while every core is
+// busy; a change that does not come back within seconds is a freeze.
+// TALVEX_MIDI_STRESS_CHANGES sets the count for a longer run.
+TEST_F(AudioOutput, MidiMusicChangesThousandsOfTimesUnderLoadWithoutFreezing) {
+    Start();
+    int changes = 3000;
+    if (const char* count = std::getenv("TALVEX_MIDI_STRESS_CHANGES"))
+        changes = std::max(1, std::atoi(count));
+    const Bytes tracks[] = {MakeMidi(250, 250), MakeMidi(40, 10), MakeWav(150)};
+    const char* const names[] = {"a.mid", "b.midi", "c.wav"};
+    for (int i = 0; i < 3; ++i)
+        WriteFile(TempPath(names[i]), tracks[i]);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> load;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+        load.emplace_back([&done] {
+            volatile unsigned long spin = 0;
+            while (!done.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+    // A change stuck for 20 s ends the program with a message rather than
+    // leaving CTest to time out.
+    std::thread watchdog([&] {
+        int last = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const int now = finished;
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(20)) {
+                std::fprintf(stderr, "music change %d did not return within 20 s\n", now);
+                std::abort();
+            }
+        }
+    });
+
+    std::mt19937 random(30);
+    double longest = 0;
+    for (int change = 0; change < changes; ++change) {
+        const auto before = std::chrono::steady_clock::now();
+        const unsigned pick = random() % 8;
+        if (pick == 7) {
+            EXPECT_TRUE(AudioPlayMusic("", nullptr, 0));
+        } else {
+            // Mostly MIDI, now and then the streamed track in between.
+            const int track = pick < 3 ? 0 : pick < 6 ? 1 : 2;
+            EXPECT_TRUE(AudioPlayMusic(std::string("music/") + names[track],
+                                       OpenRead(TempPath(names[track])),
+                                       static_cast<long>(tracks[track].size())));
+        }
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - before)
+                                        .count());
+        // Now and then long enough for the track to be rendered mid-change.
+        if (random() % 16 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 4));
+        ++finished;
+    }
+    done = true;
+    watchdog.join();
+    for (std::thread& thread : load)
+        thread.join();
+    std::printf("%d changes, the longest %.2f ms\n", changes, longest);
+
+    // The synthesiser still plays what it is given last.
+    ASSERT_TRUE(AudioPlayMusic("music/a.mid", OpenRead(TempPath("a.mid")),
+                               static_cast<long>(tracks[0].size())));
+    EXPECT_TRUE(AudioIsMusicPlaying());
+    EXPECT_GT(PeakOfNext(600), kLoud);
+}
+
+// [Audio] SoundFont picks the synthesiser's soundfont; one that is missing
+// or is no soundfont leaves the installed default in its place.
+TEST_F(AudioOutput, SoundFontSettingChoosesTheSynthesisersFont) {
+    std::string installedDefault;
+    for (const std::string& path : DefaultSoundFonts())
+        if (std::filesystem::is_regular_file(path)) {
+            installedDefault = path;
+            break;
+        }
+    if (installedDefault.empty())
+        GTEST_SKIP() << "no General MIDI soundfont installed (scripts/install-deps installs one)";
+    const std::string notASoundFont = TempPath("not-a-soundfont.sf2");
+    WriteFile(notASoundFont, MakeWav(50));
+    std::string another;
+    for (const std::string& path : DefaultSoundFonts())
+        if (path != installedDefault && std::filesystem::is_regular_file(path) &&
+            std::filesystem::file_size(path) < 20'000'000)
+            another = path;
+    const struct {
+        std::string setting;
+        std::string loaded;
+    } cases[] = {
+        {"", installedDefault},
+        {TempPath("missing.sf2"), installedDefault},
+        {notASoundFont, installedDefault},
+        {another, another.empty() ? installedDefault : another},
+    };
+    const Bytes track = MakeMidi(250, 250);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("SoundFont=" + c.setting);
+        EngineConfig config;
+        config.soundFont = c.setting;
+        ASSERT_TRUE(InitAudio(nullptr, config));
+        EXPECT_EQ(AudioMidiSoundFont(), "") << "loaded before any MIDI music";
+        ASSERT_TRUE(
+            AudioPlayMusic("music/t.mid", Region("t.mid", track), static_cast<long>(track.size())));
+        EXPECT_EQ(AudioMidiSoundFont(), c.loaded);
+        EXPECT_GT(PeakOfNext(400), kLoud);
+        CloseAudio();
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "graphics/Menu.h" // MenuResources
 #include "script/EngineServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
 #include "shell/GameMapHost.h"
@@ -94,7 +94,7 @@ public:
     Font font;
     bool exitRequested = false;
     std::vector<std::string> messages;
-    std::unique_ptr<ScriptHost> gameScript;
+    std::unique_ptr<SpiderMonkeyHost> gameScript;
     GameMapHost mapHost;
     MapEngineState engine;
 };
@@ -133,11 +133,11 @@ protected:
     // Runs `source` as the game script; false when it could not run.
     bool RunGame(const std::string& source) {
         Write("scripts/game.js", source);
-        services_->gameScript = std::make_unique<ScriptHost>();
+        services_->gameScript = std::make_unique<SpiderMonkeyHost>();
         return LoadAndRun(*services_->gameScript, "scripts/game.js",
                           services_->files.OpenScriptFile("scripts/game.js"));
     }
-    std::string Error() { return services_->gameScript->errorMessage; }
+    std::string Error() { return services_->gameScript->Error().message; }
     // Evaluates `expression` in the game script and gives the result as text.
     std::string Eval(const std::string& expression) {
         return EvalInHost(*services_->gameScript, expression);
@@ -182,7 +182,7 @@ TEST_F(GameMap, ArgumentCountsAreChecked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
         RunGame(std::string(c[0]) + ";");
-        EXPECT_TRUE(services_->gameScript->stop);
+        EXPECT_TRUE(services_->gameScript->Stopped());
         EXPECT_EQ(Error(), c[1]);
     }
 }

@@ -5,7 +5,7 @@
 #include "map/SpritesetCache.h"
 #include "script/EngineServices.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
 #include "support/FakeServices.h"
@@ -103,7 +103,7 @@ std::string Value(const IniFile& doc, const std::string& key) {
 } // namespace
 
 TEST_F(ObjectsTest, FileWriteAndReadConvertByType) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var f = OpenFile("slot1");
         f.write("n", 5);
@@ -119,14 +119,14 @@ TEST_F(ObjectsTest, FileWriteAndReadConvertByType) {
             f.read("missing", 2.25), f.read("s", 3), f.read("u", ""), f.read("o", "x")
         ].join("|");
     )"));
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
     EXPECT_EQ("5|number|5|string|1|1.5|true|boolean||string|7|2.25|0|undefined|",
               Eval(host, "results"));
 }
 
 TEST_F(ObjectsTest, FileStoresTheTextsOfItsValues) {
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         ASSERT_TRUE(Run(host, R"(
             var f = OpenFile("slot1");
             f.write("n", 5); f.write("d", 1.5); f.write("b", true); f.write("f", false);
@@ -152,7 +152,7 @@ TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
         ["back\\slash", "C:\\new\\x41"], ["gold", "5"], ["", "empty key"]
     ])";
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         ASSERT_TRUE(Run(host, "var pairs = " + pairs + R"(;
             var f = OpenFile("slot1");
             for (var i = 0; i < pairs.length; ++i) f.write(pairs[i][0], pairs[i][1]);
@@ -161,7 +161,7 @@ TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
     }
     ASSERT_EQ(services_.closedDocuments.size(), 1u);
     ASSERT_TRUE(Save(services_.closedDocuments[0], (root_ / "save" / "slot1").string()));
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var pairs = " + pairs + R"(;
         var f = OpenFile("slot1");
         var wrong = [];
@@ -179,7 +179,7 @@ TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
 TEST_F(ObjectsTest, SavesWithoutEscapesReadAsBefore) {
     // Backslashes that start none of the writer's escapes stay as they are.
     Write("save/old", "path=C:\\games\\x4\\q\\\n  lead = 2 \nplain=a=b\n");
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var f = OpenFile("old");
         var path = f.read("path", "");
@@ -192,7 +192,7 @@ TEST_F(ObjectsTest, SavesWithoutEscapesReadAsBefore) {
 TEST_F(ObjectsTest, OnlyWrittenFilesAreSaved) {
     Write("save/existing", "level=3\n");
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         ASSERT_TRUE(Run(host, R"(
             var reader = OpenFile("existing");
             var level = reader.read("level", 0);
@@ -231,12 +231,12 @@ TEST_F(ObjectsTest, ArgumentCountsEndTheScript) {
     };
     WriteSpriteset("hero.rss");
     for (const Case& c : cases) {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         services_.exitMessage.clear();
         services_.animations.clear();
         Run(host, std::string(c.script) + " PlayAnimation('after');");
-        EXPECT_TRUE(host.stop) << c.script;
-        EXPECT_EQ(c.message, host.errorMessage) << c.script;
+        EXPECT_TRUE(host.Stopped()) << c.script;
+        EXPECT_EQ(c.message, host.Error().message) << c.script;
         EXPECT_NE(std::string::npos, services_.exitMessage.find(c.message)) << c.script;
         EXPECT_TRUE(services_.animations.empty()) << c.script;
     }
@@ -245,7 +245,7 @@ TEST_F(ObjectsTest, ArgumentCountsEndTheScript) {
 TEST_F(ObjectsTest, SpritesetsComeFromTheCache) {
     WriteSpriteset("hero.rss");
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         ASSERT_TRUE(Run(host, R"(
             var a = LoadSpriteset("hero.rss");
             var b = LoadSpriteset("hero.rss");
@@ -279,7 +279,7 @@ TEST_F(ObjectsTest, DrawFrameOutOfRangeEndsTheGame) {
     for (const Case& c : cases) {
         services_.exitMessage.clear();
         services_.animations.clear();
-        ScriptHost host;
+        SpiderMonkeyHost host;
         Run(host, std::string("var s = LoadSpriteset('hero.rss'); ") + c.call +
                       "; PlayAnimation('after');");
         EXPECT_EQ(c.message, services_.exitMessage) << c.call;
@@ -288,7 +288,7 @@ TEST_F(ObjectsTest, DrawFrameOutOfRangeEndsTheGame) {
 
     services_.exitMessage.clear();
     services_.animations.clear();
-    ScriptHost missing;
+    SpiderMonkeyHost missing;
     Run(missing, "var s = LoadSpriteset('nobody.rss'); PlayAnimation('after');");
     EXPECT_EQ("Could not load spriteset 'nobody.rss'", services_.exitMessage);
     EXPECT_TRUE(services_.animations.empty());
@@ -296,20 +296,20 @@ TEST_F(ObjectsTest, DrawFrameOutOfRangeEndsTheGame) {
 }
 
 TEST_F(ObjectsTest, PlayAnimationGoesOnAfterAFailure) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "PlayAnimation('intro.flc'); var after = 1;"));
     EXPECT_EQ((std::vector<std::string>{"intro.flc"}), services_.animations);
     EXPECT_EQ("number", Eval(host, "typeof after"));
 }
 
 TEST_F(ObjectsTest, MenuObjectsHoldTheirItems) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var m = Menu();
         m.addItem("one");
         m.addItem(2);
         var kinds = [typeof m.addItem, typeof m.executeVertical, typeof m.executeHorizontal];
     )"));
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
     EXPECT_EQ("function,function,function", Eval(host, "kinds.join(',')"));
 }

@@ -3,7 +3,7 @@
 #include "ScreenGame.h"
 #include "drivers/video/compositor/Compositor.h"
 #include "platform/Clock.h"
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "support/FontFiles.h"
 #include "support/HeadlessScreen.h"
 #include "support/PngFile.h"
@@ -52,7 +52,7 @@ class ScreenNatives : public ::testing::Test {
 protected:
     HeadlessScreen screen{64, 48};
     ScreenGame game;
-    std::unique_ptr<ScriptHost> host;
+    std::unique_ptr<SpiderMonkeyHost> host;
     fs::path previous;
 
     void SetUp() override {
@@ -85,8 +85,8 @@ protected:
             out << source;
         }
         host.reset();
-        host = std::make_unique<ScriptHost>();
-        host->drawEnabled = drawEnabled;
+        host = std::make_unique<SpiderMonkeyHost>();
+        host->SetTiming(graphics::FrameTiming{0, drawEnabled});
         game.exitRequested = false;
         game.exitMessage.clear();
         LoadAndRun(*host, "scripts/t.js", game.files.OpenGameFile("scripts/t.js"));
@@ -120,8 +120,8 @@ TEST_F(ScreenNatives, ShortArgumentListsStopTheScript) {
     for (const auto& [call, message] : cases) {
         // The mask after the failing call must never run.
         ScriptHost& h = Run(std::string(call) + "; ApplyColorMask(Color(255, 255, 255));");
-        EXPECT_TRUE(h.stop) << call;
-        EXPECT_EQ(h.errorMessage, message);
+        EXPECT_TRUE(h.Stopped()) << call;
+        EXPECT_EQ(h.Error().message, message);
         EXPECT_EQ(At(0, 0), Show(Px(10, 20, 30))) << call;
     }
 }
@@ -141,7 +141,7 @@ TEST_F(ScreenNatives, ColourArguments) {
     for (const auto& [value, expected] : cases) {
         screen.Fill(Px(10, 20, 30));
         ScriptHost& h = Run(std::string("ApplyColorMask(") + value + ");");
-        EXPECT_FALSE(h.stop) << value << ": " << h.errorMessage;
+        EXPECT_FALSE(h.Stopped()) << value << ": " << h.Error().message;
         EXPECT_EQ(At(5, 5), Show(expected)) << value;
     }
 }
@@ -149,7 +149,7 @@ TEST_F(ScreenNatives, ColourArguments) {
 TEST_F(ScreenNatives, GrabImageIsRefusedWhileAFrameRateIsSet) {
     ScriptHost& refused = Run(
         "SetFrameRate(30); var g = GrabImage(0, 0, 4, 4); ApplyColorMask(Color(255, 255, 255));");
-    EXPECT_FALSE(refused.stop);
+    EXPECT_FALSE(refused.Stopped());
     EXPECT_TRUE(game.exitRequested);
     EXPECT_EQ(game.exitMessage, "GrabImage() should never be called if SetFrameRate() is non-zero");
     EXPECT_EQ(At(0, 0), Show(Px(10, 20, 30)));
@@ -192,7 +192,7 @@ TEST_F(ScreenNatives, ImageThatDidNotLoadDoesNothing) {
     ScriptHost& h =
         Run("var i = LoadImage('nope.png'); i.blit(0, 0);"
             "if (i.getWidth() == 0 && i.getHeight() == 0) ApplyColorMask(Color(0, 255, 0));");
-    EXPECT_FALSE(h.stop);
+    EXPECT_FALSE(h.Stopped());
     EXPECT_EQ(game.exitMessage, "Could not load image 'nope.png'");
     EXPECT_EQ(At(0, 0), Show(Px(0, 255, 0)));
 }
@@ -215,7 +215,7 @@ TEST_F(ScreenNatives, TextInTheCurrentFont) {
     EXPECT_EQ(red.green, 0);
 
     ScriptHost& h = Run("SetFont('missing.rfn'); ApplyColorMask(Color(0, 0, 255));");
-    EXPECT_FALSE(h.stop);
+    EXPECT_FALSE(h.Stopped());
     EXPECT_EQ(game.exitMessage, "Error: Could not load font 'missing.rfn'");
     EXPECT_EQ(At(0, 0), Show(Px(0, 0, 255)));
 }
@@ -228,7 +228,7 @@ TEST_F(ScreenNatives, WindowsInTheCurrentStyle) {
 
     screen.Fill(Px(10, 20, 30));
     ScriptHost& h = Run("SetWindowStyle('gone.rws'); DrawWindow(10, 10, 4, 4);");
-    EXPECT_FALSE(h.stop);
+    EXPECT_FALSE(h.Stopped());
     EXPECT_EQ(game.exitMessage, "Error: Could not load window style 'gone.rws'");
     EXPECT_EQ(At(10, 10), Show(Px(10, 20, 30)));
 }
@@ -242,7 +242,7 @@ TEST_F(ScreenNatives, SkippedFramesDrawOnlyWhatIsNotSkippable) {
             "OutlinedRectangle(0, 0, 9, 9, White); "
             "GradientRectangle(0, 0, 9, 9, White, White, White, White);",
             false);
-    EXPECT_FALSE(h.stop) << h.errorMessage;
+    EXPECT_FALSE(h.Stopped()) << h.Error().message;
     for (RGBA p : screen.Pixels())
         ASSERT_EQ(Show(p), Show(Px(10, 20, 30)));
     Run("ClearScreen();", false);

@@ -3,7 +3,7 @@
 // exceptions stopped at the script boundary.
 #include "script/NativeBinding.h"
 
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "support/FakeServices.h"
 #include "support/Scratch.h"
@@ -91,11 +91,11 @@ protected:
             quoted += c == '\'' ? std::string("\\'") : std::string(1, c);
         EXPECT_EQ(EvalInHost(host_, "source = '" + quoted + "'; result = undefined"), "undefined");
         CallFunction(host_, "call");
-        return host_.stop ? "<stopped>" : EvalInHost(host_, "String(result)");
+        return host_.Stopped() ? "<stopped>" : EvalInHost(host_, "String(result)");
     }
 
     FakeServices services_;
-    ScriptHost host_;
+    SpiderMonkeyHost host_;
 };
 
 TEST_F(NativeBindingTest, ConvertsArgumentsAndResults) {
@@ -120,19 +120,19 @@ TEST_F(NativeBindingTest, ConvertsArgumentsAndResults) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Call(c.expression), c.result) << c.expression;
-    EXPECT_FALSE(host_.stop);
+    EXPECT_FALSE(host_.Stopped());
 }
 
 TEST_F(NativeBindingTest, MissingArgumentsStopTheScriptWithTheNativesName) {
     EXPECT_EQ(Call("Sum(1)"), "<stopped>");
-    EXPECT_EQ(host_.errorMessage, "Sum called with less than 2 parameters");
+    EXPECT_EQ(host_.Error().message, "Sum called with less than 2 parameters");
 }
 
 TEST_F(NativeBindingTest, DrawingNativesAreSkippedOnSkippedFrames) {
-    host_.drawEnabled = false;
+    host_.SetTiming(graphics::FrameTiming{0, false});
     EXPECT_EQ(Call("Draw(1)"), "undefined");
     EXPECT_EQ(drawCalls, 0);
-    host_.drawEnabled = true;
+    host_.SetTiming(graphics::FrameTiming{0, true});
     EXPECT_EQ(Call("Draw(2)"), "undefined");
     EXPECT_EQ(drawCalls, 2);
 }
@@ -148,10 +148,10 @@ TEST_F(NativeBindingTest, ExceptionsBecomeScriptErrors) {
         {"Throw(1)", "Throw: out of memory"},
         {"Throw(2)", "Throw: unknown error"},
     };
+    // Each report overwrites the one before, so every case shows its own.
     for (const Case& c : cases) {
-        host_.stop = false;
         EXPECT_EQ(Call(c.expression), "<stopped>") << c.expression;
-        EXPECT_EQ(host_.errorMessage, c.message);
+        EXPECT_EQ(host_.Error().message, c.message);
     }
 }
 

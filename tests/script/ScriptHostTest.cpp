@@ -1,9 +1,8 @@
 // The script host: loading, error capture and formatting, function calls,
 // per-host constants, text conversion and resource finalizers.
-#include "script/ScriptHost.h"
-
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "support/FakeServices.h"
 #include "support/Scratch.h"
@@ -55,7 +54,7 @@ protected:
 };
 
 TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "main.js",
                     "var log = 'top';\nfunction game() { log += ',game'; }\n"
                     "var notAFunction = 5;\n"
@@ -63,12 +62,12 @@ TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
     EXPECT_TRUE(CallFunction(host, "game"));
     EXPECT_EQ(Eval(host, "log"), "top,game");
     EXPECT_FALSE(CallFunction(host, "missing"));
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
     EXPECT_EQ(services_.exitCalls, 0);
 
     // A value that is not a function fails inside the script engine.
     EXPECT_TRUE(CallFunction(host, "notAFunction"));
-    EXPECT_TRUE(host.stop);
+    EXPECT_TRUE(host.Stopped());
     EXPECT_TRUE(services_.exitRequested);
     EXPECT_NE(services_.exitMessage.find("is not a function"), std::string::npos)
         << services_.exitMessage;
@@ -76,13 +75,13 @@ TEST_F(ScriptHostTest, RunsScriptAndCallsFunctions) {
 
 // Lines count as a text editor shows them: the first line is 1.
 TEST_F(ScriptHostTest, SyntaxErrorOnFirstLineIsLineOne) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     EXPECT_TRUE(Run(host, "bad.js", "var x = ;\nvar y = 2;\n"));
-    EXPECT_TRUE(host.stop);
-    EXPECT_EQ(host.errorFile, "scripts/bad.js");
-    EXPECT_EQ(host.errorLine, 1);
-    EXPECT_EQ(host.errorSource, "var x = ;");
-    EXPECT_EQ(host.errorTokenOffset, 8);
+    EXPECT_TRUE(host.Stopped());
+    EXPECT_EQ(host.Error().file, "scripts/bad.js");
+    EXPECT_EQ(host.Error().line, 1);
+    EXPECT_EQ(host.Error().source, "var x = ;");
+    EXPECT_EQ(host.Error().tokenOffset, 8);
     EXPECT_EQ(services_.exitMessage, FormatScriptError(host));
     EXPECT_EQ(services_.exitMessage.rfind("Script error in 'scripts/bad.js', line: 1\n\n", 0), 0u)
         << services_.exitMessage;
@@ -90,7 +89,7 @@ TEST_F(ScriptHostTest, SyntaxErrorOnFirstLineIsLineOne) {
 }
 
 TEST_F(ScriptHostTest, FirstRuntimeErrorIsCapturedAndFormatted) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     EXPECT_TRUE(Run(host, "main.js", "var a = 1;\n\nfunction game() {\n  undefinedThing();\n}\n"));
     EXPECT_TRUE(CallFunction(host, "game"));
     EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 4\n\n"
@@ -99,50 +98,50 @@ TEST_F(ScriptHostTest, FirstRuntimeErrorIsCapturedAndFormatted) {
 }
 
 TEST_F(ScriptHostTest, NativeErrorsOverwriteAndStopTheScript) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     // The argument-count failure stops the script; the line after it never
     // runs. The report names the calling script's file and line.
     EXPECT_TRUE(Run(host, "main.js", "var reached = false;\nExitMessage();\nreached = true;\n"));
-    EXPECT_TRUE(host.stop);
+    EXPECT_TRUE(host.Stopped());
     EXPECT_EQ(FormatScriptError(host), "Script error in 'scripts/main.js', line: 2\n\n"
                                        "ExitMessage called with less than 1 parameters\n\n");
 
     // A native called from a linked file names that file.
     Write("scripts/linked.js", "function broken() {\n\n  GetTile(1);\n}\n");
-    ScriptHost linking;
+    SpiderMonkeyHost linking;
     EXPECT_TRUE(Run(linking, "linking.js", "Link('linked.js');\nbroken();\n"));
-    EXPECT_EQ(linking.errorFile, "linked.js");
-    EXPECT_EQ(linking.errorLine, 3);
-    EXPECT_EQ(linking.errorMessage, "GetTile called with less than 3 parameters");
+    EXPECT_EQ(linking.Error().file, "linked.js");
+    EXPECT_EQ(linking.Error().line, 3);
+    EXPECT_EQ(linking.Error().message, "GetTile called with less than 3 parameters");
 
     // A captured error stays first against the script engine's later reports...
-    ScriptHost second;
+    SpiderMonkeyHost second;
     EXPECT_TRUE(Run(second, "two.js", "function game() { nothing1(); }"));
     EXPECT_TRUE(CallFunction(second, "game"));
-    std::string first = second.errorMessage;
+    std::string first = second.Error().message;
     EXPECT_TRUE(CallFunction(second, "game"));
-    EXPECT_EQ(second.errorMessage, first);
+    EXPECT_EQ(second.Error().message, first);
     // ...but a native's report replaces it.
     ReportScriptError(second, "later");
-    EXPECT_EQ(second.errorMessage, "later");
+    EXPECT_EQ(second.Error().message, "later");
 }
 
 TEST_F(ScriptHostTest, MissingFileAndSilentExit) {
-    ScriptHost missing;
+    SpiderMonkeyHost missing;
     EXPECT_TRUE(LoadAndRun(missing, "scripts/none.js", nullptr));
     EXPECT_EQ(services_.exitMessage,
               "Script error in '', line: 0\n\nFile scripts/none.js not found\n\n");
 
     // Exit stops the script without an error: the load counts as failed.
-    ScriptHost exiting;
+    SpiderMonkeyHost exiting;
     EXPECT_FALSE(Run(exiting, "exit.js", "function f() { Exit(); }\nf();\nvar after = 1;\n"));
-    EXPECT_FALSE(exiting.stop);
+    EXPECT_FALSE(exiting.Stopped());
     EXPECT_TRUE(services_.exitRequested);
     EXPECT_EQ(services_.exitMessage, "");
 }
 
 TEST_F(ScriptHostTest, ConstantsBelongToEachHost) {
-    ScriptHost first, second;
+    SpiderMonkeyHost first, second;
     ASSERT_TRUE(Run(first, "a.js", "KEY_A = 1000;"));
     ASSERT_TRUE(Run(second, "b.js", ""));
     EXPECT_EQ(Eval(first, "KEY_A"), "1000");
@@ -166,7 +165,7 @@ TEST_F(ScriptHostTest, ConstantsBelongToEachHost) {
 }
 
 TEST_F(ScriptHostTest, TextCrossesAsLatin1) {
-    ScriptHost utf8, latin1, wide;
+    SpiderMonkeyHost utf8, latin1, wide;
     EXPECT_FALSE(Run(utf8, "u.js", "ExitMessage('caf\xC3\xA9');"));
     EXPECT_EQ(services_.exitMessage, "caf\xE9");
     EXPECT_FALSE(Run(latin1, "l.js", "ExitMessage('caf\xE9');"));
@@ -178,7 +177,7 @@ TEST_F(ScriptHostTest, TextCrossesAsLatin1) {
 TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
     Write("scripts/lib.js", "var count = (typeof count == 'number' ? count : 0) + 1;\n"
                             "Link('main.js');\n'lib value';");
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "main.js",
                     "var mainRuns = (typeof mainRuns == 'number' ? mainRuns : 0) + 1;\n"
                     "var first = Link('lib.js');\nvar second = Link('LIB.JS');\n"));
@@ -189,33 +188,33 @@ TEST_F(ScriptHostTest, LinkEvaluatesOnceAndStaysInsideTheGame) {
     // A name that climbs out of the game opens nothing: the script ends silently.
     fs::create_directories(root_.parent_path() / "outside");
     std::ofstream(root_.parent_path() / "outside" / "evil.js") << "var evil = 1;";
-    ScriptHost climbing;
+    SpiderMonkeyHost climbing;
     EXPECT_FALSE(Run(climbing, "c.js", "Link('../../outside/evil.js');"));
-    EXPECT_FALSE(climbing.stop);
-    ScriptHost absolute;
+    EXPECT_FALSE(climbing.Stopped());
+    SpiderMonkeyHost absolute;
     std::string evil = (root_.parent_path() / "outside" / "evil.js").string();
     EXPECT_FALSE(Run(absolute, "d.js", "Link('" + evil + "');"));
     // Climbing out of scripts/ but not out of the game is fine.
     Write("inner.js", "var inner = 7;");
-    ScriptHost inside;
+    SpiderMonkeyHost inside;
     ASSERT_TRUE(Run(inside, "e.js", "Link('../inner.js');"));
     EXPECT_EQ(Eval(inside, "inner"), "7");
 }
 
 TEST_F(ScriptHostTest, LongLoopWithoutNativesRunsToTheEnd) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "loop.js",
                     "var total = 0;\nfor (var i = 0; i < 30000000; ++i) total += i & 1;\n"
                     "var garbage = [];\nfor (var j = 0; j < 200000; ++j) garbage.push({j: j});\n"));
     EXPECT_EQ(Eval(host, "total"), "15000000");
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
 }
 
 TEST(ScriptHostMemory, RunningOutOfMemoryIsAScriptError) {
     FakeServices services;
     ASSERT_TRUE(InitScriptingWithHeapLimit(&services, 8u << 20));
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         FilePtr none;
         std::string dir = ScratchRoot() + "/script/oom";
         fs::create_directories(dir + "/scripts");
@@ -225,7 +224,7 @@ TEST(ScriptHostMemory, RunningOutOfMemoryIsAScriptError) {
         EXPECT_TRUE(
             LoadAndRun(host, "scripts/oom.js", services.files.OpenGameFile("scripts/oom.js")));
         LeaveDirectory();
-        EXPECT_TRUE(host.stop);
+        EXPECT_TRUE(host.Stopped());
         EXPECT_NE(services.exitMessage.find("out of memory"), std::string::npos)
             << services.exitMessage;
     }
@@ -262,7 +261,7 @@ bool MakeTracked(JSContext* cx, unsigned argc, JS::Value* vp) {
 TEST_F(ScriptHostTest, FinalizersRunAtTheLatestWhenTheHostGoes) {
     Tracked::released = 0;
     {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         ASSERT_TRUE(Run(host, "main.js", ""));
         JSContext* cx = ScriptContext();
         JS::RootedObject global(cx, HostGlobal(host));
@@ -279,7 +278,7 @@ TEST_F(ScriptHostTest, FinalizersRunAtTheLatestWhenTheHostGoes) {
 }
 
 TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "main.js", ""));
     JSContext* cx = ScriptContext();
     JS::RootedObject global(cx, HostGlobal(host));
@@ -350,15 +349,15 @@ TEST_F(ScriptHostTest, ColorArgumentsAndConversions) {
 // a destroyed one's).
 TEST_F(ScriptHostTest, NativesFindTheirOwnHost) {
     for (int i = 1; i <= 40; ++i) {
-        ScriptHost host;
-        host.frameRate = i;
+        SpiderMonkeyHost host;
+        host.SetTiming(graphics::FrameTiming{i});
         ASSERT_TRUE(Run(host, "main.js", "var seen = GetFrameRate();"));
         ASSERT_EQ(Eval(host, "seen"), std::to_string(i));
     }
 
-    ScriptHost first, second;
-    first.frameRate = 7;
-    second.frameRate = 9;
+    SpiderMonkeyHost first, second;
+    first.SetTiming(graphics::FrameTiming{7});
+    second.SetTiming(graphics::FrameTiming{9});
     ASSERT_TRUE(Run(first, "first.js", ""));
     ASSERT_TRUE(Run(second, "second.js", ""));
     EXPECT_EQ(Eval(first, "GetFrameRate()"), "7");
@@ -366,10 +365,10 @@ TEST_F(ScriptHostTest, NativesFindTheirOwnHost) {
     EXPECT_EQ(Eval(first, "GetFrameRate()"), "7");
     // A host that has stopped ends its own natives only.
     EXPECT_EQ(Eval(first, "ExitMessage()"), "<error>");
-    EXPECT_TRUE(first.stop);
+    EXPECT_TRUE(first.Stopped());
     EXPECT_EQ(Eval(second, "GetFrameRate()"), "9");
     EXPECT_EQ(Eval(first, "GetFrameRate()"), "<error>");
-    EXPECT_FALSE(second.stop);
+    EXPECT_FALSE(second.Stopped());
 }
 
 } // namespace

@@ -57,7 +57,7 @@ std::string IniWithDriver(const std::string& driver) {
     return "[Video]\nDriver=" + driver +
            "\nDefaultWidth=320\nDefaultHeight=240\nScale=0\nFullscreen=0\nScreenshotKey=1\n\n"
            "[Audio]\nOutputDriver=1\nMixer=0\nBitRate=22050\nStereo=1\nSoundVolume=255\n"
-           "MusicVolume=255\n\n[Input]\nJoystick=0\nGamepad=1\n\n[Game]\nDev=0\n\n"
+           "MusicVolume=255\nSoundFont=\n\n[Input]\nJoystick=0\nGamepad=1\n\n[Game]\nDev=0\n\n"
            "[Script]\nHeapLimit=1024\n\n";
 }
 

@@ -51,6 +51,8 @@ public:
         return pid_ > 0;
     }
     int Status() const { return status_; }
+    // The program's process id while it runs, -1 after.
+    pid_t Pid() const { return pid_; }
 
     void Stop() {
         if (pid_ <= 0)

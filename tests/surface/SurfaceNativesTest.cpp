@@ -3,7 +3,7 @@
 // colours, clones, images made from surfaces, and sizes that hold nothing.
 #include "Headless.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "support/FakeServices.h"
 #include "support/Scratch.h"
@@ -78,7 +78,7 @@ protected:
 // The eleven methods of the surface objects and their size (getWidth and
 // getHeight, an extension).
 TEST_F(SurfaceNatives, ObjectsCarryTheirMethodsAndImagesOnlyBlit) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var s = CreateSurface(4, 3); var i = s.createImage();"
                           "var c = s.clone(); var l = LoadSurface('pair.png');"
                           "var g = GrabSurface(0, 0, 2, 2);"));
@@ -99,7 +99,7 @@ TEST_F(SurfaceNatives, ObjectsCarryTheirMethodsAndImagesOnlyBlit) {
                          ".map(function (f) { return f.length; }).join()"),
               "2,0,1,1,2,4,3,4,2,2,0,2");
     EXPECT_EQ(services_.loaded, (std::vector<std::string>{"pair.png"}));
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
 }
 
 TEST_F(SurfaceNatives, MissingArgumentsStopTheScriptWithTheirMessage) {
@@ -123,13 +123,13 @@ TEST_F(SurfaceNatives, MissingArgumentsStopTheScriptWithTheirMessage) {
         {"s.createImage().blit(1)", "tvImageBlit called with less than 2 parameters"},
     };
     for (const Case& c : cases) {
-        ScriptHost host;
+        SpiderMonkeyHost host;
         services_.exitMessage.clear();
         services_.loaded.clear();
         ASSERT_TRUE(Run(host, std::string("var s = CreateSurface(2, 2);\n") + c.call +
                                   ";\nLoadSurface('after');\n"));
-        EXPECT_TRUE(host.stop) << c.call;
-        EXPECT_EQ(host.errorMessage, c.message);
+        EXPECT_TRUE(host.Stopped()) << c.call;
+        EXPECT_EQ(host.Error().message, c.message);
         EXPECT_NE(services_.exitMessage.find(c.message), std::string::npos) << c.call;
         EXPECT_EQ(services_.loaded, std::vector<std::string>{}) << c.call;
     }
@@ -138,9 +138,9 @@ TEST_F(SurfaceNatives, MissingArgumentsStopTheScriptWithTheirMessage) {
 // Methods go on working while the stop flag is set; the makers return
 // false then, which ends the script.
 TEST_F(SurfaceNatives, MethodsReturnTrueAfterAnError) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var s = CreateSurface(2, 2);"));
-    host.stop = true;
+    ReportScriptError(host, "stopped");
     EXPECT_EQ(Eval(host, "s.setPenColor(Color(255, 0, 0)); s.setPixel(0, 0); s.resize(4, 4);"
                          "s.blit(0, 0); s.clone().rotate(90, true); s.createImage(); 'ran'"),
               "ran");
@@ -150,7 +150,7 @@ TEST_F(SurfaceNatives, MethodsReturnTrueAfterAnError) {
 }
 
 TEST_F(SurfaceNatives, PenAndBrushColoursAndFreshColoursForClones) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var s = CreateSurface(8, 4);
         s.setBrushColor(Color(0, 0, 255));
@@ -165,7 +165,7 @@ TEST_F(SurfaceNatives, PenAndBrushColoursAndFreshColoursForClones) {
         s.blit(0, 0);
         c.blit(8, 0);
     )"));
-    ASSERT_FALSE(host.stop) << host.errorMessage;
+    ASSERT_FALSE(host.Stopped()) << host.Error().message;
     const RGBA Blue{0, 0, 255, 255};
     // The original: red pen, blue brush.
     EXPECT_EQ(ScreenAt(0, 0), Red);
@@ -187,7 +187,7 @@ TEST_F(SurfaceNatives, PenAndBrushColoursAndFreshColoursForClones) {
 }
 
 TEST_F(SurfaceNatives, ImagesKeepThePixelsOfTheirMoment) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var s = CreateSurface(2, 2);
         s.setBrushColor(Color(255, 0, 0));
@@ -201,16 +201,16 @@ TEST_F(SurfaceNatives, ImagesKeepThePixelsOfTheirMoment) {
     EXPECT_EQ(ScreenAt(1, 1), Red);
     EXPECT_EQ(ScreenAt(3, 1), Green);
     // Not drawn while the frame is being skipped.
-    host.drawEnabled = false;
+    host.SetTiming(graphics::FrameTiming{0, false});
     EXPECT_EQ(Eval(host, "i.blit(4, 0); s.blit(6, 0); 'ran'"), "ran");
     EXPECT_EQ(ScreenAt(4, 0), Black);
     EXPECT_EQ(ScreenAt(6, 0), Green); // surfaces do not look at the flag
 }
 
 TEST_F(SurfaceNatives, LoadedAndGrabbedSurfaces) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     // Grabbing is allowed while a frame rate is set.
-    host.frameRate = 30;
+    host.SetTiming(graphics::FrameTiming{30});
     ASSERT_TRUE(Run(host, R"(
         var l = LoadSurface('pair.png');
         l.blit(0, 0);
@@ -220,14 +220,14 @@ TEST_F(SurfaceNatives, LoadedAndGrabbedSurfaces) {
         missing.setPixel(0, 0);
         missing.blit(0, 0);
     )"));
-    ASSERT_FALSE(host.stop) << host.errorMessage;
+    ASSERT_FALSE(host.Stopped()) << host.Error().message;
     EXPECT_EQ(ScreenAt(0, 2), Red);
     EXPECT_EQ(ScreenAt(1, 2), Green);
     EXPECT_EQ(ScreenAt(2, 2), Black);
 }
 
 TEST_F(SurfaceNatives, SizesThatHoldNoPixelsGiveEmptySurfaces) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var made = [CreateSurface(0, 5), CreateSurface(-3, 2), CreateSurface(20000, 1),
                     CreateSurface(1, 16385), GrabSurface(0, 0, 0, 4), GrabSurface(0, 0, 4, -1),
@@ -248,7 +248,7 @@ TEST_F(SurfaceNatives, SizesThatHoldNoPixelsGiveEmptySurfaces) {
         kept.resize(20000, 2);
         kept.blit(4, 0);
     )"));
-    ASSERT_FALSE(host.stop) << host.errorMessage;
+    ASSERT_FALSE(host.Stopped()) << host.Error().message;
     // The resized surfaces were blitted at (0, 0) as 4 × 4 transparent ones.
     EXPECT_EQ(ScreenAt(0, 0), Black);
     EXPECT_EQ(ScreenAt(1, 1), Black);

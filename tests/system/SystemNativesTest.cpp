@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "script/NativeSupport.h"
-#include "script/ScriptHost.h"
+#include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
@@ -119,47 +119,47 @@ TEST_F(SystemNatives, TooFewArgumentsEndTheScriptWithTheMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         services_ = FakeServices();
-        ScriptHost host;
+        SpiderMonkeyHost host;
         Run(host, std::string("var after = 0;\n") + c.call + ";\nafter = 1;\n");
         EXPECT_EQ(services_.exitMessage,
                   std::string("Script error in 'scripts/main.js', line: 2\n\n") + c.message +
                       "\n\n");
-        EXPECT_TRUE(host.stop);
+        EXPECT_TRUE(host.Stopped());
     }
 }
 
 TEST_F(SystemNatives, NativesWithoutParametersIgnoreExtraOnes) {
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var v = GetSoundVolume(1, 2) + GetMusicVolume('x');\n"
                           "var t = typeof GetTime(5);\nClearKeyQueue(1);\n"
                           "var k = KeysLeft(3);\nvar x = GetMouseX(1) + GetMouseY(1);\n"
                           "var a = AnyKeyPressed(9);\n"));
     EXPECT_EQ(Eval(host, "[v, t, k, x, a].join()"), "510,number,0,0,false");
-    EXPECT_FALSE(host.stop);
+    EXPECT_FALSE(host.Stopped());
 }
 
 TEST_F(SystemNatives, LinkEvaluatesOncePerHostWithoutRegardToCase) {
     Write("scripts/lib.js", "var count = (typeof count == 'number' ? count : 0) + 1;\n"
                             "Link('main.js');\n'lib value';");
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var first = Link('lib.js');\nvar second = Link('Lib.JS');\n"));
     EXPECT_EQ(Eval(host, "count + ',' + first + ',' + typeof second"), "1,lib value,undefined");
     // Another host links the file again.
-    ScriptHost other;
+    SpiderMonkeyHost other;
     ASSERT_TRUE(Run(other, "Link('LIB.js');\n", "other.js"));
     EXPECT_EQ(Eval(other, "count"), "1");
     // A file that is not there ends the script without a message.
     services_ = FakeServices();
-    ScriptHost missing;
+    SpiderMonkeyHost missing;
     EXPECT_FALSE(Run(missing, "Link('none.js');\n", "m.js"));
-    EXPECT_FALSE(missing.stop);
+    EXPECT_FALSE(missing.Stopped());
     EXPECT_FALSE(services_.exitRequested);
 }
 
 TEST_F(SystemNatives, KeysLeftIsTheNumberOneAndGetKeyGivesTheCode) {
     OnKeyDown(65);
     OnKeyDown(96); // keypad 0 has no code
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var left = KeysLeft();\nvar kind = typeof left;\n"
                           "var a = GetKey();\nvar pad = GetKey();\nvar none = KeysLeft();\n"));
     EXPECT_EQ(Eval(host, "[left, kind, a, pad, none].join()"), "1,number,29,-1,0");
@@ -171,7 +171,7 @@ TEST_F(SystemNatives, GetKeyWaitsForAKeyWhileTheClockMoves) {
         ParseInputPlayback(std::to_string(start + 40) + " press ENTER\n");
     ASSERT_TRUE(events);
     StartInputPlayback(*events);
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(
         Run(host, "var t0 = GetTime();\nvar key = GetKey();\nvar waited = GetTime() - t0;\n"));
     EXPECT_EQ(Eval(host, "key"), "67");
@@ -184,11 +184,11 @@ TEST_F(SystemNatives, DelayWaitsOnTheClockAndPumpsMessages) {
     move.x = 9;
     move.y = 4;
     InjectMessage(move);
-    ScriptHost zero;
+    SpiderMonkeyHost zero;
     ASSERT_TRUE(Run(zero, "var t0 = GetTime();\nDelay(0);\nvar d = GetTime() - t0;\n"));
     EXPECT_EQ(Eval(zero, "d"), "0");
     EXPECT_EQ(MouseX(), 0) << "Delay(0) returns without pumping";
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host,
                     "var t0 = GetTime();\nDelay(25);\nvar d = GetTime() - t0;\n"
                     "t0 = GetTime();\nDelay(-5);\nvar negative = GetTime() - t0;\n",
@@ -202,7 +202,7 @@ TEST_F(SystemNatives, GetTimeKeepsTheLow31Bits) {
     // Move the virtual clock to just past 2^30, then round it back to 0.
     const uint32_t now = GetMilliseconds();
     WaitSlice(0x40000005u - now);
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var t = GetTime();\n"));
     WaitSlice(0u - GetMilliseconds());
     EXPECT_EQ(Eval(host, "t"), std::to_string(-0x40000000 + 5));
@@ -212,7 +212,7 @@ TEST_F(SystemNatives, KeyAndMouseQueriesRefreshFirst) {
     OnKeyDown(38);
     OnMouseMove(12, 34);
     OnMouseButtonDown(1);
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host,
                     "var r = [KeyPressed(KEY_UP), KeyPressed(KEY_DOWN), KeyPressed({}),\n"
                     "  KeyPressed(500), AnyKeyPressed(), GetMouseX(), GetMouseY(),\n"
@@ -225,12 +225,12 @@ TEST_F(SystemNatives, KeyAndMouseQueriesRefreshFirst) {
 TEST_F(SystemNatives, SoundAndMusicComeFromTheGameFolders) {
     Write("sounds/beep.wav", Wav(100));
     Write("music/loop.wav", Wav(100));
-    ScriptHost host;
+    SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "PlaySound('beep.wav');\nChangeMusic('loop.wav');\n"));
     EXPECT_EQ(AudioSoundSlotPath(0), "sounds/beep.wav");
     EXPECT_TRUE(AudioIsMusicPlaying());
     // Missing files and an object for the name fail quietly.
-    ScriptHost quiet;
+    SpiderMonkeyHost quiet;
     ASSERT_TRUE(Run(quiet,
                     "PlaySound({});\nPlaySound('none.wav');\nPlaySoundAbsolute('beep.wav', 9);\n"
                     "ChangeMusic('none.ogg');\nvar reached = true;\n",
@@ -238,7 +238,7 @@ TEST_F(SystemNatives, SoundAndMusicComeFromTheGameFolders) {
     EXPECT_EQ(Eval(quiet, "reached"), "true");
     EXPECT_EQ(AudioNextSoundSlot(), 2);
     EXPECT_FALSE(AudioIsMusicLoaded()) << "a music change stops the old track anyway";
-    ScriptHost volume;
+    SpiderMonkeyHost volume;
     ASSERT_TRUE(Run(volume,
                     "ChangeMusic('loop.wav');\nChangeMusic('');\n"
                     "SetSoundVolume(100);\nSetMusicVolume('7');\n"

@@ -165,14 +165,16 @@ TEST(TiledImport, EntrancesGoIntoTheExtensionBlockAfterTheTileset) {
     WriteText(dir + "/entrances.tmj", map.dump());
 
     SandboxFiles files(dir);
-    std::vector<uint8_t> plain, with;
     std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(ImportTiledMap("plain.tmj", files, TiledImportOptions(), plain, warnings, error))
-        << error;
+    Result<std::vector<uint8_t>> plainMap =
+        ImportTiledMap("plain.tmj", files, TiledImportOptions(), warnings);
+    ASSERT_TRUE(plainMap) << plainMap.Error();
     warnings.clear();
-    ASSERT_TRUE(ImportTiledMap("entrances.tmj", files, TiledImportOptions(), with, warnings, error))
-        << error;
+    Result<std::vector<uint8_t>> withMap =
+        ImportTiledMap("entrances.tmj", files, TiledImportOptions(), warnings);
+    ASSERT_TRUE(withMap) << withMap.Error();
+    const std::vector<uint8_t>& plain = *plainMap;
+    const std::vector<uint8_t>& with = *withMap;
     ASSERT_GT(with.size(), plain.size());
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), with.begin()));
     ASSERT_EQ(warnings.size(), 3u); // the note of the fixture, and the two entrances

@@ -6,6 +6,7 @@
 #include "startup/Messages.h"
 #include "support/Xvfb.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -174,6 +175,24 @@ TEST_F(SoftwareDriver, AltEnterSwitchesBetweenWindowAndFullScreen) {
     AltEnter(); // back to a window at the configured scale
     DrawPatternAndPresent();
     ExpectPicture(2, 0, 0, Width * 2, Height * 2);
+}
+
+// A window made smaller than the picture behind the driver's back (as a
+// window manager that refuses the size would) shows the picture's middle,
+// cut on every side, and nothing is written outside the window.
+TEST_F(SoftwareDriver, WindowSmallerThanThePictureShowsItsMiddle) {
+    ASSERT_TRUE(Load(1, false));
+    DrawPatternAndPresent();
+    SDL_SetWindowSize(window_->Sdl(), 20, 16);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        SDL_PumpEvents();
+        SDL_Surface* surface = SDL_GetWindowSurface(window_->Sdl());
+        if (surface && surface->w == 20 && surface->h == 16)
+            break;
+        usleep(10000);
+    }
+    DrawPatternAndPresent();
+    ExpectPicture(1, (20 - Width) / 2, (16 - Height) / 2, 20, 16);
 }
 
 TEST_F(SoftwareDriver, MousePositionsArriveInScreenPixels) {

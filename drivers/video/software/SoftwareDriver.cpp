@@ -1,11 +1,14 @@
 // The windowed video driver: the compositor's screen shown in the main
-// window through an SDL streaming texture, scaled by a whole number.
+// window, scaled by a whole number: written straight into the window's own
+// pixels (WindowSurface), or, where the window system has none or
+// SDL_RENDER_DRIVER names a renderer, through an SDL streaming texture.
 // Windowed, the window is the screen size times the scale ([Video] Scale,
 // or the largest that fits the desktop); full screen, the picture is scaled
 // by the largest whole number that fits and centred on black.
 #include "drivers/video/VideoDriverApi.h"
 #include "drivers/video/shared/DriverScreen.h"
 #include "drivers/video/software/WindowSettle.h"
+#include "drivers/video/software/WindowSurface.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -18,7 +21,10 @@
 using talvex::RGBA;
 using talvex::drivers::Compositor;
 using talvex::drivers::DriverScreen;
+using talvex::drivers::Placement;
+using talvex::drivers::PlacePicture;
 using talvex::drivers::WaitUntilShownAtSize;
+using talvex::drivers::WindowSurface;
 
 namespace {
 
@@ -35,6 +41,8 @@ struct Display {
     // released first.
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    // Used instead of the renderer when it opens.
+    WindowSurface surface;
     int scaleSetting = 0;
     bool fullscreen = false;
     // The window's place and size when full screen began, and the screen
@@ -139,6 +147,12 @@ void ApplyWindowMode(Display& display) {
     WaitUntilShownAtSize(display.window, screen.Width() * scale, screen.Height() * scale);
 }
 
+void KeepPlacement(Display& display, const Placement& placed) {
+    display.scale = placed.scale;
+    display.left = placed.left;
+    display.top = placed.top;
+}
+
 // Places the picture in the window as it is now: the largest whole scale
 // that fits, centred.
 bool Place(Display& display) {
@@ -148,10 +162,8 @@ bool Place(Display& display) {
     if (!display.renderer || screen.Width() <= 0 ||
         SDL_GetRendererOutputSize(display.renderer.get(), &outputWidth, &outputHeight) != 0)
         return false;
-    display.scale =
-        std::max(1, std::min(outputWidth / screen.Width(), outputHeight / screen.Height()));
-    display.left = (outputWidth - screen.Width() * display.scale) / 2;
-    display.top = (outputHeight - screen.Height() * display.scale) / 2;
+    KeepPlacement(display,
+                  PlacePicture(outputWidth, outputHeight, screen.Width(), screen.Height()));
     return true;
 }
 
@@ -176,7 +188,25 @@ bool Render(Display& display) {
     return true;
 }
 
+// The window's pixels drawn from the screen as it is, black before the
+// first frame. From FlipScreen that is the frame presented; a window that
+// changed size has lost its pixels, and shows the screen as drawn so far
+// until the next frame.
+void DrawWindowSurface(Display& display) {
+    const Compositor& screen = DriverScreen();
+    Placement placed;
+    if (display.surface.Present(display.presented ? screen.Pixels() : nullptr, screen.Width(),
+                                screen.Height(), placed))
+        KeepPlacement(display, placed);
+}
+
 void Present(Display& display) {
+    if (display.surface.IsOpen()) {
+        // The window keeps its pixels until it changes size.
+        if (!display.surface.ShowAgain())
+            DrawWindowSurface(display);
+        return;
+    }
     if (Render(display))
         SDL_RenderPresent(display.renderer.get());
 }
@@ -206,6 +236,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 
 void ReleaseOutput(Display& display) {
     display.presented = false;
+    display.surface.Close();
     display.texture.reset();
     display.renderer.reset();
 }
@@ -214,6 +245,9 @@ void ReleaseOutput(Display& display) {
 // made before the window is placed and sized.
 bool CreateOutput(Display& display) {
     const Compositor& screen = DriverScreen();
+    const char* namedRenderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!(namedRenderer && *namedRenderer) && display.surface.Open(display.window))
+        return true;
     display.renderer.reset(MakeRenderer(display.window));
     if (!display.renderer)
         return false;
@@ -274,6 +308,11 @@ bool CloseVideoDriver() {
 void FlipScreen() {
     Display& display = TheDisplay();
     const Compositor& screen = DriverScreen();
+    if (display.surface.IsOpen()) {
+        display.presented = true;
+        DrawWindowSurface(display);
+        return;
+    }
     if (!display.texture || screen.Width() <= 0)
         return;
     SDL_UpdateTexture(display.texture.get(), nullptr, screen.Pixels(),
@@ -288,7 +327,7 @@ void RepaintWindow() {
 
 void ToggleFullscreen() {
     Display& display = TheDisplay();
-    if (!display.window || !display.renderer)
+    if (!display.window || (!display.renderer && !display.surface.IsOpen()))
         return;
     if (!display.fullscreen) {
         SDL_GetWindowPosition(display.window, &display.windowed.x, &display.windowed.y);
@@ -316,6 +355,13 @@ void WindowToScreen(int* x, int* y) {
 
 bool ReadWindowPixels(RGBA* pixels, int capacity, int* width, int* height) {
     Display& display = TheDisplay();
+    if (display.surface.IsOpen()) {
+        if (display.surface.Read(pixels, capacity, width, height))
+            return true;
+        // The window changed size since it was drawn.
+        DrawWindowSurface(display);
+        return display.surface.Read(pixels, capacity, width, height);
+    }
     int w = 0;
     int h = 0;
     if (!display.renderer || SDL_GetRendererOutputSize(display.renderer.get(), &w, &h) != 0)
