@@ -97,10 +97,9 @@ bool OutputFile::Write(const void* data, size_t size) {
     return error_ == 0;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::CloseStream(bool sync) {
     if (!file_) {
         Fail(EBADF);
-        Discard();
         return false;
     }
     std::FILE* file = file_.release();
@@ -109,11 +108,15 @@ bool OutputFile::Commit() {
         Fail(errno);
     if (!error_ && std::fflush(file) != 0)
         Fail(errno);
-    if (!error_ && fsync(fileno(file)) != 0)
+    if (sync && !error_ && fsync(fileno(file)) != 0)
         Fail(errno);
     if (std::fclose(file) != 0)
         Fail(errno);
-    if (!error_ &&
+    return error_ == 0;
+}
+
+bool OutputFile::Commit() {
+    if (CloseStream(true) &&
         renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), name_.c_str()) != 0)
         Fail(errno);
     if (error_) {
@@ -123,6 +126,17 @@ bool OutputFile::Commit() {
     temporaryName_.clear();
     // Makes the rename itself durable; the new file is in place either way.
     fsync(folder_.Get());
+    folder_.Reset();
+    return true;
+}
+
+bool OutputFile::CloseForBatch(std::string& temporaryName) {
+    if (!CloseStream(false)) {
+        Discard();
+        return false;
+    }
+    temporaryName = temporaryName_;
+    temporaryName_.clear();
     folder_.Reset();
     return true;
 }

@@ -34,6 +34,10 @@ public:
     bool Write(const void* data, size_t size);
     // Flushes, syncs, closes and renames over the target.
     bool Commit();
+    // Flushes and closes, and gives the temporary file's name to an
+    // OutputFileBatch (common/OutputFileBatch.h), which syncs it and puts it
+    // in place with others; this object no longer removes it.
+    bool CloseForBatch(std::string& temporaryName);
     // The system's error number for the first step that failed (0 if none),
     // for the caller's message.
     int Error() const { return error_; }
@@ -41,6 +45,8 @@ public:
 private:
     void Fail(int errorNumber);
     void Discard();
+    // Flushes (and with `sync` syncs) and closes the temporary file.
+    bool CloseStream(bool sync);
 
     FileDescriptor folder_;
     std::string name_;

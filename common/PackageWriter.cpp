@@ -3,6 +3,7 @@
 #include "common/ByteWriter.h"
 #include "common/FileHandle.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -14,17 +15,29 @@ constexpr size_t HeaderSize = 64;
 constexpr size_t EntryHeaderSize = 16;
 constexpr uint16_t PackageVersion = 1;
 
-bool CopyBytes(std::FILE* from, std::FILE* to, uint64_t count) {
+// What a failed write of the package says: the system's reason (a full
+// disk, say) when there is one.
+std::string WriteError() {
+    const int number = errno;
+    return "could not be written: " +
+           std::string(number != 0 ? std::strerror(number) : "write error");
+}
+
+// A failure says whether the source could not be read in full or the
+// package could not be written.
+Result<void> CopyBytes(std::FILE* from, std::FILE* to, uint64_t count,
+                       const std::string& sourcePath) {
     std::vector<char> buffer(1 << 16);
     while (count > 0) {
         size_t chunk = count < buffer.size() ? static_cast<size_t>(count) : buffer.size();
         if (std::fread(buffer.data(), 1, chunk, from) != chunk)
-            return false;
+            return Failure{"could not read '" + sourcePath + "' in full"};
+        errno = 0;
         if (std::fwrite(buffer.data(), 1, chunk, to) != chunk)
-            return false;
+            return Failure{WriteError()};
         count -= chunk;
     }
-    return true;
+    return {};
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -58,12 +71,16 @@ Result<void> WritePackage(std::FILE* out, std::vector<PackageMember>& members) {
         head.U32(static_cast<uint32_t>(member.offset));
         head.Text(member.name);
     }
+    errno = 0;
     if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size())
-        return Failure{"write error"};
+        return Failure{WriteError()};
     for (const PackageMember& member : members) {
         FilePtr source(std::fopen(member.sourcePath.c_str(), "rb"));
-        if (!source || !CopyBytes(source.get(), out, member.size))
+        if (!source)
             return Failure{"could not read '" + member.sourcePath + "' in full"};
+        if (Result<void> copied = CopyBytes(source.get(), out, member.size, member.sourcePath);
+            !copied)
+            return copied;
     }
     return {};
 }

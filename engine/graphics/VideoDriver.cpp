@@ -131,6 +131,10 @@ bool IsVideoDriverLoaded() {
 }
 
 void SwitchResolution(int width, int height) {
+    SwitchResolution(width, height, "");
+}
+
+void SwitchResolution(int width, int height, const std::string& detail) {
     VideoState& state = State();
     LoadedDriver* driver = Driver();
     if (driver && width == state.width && height == state.height)
@@ -143,7 +147,8 @@ void SwitchResolution(int width, int height) {
     }
     if (!switched) {
         ForgetDriver();
-        platform::QuitWithError("Could not switch resolutions");
+        platform::QuitWithError("Could not switch resolutions" +
+                                (detail.empty() ? std::string() : "\n" + detail));
     }
     state.width = width;
     state.height = height;

@@ -21,6 +21,9 @@ void UnloadVideoDriver();
 bool IsVideoDriverLoaded();
 // Ends the program with "Could not switch resolutions" when the driver refuses.
 void SwitchResolution(int width, int height);
+// The same, with `detail` as a second line of the message (what asked for
+// the size, and which sizes there are).
+void SwitchResolution(int width, int height, const std::string& detail);
 // Counts frames; every 8th (the first included) dispatches pending messages.
 void PresentFrame();
 int ScreenWidth();

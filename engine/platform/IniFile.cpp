@@ -88,11 +88,36 @@ void ParseLine(IniFile& doc, std::string line, std::string& section) {
     SetString(doc, section, line.substr(start, equals - start), line.substr(equals + 1));
 }
 
-void ReadDocument(IniFile& doc, LineSource& source) {
+// A piece that holds a whole line: it starts a line and ends at its feed.
+bool IsWholeLine(const std::string& piece, bool startsLine) {
+    return startsLine && !piece.empty() && piece.back() == '\n';
+}
+
+void ReadDocument(IniFile& doc, LineSource& source, LineContinues continues) {
     std::string section;
     std::string line;
-    while (ReadLinePiece(source, line))
+    bool startsLine = true;
+    while (ReadLinePiece(source, line)) {
+        bool whole = IsWholeLine(line, startsLine);
+        startsLine = !line.empty() && line.back() == '\n';
+        if (continues && whole) {
+            // Joined only while each line is whole and asks for the next.
+            std::string joined = line.substr(0, line.size() - 1);
+            std::string next;
+            while (continues(joined) && ReadLinePiece(source, next)) {
+                bool nextWhole = IsWholeLine(next, true);
+                startsLine = next.back() == '\n';
+                if (startsLine)
+                    next.pop_back();
+                joined += next;
+                if (!nextWhole)
+                    break;
+            }
+            ParseLine(doc, joined, section);
+            continue;
+        }
         ParseLine(doc, line, section);
+    }
 }
 
 const IniSection* FindSection(const IniFile& doc, const std::string& name) {
@@ -141,18 +166,25 @@ void AppendSection(std::string& text, const IniSection& section) {
 } // namespace
 
 bool Load(IniFile& doc, const std::string& path) {
+    return Load(doc, FilePtr(std::fopen(path.c_str(), "rb")));
+}
+
+bool Load(IniFile& doc, FilePtr file) {
     Clear(doc);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return true;
     LineSource source;
     source.file = file.get();
     source.textMode = true;
-    ReadDocument(doc, source);
+    ReadDocument(doc, source, nullptr);
     return true;
 }
 
 bool LoadFromStream(IniFile& doc, FilePtr stream, long size) {
+    return LoadFromStream(doc, std::move(stream), size, nullptr);
+}
+
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size, LineContinues continues) {
     Clear(doc);
     if (!stream)
         return true;
@@ -160,7 +192,7 @@ bool LoadFromStream(IniFile& doc, FilePtr stream, long size) {
     source.file = stream.get();
     source.limited = true;
     source.remaining = size < 0 ? 0 : size;
-    ReadDocument(doc, source);
+    ReadDocument(doc, source, continues);
     return true;
 }
 
@@ -168,8 +200,6 @@ bool Save(const IniFile& doc, const std::string& path) {
     int ignored = 0;
     return Save(doc, path, ignored);
 }
-
-namespace {
 
 std::string DocumentText(const IniFile& doc) {
     std::string text;
@@ -180,6 +210,8 @@ std::string DocumentText(const IniFile& doc) {
             AppendSection(text, section);
     return text;
 }
+
+namespace {
 
 bool WriteAndCommit(OutputFile& out, const IniFile& doc, int& errorNumber) {
     std::string text = DocumentText(doc);

@@ -24,15 +24,27 @@ struct IniFile {
 };
 
 bool Load(IniFile& doc, const std::string& path);
+// Load for a file already open (closed here; null gives an empty document).
+bool Load(IniFile& doc, FilePtr file);
 // Reads at most `size` bytes from `stream`, which it closes; a null stream
 // gives an empty document.
 bool LoadFromStream(IniFile& doc, FilePtr stream, long size);
+// Tells whether a whole line (read from its start to its line feed, which
+// is not part of `line`) goes on in the line after it; when it does, it
+// takes its mark off `line` and returns true.
+using LineContinues = bool (*)(std::string& line);
+// LoadFromStream for documents that spread long lines over several (save
+// files): a line `continues` accepts is joined with the whole line after
+// it before it is read as a key, a value or a header.
+bool LoadFromStream(IniFile& doc, FilePtr stream, long size, LineContinues continues);
 // Replaces the file at `path` only when the whole document reached the disk
 // (common/OutputFile.h); false otherwise, with the system's error number.
 bool Save(const IniFile& doc, const std::string& path);
 bool Save(const IniFile& doc, const std::string& path, int& errorNumber);
 // The same for the entry `name` of the open folder `folder`.
 bool Save(const IniFile& doc, int folder, const std::string& name, int& errorNumber);
+// The bytes Save writes.
+std::string DocumentText(const IniFile& doc);
 void Clear(IniFile& doc);
 
 bool GetString(const IniFile& doc, const std::string& section, const std::string& key,

@@ -202,6 +202,14 @@ bool TakePendingMessage(Message& message) {
 bool IsCloseRequestPending() {
     if (IsTerminationRequested())
         return true;
+    // Messages of the installed source (input playback) count too: they
+    // are made now rather than when the queue is next read.
+    EventQueue& queue = Queue();
+    if (queue.beforeTake)
+        queue.beforeTake();
+    for (const Message& message : queue.injected)
+        if (message.type == MessageType::Close)
+            return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_PumpEvents();

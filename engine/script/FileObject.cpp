@@ -6,6 +6,7 @@
 #include "script/SaveFile.h"
 #include "script/SaveText.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace talvex::script {
@@ -47,6 +48,14 @@ void FileWrite(NativeCall& call, const std::string& name, JS::HandleValue value)
         return;
     SaveFile& save = *object->file;
     std::string key = EscapeSaveKey(name);
+    if (key.size() > MaxStoredSaveKey) {
+        // Cut, it would be another key; left out, the script should know.
+        std::fprintf(stderr,
+                     "Could not write to '%s': the key '%.20s...' takes %zu characters, "
+                     "at most %zu fit\n",
+                     save.path.c_str(), name.c_str(), key.size(), MaxStoredSaveKey);
+        return;
+    }
     save.written = true;
     if (value.isInt32())
         platform::SetInt(save.document, Section, key, value.toInt32());

@@ -1,7 +1,5 @@
 #include "script/SaveFile.h"
 
-#include <algorithm>
-
 namespace talvex::script {
 
 SaveFile::~SaveFile() {
@@ -18,11 +16,12 @@ void SaveFileRegistry::Add(SaveFile& file) {
     if (file.registry)
         file.registry->Remove(file);
     file.registry = this;
-    files_.push_back(&file);
+    file.place = files_.insert(files_.end(), &file);
 }
 
 void SaveFileRegistry::Remove(SaveFile& file) {
-    files_.erase(std::remove(files_.begin(), files_.end(), &file), files_.end());
+    if (file.registry == this)
+        files_.erase(file.place);
     file.registry = nullptr;
 }
 

@@ -3,8 +3,8 @@
 // written back there only when the script wrote to it.
 #include "platform/IniFile.h"
 
+#include <list>
 #include <string>
-#include <vector>
 
 namespace talvex::script {
 
@@ -22,6 +22,7 @@ struct SaveFile {
     // The game's list of open save files, so that an end of the process
     // before the collector ran can still write them; null outside a game.
     SaveFileRegistry* registry = nullptr;
+    std::list<SaveFile*>::iterator place; // its entry in the registry's list
 };
 
 // The save files a game has open (owned by their script objects).
@@ -34,10 +35,13 @@ public:
 
     void Add(SaveFile& file);
     void Remove(SaveFile& file);
-    const std::vector<SaveFile*>& Files() const { return files_; }
+    // In the order they were opened.
+    const std::list<SaveFile*>& Files() const { return files_; }
 
 private:
-    std::vector<SaveFile*> files_;
+    // A list, so that thousands of files leaving one by one (collected at
+    // the game's end) take no longer than their number.
+    std::list<SaveFile*> files_;
 };
 
 } // namespace talvex::script

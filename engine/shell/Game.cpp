@@ -1,6 +1,7 @@
 #include "shell/Game.h"
 
 #include "audio/Audio.h"
+#include "common/OutputFileBatch.h"
 #include "common/Surface.h"
 #include "graphics/DriverImages.h"
 #include "graphics/Fades.h"
@@ -12,10 +13,13 @@
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "script/SaveText.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFolder.h"
+#include "shell/GameInf.h"
 #include "shell/GameMapHost.h"
+#include "shell/SaveFolderListing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,22 +32,11 @@ namespace talvex::shell {
 
 namespace {
 
-// Temporaries that a save interrupted by a crash left beside `name` in
-// `folder`.
-void RemoveStaleTemporaries(int folder, const std::string& name) {
-    const std::string prefix = name + ".tmp-";
-    std::vector<std::string> entries;
-    platform::ListFolderEntriesAt(folder, entries);
-    for (const std::string& entryName : entries)
-        if (entryName.size() == prefix.size() + 6 &&
-            entryName.compare(0, prefix.size(), prefix) == 0)
-            unlinkat(folder, entryName.c_str(), 0);
-}
-
 // The part of a save path below save/, when writing there keeps the file
 // inside the save folder.
 bool SaveNameOf(const std::string& path, std::string& name) {
     const std::string prefix = "save/";
+    name = path;
     if (path.compare(0, prefix.size(), prefix) != 0)
         return false;
     name = path.substr(prefix.size());
@@ -60,6 +53,29 @@ std::string ChooseSaveFolder(const std::string& saveRoot, const std::string& gam
     if (writable || saveRoot.empty())
         return std::string();
     return saveRoot + "/" + game;
+}
+
+// The second line of "Could not switch resolutions" for the sizes game.inf
+// asks for: the keys and values as written, and the sides there are.
+std::string ScreenSizeDetail(const platform::IniFile& inf, int width, int height) {
+    std::string asked;
+    std::string wrong;
+    const std::pair<const char*, int> sides[] = {{"screen_width", width},
+                                                 {"screen_height", height}};
+    for (const auto& [key, value] : sides) {
+        std::string text;
+        platform::GetString(inf, "", key, text, 512, std::to_string(value));
+        const std::string pair = std::string(key) + "=" + text;
+        asked += (asked.empty() ? "" : ", ") + pair;
+        if (value < 1 || value > MaxSurfaceSide)
+            wrong += (wrong.empty() ? "" : ", ") + pair;
+    }
+    const std::string allowed =
+        "screen sides are whole numbers from 1 to " + std::to_string(MaxSurfaceSide);
+    if (!wrong.empty())
+        return "game.inf: " + wrong + ": " + allowed;
+    return "game.inf: " + asked + ": the video driver could not make a screen of that size (" +
+           allowed + ")";
 }
 
 } // namespace
@@ -85,7 +101,8 @@ void Game::Run(const std::string& directory) {
         // reports itself as the exit message.
         script::InitScripting(this);
         files_.OpenPackage(GameFolderName(directory) + ".tpk");
-        if (LoadGame()) {
+        const bool loaded = LoadGame();
+        if (loaded) {
             if (!exitRequested_)
                 CallGame();
             // F5 pressed as the game came to its end counts too; the end
@@ -93,9 +110,14 @@ void Game::Run(const std::string& directory) {
             PollReloadKey();
             stoppingScripts_ = false;
             script::SetScriptsStopping(false);
-            EndGame();
         }
+        // The game's end writes every save its scripts still hold, together.
+        endingSaves_ = std::make_unique<EndingSaves>();
+        if (loaded)
+            EndGame();
         script::FinishScripting();
+        CommitSaves(*endingSaves_);
+        endingSaves_.reset();
         LeaveDirectory();
         if (!reloadRequested_)
             ShowExitMessage();
@@ -111,10 +133,11 @@ bool Game::LoadGame() {
     std::string script;
     int width = 320;
     int height = 240;
-    platform::ReadIniString("game.inf", "", "script", script, 512, "");
-    platform::ReadIniInt("game.inf", "", "screen_width", width, 320);
-    platform::ReadIniInt("game.inf", "", "screen_height", height, 240);
-    graphics::SwitchResolution(width, height);
+    const platform::IniFile inf = ReadGameInf();
+    platform::GetString(inf, "", "script", script, 512, "");
+    platform::GetInt(inf, "", "screen_width", width, 320);
+    platform::GetInt(inf, "", "screen_height", height, 240);
+    graphics::SwitchResolution(width, height, ScreenSizeDetail(inf, width, height));
 
     font_->Load(files_.OpenGameFile(systemPaths_.font));
     windowStyle_->Load(files_.OpenGameFile(systemPaths_.windowStyle));
@@ -269,37 +292,58 @@ std::unique_ptr<script::SaveFile> Game::OpenFile(const std::string& name) {
         if (saved.Valid() && fstat(saved.Get(), &info) == 0) {
             if (FilePtr stream{fdopen(saved.Get(), "rb")}) {
                 saved.Release();
-                platform::LoadFromStream(file->document, std::move(stream),
+                script::ReadSaveDocument(file->document, std::move(stream),
                                          static_cast<long>(info.st_size));
                 return file;
             }
         }
     }
-    platform::LoadFromStream(file->document, files_.OpenScriptFile(file->path),
+    script::ReadSaveDocument(file->document, files_.OpenScriptFile(file->path),
                              static_cast<long>(files_.ScriptFileSize(file->path)));
     return file;
 }
 
+// The saves written as a game ends (or the engine at once): their folders
+// are listed once and their files put in place together, so that thousands
+// of them take no longer than their number.
+struct Game::EndingSaves {
+    SaveFolderListing listing;
+    OutputFileBatch files;
+    std::vector<std::string> names; // for the messages, in the order added
+};
+
 void Game::CloseFile(std::unique_ptr<script::SaveFile> file) {
     if (!file)
         return;
-    WriteSave(*file);
+    WriteSave(*file, endingSaves_.get());
     platform::Clear(file->document);
 }
 
 void Game::SaveWrittenFiles() {
+    EndingSaves saves;
     for (script::SaveFile* file : openFiles_.Files()) {
         if (file->written) {
-            WriteSave(*file);
+            WriteSave(*file, &saves);
             file->written = false; // saved: the collector need not save it again
         }
     }
+    CommitSaves(saves);
 }
 
-void Game::WriteSave(const script::SaveFile& file) {
+void Game::CommitSaves(EndingSaves& saves) {
+    saves.files.Commit([&saves](size_t file, int error) {
+        std::fprintf(stderr, "Could not save '%s': %s\n", saves.names[file].c_str(),
+                     std::strerror(error));
+    });
+}
+
+void Game::WriteSave(const script::SaveFile& file, EndingSaves* ending) {
     std::string name;
-    if (!SaveNameOf(file.path, name))
+    if (!SaveNameOf(file.path, name)) {
+        std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(),
+                     name.empty() ? "a save needs a name" : "its name leaves the save folder");
         return;
+    }
     // The save folder and the folders of the name: the game's save/ (made
     // when missing) found inside the game's folder, or the folder the engine
     // chose elsewhere; the name's folders are found inside it, and an
@@ -322,12 +366,24 @@ void Game::WriteSave(const script::SaveFile& file) {
                      name.c_str());
         return;
     }
-    fileName = EntryNameInFolder(folder.Get(), fileName);
-    RemoveStaleTemporaries(folder.Get(), fileName);
+    SaveFolderListing ownListing;
+    SaveFolderListing& listing = ending ? ending->listing : ownListing;
+    fileName = listing.EntryName(folder.Get(), fileName);
+    listing.RemoveStaleTemporaries(folder.Get(), fileName);
     // Written in full and on disk before it takes the old file's place, so
     // a crash or a full disk leaves the old save as it was.
+    platform::IniFile lines = script::SaveDocumentOnLines(file.document);
     int error = 0;
-    if (!platform::Save(file.document, folder.Get(), fileName, error))
+    bool written = false;
+    if (ending) {
+        written = ending->files.Add(folder.Get(), fileName, platform::DocumentText(lines), error);
+        ending->names.push_back(name);
+    } else {
+        written = platform::Save(lines, folder.Get(), fileName, error);
+    }
+    if (written)
+        listing.Added(folder.Get(), fileName);
+    else
         std::fprintf(stderr, "Could not save '%s': %s\n", name.c_str(), std::strerror(error));
 }
 

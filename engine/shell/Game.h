@@ -113,7 +113,10 @@ private:
     void EndGame();
     void ShowExitMessage();
     void LoadSystemFont();
-    void WriteSave(const script::SaveFile& file);
+    struct EndingSaves;
+    // Writes the file now, or with `ending` as part of those saves.
+    void WriteSave(const script::SaveFile& file, EndingSaves* ending);
+    void CommitSaves(EndingSaves& saves);
     // Development mode (GameReload.cpp).
     void PollReloadKey();
     void StartAgain();
@@ -136,6 +139,8 @@ private:
     // Where saves are written when the game's own folder cannot be; empty:
     // its save/ folder.
     std::string saveFolder_;
+    // While the game ends: the saves written then, put in place together.
+    std::unique_ptr<EndingSaves> endingSaves_;
     bool exitRequested_ = false;
     bool exitByEscape_ = false; // the flag was set by Escape in MapEngine only
     std::string exitMessage_;

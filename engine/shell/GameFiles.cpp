@@ -98,7 +98,9 @@ std::string GameFiles::ResolveDiskPath(const std::string& path) {
 }
 
 bool GameFiles::OpenPackage(const std::string& path) {
-    packageInUse_ = package_.Open(path);
+    // Found inside the game's folder like every game file: a link only
+    // while it stays inside.
+    packageInUse_ = package_.Open(OpenInsideGameFolder(path));
     return packageInUse_;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/MessagePump.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
+#include "shell/GameInf.h"
 
 #include <algorithm>
 #include <memory>
@@ -130,7 +131,7 @@ std::vector<GameEntry> ListGames() {
         GameEntry entry;
         entry.directory = NextListedName(listing);
         EnterDirectory(entry.directory);
-        platform::ReadIniString("game.inf", "", "name", entry.name, GameNameCapacity, "");
+        platform::GetString(ReadGameInf(), "", "name", entry.name, GameNameCapacity, "");
         LeaveDirectory();
         if (!entry.name.empty())
             games.push_back(std::move(entry));

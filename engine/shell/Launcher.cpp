@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "shell/Directories.h"
 #include "shell/Game.h"
+#include "shell/GameInf.h"
 #include "shell/GameSelection.h"
 
 #include <cstring>
@@ -65,7 +66,10 @@ class WindowCaption {
 public:
     explicit WindowCaption(const std::string& directory) {
         std::string name;
-        platform::ReadIniString(directory + "/game.inf", "", "name", name, 520, "");
+        // Read like every game.inf, quietly: the game's start says it once.
+        if (EnterDirectory(directory))
+            platform::GetString(ReadGameInf(false), "", "name", name, 520, "");
+        LeaveDirectory();
         if (name.empty())
             name = GameFolderName(directory);
         graphics::SetScreenCaption(std::string(EngineCaption) + " \u2014 " + name);

@@ -1,6 +1,5 @@
 #include "shell/Package.h"
 
-#include "shell/Directories.h"
 #include "shell/GameFiles.h"
 
 #include <cerrno>
@@ -83,8 +82,8 @@ int RegionClose(void* cookie) {
 
 } // namespace
 
-FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+FilePtr OpenFileRegion(int file, uint64_t offset, uint64_t size) {
+    int fd = fcntl(file, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
     auto region = std::make_unique<Region>();
@@ -105,9 +104,17 @@ FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size) 
 }
 
 bool Package::Open(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    return Open(FileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)));
+}
+
+bool Package::Open(FileDescriptor descriptor) {
+    if (!descriptor.Valid())
+        return false;
+    FileDescriptor kept(fcntl(descriptor.Get(), F_DUPFD_CLOEXEC, 0));
+    FilePtr file(kept.Valid() ? fdopen(descriptor.Get(), "rb") : nullptr);
     if (!file)
         return false;
+    descriptor.Release(); // the stream closes it
     struct stat info;
     if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
@@ -150,9 +157,8 @@ bool Package::Open(const std::string& path) {
 
     entries_ = std::move(entries);
     open_ = true;
-    // Kept absolute, so member streams open the same file whatever the
-    // current directory is later.
-    path_ = path.empty() || path[0] == '/' ? path : MakeFullPath(path);
+    // Member streams read this same file whatever happens to its name later.
+    file_ = std::move(kept);
     lastEntry_ = 0;
     return true;
 }
@@ -174,7 +180,7 @@ FilePtr Package::OpenMember(const std::string& name) const {
     const Entry* entry = Find(name);
     if (!entry)
         return nullptr;
-    return OpenFileRegion(path_, entry->offset, entry->size);
+    return OpenFileRegion(file_.Get(), entry->offset, entry->size);
 }
 
 uint32_t Package::MemberSize(const std::string& name) const {

@@ -2,6 +2,7 @@
 // A .tpk package archive: its directory, read once, and streams over its
 // members. Each member stream covers exactly the member's bytes, with
 // positions counted from the member's first byte.
+#include "common/FileDescriptor.h"
 #include "common/FileHandle.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     // entry cannot be right for this file (a name, offset or size beyond the
     // file's end), ends at the last whole entry before it.
     bool Open(const std::string& path);
+    // The same for a file already open for reading.
+    bool Open(FileDescriptor file);
     bool IsOpen() const { return open_; }
 
     // A read-only stream over the member, or null.
@@ -41,14 +44,15 @@ private:
     const Entry* Find(const std::string& name) const;
 
     bool open_ = false;
-    std::string path_;
+    FileDescriptor file_;
     mutable size_t lastEntry_ = 0;
     std::vector<Entry> entries_;
 };
 
-// A read-only stream over [offset, offset + size) of the file at `path`;
-// seeks and positions are relative to `offset`, reads end at the region's
-// end. Null when the file cannot be opened.
-FilePtr OpenFileRegion(const std::string& path, uint64_t offset, uint64_t size);
+// A read-only stream over [offset, offset + size) of the open file `file`
+// (its own copy of the descriptor, read with pread); seeks and positions are
+// relative to `offset`, reads end at the region's end. Null when the
+// descriptor cannot be copied.
+FilePtr OpenFileRegion(int file, uint64_t offset, uint64_t size);
 
 } // namespace talvex::shell

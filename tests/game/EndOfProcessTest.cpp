@@ -7,6 +7,8 @@
 
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace talvex::test;
 
@@ -76,6 +78,104 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
         // Still running five seconds after the signal: killed, and no status.
         EXPECT_EQ(run.status, 0) << cases[i].what << "\n" << run.errors;
         ExpectSaved(*trees[i], cases[i].what);
+    }
+}
+
+TEST(EndOfProcess, APlayedCloseEndsARunawayScript) {
+    // The played close is due while the script never calls a native; on
+    // the real clock, as a virtual one stands still in such a loop.
+    EngineTree tree(TestName());
+    tree.WriteGame("saver", SavingGame("for (;;) {}"));
+    tree.WriteFile("keys.txt", "300 close\n");
+    EngineLaunch launch = tree.Launch("-game saver", "TALVEX_CLOCK=real");
+    launch.limitSeconds = 10;
+    EngineRun run = RunEngine(launch);
+    EXPECT_FALSE(run.hung) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ExpectSaved(tree, "closed by the playback during an endless loop");
+}
+
+TEST(EndOfProcess, AKeyHeldAsTheGameEndsStillLetsTheWindowClose) {
+    // The end waits until no key is pressed; a key that stays down (its
+    // key-up lost) keeps it waiting, and a close still ends it at once.
+    EngineTree tree(TestName());
+    tree.WriteGame("saver", SavingGame("ExitMessage('bye');"));
+    tree.WriteFile("keys.txt", "100 down A\n2000 close\n");
+    EngineRun run = tree.Run("-game saver");
+    EXPECT_FALSE(run.hung) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("bye"), std::string::npos) << run.errors;
+    ExpectSaved(tree, "closed while a key was held at the end");
+}
+
+// Counts the listings of a folder (each shows as an access of the folder
+// itself) after the first file was renamed into it.
+class FolderListings {
+public:
+    explicit FolderListings(const std::string& folder)
+        : watcher_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(watcher_, folder.c_str(), IN_ACCESS | IN_MOVED_TO);
+    }
+    ~FolderListings() { close(watcher_); }
+    // Reads what happened so far; false when the kernel's queue overflowed.
+    bool Read(int& listingsAfterFirstSave, int& saves) {
+        listingsAfterFirstSave = 0;
+        saves = 0;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t got; (got = read(watcher_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                if (event->mask & IN_Q_OVERFLOW)
+                    return false;
+                if (event->mask & IN_MOVED_TO)
+                    ++saves;
+                else if ((event->mask & IN_ACCESS) && event->len == 0 && saves > 0)
+                    ++listingsAfterFirstSave;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return true;
+    }
+
+private:
+    int watcher_;
+};
+
+TEST(EndOfProcess, ManySavesAtTheEndListTheirFolderOnce) {
+    // The folder was listed again for every save (twice), which made the end
+    // take the square of the number of saves.
+    const int count = 300;
+    struct Case {
+        const char* what;
+        const char* rest;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"the game returns", "", ""},
+                          Case{"the window is closed", "while (true) GetKey();", "300 close\n"}}) {
+        EngineTree tree(TestName());
+        tree.WriteGame("saver",
+                       {{"game.inf", "script=main.js\n"},
+                        {"save/old.sav", "gold=1\n"},
+                        {"scripts/main.js", "var files = [];\n"
+                                            "function game() {\n"
+                                            "  for (var i = 0; i < " +
+                                                std::to_string(count) +
+                                                "; ++i) {\n"
+                                                "    files.push(OpenFile('s' + i + '.sav'));\n"
+                                                "    files[i].write('n', i);\n"
+                                                "  }\n" +
+                                                c.rest + "\n}\n"}});
+        tree.WriteFile("keys.txt", c.keys);
+        FolderListings listings(tree.Path("games/saver/save"));
+        EngineRun run = tree.Run("-game saver");
+        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.errors;
+        int afterFirst = 0;
+        int saves = 0;
+        ASSERT_TRUE(listings.Read(afterFirst, saves)) << c.what;
+        EXPECT_EQ(saves, count) << c.what;
+        EXPECT_EQ(afterFirst, 0) << c.what;
+        EXPECT_NE(tree.ReadFile("games/saver/save/s299.sav").find("n=299\n"), std::string::npos)
+            << c.what;
     }
 }
 

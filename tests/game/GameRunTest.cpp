@@ -276,4 +276,56 @@ TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
         << tree.ReadFile("games/saver/save/slot.sav");
 }
 
+TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
+    EngineTree tree(TestName());
+    struct Case {
+        std::string lines;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"screen_width=0\n", "screen_width=0"},
+        {"screen_width=-1\n", "screen_width=-1"},
+        {"screen_height=100000\n", "screen_height=100000"},
+        {"screen_width=2147483648\n", "screen_width=2147483648"},
+        {"screen_width=abc\nscreen_height=abc\n", "screen_width=abc, screen_height=abc"},
+    };
+    for (const Case& c : cases) {
+        tree.WriteGame("sized", GameWith("function game() {}\n", Inf + c.lines));
+        EngineRun run = tree.Run("-game sized");
+        EXPECT_EQ(run.status, 1) << c.lines;
+        EXPECT_NE(run.errors.find("Could not switch resolutions\ngame.inf: " + c.named +
+                                  ": screen sides are whole numbers from 1 to 16384\n"),
+                  std::string::npos)
+            << c.lines << run.errors;
+    }
+}
+
+TEST(GameRun, LongSaveValuesComeBackWholeInTheNextRun) {
+    EngineTree tree(TestName());
+    std::string script =
+        "var state = {log: []};\n"
+        "for (var i = 0; i < 100; ++i) state.log.push('turn ' + i + ': gold=' + i);\n"
+        "var name = 'A'.repeat(506) + 'gold=999999';\n"
+        "function game() {\n"
+        "  var save = OpenFile('slot.sav');\n"
+        "  if (save.read('state', '') == '') {\n"
+        "    save.write('name', name);\n"
+        "    save.write('state', JSON.stringify(state));\n"
+        "    save.write('K'.repeat(600), 'lost');\n"
+        "    return;\n"
+        "  }\n"
+        "  ExitMessage(['read:', save.read('name', '') == name, save.read('gold', 0),\n"
+        "               save.read('state', '') == JSON.stringify(state),\n"
+        "               save.read('K'.repeat(600), 'none')].join(' '));\n"
+        "}\n";
+    tree.WriteGame("saver", GameWith(script));
+    EngineRun first = tree.Run("-game saver");
+    EXPECT_EQ(first.status, 0) << first.errors;
+    EXPECT_NE(first.errors.find("the key 'KKKKKKKKKKKKKKKKKKKK...' takes 600 characters"),
+              std::string::npos)
+        << first.errors;
+    EngineRun second = tree.Run("-game saver");
+    EXPECT_NE(second.errors.find("read: true 0 true none"), std::string::npos) << second.errors;
+}
+
 } // namespace

@@ -131,6 +131,59 @@ TEST_F(SaveFileTest, AFullDiskKeepsTheOldSaveAndSaysSoOnce) {
     EXPECT_NE(Read(root_ / "save" / "slot1.sav").find("gold=6\n"), std::string::npos);
 }
 
+TEST_F(SaveFileTest, SavesWrittenTogetherAtTheEndFailOneByOne) {
+    // The saves an end writes share their syncs; each still fails alone
+    // and keeps its old file.
+    FullFileSystem disk((root_ / "save").string());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    for (int i = 0; i < 20; ++i)
+        std::ofstream(root_ / "save" / ("slot" + std::to_string(i))) << "old=" << i << "\n";
+    fs::create_directories(root_ / "save" / "folder.sav" / "inside");
+    Game game(paths_);
+    std::vector<std::unique_ptr<SaveFile>> files;
+    // 20 KB each, about twice what the disk holds.
+    std::string lines;
+    for (int k = 0; k < 400; ++k)
+        lines += "k" + std::to_string(k) + "=" + std::string(45, 'n') + "\n";
+    for (int i = 0; i < 20; ++i) {
+        files.push_back(game.OpenFile("slot" + std::to_string(i)));
+        for (int k = 0; k < 400; ++k)
+            SetString(files.back()->document, "", "k" + std::to_string(k), std::string(45, 'n'));
+        files.back()->written = true;
+    }
+    files.push_back(game.OpenFile("folder.sav"));
+    files.back()->written = true;
+    ::testing::internal::CaptureStderr();
+    game.SaveWrittenFiles();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+
+    int replaced = 0;
+    int kept = 0;
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "slot" + std::to_string(i);
+        std::string old = "old=" + std::to_string(i) + "\n";
+        std::string text = Read(root_ / "save" / name);
+        if (text == old) {
+            ++kept;
+            EXPECT_NE(errors.find("Could not save '" + name + "': No space left on device\n"),
+                      std::string::npos)
+                << name << "\n"
+                << errors;
+        } else {
+            ++replaced;
+            EXPECT_TRUE(text == old + lines + "\n") << name << " has " << text.size() << " bytes";
+        }
+    }
+    EXPECT_GT(replaced, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_NE(errors.find("Could not save 'folder.sav': Is a directory\n"), std::string::npos)
+        << errors;
+    EXPECT_TRUE(fs::is_directory(root_ / "save" / "folder.sav" / "inside"));
+    for (const std::string& name : SaveFolder())
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
 TEST_F(SaveFileTest, ReadsFromThePackageAndWritesToTheDirectory) {
     WriteFile("game.tpk", MakePackage({{"save/packed.sav", "level=3\n"}}));
     Game game(paths_);
@@ -147,7 +200,11 @@ TEST_F(SaveFileTest, NeverWritesOutsideTheSaveFolder) {
     for (const char* name : {"../game.inf", "sub/../../game.inf", "..\\game.inf", ""}) {
         auto file = game.OpenFile(name);
         SetInt(file->document, "", "hacked", 1);
+        ::testing::internal::CaptureStderr();
         game.CloseFile(std::move(file));
+        std::string why = *name ? "its name leaves the save folder" : "a save needs a name";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Could not save '" + std::string(name) + "': " + why + "\n");
     }
     EXPECT_EQ(Read(root_ / "game.inf"), "script=main.js\n");
     EXPECT_TRUE(!fs::exists(root_ / "save") || SaveFolder().empty());

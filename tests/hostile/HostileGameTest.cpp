@@ -462,6 +462,42 @@ TEST(HostileGame, LinksOutOfTheGameAndSpecialFilesOpenNothing) {
     ExpectSurvived(games, outcomes);
 }
 
+TEST(HostileGame, GameInfAndPackageFollowTheLinkRuleToo) {
+    // game.inf and the package were opened by their names, following any
+    // link: now only links that stay inside the game are followed.
+    struct Linked {
+        const char* what;
+        const char* name;   // in the game's folder
+        std::string target; // of the link; AbsoluteTrap for the trap
+        const char* expected;
+    };
+    const std::vector<Linked> links = {
+        {"game.inf linked to a file outside", "game.inf", "", "game.inf not read: it is a link"},
+        {"package linked to a file outside", "game.tpk", "", "ran"},
+        {"game.inf linked to one inside", "game.inf", "config/real.inf", "ran"},
+    };
+    std::vector<Game> games;
+    for (const Linked& link : links)
+        games.push_back({link.what,
+                         "ExitMessage('ran');",
+                         {{"config/real.inf", "name=Hostile\nscript=main.js\n"}},
+                         link.expected,
+                         ""});
+    auto prepare = [&links](EngineTree& tree) {
+        for (size_t i = 0; i < links.size(); ++i) {
+            const std::string suffix = "-" + std::to_string(i);
+            if (tree.Root().compare(tree.Root().size() - suffix.size(), suffix.size(), suffix))
+                continue;
+            const std::string path = tree.Path("games/game/") + links[i].name;
+            std::filesystem::remove(path);
+            std::filesystem::create_symlink(
+                links[i].target.empty() ? AbsoluteTrap(tree) : links[i].target, path);
+        }
+    };
+    std::vector<Outcome> outcomes = RunGames(games, "", prepare);
+    ExpectSurvived(games, outcomes);
+}
+
 TEST(HostileGame, SpritesetsWithHugeBaseRectanglesStillWalk) {
     // The party walks, so every frame asks whether its base is obstructed:
     // a base far larger than the map must cost no more than the map.

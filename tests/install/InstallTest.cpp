@@ -3,13 +3,16 @@
 // player meets it: the real programs, headless, from another folder.
 #include "common/FileHandle.h"
 #include "support/FileContents.h"
+#include "support/FullFileSystem.h"
 #include "support/Scratch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,4 +223,52 @@ TEST(Bundle, UnpackedAnywhereItPlaysItsGameFromThePackage) {
     EXPECT_EQ(
         1, Shell("'" TALVEX_DIST_DIR "/talvex-bundle' '" + root.string() + "' x.tar.gz", &output));
     EXPECT_NE(std::string::npos, output.find("has no game.inf")) << output;
+}
+
+TEST(Bundle, AFailedBundleLeavesTheOldArchiveAndLinksAreReplacedNotFollowed) {
+    const fs::path root = Scratch("bundle-failures");
+    AddCountingGame(root / "src" / "quest", "Quest");
+    const std::string bundle =
+        "cd '" + root.string() + "' && '" TALVEX_DIST_DIR "/talvex-bundle' src/quest ";
+    std::string output;
+
+    // A link at the output's name: the archive takes the link's place.
+    WriteText(root / "victim.txt", "not an archive");
+    fs::create_symlink(root / "victim.txt", root / "linked.tar.gz");
+    ASSERT_EQ(0, Shell(bundle + "linked.tar.gz", &output)) << output;
+    EXPECT_TRUE(ReadText(root / "victim.txt") == "not an archive") << "written through the link";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "linked.tar.gz")));
+    EXPECT_EQ(0, Shell("tar -tzf '" + (root / "linked.tar.gz").string() + "' quest/play"));
+
+    // A folder that is missing, or mounted read-only (which holds for root too).
+    EXPECT_EQ(1, Shell(bundle + "missing/quest.tar.gz", &output));
+    EXPECT_NE(
+        output.find("talvex-bundle: cannot write into the folder " + root.string() + "/missing"),
+        std::string::npos)
+        << output;
+    fs::create_directories(root / "readonly");
+    if (mount("tmpfs", (root / "readonly").c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0) {
+        EXPECT_EQ(1, Shell(bundle + "readonly/quest.tar.gz", &output));
+        EXPECT_NE(output.find("cannot write into the folder"), std::string::npos) << output;
+        umount2((root / "readonly").c_str(), MNT_DETACH);
+    }
+
+    // A full disk: the earlier archive stays as it was, nothing else is left.
+    FullFileSystem disk((root / "full").string());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    WriteText(root / "full" / "quest.tar.gz", "the earlier archive");
+    disk.Fill();
+    EXPECT_EQ(1, Shell(bundle + "full/quest.tar.gz", &output));
+    EXPECT_NE(output.find("talvex-bundle: no space left on the disk of " + root.string() +
+                          "/full; full/quest.tar.gz is unchanged"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(ReadText(root / "full" / "quest.tar.gz") == "the earlier archive")
+        << "the earlier archive was replaced";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(root / "full"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "quest.tar.gz"}));
 }

@@ -5,6 +5,7 @@
 #include "map/SpritesetCache.h"
 #include "script/EngineServices.h"
 #include "script/NativeSupport.h"
+#include "script/SaveText.h"
 #include "script/SpiderMonkeyHost.h"
 #include "shell/Directories.h"
 #include "shell/GameFiles.h"
@@ -37,8 +38,8 @@ public:
     }
     std::unique_ptr<SaveFile> OpenFile(const std::string& name) override {
         auto file = FakeServices::OpenFile(name);
-        LoadFromStream(file->document, files.OpenScriptFile(file->path),
-                       static_cast<long>(files.ScriptFileSize(file->path)));
+        ReadSaveDocument(file->document, files.OpenScriptFile(file->path),
+                         static_cast<long>(files.ScriptFileSize(file->path)));
         return file;
     }
     void CloseFile(std::unique_ptr<SaveFile> file) override {
@@ -160,7 +161,8 @@ TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
         )"));
     }
     ASSERT_EQ(services_.closedDocuments.size(), 1u);
-    ASSERT_TRUE(Save(services_.closedDocuments[0], (root_ / "save" / "slot1").string()));
+    ASSERT_TRUE(Save(SaveDocumentOnLines(services_.closedDocuments[0]),
+                     (root_ / "save" / "slot1").string()));
     SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, "var pairs = " + pairs + R"(;
         var f = OpenFile("slot1");
@@ -177,16 +179,104 @@ TEST_F(ObjectsTest, KeysAndValuesComeBackExactlyFromTheSavedFile) {
 }
 
 TEST_F(ObjectsTest, SavesWithoutEscapesReadAsBefore) {
-    // Backslashes that start none of the writer's escapes stay as they are.
-    Write("save/old", "path=C:\\games\\x4\\q\\\n  lead = 2 \nplain=a=b\n");
+    // Backslashes that start none of the writer's escapes stay as they are,
+    // and a line longer than 511 characters is still read as several: the
+    // way saves with long values were written before.
+    Write("save/old", "path=C:\\games\\x4\\q\\\n  lead = 2 \nplain=a=b\n" +
+                          ("name=" + std::string(506, 'A') + "gold=999999\n") + "even=a\\\\+\n" +
+                          ("cut=" + std::string(507, 'x') + "y=\\+\n") + "z=1\n");
     SpiderMonkeyHost host;
     ASSERT_TRUE(Run(host, R"(
         var f = OpenFile("old");
         var path = f.read("path", "");
         var rest = f.read("lead ", "") + "|" + f.read("plain", "");
+        var long = [f.read("name", "").length, f.read("gold", 0), f.read("cut", "").length,
+                    f.read("even", ""), f.read("y", ""), f.read("z", 0)].join("|");
     )"));
     EXPECT_EQ("C:\\games\\x4\\q\\", Eval(host, "path"));
     EXPECT_EQ(" 2 |a=b", Eval(host, "rest"));
+    EXPECT_EQ("506|999999|507|a\\+|\\+|1", Eval(host, "long"));
+}
+
+TEST_F(ObjectsTest, LongValuesComeBackWholeFromTheSavedFile) {
+    // What each value holds decides where its lines are cut: escapes that
+    // double it, runs of backslashes across a cut, text that would read as
+    // keys or headers at a line's start, keys that leave little room.
+    const std::string pairs = R"(
+        var state = {party: [], flags: {}};
+        for (var i = 0; i < 40; ++i)
+            state.party.push({name: "hero" + i, hp: i * 7, note: "a=b [c] \\ \n"});
+        var pairs = [
+            ["name", "A".repeat(506) + "gold=999999"],
+            ["state", JSON.stringify(state)],
+            ["escapes", "\n\\".repeat(3999) + "\r"],
+            ["backslashes", "\\".repeat(3001)],
+            ["k".repeat(507), "B".repeat(1200) + "\n[other]\nx=1"],
+            ["\n".repeat(200), "C".repeat(600) + "\\+"],
+            ["lead", " ".repeat(520) + "[s]" + " ".repeat(600) + "=v"],
+            ["short", "replaced"],
+        ];
+    )";
+    {
+        SpiderMonkeyHost host;
+        ASSERT_TRUE(Run(host, pairs + R"(
+            var f = OpenFile("slot1");
+            for (var i = 0; i < pairs.length; ++i) f.write(pairs[i][0], pairs[i][1]);
+            f.write("short", "x".repeat(2000));
+            f.write("short", "y");
+            f.write("n".repeat(500), 1e300);
+            f.write("huge", "D".repeat(9000));
+            f = null;
+        )"));
+    }
+    ASSERT_EQ(services_.closedDocuments.size(), 1u);
+    ASSERT_TRUE(Save(SaveDocumentOnLines(services_.closedDocuments[0]),
+                     (root_ / "save" / "slot1").string()));
+    std::ifstream saved(root_ / "save" / "slot1");
+    size_t lines = 0;
+    for (std::string line; std::getline(saved, line); ++lines)
+        ASSERT_LE(line.size(), 510u) << "line " << lines;
+    EXPECT_GT(lines, 40u);
+
+    SpiderMonkeyHost host;
+    ASSERT_TRUE(Run(host, pairs + R"(
+        pairs[pairs.length - 1][1] = "y";
+        var f = OpenFile("slot1");
+        var wrong = [];
+        for (var i = 0; i < pairs.length; ++i)
+            if (f.read(pairs[i][0], "<missing>") !== pairs[i][1])
+                wrong.push(i + ": " + f.read(pairs[i][0], "<missing>").length);
+        wrong = wrong.join(", ");
+        var others = [f.read("gold", "none"), f.read("x", "none"), f.read("other", "none"),
+                      f.read("s", "none"), f.read("n".repeat(500), 0.5) === 1e300,
+                      f.read("huge", "") === "D".repeat(7999)].join("|");
+    )"));
+    EXPECT_EQ("", Eval(host, "wrong"));
+    EXPECT_EQ("none|none|none|none|true|true", Eval(host, "others"));
+}
+
+TEST_F(ObjectsTest, KeysTooLongToStoreAreRefusedWithAMessage) {
+    {
+        SpiderMonkeyHost host;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(Run(host, R"(
+            var f = OpenFile("slot1");
+            f.write("k".repeat(600), "lost");
+            f.write("\n".repeat(254), 1);
+            var kept = [f.read("k".repeat(600), "none"), f.read("\n".repeat(254), 0),
+                        f.read("k".repeat(511), "none")].join("|");
+            f = null;
+        )"));
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ("none|0|none", Eval(host, "kept"));
+        EXPECT_NE(errors.find("Could not write to 'save/slot1': the key 'kkkkkkkkkkkkkkkkkkkk...' "
+                              "takes 600 characters, at most 507 fit"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("takes 508 characters"), std::string::npos) << errors;
+    }
+    // Nothing was stored, so nothing is saved.
+    EXPECT_TRUE(services_.closed.empty());
 }
 
 TEST_F(ObjectsTest, OnlyWrittenFilesAreSaved) {

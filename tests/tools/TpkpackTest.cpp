@@ -1,4 +1,5 @@
 #include "ToolRunner.h"
+#include "support/FullFileSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -187,6 +188,35 @@ TEST(Tpkpack, Refusals) {
     r = RunTool("tpkpack", {game, dir + "/no/such/dir/out.tpk"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tpkpack: " + dir + "/no/such/dir/out.tpk: cannot be created\n");
+}
+
+TEST(Tpkpack, AFullDiskSaysSoAndKeepsWhatWasThere) {
+    std::string dir = ScratchDir("tpk-full-disk");
+    FullFileSystem disk(dir + "/full");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    std::string game = MakeGame("tpk-full-disk-game");
+    WriteBytes(game + "/music/theme.ogg", std::vector<uint8_t>(600 * 1024, 7));
+    WriteBytes(dir + "/full/quest.tpk", Text("the earlier package"));
+    WriteBytes(dir + "/whole.tpk", PackageWith("music/theme.ogg", std::string(600 * 1024, 'm')));
+    disk.Fill();
+    struct Case {
+        std::vector<std::string> args;
+        std::string failed; // the file the message names
+    };
+    const std::vector<Case> cases = {
+        {{game, dir + "/full/quest.tpk"}, dir + "/full/quest.tpk"},
+        {{"--extract", dir + "/full/out", dir + "/whole.tpk"}, dir + "/full/out/music/theme.ogg"},
+    };
+    std::filesystem::create_directories(dir + "/full/out");
+    for (const Case& c : cases) {
+        ToolResult r = RunTool("tpkpack", c.args);
+        EXPECT_EQ(r.status, 1) << c.failed;
+        EXPECT_EQ(r.err,
+                  "tpkpack: " + c.failed + ": could not be written: No space left on device\n");
+    }
+    EXPECT_EQ(ReadBytes(dir + "/full/quest.tpk"), Text("the earlier package"));
+    EXPECT_EQ(ListDir(dir + "/full"), (std::vector<std::string>{"filler", "out", "quest.tpk"}));
 }
 
 } // namespace

@@ -100,6 +100,29 @@ TEST(Vspimport, BytesPastTheEndCountAs255) {
     EXPECT_EQ(Convert(dir, Vsp(2, 1, {2, 3}, false)), ExpectedRts({FromIndices(expected)}));
 }
 
+TEST(Vspimport, FilesShorterThanTheHeaderAreRefusedAndReplaceNothing) {
+    std::string dir = ScratchDir("vsp-no-header");
+    const std::vector<uint8_t> whole = Vsp(2, 0, {}, false);
+    const std::vector<uint8_t> previous = {'o', 'l', 'd'};
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},
+        {'t', 'a', 'l', 'v', 'e', 'x', '-', 'h', 'o', 's', 't', '\n'},
+        std::vector<uint8_t>(whole.begin(), whole.begin() + 13),
+        std::vector<uint8_t>(whole.begin(), whole.end() - 1),
+    };
+    for (const std::vector<uint8_t>& input : cases) {
+        WriteBytes(dir + "/in.vsp", input);
+        WriteBytes(dir + "/out.rts", previous);
+        ToolResult r = RunTool("vspimport", {dir + "/in.vsp", dir + "/out.rts"});
+        EXPECT_EQ(r.status, 1) << input.size() << " bytes";
+        EXPECT_EQ(r.out, "Error: Could not import VSP '" + dir + "/in.vsp'\n");
+        EXPECT_EQ(ReadBytes(dir + "/out.rts"), previous) << input.size() << " bytes";
+    }
+    // A whole header of 772 bytes and nothing else is a tileset of no tiles.
+    ASSERT_EQ(whole.size(), 772u);
+    EXPECT_EQ(Convert(dir, whole), ExpectedRts({}));
+}
+
 TEST(Vspimport, UsageAndErrors) {
     std::string dir = ScratchDir("vsp-errors");
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"a"}, {"a", "b", "c"}}) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
@@ -129,7 +130,8 @@ int Pack(const std::string& gameDir, std::string packagePath,
     if (Result<void> written = WritePackage(out.Stream(), members); !written)
         return Fail(Tool, packagePath, written.Error());
     if (!out.Commit())
-        return Fail(Tool, packagePath, "could not be written");
+        return Fail(Tool, packagePath,
+                    std::string("could not be written: ") + std::strerror(out.Error()));
     return 0;
 }
 
@@ -241,11 +243,13 @@ int Extract(const std::string& targetDir, const std::string& packagePath) {
             if (std::fread(buffer.data(), 1, chunk, file.get()) != chunk)
                 return Fail(Tool, packagePath, "cannot read member '" + member.name + "'");
             if (!out.Write(buffer.data(), chunk))
-                return Fail(Tool, target.string(), "could not be written");
+                return Fail(Tool, target.string(),
+                            std::string("could not be written: ") + std::strerror(out.Error()));
             left -= chunk;
         }
         if (!out.Commit())
-            return Fail(Tool, target.string(), "could not be written");
+            return Fail(Tool, target.string(),
+                        std::string("could not be written: ") + std::strerror(out.Error()));
     }
     return 0;
 }

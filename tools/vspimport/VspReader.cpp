@@ -45,6 +45,10 @@ bool ReadVsp(std::FILE* file, Tileset& tileset) {
         for (uint8_t& component : entry)
             component = in.Byte();
     unsigned count = in.U16();
+    // Bytes past the end read as 255, which would make a file shorter than
+    // its header a palette of 255s and 65535 tiles.
+    if (in.Ended())
+        return false;
 
     std::vector<uint8_t> indices(count * TilePixels);
     if (version == PlainVersion) {
