@@ -73,6 +73,7 @@ int Run(int argc, char** argv) {
     RegisterCompositorBenchmarks();
     RegisterMapBenchmarks();
     RegisterMapSceneBenchmarks();
+    RegisterMapScaleBenchmarks();
     RegisterScriptBenchmarks();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -84,6 +85,7 @@ int Run(int argc, char** argv) {
     PrintCompositorTable();
     PrintMapTable();
     PrintMapSceneTable();
+    PrintMapScaleTable();
     PrintScriptTable();
     if (idle) {
         RunIdleChecks();

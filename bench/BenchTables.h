@@ -11,6 +11,8 @@ void RegisterMapBenchmarks();
 void PrintMapTable();
 void RegisterMapSceneBenchmarks();
 void PrintMapSceneTable();
+void RegisterMapScaleBenchmarks();
+void PrintMapScaleTable();
 void RegisterScriptBenchmarks();
 void PrintScriptTable();
 // Runs the engine waiting in GetKey, Delay and MapEngine and prints the

@@ -5,6 +5,7 @@
 #include "bench/BenchTables.h"
 #include "map/MapEngineState.h"
 #include "support/DriverHost.h"
+#include "mapengine/LayerByLayerFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -37,9 +38,6 @@ public:
                 static_cast<double>(graphics::ScreenWidth()) * graphics::ScreenHeight();
         test::DriverHost::ApplyColorMask(color);
     }
-    // Counting draws the frame layer by layer, as it is defined; the timed
-    // frames go in bands, as in the engine.
-    bool CanMaskRectangles() override { return !counting && test::DriverHost::CanMaskRectangles(); }
     bool counting = false;
     double pixelsWritten = 0;
 
@@ -188,8 +186,10 @@ void BenchFrame(benchmark::State& state, int width, int height) {
     engine.View().SetCameraPosition(MapSide * 8, MapSide * 8);
     world.host.counting = true;
     world.host.pixelsWritten = 0;
+    // Counting draws the frame layer by layer, as it is defined; the timed
+    // frames go in bands, as in the engine.
     engine.UpdateMap();
-    engine.View().RenderFrame();
+    test::DrawLayerByLayer(world.host, engine.GetMap(), engine.View());
     world.host.counting = false;
     PixelsWritten()[width] = world.host.pixelsWritten;
     for (auto _ : state) {

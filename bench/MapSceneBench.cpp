@@ -12,6 +12,7 @@
 #include "bench/SceneFiles.h"
 #include "map/MapEngineState.h"
 #include "support/DriverHost.h"
+#include "mapengine/LayerByLayerFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -131,10 +132,8 @@ struct SceneWorld {
     const std::vector<Step>& Steps() {
         host.steps.clear();
         host.recording = true;
-        host.bands = false;
-        engine->RenderMap();
+        test::DrawLayerByLayer(host, engine->GetMap(), engine->View());
         host.recording = false;
-        host.bands = true;
         for (const Step& step : host.steps)
             if (step.image && !pixman.count(step.image))
                 pixman[step.image] = PixmanCopy(step.image);
@@ -149,10 +148,8 @@ SceneWorld& World() {
 
 // The banded frame must give the bytes of the layer-by-layer one.
 bool BandsAgree(SceneWorld& world) {
-    world.host.bands = false;
-    world.engine->RenderMap();
+    test::DrawLayerByLayer(world.host, world.engine->GetMap(), world.engine->View());
     std::vector<RGBA> layers = test::ScreenPixels();
-    world.host.bands = true;
     video::ApplyColorMask(RGBA{255, 0, 255, 255});
     world.engine->RenderMap();
     return test::ScreenPixels() == layers;
@@ -170,10 +167,12 @@ void BenchOurs(benchmark::State& state, Size size, bool bands) {
                      size.height);
         std::exit(1);
     }
-    world.host.bands = bands;
-    for (auto _ : state)
-        world.engine->RenderMap();
-    world.host.bands = true;
+    for (auto _ : state) {
+        if (bands)
+            world.engine->RenderMap();
+        else
+            test::DrawLayerByLayer(world.host, world.engine->GetMap(), world.engine->View());
+    }
 }
 
 void BenchPixman(benchmark::State& state, Size size) {
@@ -268,7 +267,8 @@ void PrintMapSceneTable() {
                     layers / 1e3, pixman / 1e3, memcpy / 1e3, pixman / ours,
                     memcpy > 0 ? ours / memcpy : 0.0);
     }
-    std::printf("  goals: pixman/ours >= 2.0 at every size; ours/memcpy <= 8 at 1920x1080\n");
+    std::printf("  goals: pixman/ours >= 3.0 at every size; ours/memcpy <= 8 at 1920x1080 and "
+                "<= 15 at 320x240\n");
     double vector = BenchTime("machine/vector"), scalar = BenchTime("machine/scalar");
     if (vector > 0 && scalar > 0)
         std::printf("  the machine in this run: vector %.1f us, scalar %.1f us (fixed workloads; "

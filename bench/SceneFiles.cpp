@@ -72,7 +72,7 @@ void WriteBallSprites(const std::string& gameFolder) {
     spriteset.Save(gameFolder + "/spritesets/ball.rss");
 }
 
-test::fixture::MapPlan SceneMap(int scatterWidth, int scatterHeight) {
+test::fixture::MapPlan SceneMap(int scatterWidth, int scatterHeight, int persons) {
     test::fixture::MapPlan plan;
     plan.tileset = SceneTiles();
     std::mt19937 random(29);
@@ -87,7 +87,7 @@ test::fixture::MapPlan SceneMap(int scatterWidth, int scatterHeight) {
     }
     std::uniform_int_distribution<int> x(-scatterWidth / 2, std::max(0, scatterWidth / 2 - 1)),
         y(-scatterHeight / 2, std::max(0, scatterHeight / 2 - 1));
-    for (int i = 0; i < PersonCount; ++i) {
+    for (int i = 0; i < persons; ++i) {
         // Drawn whether or not they scatter, so the map's cells are the
         // same in every form.
         int dx = x(random), dy = y(random);

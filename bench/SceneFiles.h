@@ -22,8 +22,10 @@ constexpr int SceneStartY = MapSide * 8 + 11;
 
 // Writes spritesets/ball.rss into `gameFolder`.
 void WriteBallSprites(const std::string& gameFolder);
-// The map; its persons stand at random within a scatterWidth x
-// scatterHeight box centred on the start (all on the start for 0 x 0).
-test::fixture::MapPlan SceneMap(int scatterWidth = 0, int scatterHeight = 0);
+// The map with `persons` persons; they stand at random within a
+// scatterWidth x scatterHeight box centred on the start (all on the start
+// for 0 x 0).
+test::fixture::MapPlan SceneMap(int scatterWidth = 0, int scatterHeight = 0,
+                                int persons = PersonCount);
 
 } // namespace talvex::bench

@@ -310,7 +310,7 @@ int32_t Map::Countdown(int layer, int x, int y) const {
 }
 
 void Map::UpdateTileAnimation() {
-    animation_.Step(layers_, tileset_);
+    animation_.Step(tileset_);
 }
 
 } // namespace talvex::map

@@ -40,7 +40,9 @@ public:
     const std::string& Name() const { return name_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
-    // width × height tile indices, row by row, top row first.
+    // width × height tile indices, row by row, top row first, as written:
+    // by the file or the last SetCell. The tile a cell shows now, its
+    // animation included, is the map's GetCell (or Shown).
     const std::vector<int32_t>& Cells() const { return cells_; }
     // Stored from the file, not used.
     const std::array<int8_t, 8>& Pairs() const { return pairs_; }
@@ -49,8 +51,8 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     int32_t Cell(int x, int y) const { return cells_[static_cast<size_t>(y) * width_ + x]; }
-    // Cells by index in cell order (0 <= index < width × height). Only the
-    // map writes them, and tells its animation.
+    // Written cells by index in cell order (0 <= index < width × height).
+    // Only the map writes them, and tells its animation.
     int32_t CellAt(size_t index) const { return cells_[index]; }
     void SetCellAt(size_t index, int32_t tile) { cells_[index] = tile; }
 
@@ -119,15 +121,25 @@ public:
     int32_t GetCell(int layer, int x, int y) const {
         if (!IsValidLayer(layer) || !Layer(layer).Contains(x, y))
             return 0;
-        return Layer(layer).Cell(x, y);
+        const size_t cell = static_cast<size_t>(y) * Layer(layer).Width() + x;
+        return animation_.ShownTile(static_cast<size_t>(layer), cell, Layer(layer).CellAt(cell));
+    }
+    // The tiles the cells of a layer (0 <= layer < LayerCount()) show now,
+    // for code that reads many of them.
+    ShownCells Shown(int layer) const {
+        const MapLayer& cells = Layer(layer);
+        return animation_.Shown(static_cast<size_t>(layer), cells.Cells().data(), cells.Width());
     }
     void SetCell(int layer, int x, int y, int32_t tile);
     // Layer visibility; an unknown layer reads as invisible and is not changed.
     bool IsLayerVisible(int layer) const;
     void SetLayerVisible(int layer, bool visible);
 
-    // One animation step for every cell whose tile is animated.
+    // One animation step for every cell whose tile is animated; its cost
+    // follows the animation's tracks, not the number of cells.
     void UpdateTileAnimation();
+    // Tracks the animation follows (tests and benchmarks).
+    size_t AnimationTrackCount() const { return animation_.TrackCount(); }
     // The animation countdown of a cell; 0 outside the map.
     int32_t Countdown(int layer, int x, int y) const;
 

@@ -23,6 +23,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     if (tw <= 0 || th <= 0)
         return false;
     const MapLayer& cells = map_.Layer(layer);
+    const ShownCells shown = map_.Shown(layer);
     const int64_t left = std::max<int64_t>(area.left, 0);
     const int64_t top = std::max<int64_t>(area.top, 0);
     const int64_t right = std::min<int64_t>(area.right, cells.Width() * tw - 1);
@@ -40,7 +41,7 @@ bool MapSprites::TilesBlockArea(const PixelArea& area, int layer) const {
     };
     for (int64_t row = top / th; row <= bottom / th; ++row) {
         for (int64_t column = left / tw; column <= right / tw; ++column) {
-            int index = cells.Cell(static_cast<int>(column), static_cast<int>(row));
+            int index = shown.At(static_cast<int>(column), static_cast<int>(row));
             if (!tileset.IsValidTile(index))
                 continue;
             const Tile& tile = tileset.TileAt(index);

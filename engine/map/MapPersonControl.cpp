@@ -24,7 +24,7 @@ bool MapSprites::SetPersonPosition(const std::string& name, int x, int y, int la
     Person* person = FindPerson(name);
     if (!person || !IsOnMap(x, y, layer))
         return false;
-    EntityOf(*person).MoveTo(x, y, layer);
+    MovePersonTo(*person, x, y, layer);
     return true;
 }
 
@@ -63,11 +63,7 @@ bool MapSprites::CreatePerson(const std::string& name, const std::string& sprite
 }
 
 bool MapSprites::DestroyPerson(const std::string& name) {
-    int index = PersonIndex(name);
-    if (index < 0)
-        return false;
-    RemovePerson(static_cast<size_t>(index));
-    return true;
+    return RemovePerson(PersonIndex(name));
 }
 
 bool MapSprites::SetPersonVisible(const std::string& name, bool visible) {

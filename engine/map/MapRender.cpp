@@ -1,4 +1,4 @@
-// Drawing a frame of the map around the camera, layer by layer.
+// The sprites a frame draws on each layer, in the frame's order.
 #include "map/MapHelpers.h"
 #include "map/MapView.h"
 
@@ -10,91 +10,104 @@ namespace {
 
 DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, video::Image image) {
     const SpritesetBase& base = spriteset.Base();
+    const Spriteset& frames = spriteset.Frames();
     return DrawEntry{at.x,
                      at.y,
                      Abs(base.x1 + base.x2) / 2,
                      Abs(base.y1 + base.y2) / 2,
                      image,
-                     spriteset.Frames().FrameHeight()};
+                     frames.FrameWidth(),
+                     frames.FrameHeight()};
+}
+
+DrawEntry MemberEntry(const ScreenPoint& at, const PartyMember& member) {
+    return EntryFor(at, *member.spriteset,
+                    member.spriteset->FrameImage(member.direction, member.frame));
+}
+
+// The picture changes every 8 moves.
+DrawEntry PersonEntry(const ScreenPoint& at, const Person& person) {
+    return EntryFor(at, *person.spriteset,
+                    person.spriteset->FrameImage(person.direction, person.steps / 8));
+}
+
+DrawEntry DoodadEntry(const ScreenPoint& at, const Doodad& doodad) {
+    return EntryFor(at, *doodad.spriteset, doodad.spriteset->FrameImage(0, doodad.frame));
+}
+
+// Hidden persons are not drawn; doodads always are.
+bool IsShown(const Person& person) {
+    return person.visible;
+}
+bool IsShown(const Doodad&) {
+    return true;
+}
+
+ScreenPoint Offset(const ScreenPoint& origin, const MapEntity& entity) {
+    return ScreenPoint{origin.x + entity.X(), origin.y + entity.Y()};
+}
+
+// Equal screen y keeps list order: party, then persons, then doodads, each
+// in its own order.
+void SortByScreenY(std::vector<DrawEntry>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DrawEntry& a, const DrawEntry& b) { return a.y < b.y; });
 }
 
 } // namespace
 
-void MapView::DrawLayerTiles(int layerIndex) {
-    const MapLayer& layer = map_.Layer(layerIndex);
-    const Tileset& tileset = map_.GetTileset();
-    int tw = tileset.TileWidth();
-    int th = tileset.TileHeight();
-    if (tw <= 0 || th <= 0)
-        return;
-    int hw = host_.ScreenWidth() / 2;
-    int hh = host_.ScreenHeight() / 2;
-    ScreenPoint camera = GetCamera();
-    int ox = camera.x % tw;
-    int oy = camera.y % th;
-    int column = camera.x / tw;
-    int row = camera.y / th;
-    CellRange cells = VisibleCells();
-    for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
-        for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
-            if (!layer.Contains(c, r))
-                continue;
-            // Tiles outside the tileset are drawn as nothing; fully
-            // transparent ones would change nothing.
-            int tile = layer.Cell(c, r);
-            if (map_.IsTileBlank(tile))
-                continue;
-            host_.BlitImage(map_.TileImage(tile), (c - column) * tw - ox + hw,
-                            (r - row) * th - oy + hh);
-        }
-    }
-}
-
 std::vector<DrawEntry> MapView::SpritesOnLayer(int layer) const {
     std::vector<DrawEntry> list;
-    for (const PartyMember& member : sprites_.Party()) {
+    const ScreenPoint origin = MapToScreen(0, 0);
+    for (const PartyMember& member : sprites_.Party())
         if (member.layer == layer)
-            list.push_back(EntryFor(MapToScreen(member.x, member.y), *member.spriteset,
-                                    member.spriteset->FrameImage(member.direction, member.frame)));
-    }
-    for (const Person& person : sprites_.Persons()) {
-        if (person.entity->Layer() != layer || !person.visible)
-            continue;
-        // The picture changes every 8 moves.
-        int frame = person.steps / 8;
-        list.push_back(EntryFor(MapToScreen(person.entity->X(), person.entity->Y()),
-                                *person.spriteset,
-                                person.spriteset->FrameImage(person.direction, frame)));
-    }
-    for (const Doodad& doodad : sprites_.Doodads()) {
+            list.push_back(MemberEntry(MapToScreen(member.x, member.y), member));
+    for (const Person& person : sprites_.Persons())
+        if (person.entity->Layer() == layer && IsShown(person))
+            list.push_back(PersonEntry(Offset(origin, *person.entity), person));
+    for (const Doodad& doodad : sprites_.Doodads())
         if (doodad.entity->Layer() == layer)
-            list.push_back(EntryFor(MapToScreen(doodad.entity->X(), doodad.entity->Y()),
-                                    *doodad.spriteset,
-                                    doodad.spriteset->FrameImage(0, doodad.frame)));
-    }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const DrawEntry& a, const DrawEntry& b) { return a.y < b.y; });
+            list.push_back(DoodadEntry(Offset(origin, *doodad.entity), doodad));
+    SortByScreenY(list);
     return list;
 }
 
-void MapView::RenderFrame() {
-    if (host_.CanMaskRectangles())
-        RenderInBands();
-    else
-        RenderLayerByLayer();
-}
-
-// The frame as it is defined: the screen cleared, then each layer over the
-// whole screen, then the mask. RenderInBands gives the same pixels.
-void MapView::RenderLayerByLayer() {
-    host_.ApplyColorMask(OpaqueBlack);
-    for (int layer = 0; layer < map_.LayerCount(); ++layer) {
-        if (map_.Layer(layer).IsVisible())
-            DrawLayerTiles(layer);
-        for (const DrawEntry& entry : SpritesOnLayer(layer))
-            host_.BlitImage(entry.image, entry.x - entry.hx, entry.y - entry.hy);
-    }
-    host_.ApplyColorMask(maskCurrent_);
+// A sprite whose picture lies wholly off the screen changes no pixel; the
+// others keep the order SpritesOnLayer gives them, as the order of the
+// whole list restricted to them.
+void MapView::FindSpritesOnScreen() {
+    const int layers = map_.LayerCount();
+    scratch_.sprites.resize(static_cast<size_t>(layers));
+    for (std::vector<DrawEntry>& list : scratch_.sprites)
+        list.clear();
+    const int width = host_.ScreenWidth();
+    const int height = host_.ScreenHeight();
+    auto add = [&](int layer, const DrawEntry& entry) {
+        const int left = entry.x - entry.hx, top = entry.y - entry.hy;
+        if (layer >= 0 && layer < layers && left < width && left + entry.width > 0 &&
+            top < height && top + entry.height > 0)
+            scratch_.sprites[static_cast<size_t>(layer)].push_back(entry);
+    };
+    for (const PartyMember& member : sprites_.Party())
+        add(member.layer, MemberEntry(MapToScreen(member.x, member.y), member));
+    const ScreenPoint origin = MapToScreen(0, 0);
+    const int64_t left = -int64_t{origin.x}, top = -int64_t{origin.y};
+    // `near` lists indices into `all`; they go in list order.
+    auto addNear = [&](const auto& all, auto entryOf) {
+        std::sort(scratch_.near.begin(), scratch_.near.end());
+        for (uint32_t index : scratch_.near)
+            if (IsShown(all[index]))
+                add(all[index].entity->Layer(),
+                    entryOf(Offset(origin, *all[index].entity), all[index]));
+        scratch_.near.clear();
+    };
+    scratch_.near.clear();
+    sprites_.PersonsNear(left, top, left + width - 1, top + height - 1, scratch_.near);
+    addNear(sprites_.Persons(), PersonEntry);
+    sprites_.DoodadsNear(left, top, left + width - 1, top + height - 1, scratch_.near);
+    addNear(sprites_.Doodads(), DoodadEntry);
+    for (std::vector<DrawEntry>& list : scratch_.sprites)
+        SortByScreenY(list);
 }
 
 } // namespace talvex::map

@@ -4,7 +4,9 @@
 // cache; one pass over the screen instead of one per layer. Cells under a
 // fully opaque tile of a higher visible layer are not drawn: the opaque
 // copy replaces every pixel they (and any sprite between them) would leave,
-// so the result is the same bytes as RenderLayerByLayer.
+// so the result is the same bytes as drawing layer by layer over the whole
+// screen, the frame as it is defined. A host that cannot mask a rectangle
+// gets one band, the whole screen.
 #include "map/MapView.h"
 
 #include <algorithm>
@@ -39,148 +41,224 @@ bool IsEmpty(const Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-} // namespace
+using TileLook = MapView::TileLook;
+using FrameScratch = MapView::FrameScratch;
 
-void MapView::RenderInBands() {
-    const int width = host_.ScreenWidth();
-    const int height = host_.ScreenHeight();
-    const Tileset& tileset = map_.GetTileset();
-    const int tw = tileset.TileWidth();
-    const int th = tileset.TileHeight();
-    if (width <= 0 || height <= 0 || tw <= 0 || th <= 0) {
-        RenderLayerByLayer();
-        return;
+// One frame, band by band. Cell (column, row) lands at screen (originX +
+// column × tw, originY + row × th).
+class BandedFrame {
+public:
+    BandedFrame(MapEngineHost& host, const Map& map, const MapView& view, FrameScratch& scratch);
+    void Draw(RGBA mask);
+
+private:
+    void LookUpTiles();
+    void DrawBand(int firstRow, int lastRow, RGBA mask);
+    Rect BandRect(int firstRow, int lastRow) const;
+    void FindLowestDrawn(int firstRow, int lastRow);
+    bool IsCovered(const Rect& band, const Rect& bandClip, int rows) const;
+    void Clear(const Rect& band, RGBA color);
+    void AddCells(int layer, int firstRow, int lastRow);
+    void AddSprites(int layer, const Rect& bandClip);
+    void Flush();
+    // Calls visit(row, column, look, lowest) for each cell of the band's
+    // rows that lies on the layer, row by row; `lowest` is the cell's
+    // entry in lowestDrawn.
+    template <class Visit> void EachCell(int layer, int firstRow, int lastRow, Visit&& visit);
+
+    MapEngineHost& host_;
+    const Map& map_;
+    FrameScratch& scratch_;
+    const bool rectangles_;
+    const int width_, height_, tw_, th_;
+    const CellRange cells_;
+    const int columns_;
+    int originX_ = 0, originY_ = 0;
+    int rowsPerBand_ = 1;
+    Rect clip_;
+    uint32_t tileCount_ = 0;
+    size_t bandCells_ = 0;
+    size_t count_ = 0;
+};
+
+BandedFrame::BandedFrame(MapEngineHost& host, const Map& map, const MapView& view,
+                         FrameScratch& scratch)
+    : host_(host), map_(map), scratch_(scratch), rectangles_(host.CanMaskRectangles()),
+      width_(host.ScreenWidth()), height_(host.ScreenHeight()), tw_(map.GetTileset().TileWidth()),
+      th_(map.GetTileset().TileHeight()), cells_(view.VisibleCells()),
+      columns_(cells_.lastColumn - cells_.firstColumn + 1) {
+    const ScreenPoint camera = view.GetCamera();
+    originX_ = width_ / 2 - camera.x;
+    originY_ = height_ / 2 - camera.y;
+    clip_ = Rect{0, 0, width_, height_};
+    if (rectangles_) {
+        int x, y, w, h;
+        host_.GetClippingRectangle(x, y, w, h);
+        clip_ = Rect{x, y, x + w, y + h};
+        // Bands are whole rows of cells, so that no tile is cut by a band.
+        const int64_t rowBytes = static_cast<int64_t>(width_) * th_ * 4;
+        rowsPerBand_ = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
+    } else {
+        rowsPerBand_ = cells_.lastRow - cells_.firstRow + 1;
     }
-    int clipX, clipY, clipWidth, clipHeight;
-    host_.GetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
-    const Rect clip{clipX, clipY, clipX + clipWidth, clipY + clipHeight};
+}
 
-    const int layerCount = map_.LayerCount();
-    std::vector<std::vector<DrawEntry>> sprites(static_cast<size_t>(layerCount));
-    for (int layer = 0; layer < layerCount; ++layer)
-        sprites[static_cast<size_t>(layer)] = SpritesOnLayer(layer);
-
-    const int hw = width / 2;
-    const int hh = height / 2;
-    const ScreenPoint camera = GetCamera();
-    const int ox = camera.x % tw;
-    const int oy = camera.y % th;
-    const int cameraColumn = camera.x / tw;
-    const int cameraRow = camera.y / th;
-    const CellRange cells = VisibleCells();
-    const int columns = cells.lastColumn - cells.firstColumn + 1;
-    auto cellX = [&](int column) { return (column - cameraColumn) * tw - ox + hw; };
-    auto cellY = [&](int row) { return (row - cameraRow) * th - oy + hh; };
-
-    // Per tile of the tileset, looked up for every cell: its image, whether
-    // it is drawn at all and whether it is opaque. Tiles outside the tileset
-    // read the last entry, which is drawn as nothing.
-    struct TileLook {
-        video::Image image;
-        bool drawn;
-        bool opaque;
-    };
-    const uint32_t tileCount = static_cast<uint32_t>(tileset.TileCount());
-    std::vector<TileLook> tiles(tileCount + 1, TileLook{nullptr, false, false});
-    for (uint32_t t = 0; t < tileCount; ++t) {
-        int tile = static_cast<int>(t);
+// Per tile of the tileset, looked up for every cell: its image, whether it
+// is drawn at all and whether it is opaque. Tiles outside the tileset read
+// the last entry, which is drawn as nothing.
+void BandedFrame::LookUpTiles() {
+    tileCount_ = static_cast<uint32_t>(map_.GetTileset().TileCount());
+    std::vector<TileLook>& tiles = scratch_.tiles;
+    tiles.assign(tileCount_ + 1, TileLook{});
+    for (uint32_t t = 0; t < tileCount_; ++t) {
+        const int tile = static_cast<int>(t);
         tiles[t] = TileLook{map_.TileImage(tile), !map_.IsTileBlank(tile), map_.IsTileOpaque(tile)};
     }
-    auto look = [&](int32_t tile) -> const TileLook& {
-        uint32_t index = static_cast<uint32_t>(tile);
-        return tiles[index < tileCount ? index : tileCount];
-    };
+}
 
-    // Bands are whole rows of cells, so that no tile is cut by a band.
-    const int64_t rowBytes = static_cast<int64_t>(width) * th * 4;
-    const int rowsPerBand = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
-    const size_t bandCells = static_cast<size_t>(columns) * rowsPerBand;
-    // Per cell of a band: the highest visible layer whose tile there is
-    // opaque, or -1; layers below it are not drawn there.
-    std::vector<int> lowestDrawn(bandCells);
-    // A band's blits in drawing order, sent to the driver in one call, or
-    // in a few when a band has very many (tiny tiles, many layers). One
-    // layer's cells always fit.
-    std::vector<video::ImageBlit> blits(bandCells + BlitBatch);
+void BandedFrame::Draw(RGBA mask) {
+    LookUpTiles();
+    bandCells_ = static_cast<size_t>(columns_) * rowsPerBand_;
+    if (scratch_.lowestDrawn.size() < bandCells_)
+        scratch_.lowestDrawn.resize(bandCells_);
+    if (scratch_.blits.size() < bandCells_ + BlitBatch)
+        scratch_.blits.resize(bandCells_ + BlitBatch);
+    for (int firstRow = cells_.firstRow; firstRow <= cells_.lastRow; firstRow += rowsPerBand_)
+        DrawBand(firstRow, std::min(cells_.lastRow, firstRow + rowsPerBand_ - 1), mask);
+    if (rectangles_)
+        host_.SetClippingRectangle(clip_.left, clip_.top, clip_.right - clip_.left,
+                                   clip_.bottom - clip_.top);
+}
 
-    for (int firstRow = cells.firstRow; firstRow <= cells.lastRow; firstRow += rowsPerBand) {
-        const int lastRow = std::min(cells.lastRow, firstRow + rowsPerBand - 1);
-        // The first band reaches up to the screen's top and the last down to
-        // its bottom, so that bands clear and mask every screen row.
-        Rect band{0, firstRow == cells.firstRow ? 0 : cellY(firstRow), width,
-                  lastRow == cells.lastRow ? height : cellY(lastRow) + th};
-        band = Intersect(band, Rect{0, 0, width, height});
-        if (IsEmpty(band))
-            continue;
-        const int bandHeight = band.bottom - band.top;
-        const Rect bandClip = Intersect(band, clip);
+// The first band reaches up to the screen's top and the last down to its
+// bottom, so that bands clear and mask every screen row.
+Rect BandedFrame::BandRect(int firstRow, int lastRow) const {
+    const Rect band{0, firstRow == cells_.firstRow ? 0 : originY_ + firstRow * th_, width_,
+                    lastRow == cells_.lastRow ? height_ : originY_ + lastRow * th_ + th_};
+    return Intersect(band, Rect{0, 0, width_, height_});
+}
 
-        // Calls `visit(row, column, tile, lowest)` for the band's cells that
-        // lie on the layer, row by row; `lowest` is the cell's lowestDrawn.
-        auto eachCell = [&](const MapLayer& layer, auto&& visit) {
-            const int top = std::max(firstRow, 0), bottom = std::min(lastRow, layer.Height() - 1);
-            const int left = std::max(cells.firstColumn, 0);
-            const int right = std::min(cells.lastColumn, layer.Width() - 1);
-            if (left > right)
-                return;
-            for (int row = top; row <= bottom; ++row) {
-                const int32_t* cell = &layer.Cells()[static_cast<size_t>(row) * layer.Width()];
-                int* lowest = lowestDrawn.data() + static_cast<size_t>(row - firstRow) * columns +
-                              (left - cells.firstColumn);
-                for (int column = left; column <= right; ++column)
-                    visit(row, column, look(cell[column]), lowest[column - left]);
-            }
-        };
-
-        // Selections without branches: the kinds of neighbouring cells
-        // follow no pattern a branch predictor could learn.
-        std::fill(lowestDrawn.begin(), lowestDrawn.end(), -1);
-        for (int layer = 0; layer < layerCount; ++layer)
-            if (map_.Layer(layer).IsVisible())
-                eachCell(map_.Layer(layer), [&](int, int, const TileLook& tile, int& lowest) {
-                    lowest = tile.opaque ? layer : lowest;
-                });
-        // Opaque tiles inside the clip that replace every pixel of the band
-        // leave no black to show.
-        bool covered = !IsEmpty(bandClip) && bandClip.left == band.left &&
-                       bandClip.top == band.top && bandClip.right == band.right &&
-                       bandClip.bottom == band.bottom;
-        for (int i = 0; covered && i < (lastRow - firstRow + 1) * columns; ++i)
-            covered = lowestDrawn[static_cast<size_t>(i)] >= 0;
-        if (!covered)
-            host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, OpaqueBlack);
-
-        if (!IsEmpty(bandClip)) {
+void BandedFrame::DrawBand(int firstRow, int lastRow, RGBA mask) {
+    const Rect band = BandRect(firstRow, lastRow);
+    if (IsEmpty(band))
+        return;
+    const Rect bandClip = Intersect(band, clip_);
+    FindLowestDrawn(firstRow, lastRow);
+    if (!IsCovered(band, bandClip, lastRow - firstRow + 1))
+        Clear(band, OpaqueBlack);
+    if (!IsEmpty(bandClip)) {
+        if (rectangles_)
             host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
                                        bandClip.bottom - bandClip.top);
-            size_t count = 0;
-            auto flush = [&] {
-                host_.BlitImages(blits.data(), static_cast<int>(count));
-                count = 0;
-            };
-            for (int layer = 0; layer < layerCount; ++layer) {
-                if (count + bandCells > blits.size())
-                    flush();
-                if (map_.Layer(layer).IsVisible())
-                    eachCell(map_.Layer(layer), [&](int row, int column, const TileLook& tile,
-                                                    int& lowest) {
-                        blits[count] = video::ImageBlit{tile.image, cellX(column), cellY(row)};
-                        count += tile.drawn && layer >= lowest;
-                    });
-                for (const DrawEntry& entry : sprites[static_cast<size_t>(layer)]) {
-                    int top = entry.y - entry.hy;
-                    if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
-                        continue;
-                    if (count == blits.size())
-                        flush();
-                    blits[count++] = video::ImageBlit{entry.image, entry.x - entry.hx, top};
-                }
-            }
-            flush();
+        count_ = 0;
+        for (int layer = 0; layer < map_.LayerCount(); ++layer) {
+            if (count_ + bandCells_ > scratch_.blits.size())
+                Flush();
+            if (map_.Layer(layer).IsVisible())
+                AddCells(layer, firstRow, lastRow);
+            AddSprites(layer, bandClip);
         }
-        host_.ApplyColorMaskToRectangle(0, band.top, width, bandHeight, maskCurrent_);
+        Flush();
     }
-    host_.SetClippingRectangle(clipX, clipY, clipWidth, clipHeight);
+    Clear(band, mask);
+}
+
+template <class Visit>
+void BandedFrame::EachCell(int layer, int firstRow, int lastRow, Visit&& visit) {
+    const MapLayer& cells = map_.Layer(layer);
+    const int top = std::max(firstRow, 0), bottom = std::min(lastRow, cells.Height() - 1);
+    const int left = std::max(cells_.firstColumn, 0);
+    const int right = std::min(cells_.lastColumn, cells.Width() - 1);
+    if (left > right)
+        return;
+    const ShownCells shown = map_.Shown(layer);
+    const TileLook* tiles = scratch_.tiles.data();
+    for (int row = top; row <= bottom; ++row) {
+        const size_t rowStart = static_cast<size_t>(row) * cells.Width();
+        int* lowest = scratch_.lowestDrawn.data() + static_cast<size_t>(row - firstRow) * columns_ +
+                      (left - cells_.firstColumn);
+        for (int column = left; column <= right; ++column) {
+            const uint32_t tile = static_cast<uint32_t>(shown.At(rowStart + column));
+            visit(row, column, tiles[tile < tileCount_ ? tile : tileCount_], lowest[column - left]);
+        }
+    }
+}
+
+// Per cell of the band: the highest visible layer whose tile there is
+// opaque, or -1. Selections without branches: the kinds of neighbouring
+// cells follow no pattern a branch predictor could learn.
+void BandedFrame::FindLowestDrawn(int firstRow, int lastRow) {
+    std::fill(scratch_.lowestDrawn.begin(), scratch_.lowestDrawn.begin() + bandCells_, -1);
+    for (int layer = 0; layer < map_.LayerCount(); ++layer)
+        if (map_.Layer(layer).IsVisible())
+            EachCell(layer, firstRow, lastRow, [&](int, int, const TileLook& tile, int& lowest) {
+                lowest = tile.opaque ? layer : lowest;
+            });
+}
+
+// Opaque tiles inside the clip that replace every pixel of the band leave
+// no black to show. Only known when the host tells the clip.
+bool BandedFrame::IsCovered(const Rect& band, const Rect& bandClip, int rows) const {
+    bool covered = rectangles_ && !IsEmpty(bandClip) && bandClip.left == band.left &&
+                   bandClip.top == band.top && bandClip.right == band.right &&
+                   bandClip.bottom == band.bottom;
+    for (size_t i = 0; covered && i < static_cast<size_t>(rows) * columns_; ++i)
+        covered = scratch_.lowestDrawn[i] >= 0;
+    return covered;
+}
+
+void BandedFrame::Clear(const Rect& band, RGBA color) {
+    if (rectangles_)
+        host_.ApplyColorMaskToRectangle(0, band.top, width_, band.bottom - band.top, color);
+    else
+        host_.ApplyColorMask(color);
+}
+
+// The layer's cells of the band that show, lowest layers hidden under
+// opaque ones left out.
+void BandedFrame::AddCells(int layer, int firstRow, int lastRow) {
+    video::ImageBlit* blits = scratch_.blits.data();
+    size_t count = count_;
+    EachCell(layer, firstRow, lastRow, [&](int row, int column, const TileLook& tile, int& lowest) {
+        blits[count] = video::ImageBlit{tile.image, originX_ + column * tw_, originY_ + row * th_};
+        count += tile.drawn && layer >= lowest;
+    });
+    count_ = count;
+}
+
+void BandedFrame::AddSprites(int layer, const Rect& bandClip) {
+    for (const DrawEntry& entry : scratch_.sprites[static_cast<size_t>(layer)]) {
+        const int top = entry.y - entry.hy;
+        if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
+            continue;
+        if (count_ == scratch_.blits.size())
+            Flush();
+        scratch_.blits[count_++] = video::ImageBlit{entry.image, entry.x - entry.hx, top};
+    }
+}
+
+void BandedFrame::Flush() {
+    host_.BlitImages(scratch_.blits.data(), static_cast<int>(count_));
+    count_ = 0;
+}
+
+} // namespace
+
+void MapView::RenderFrame() {
+    FindSpritesOnScreen();
+    const Tileset& tileset = map_.GetTileset();
+    if (tileset.TileWidth() > 0 && tileset.TileHeight() > 0 && host_.ScreenWidth() > 0 &&
+        host_.ScreenHeight() > 0) {
+        BandedFrame(host_, map_, *this, scratch_).Draw(maskCurrent_);
+        return;
+    }
+    // Without a tile size there are no cells to draw, only sprites (and
+    // without a screen nothing shows).
+    host_.ApplyColorMask(OpaqueBlack);
+    for (const std::vector<DrawEntry>& layer : scratch_.sprites)
+        for (const DrawEntry& entry : layer)
+            host_.BlitImage(entry.image, entry.x - entry.hx, entry.y - entry.hy);
+    host_.ApplyColorMask(maskCurrent_);
 }
 
 } // namespace talvex::map

@@ -4,6 +4,7 @@
 
 #include "map/MapHelpers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace talvex::map {
@@ -27,6 +28,67 @@ MapSprites::~MapSprites() {
 
 const SpritesetImages* MapSprites::LoadSpriteset(const std::string& name) {
     return cache_.Load(name, host_.OpenFile("spritesets/" + name));
+}
+
+void MapSprites::Reach::Include(const SpritesetImages& spriteset) {
+    const SpritesetBase& base = spriteset.Base();
+    const int64_t hx = Abs(base.x1 + base.x2) / 2;
+    const int64_t hy = Abs(base.y1 + base.y2) / 2;
+    toLeft = std::max(toLeft, hx);
+    up = std::max(up, hy);
+    toRight = std::max(toRight, spriteset.Frames().FrameWidth() - hx);
+    down = std::max(down, spriteset.Frames().FrameHeight() - hy);
+}
+
+void MapSprites::ResetGrid(SpriteGrid& grid, Reach& reach) const {
+    int64_t width = 0, height = 0;
+    const Tileset& tileset = map_.GetTileset();
+    for (int l = 0; l < map_.LayerCount(); ++l) {
+        width = std::max<int64_t>(width, int64_t{map_.Layer(l).Width()} * tileset.TileWidth());
+        height = std::max<int64_t>(height, int64_t{map_.Layer(l).Height()} * tileset.TileHeight());
+    }
+    grid.Reset(width, height);
+    reach = Reach();
+}
+
+void MapSprites::AddPerson(Person person) {
+    if (persons_.empty())
+        ResetGrid(personGrid_, personReach_);
+    if (person.spriteset)
+        personReach_.Include(*person.spriteset);
+    personGrid_.Add(person.entity->X(), person.entity->Y());
+    persons_.push_back(std::move(person));
+    IndexName(persons_.size() - 1);
+}
+
+void MapSprites::IndexName(size_t index) {
+    NameEntry& entry = personNames_[persons_[index].entity->Name()];
+    if (entry.count++ == 0)
+        entry.first = index;
+}
+
+// The persons after the removed one move one place up; a name whose first
+// person left goes to its next person, the first met after it.
+bool MapSprites::RemovePerson(int index) {
+    if (index < 0 || index >= PersonCount())
+        return false;
+    const size_t removed = static_cast<size_t>(index);
+    const std::string name = persons_[removed].entity->Name();
+    cache_.Release(persons_[removed].spriteset);
+    persons_.erase(persons_.begin() + index);
+    personGrid_.Remove(static_cast<uint32_t>(removed));
+    constexpr size_t Unknown = static_cast<size_t>(-1);
+    auto gone = personNames_.find(name);
+    if (--gone->second.count == 0)
+        personNames_.erase(gone);
+    else if (gone->second.first == removed)
+        gone->second.first = Unknown;
+    for (size_t i = removed; i < persons_.size(); ++i) {
+        NameEntry& entry = personNames_.find(persons_[i].entity->Name())->second;
+        if (entry.first == i + 1 || entry.first == Unknown)
+            entry.first = i;
+    }
+    return true;
 }
 
 void MapSprites::LoadPersons() {
@@ -64,22 +126,19 @@ void MapSprites::LoadDoodads() {
                 Filled("Error: Cannot load spriteset '%s'", doodadEntity.Spriteset()));
             return;
         }
+        if (doodads_.empty())
+            ResetGrid(doodadGrid_, doodadReach_);
+        doodadReach_.Include(*spriteset);
+        doodadGrid_.Add(doodadEntity.X(), doodadEntity.Y());
         doodads_.push_back(Doodad{&doodadEntity, i, spriteset, 0});
     }
 }
 
 void MapSprites::ReleasePersons() {
+    // Through RemovePerson, so the name index and the grid end empty; from
+    // the last person, so no later person has to move up.
     while (!persons_.empty())
-        RemovePerson(persons_.size() - 1);
-}
-
-void MapSprites::AddPerson(Person person) {
-    persons_.push_back(std::move(person));
-}
-
-void MapSprites::RemovePerson(size_t index) {
-    cache_.Release(persons_[index].spriteset);
-    persons_.erase(persons_.begin() + static_cast<std::ptrdiff_t>(index));
+        RemovePerson(PersonCount() - 1);
 }
 
 void MapSprites::ReleaseDoodads() {
@@ -87,14 +146,36 @@ void MapSprites::ReleaseDoodads() {
         cache_.Release(doodad.spriteset);
     doodads_.clear();
     currentDoodad_ = -1;
+    ResetGrid(doodadGrid_, doodadReach_);
 }
 
 Person* MapSprites::FindPerson(const std::string& name) {
-    for (Person& person : persons_) {
-        if (person.entity->Name() == name)
-            return &person;
-    }
-    return nullptr;
+    auto found = personNames_.find(name);
+    return found == personNames_.end() ? nullptr : &persons_[found->second.first];
+}
+
+void MapSprites::Reach::Near(const SpriteGrid& grid, int64_t left, int64_t top, int64_t right,
+                             int64_t bottom, std::vector<uint32_t>& found) const {
+    grid.Near(left - toRight, top - down, right + toLeft, bottom + up, found);
+}
+
+void MapSprites::PersonsNear(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                             std::vector<uint32_t>& persons) const {
+    personReach_.Near(personGrid_, left, top, right, bottom, persons);
+}
+
+void MapSprites::DoodadsNear(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                             std::vector<uint32_t>& doodads) const {
+    doodadReach_.Near(doodadGrid_, left, top, right, bottom, doodads);
+}
+
+void MapSprites::MovePersonTo(Person& person, int x, int y) {
+    MovePersonTo(person, x, y, person.entity->Layer());
+}
+
+void MapSprites::MovePersonTo(Person& person, int x, int y, int layer) {
+    EntityOf(person).MoveTo(x, y, layer);
+    personGrid_.Move(static_cast<uint32_t>(&person - persons_.data()), x, y);
 }
 
 const Person* MapSprites::FindPerson(const std::string& name) const {
@@ -143,14 +224,14 @@ DoodadEntity& MapSprites::EntityOf(const Doodad& doodad) {
 bool MapSprites::MovePerson(int index, int x, int y) {
     if (index < 0 || index >= PersonCount())
         return false;
-    EntityOf(persons_[static_cast<size_t>(index)]).MoveTo(x, y);
+    MovePersonTo(persons_[static_cast<size_t>(index)], x, y);
     return true;
 }
 
 void MapSprites::RunCommand(Person& person, int32_t command) {
     if (command >= CommandWalkNorth && command <= CommandWalkNorthwest) {
         const DirectionStep& step = DirectionSteps[command - CommandWalkNorth];
-        EntityOf(person).MoveTo(person.entity->X() + step.dx, person.entity->Y() + step.dy);
+        MovePersonTo(person, person.entity->X() + step.dx, person.entity->Y() + step.dy);
     } else if (command >= CommandFaceNorth && command <= CommandFaceNorthwest) {
         person.direction = command - CommandFaceNorth;
     }

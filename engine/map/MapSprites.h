@@ -8,11 +8,13 @@
 #include "map/Map.h"
 #include "map/MapEngineHost.h"
 #include "map/PersonView.h"
+#include "map/SpriteGrid.h"
 #include "map/Sprites.h"
 #include "map/SpritesetCache.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace talvex::map {
@@ -70,7 +72,20 @@ public:
     // kept its size (EnterMap may have changed it).
     void RestoreParty(const PartySnapshot& snapshot);
 
-    // Persons, found by name; unknown names change nothing.
+    // Every person joins and leaves the list here: the map's persons when
+    // it is entered and left, those scripts make and destroy. AddPerson
+    // appends a person (its entity is the map's or its own `made`, and no
+    // other person's) at the end of the map order; RemovePerson gives
+    // person `index` back with its spriteset, the later persons moving one
+    // place up, and is false for an index out of range. The name index and
+    // the grid of places follow both (removing a person other than the
+    // last visits the grid and the later persons; a map change removes
+    // from the last).
+    void AddPerson(Person person);
+    bool RemovePerson(int index);
+
+    // Persons, found by name (the first in map order when names repeat, in
+    // constant time); unknown names change nothing.
     void SetPersonMode(const std::string& name, int mode);
     void QueueCommand(const std::string& name, int command, bool immediate);
     void ClearCommandQueue(const std::string& name);
@@ -108,6 +123,14 @@ public:
     // index out of range.
     bool MovePerson(int index, int x, int y);
     const std::vector<Person>& Persons() const { return persons_; }
+    // Appends the indices of the persons (doodads) whose picture may meet
+    // the map area from (left, top) to (right, bottom), both included, and
+    // of perhaps a few more near it, in no particular order. The cost
+    // follows the area and the sprites near it, not the number of sprites.
+    void PersonsNear(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                     std::vector<uint32_t>& persons) const;
+    void DoodadsNear(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                     std::vector<uint32_t>& doodads) const;
 
     // Doodads. The frame and obstruction setters work on the doodad whose
     // function runs, and do nothing at other times.
@@ -135,11 +158,25 @@ public:
     SpritesetCache& Cache() { return cache_; }
 
 private:
+    // How far a picture reaches from its sprite's position, at most, over
+    // the spritesets of a kind of sprite: `toLeft` and `up` of the position,
+    // `toRight` and `down` of it.
+    struct Reach {
+        int64_t toLeft = 0, toRight = 0, up = 0, down = 0;
+        void Include(const SpritesetImages& spriteset);
+        // SpriteGrid::Near of the area grown by the reach.
+        void Near(const SpriteGrid& grid, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                  std::vector<uint32_t>& found) const;
+    };
+    // A grid over the map as it is now, with no sprites in it.
+    void ResetGrid(SpriteGrid& grid, Reach& reach) const;
+    void IndexName(size_t index);
     Person* FindPerson(const std::string& name);
     const Person* FindPerson(const std::string& name) const;
-    // Every person joins and leaves the list here.
-    void AddPerson(Person person);
-    void RemovePerson(size_t index);
+    // Moves a person's entity (to `layer`, or on its own) and keeps its
+    // place in the grid: every move of a person goes through here.
+    void MovePersonTo(Person& person, int x, int y);
+    void MovePersonTo(Person& person, int x, int y, int layer);
     const SpritesetImages* LoadSpriteset(const std::string& name);
     // Map pixels, both corners included.
     struct PixelArea {
@@ -167,6 +204,16 @@ private:
     std::vector<Person> persons_;
     std::vector<Doodad> doodads_;
     int currentDoodad_ = -1;
+    // Per name, the first person in map order with it and how many have it.
+    struct NameEntry {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    std::unordered_map<std::string, NameEntry> personNames_;
+    SpriteGrid personGrid_;
+    SpriteGrid doodadGrid_;
+    Reach personReach_;
+    Reach doodadReach_;
 };
 
 } // namespace talvex::map

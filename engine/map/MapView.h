@@ -1,9 +1,10 @@
 #pragma once
 // What the screen shows of the running map: the camera (following the party
-// or held where a script put it), the frame drawn around it, in screen bands
-// when the host can mask rectangles and layer by layer otherwise, and the
-// colour mask over it that fades towards its target once per update. The
-// map engine owns one; it reads the map and the sprites and changes neither.
+// or held where a script put it), the frame drawn around it in screen bands
+// (one band for the whole screen when the host cannot mask rectangles), and
+// the colour mask over it that fades towards its target once per update.
+// The map engine owns one; it reads the map and the sprites and changes
+// neither.
 #include "map/Map.h"
 #include "map/MapEngineHost.h"
 #include "map/MapSprites.h"
@@ -14,13 +15,14 @@
 namespace talvex::map {
 
 // One sprite to draw: its map position on screen, the offset of its base
-// centre, its picture and the picture's height.
+// centre, its picture and the picture's size.
 struct DrawEntry {
     int x = 0;
     int y = 0;
     int hx = 0;
     int hy = 0;
     video::Image image = nullptr;
+    int width = 0;
     int height = 0;
 };
 
@@ -68,12 +70,15 @@ public:
     ScreenPoint GetCamera() const;
     ScreenPoint MapToScreen(int mx, int my) const;
     CellRange VisibleCells() const;
-    // The sprites standing on `layer`, sorted by screen y (equal y keeps
-    // list order).
+    // The sprites standing on `layer` (hidden persons left out), on screen
+    // or not, sorted by screen y (equal y keeps list order: party, persons,
+    // doodads). A frame draws the same list less the sprites wholly off the
+    // screen.
     std::vector<DrawEntry> SpritesOnLayer(int layer) const;
 
-    // One frame: the screen cleared, each layer's tiles and sprites, the
-    // colour mask.
+    // One frame, as if drawn layer by layer: the screen cleared, each
+    // layer's tiles (when visible) and sprites, the colour mask. Its cost
+    // follows what is on the screen, not the map or the sprites elsewhere.
     void RenderFrame();
 
     void SetColorMask(RGBA color, int milliseconds);
@@ -83,10 +88,25 @@ public:
     void UpdateColorMask();
     RGBA CurrentColorMask() const { return maskCurrent_; }
 
+    // What frames keep from one to the next so as not to allocate anew:
+    // per layer the sprites on screen, and the band drawing's tables.
+    struct TileLook {
+        video::Image image = nullptr;
+        bool drawn = false;
+        bool opaque = false;
+    };
+    struct FrameScratch {
+        std::vector<std::vector<DrawEntry>> sprites;
+        std::vector<uint32_t> near;
+        std::vector<TileLook> tiles;
+        std::vector<int> lowestDrawn;
+        std::vector<video::ImageBlit> blits;
+    };
+
 private:
-    void DrawLayerTiles(int layer);
-    void RenderLayerByLayer();
-    void RenderInBands();
+    // scratch_.sprites: per layer, the sprites whose picture meets the
+    // screen, in SpritesOnLayer's order.
+    void FindSpritesOnScreen();
 
     MapEngineHost& host_;
     const Map& map_;
@@ -98,6 +118,7 @@ private:
     RGBA maskTarget_{};
     int32_t maskDuration_ = 0;
     int32_t maskElapsed_ = 0;
+    FrameScratch scratch_;
 };
 
 } // namespace talvex::map

@@ -254,3 +254,32 @@ TEST(MapAnimationSteps, MatchUnderRandomWrites) {
     map.SetCell(0, 0, 0, 1);
     EXPECT_EQ(map.LayerCount(), 0);
 }
+
+// The cells that start alike share one track, and so do cells written the
+// same tile with the same countdown: an update's work follows the tracks.
+TEST(MapAnimationSteps, CellsThatAnimateAlikeShareATrack) {
+    MapPlan plan;
+    plan.tileset = AnimationMap().tileset;
+    LayerPlan& ground = plan.AddLayer(64, 64);
+    for (size_t i = 0; i < ground.cells.size(); ++i)
+        ground.cells[i] = i % 3 == 0 ? 1u : i % 3 == 1 ? 8u : 0u;
+    plan.AddLayer(64, 64, 10);
+    Map map;
+    ASSERT_TRUE(LoadPlan(map, plan));
+    EXPECT_EQ(map.AnimationTrackCount(), 3u); // tiles 1, 8 and 10
+    for (int update = 0; update < 50; ++update)
+        map.UpdateTileAnimation();
+    // Tile 10 ran into 4 and then 5, which stops; its cells still follow it.
+    EXPECT_EQ(map.GetCell(1, 9, 9), 5);
+    EXPECT_EQ(map.AnimationTrackCount(), 3u);
+    // Plain cells (countdown 0) written tile 4 in one update: one track more.
+    for (int x = 0; x < 64; ++x)
+        if (map.GetCell(0, x, 2) == 0)
+            map.SetCell(0, x, 2, 4);
+    EXPECT_EQ(map.AnimationTrackCount(), 4u);
+    // Overwriting every cell of a track frees it.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            map.SetCell(1, x, y, 0);
+    EXPECT_EQ(map.AnimationTrackCount(), 3u);
+}

@@ -1,8 +1,13 @@
-// Frames drawn in screen bands against the same frames drawn layer by layer,
-// both through the real headless driver, on random scenes: layers of
-// different sizes, some invisible, tiles opaque, empty, soft and mixed,
-// persons and doodads on every layer, colour masks, cameras off the tile
-// grid and beyond the map, odd screen sizes and clipping rectangles.
+// Frames drawn in screen bands, and in one band for a host that cannot mask
+// rectangles, against the same frames drawn layer by layer, all through the
+// real headless driver, on random scenes: layers of different sizes, some
+// invisible, tiles opaque, empty, soft, mixed and animated, persons and
+// doodads on every layer (some persons made, placed or hidden by scripts),
+// crowds with many sprites on the same screen row and many more off the
+// screen, colour masks, cameras off the tile grid and beyond the map, odd
+// screen sizes and clipping rectangles.
+#include "support/DriverHost.h"
+#include "LayerByLayerFrame.h"
 #include "map/MapEngineState.h"
 #include "support/DriverHost.h"
 
@@ -44,6 +49,13 @@ Tileset RandomTiles(std::mt19937& random, int tw, int th) {
                 }
                 tile.At(x, y) = p;
             }
+    }
+    // Tiles 9 to 12 animate in a loop: soft, hard-edged, mixed, opaque.
+    for (int t = 9; t <= 12; ++t) {
+        Tile& tile = tileset.TileAt(t);
+        tile.animated = true;
+        tile.nextTile = t == 12 ? 9 : t + 1;
+        tile.delay = t - 8;
     }
     return tileset;
 }
@@ -121,6 +133,20 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
             plan.AddPerson(static_cast<unsigned>(in(0, 900)), static_cast<unsigned>(in(0, 800)),
                            static_cast<unsigned>(in(0, layers - 1)), "p" + std::to_string(p),
                            in(0, 1) ? "small.rss" : "large.rss");
+        // Every third scene: a crowd on a few rows (equal screen y: ties
+        // drawn in list order), and many persons far from the screen.
+        if (sceneIndex % 3 == 1) {
+            const int rows[3] = {in(0, 800), in(0, 800), in(0, 800)};
+            for (int p = 0; p < 60; ++p)
+                plan.AddPerson(static_cast<unsigned>(in(0, 900)),
+                               static_cast<unsigned>(rows[in(0, 2)]),
+                               static_cast<unsigned>(in(0, layers - 1)), "crowd",
+                               in(0, 1) ? "small.rss" : "large.rss");
+            for (int p = 0; p < 300; ++p)
+                plan.AddPerson(static_cast<unsigned>(in(0, 60000)),
+                               static_cast<unsigned>(in(0, 60000)),
+                               static_cast<unsigned>(in(0, layers - 1)), "far", "small.rss");
+        }
         for (int d = in(0, 5); d > 0; --d)
             plan.AddDoodad(static_cast<unsigned>(in(0, 900)), static_cast<unsigned>(in(0, 800)),
                            static_cast<unsigned>(in(0, layers - 1)), "large.rss", "", false, 0);
@@ -146,27 +172,56 @@ TEST_F(BandedRender, GivesTheBytesOfTheLayerByLayerFrame) {
                 engine.GetMap().SetLayerVisible(l, false);
         engine.View().SetColorMask(scene.mask, 0);
         engine.View().SetCameraPosition(scene.cameraX, scene.cameraY);
+        engine.View().SetCentering(in(0, 3) == 0); // small maps centred on the screen
+        for (int update = in(0, 12); update > 0; --update)
+            engine.GetMap().UpdateTileAnimation();
+        // Persons scripts make, place and hide, from a random stream of
+        // their own so that the rest of every scene stays as it was.
+        std::mt19937 scripted(static_cast<unsigned>(sceneIndex));
+        auto byScript = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(scripted);
+        };
+        for (int p = byScript(0, 6); p > 0; --p)
+            ASSERT_TRUE(engine.CreatePerson(
+                "made" + std::to_string(p), byScript(0, 1) ? "small.rss" : "large.rss",
+                byScript(0, 900), byScript(0, 800), byScript(0, layers - 1)));
+        for (const char* prefix : {"p", "made"})
+            for (int p = 1; p <= 40; ++p) {
+                const std::string person = prefix + std::to_string(p);
+                if (byScript(0, 2) == 0)
+                    engine.Sprites().SetPersonVisible(person, false);
+                if (byScript(0, 4) == 0)
+                    engine.Sprites().SetPersonPosition(person, byScript(0, 900), byScript(0, 800),
+                                                       byScript(0, layers - 1));
+            }
+        engine.Sprites().SetPersonVisible("crowd", false);
 
         // Whatever the screen held before must not matter either.
         std::vector<RGBA> noise(static_cast<size_t>(scene.screenWidth) * scene.screenHeight);
         for (RGBA& p : noise)
             p = RGBA{static_cast<uint8_t>(in(0, 255)), static_cast<uint8_t>(in(0, 255)),
                      static_cast<uint8_t>(in(0, 255)), 255};
-        auto draw = [&](bool bands) {
+        enum Way { Reference, Bands, OneBand };
+        auto draw = [&](Way way) {
             video::SetClippingRectangle(0, 0, scene.screenWidth, scene.screenHeight);
             video::DirectBlit(0, 0, scene.screenWidth, scene.screenHeight, noise.data(), 1);
             if (scene.clipped)
                 video::SetClippingRectangle(scene.clipX, scene.clipY, scene.clipWidth,
                                             scene.clipHeight);
-            host.bands = bands;
-            engine.RenderMap();
+            host.bands = way == Bands;
+            if (way == Reference)
+                DrawLayerByLayer(host, engine.GetMap(), engine.View());
+            else
+                engine.RenderMap();
             int clip[4];
             video::GetClippingRectangle(&clip[0], &clip[1], &clip[2], &clip[3]);
             return std::make_pair(ScreenPixels(), std::vector<int>(clip, clip + 4));
         };
-        auto layerByLayer = draw(false);
-        auto banded = draw(true);
+        auto layerByLayer = draw(Reference);
+        auto banded = draw(Bands);
+        auto oneBand = draw(OneBand);
         EXPECT_TRUE(banded.first == layerByLayer.first);
+        EXPECT_TRUE(oneBand.first == layerByLayer.first) << "one band";
         EXPECT_EQ(banded.second, layerByLayer.second) << "the clipping rectangle is restored";
     }
 }

@@ -154,16 +154,22 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
         kernels_->copy(block);
         break;
     case ImageShape::Mixed:
-        // Whole rows go chunk by chunk; clipped columns need the runs.
-        if (span.width == image.width && !runs.chunks.empty())
-            kernels_->blendChunks(
-                block, runs.chunks.data() + span.sourceY * runs.chunksPerRow, runs.chunksPerRow,
+        // Chunk by chunk, clipped columns cutting the chunks at either end.
+        if (!runs.chunks.empty()) {
+            const ChunkKind* chunks = runs.chunks.data() + span.sourceY * runs.chunksPerRow;
+            const uint16_t* prepared =
                 runs.prepared.empty()
                     ? nullptr
-                    : runs.prepared.data() + span.sourceY * runs.chunksPerRow * PreparedWords);
-        else
+                    : runs.prepared.data() + span.sourceY * runs.chunksPerRow * PreparedWords;
+            if (span.width == image.width)
+                kernels_->blendChunks(block, chunks, runs.chunksPerRow, prepared);
+            else
+                kernels_->blendChunksClipped(block, chunks, runs.chunksPerRow, prepared,
+                                             span.sourceX);
+        } else {
             kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
                                 span.sourceX);
+        }
         break;
     default:
         kernels_->blend(block);

@@ -40,6 +40,11 @@ struct PixelKernels {
     // chunks (PreparedWords per chunk).
     void (*blendChunks)(const PixelBlock& block, const ChunkKind* chunks, size_t chunksPerRow,
                         const uint16_t* prepared);
+    // The same for rows cut to columns sourceX .. sourceX + width − 1:
+    // `block.source` is the image's pixel (sourceX, first row drawn), and
+    // `chunks` and `prepared` are that row's.
+    void (*blendChunksClipped)(const PixelBlock& block, const ChunkKind* chunks,
+                               size_t chunksPerRow, const uint16_t* prepared, int sourceX);
     // Every pixel mixed toward `color` by its alpha (1..254), alpha set to 255.
     void (*mask)(RGBA* pixels, size_t count, RGBA color);
     // Null, or makes from eight pixels the PreparedWords a blend of them

@@ -109,13 +109,14 @@ uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
 // per 16-pixel tile row costs more than the copy.
 #define ROW_INLINE inline __attribute__((always_inline))
 
-// One to three pixels through the four-pixel blend, via a small buffer.
+// One to three pixels through the four-pixel blend, the lanes past them
+// neither read nor written (masked loads and stores do not touch them).
 ROW_INLINE void BlendTail(RGBA* target, const RGBA* source, int count) {
-    RGBA s[4] = {}, d[4] = {};
-    std::memcpy(static_cast<void*>(s), source, static_cast<size_t>(count) * sizeof(RGBA));
-    std::memcpy(static_cast<void*>(d), target, static_cast<size_t>(count) * sizeof(RGBA));
-    Store4(d, Blend4(Load4(s), Load4(d)));
-    std::memcpy(static_cast<void*>(target), d, static_cast<size_t>(count) * sizeof(RGBA));
+    const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+    int* to = reinterpret_cast<int*>(target);
+    const int* from = reinterpret_cast<const int*>(source);
+    _mm_maskstore_epi32(to, mask,
+                        Blend4(_mm_maskload_epi32(from, mask), _mm_maskload_epi32(to, mask)));
 }
 
 // Source and target never overlap (an image onto the screen), so the last
