@@ -250,13 +250,12 @@ bool WriteTestMap(const std::string& root, Generator& random) {
         entity.spriteset = "walker.rss";
         map.entities.push_back(entity);
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!EncodeMap(map, bytes, error)) {
-        std::fprintf(stderr, "web_scenes: %s\n", error.c_str());
+    auto encoded = EncodeMap(map);
+    if (!encoded) {
+        std::fprintf(stderr, "web_scenes: %s\n", encoded.Error().c_str());
         return false;
     }
-    return WriteBytes(root + "/maps/scene.rmp", bytes);
+    return WriteBytes(root + "/maps/scene.rmp", *encoded);
 }
 
 struct Frame {

@@ -8,29 +8,21 @@ namespace talvex::web {
 
 namespace {
 
-#define TALVEX_LINKED(name)                                                                        \
-    { #name, reinterpret_cast < void*>(&::name) }
+// Every required entry point from the one list, and the optional ones the
+// headless driver has.
+#define TALVEX_LINKED(name) {#name, reinterpret_cast<void*>(&::name)},
+#define TALVEX_LINKED_Required(name) TALVEX_LINKED(name)
+#define TALVEX_LINKED_Optional(name)
+#define TALVEX_LINKED_ENTRY(need, result, name, parameters) TALVEX_LINKED_##need(name)
 const LinkedSymbol HeadlessSymbols[] = {
-    TALVEX_LINKED(InitVideoDriver),
-    TALVEX_LINKED(CloseVideoDriver),
-    TALVEX_LINKED(FlipScreen),
-    TALVEX_LINKED(SetClippingRectangle),
-    TALVEX_LINKED(GetClippingRectangle),
-    TALVEX_LINKED(ApplyColorMask),
-    TALVEX_LINKED(ApplyColorMaskToRectangle),
-    TALVEX_LINKED(CreateImage),
-    TALVEX_LINKED(GrabImage),
-    TALVEX_LINKED(DestroyImage),
-    TALVEX_LINKED(BlitImage),
-    TALVEX_LINKED(BlitImages),
-    TALVEX_LINKED(GetImageWidth),
-    TALVEX_LINKED(GetImageHeight),
-    TALVEX_LINKED(LockImage),
-    TALVEX_LINKED(UnlockImage),
-    TALVEX_LINKED(DirectBlit),
-    TALVEX_LINKED(DirectGrab),
+    TALVEX_VIDEO_ENTRY_POINTS(TALVEX_LINKED_ENTRY) //
+    TALVEX_LINKED(ApplyColorMaskToRectangle)       //
+    TALVEX_LINKED(BlitImages)                      //
     {nullptr, nullptr},
 };
+#undef TALVEX_LINKED_ENTRY
+#undef TALVEX_LINKED_Optional
+#undef TALVEX_LINKED_Required
 #undef TALVEX_LINKED
 
 const LinkedDriver Drivers[] = {
