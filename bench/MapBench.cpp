@@ -4,7 +4,7 @@
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/MapEngineState.h"
-#include "mapengine/DriverHost.h"
+#include "support/DriverHost.h"
 #include "mapengine/LayerByLayerFrame.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "bench/BenchTables.h"
 #include "bench/SceneFiles.h"
 #include "map/MapEngineState.h"
-#include "mapengine/DriverHost.h"
+#include "support/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #pragma once
-// Compares game names as case-blind file systems do.
+// Compares names as case-blind file systems do: game names, and the
+// endings that pick how a file is read or played.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -18,6 +19,19 @@ inline int CompareNoCase(const std::string& a, const std::string& b) {
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+// Whether `text` ends in `ending`, letters compared without regard to case
+// (".WAV" ends in ".wav", and "town.TMJ" in ".tmj").
+inline bool EndsWithNoCase(const std::string& text, const std::string& ending) {
+    if (text.size() < ending.size())
+        return false;
+    const size_t start = text.size() - ending.size();
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[start + i])) !=
+            std::tolower(static_cast<unsigned char>(ending[i])))
+            return false;
+    return true;
 }
 
 } // namespace talvex

@@ -7,27 +7,32 @@ namespace talvex {
 
 namespace {
 
+// What does not fit the format, thrown from deep in the encoding and
+// returned by EncodeMap as its failure.
+struct DoesNotFit {
+    std::string what;
+};
+
+[[noreturn]] void Refuse(std::string what) {
+    throw DoesNotFit{std::move(what)};
+}
+
 bool Fits16(long value) {
     return value >= 0 && value <= 65535;
 }
 
-bool String(ByteWriter& out, const std::string& text, const std::string& what, std::string& error) {
-    if (text.size() > 65535) {
-        error = what + " is longer than 65535 bytes";
-        return false;
-    }
+void String(ByteWriter& out, const std::string& text, const std::string& what) {
+    if (text.size() > 65535)
+        Refuse(what + " is longer than 65535 bytes");
     out.U16(static_cast<unsigned>(text.size()));
     out.Text(text);
-    return true;
 }
 
-bool Tileset(ByteWriter& out, const MapTilesetData& tileset, std::string& error) {
+void Tileset(ByteWriter& out, const MapTilesetData& tileset) {
     if (tileset.tiles.size() > 65535 || !Fits16(tileset.tileWidth) || !Fits16(tileset.tileHeight) ||
-        tileset.tileWidth == 0 || tileset.tileHeight == 0) {
-        error = "the tileset does not fit the format (at most 65535 tiles of at most 65535 "
-                "pixels a side)";
-        return false;
-    }
+        tileset.tileWidth == 0 || tileset.tileHeight == 0)
+        Refuse("the tileset does not fit the format (at most 65535 tiles of at most 65535 "
+               "pixels a side)");
     size_t area = static_cast<size_t>(tileset.tileWidth) * tileset.tileHeight;
     out.Text(".rts");
     out.U16(1);
@@ -38,18 +43,14 @@ bool Tileset(ByteWriter& out, const MapTilesetData& tileset, std::string& error)
     out.Zeros(256 - 14);
     for (size_t i = 0; i < tileset.tiles.size(); ++i) {
         const MapTileData& tile = tileset.tiles[i];
-        if (tile.pixels.size() != area || tile.obstruction.size() != area) {
-            error = "tile " + std::to_string(i) + " is not of the tileset's size";
-            return false;
-        }
+        if (tile.pixels.size() != area || tile.obstruction.size() != area)
+            Refuse("tile " + std::to_string(i) + " is not of the tileset's size");
         out.Pixels(tile.pixels.data(), area);
     }
     for (size_t i = 0; i < tileset.tiles.size(); ++i) {
         const MapTileData& tile = tileset.tiles[i];
-        if (!Fits16(tile.nextTile) || !Fits16(tile.delay)) {
-            error = "tile " + std::to_string(i) + " has an animation beyond 65535";
-            return false;
-        }
+        if (!Fits16(tile.nextTile) || !Fits16(tile.delay))
+            Refuse("tile " + std::to_string(i) + " has an animation beyond 65535");
         out.U8(0);
         out.U8(tile.animated ? 1 : 0);
         out.U16(tile.nextTile);
@@ -59,16 +60,13 @@ bool Tileset(ByteWriter& out, const MapTilesetData& tileset, std::string& error)
         out.Zeros(24);
         out.Bytes(tile.obstruction.data(), area);
     }
-    return true;
 }
 
-bool Entity(ByteWriter& out, const MapEntityData& e, size_t index, std::string& error) {
+void Entity(ByteWriter& out, const MapEntityData& e, size_t index) {
     std::string where = "entity " + std::to_string(index);
-    if (!Fits16(e.x) || !Fits16(e.y) || !Fits16(e.layer)) {
-        error = where + " lies at " + std::to_string(e.x) + "," + std::to_string(e.y) +
-                " on layer " + std::to_string(e.layer) + ", beyond 65535";
-        return false;
-    }
+    if (!Fits16(e.x) || !Fits16(e.y) || !Fits16(e.layer))
+        Refuse(where + " lies at " + std::to_string(e.x) + "," + std::to_string(e.y) +
+               " on layer " + std::to_string(e.layer) + ", beyond 65535");
     out.U16(e.x);
     out.U16(e.y);
     out.U16(e.layer);
@@ -76,47 +74,37 @@ bool Entity(ByteWriter& out, const MapEntityData& e, size_t index, std::string& 
     out.Zeros(8);
     switch (e.kind) {
     case MapEntityData::Exit:
-        if (!Fits16(e.fadeTime)) {
-            error = where + " has a fade time beyond 65535";
-            return false;
-        }
-        if (!String(out, e.destination, where + "'s destination", error))
-            return false;
+        if (!Fits16(e.fadeTime))
+            Refuse(where + " has a fade time beyond 65535");
+        String(out, e.destination, where + "'s destination");
         out.Zeros(6);
         out.U16(e.fadeTime);
-        return true;
+        return;
     case MapEntityData::Person:
-        if (e.movement < 0 || e.movement > 255) {
-            error = where + " has a movement mode beyond 255";
-            return false;
-        }
-        if (!String(out, e.name, where + "'s name", error) ||
-            !String(out, e.spriteset, where + "'s spriteset", error))
-            return false;
+        if (e.movement < 0 || e.movement > 255)
+            Refuse(where + " has a movement mode beyond 255");
+        String(out, e.name, where + "'s name");
+        String(out, e.spriteset, where + "'s spriteset");
         out.U8(e.movement);
         out.Zeros(1 + 2 + 2 + 1);
         // The person's script: the map-script function run when it is talked to.
-        if (!String(out, e.function, where + "'s talk function", error))
-            return false;
+        String(out, e.function, where + "'s talk function");
         out.Zeros(16);
-        return true;
+        return;
     case MapEntityData::Trigger:
-        return String(out, e.function, where + "'s function", error);
+        String(out, e.function, where + "'s function");
+        return;
     case MapEntityData::Doodad:
-        if (e.activation < 0 || e.activation > 255) {
-            error = where + " has an activation mode beyond 255";
-            return false;
-        }
-        if (!String(out, e.spriteset, where + "'s spriteset", error) ||
-            !String(out, e.function, where + "'s function", error))
-            return false;
+        if (e.activation < 0 || e.activation > 255)
+            Refuse(where + " has an activation mode beyond 255");
+        String(out, e.spriteset, where + "'s spriteset");
+        String(out, e.function, where + "'s function");
         out.U8(e.obstructive ? 1 : 0);
         out.U8(e.activation);
         out.Zeros(14);
-        return true;
+        return;
     }
-    error = where + " is of no known kind";
-    return false;
+    Refuse(where + " is of no known kind");
 }
 
 void Tag(ByteWriter& out, const char (&tag)[4]) {
@@ -125,17 +113,15 @@ void Tag(ByteWriter& out, const char (&tag)[4]) {
 }
 
 // The extension block, only for a map that has something to put in it.
-bool Extension(ByteWriter& out, const MapData& map, std::string& error) {
+void Extension(ByteWriter& out, const MapData& map) {
     std::vector<size_t> exits;
     for (size_t i = 0; i < map.entities.size(); ++i)
         if (map.entities[i].kind == MapEntityData::Exit && !map.entities[i].entrance.empty())
             exits.push_back(i);
     if (map.entrances.empty() && exits.empty())
-        return true;
-    if (map.entrances.size() > 65535) {
-        error = "the map has more than 65535 entrances";
-        return false;
-    }
+        return;
+    if (map.entrances.size() > 65535)
+        Refuse("the map has more than 65535 entrances");
     Tag(out, MapExtensionMagic);
     out.U16(MapExtensionVersion);
     if (!map.entrances.empty()) {
@@ -143,17 +129,12 @@ bool Extension(ByteWriter& out, const MapData& map, std::string& error) {
         chunk.U16(static_cast<unsigned>(map.entrances.size()));
         for (const MapEntranceData& entrance : map.entrances) {
             std::string where = "entrance '" + entrance.name + "'";
-            if (!Fits16(entrance.x) || !Fits16(entrance.y)) {
-                error = where + " lies beyond 65535";
-                return false;
-            }
+            if (!Fits16(entrance.x) || !Fits16(entrance.y))
+                Refuse(where + " lies beyond 65535");
             if (entrance.layer < 0 || entrance.layer >= static_cast<int>(map.layers.size()) ||
-                entrance.direction < 0 || entrance.direction > 7) {
-                error = where + " is on a layer the map lacks or faces no direction";
-                return false;
-            }
-            if (!String(chunk, entrance.name, where + "'s name", error))
-                return false;
+                entrance.direction < 0 || entrance.direction > 7)
+                Refuse(where + " is on a layer the map lacks or faces no direction");
+            String(chunk, entrance.name, where + "'s name");
             chunk.U16(entrance.x);
             chunk.U16(entrance.y);
             chunk.U8(entrance.layer);
@@ -169,38 +150,26 @@ bool Extension(ByteWriter& out, const MapData& map, std::string& error) {
         chunk.U16(static_cast<unsigned>(exits.size()));
         for (size_t index : exits) {
             chunk.U16(static_cast<unsigned>(index));
-            if (!String(chunk, map.entities[index].entrance,
-                        "entity " + std::to_string(index) + "'s entrance", error))
-                return false;
+            String(chunk, map.entities[index].entrance,
+                   "entity " + std::to_string(index) + "'s entrance");
         }
         std::vector<uint8_t> bytes = chunk.Take();
         Tag(out, MapExitEntrancesTag);
         out.U32(static_cast<uint32_t>(bytes.size()));
         out.Bytes(bytes.data(), bytes.size());
     }
-    return true;
 }
 
-} // namespace
-
-bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error) {
-    if (map.layers.size() > 255) {
-        error = "the map has " + std::to_string(map.layers.size()) + " layers, at most 255 fit";
-        return false;
-    }
-    if (map.entities.size() > 65535) {
-        error = "the map has more than 65535 entities";
-        return false;
-    }
-    if (!Fits16(map.startX) || !Fits16(map.startY)) {
-        error = "the start point lies beyond 65535";
-        return false;
-    }
+std::vector<uint8_t> Encode(const MapData& map) {
+    if (map.layers.size() > 255)
+        Refuse("the map has " + std::to_string(map.layers.size()) + " layers, at most 255 fit");
+    if (map.entities.size() > 65535)
+        Refuse("the map has more than 65535 entities");
+    if (!Fits16(map.startX) || !Fits16(map.startY))
+        Refuse("the start point lies beyond 65535");
     if (map.startLayer < 0 || map.startLayer > 255 || map.startDirection < 0 ||
-        map.startDirection > 7) {
-        error = "the start layer or direction does not fit";
-        return false;
-    }
+        map.startDirection > 7)
+        Refuse("the start layer or direction does not fit");
     ByteWriter out;
     out.Text(".rmp");
     out.U16(1);
@@ -221,41 +190,43 @@ bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& err
     }
     out.Zeros(256 - out.Size());
     out.U16(0); // the tileset is embedded, not named
-    if (!String(out, map.music, "the music name", error) ||
-        !String(out, map.script, "the script name", error))
-        return false;
+    String(out, map.music, "the music name");
+    String(out, map.script, "the script name");
 
     int tileCount = static_cast<int>(map.tileset.tiles.size());
     for (const MapLayerData& layer : map.layers) {
         if (!Fits16(layer.width) || !Fits16(layer.height) ||
-            layer.cells.size() != static_cast<size_t>(layer.width) * layer.height) {
-            error = "layer '" + layer.name + "' is larger than 65535 tiles a side";
-            return false;
-        }
+            layer.cells.size() != static_cast<size_t>(layer.width) * layer.height)
+            Refuse("layer '" + layer.name + "' is larger than 65535 tiles a side");
         out.U16(layer.width);
         out.U16(layer.height);
         out.U16(layer.visible ? 0 : 1);
         out.Zeros(8 + 16);
-        if (!String(out, layer.name, "the name of layer '" + layer.name + "'", error))
-            return false;
+        String(out, layer.name, "the name of layer '" + layer.name + "'");
         for (size_t i = 0; i < layer.cells.size(); ++i) {
             int cell = layer.cells[i];
-            if (cell < 0 || cell >= tileCount) {
-                error = "layer '" + layer.name + "' column " + std::to_string(i % layer.width) +
-                        " row " + std::to_string(i / layer.width) + " holds tile " +
-                        std::to_string(cell) + ", not in the tileset";
-                return false;
-            }
+            if (cell < 0 || cell >= tileCount)
+                Refuse("layer '" + layer.name + "' column " + std::to_string(i % layer.width) +
+                       " row " + std::to_string(i / layer.width) + " holds tile " +
+                       std::to_string(cell) + ", not in the tileset");
             out.U16(cell);
         }
     }
     for (size_t i = 0; i < map.entities.size(); ++i)
-        if (!Entity(out, map.entities[i], i, error))
-            return false;
-    if (!Tileset(out, map.tileset, error) || !Extension(out, map, error))
-        return false;
-    bytes = out.Take();
-    return true;
+        Entity(out, map.entities[i], i);
+    Tileset(out, map.tileset);
+    Extension(out, map);
+    return out.Take();
+}
+
+} // namespace
+
+Result<std::vector<uint8_t>> EncodeMap(const MapData& map) {
+    try {
+        return Encode(map);
+    } catch (const DoesNotFit& refusal) {
+        return Failure{refusal.what};
+    }
 }
 
 } // namespace talvex

@@ -5,6 +5,7 @@
 // after the tileset, only when the map has entrances, the extension block
 // (MapExtension.h) that holds them.
 #include "common/Color.h"
+#include "common/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -72,10 +73,10 @@ constexpr int MapOptionsTagAt = 19;
 constexpr char MapOptionsTag[4] = {'T', 'V', 'X', '1'};
 enum MapOption : uint8_t { MapOptionCentered = 1 };
 
-// False with `error` saying what does not fit the format: more than 255
-// layers, more than 65535 entities, entrances or tiles, a value above
-// 65535, a string longer than 65535 bytes, a cell outside the tileset,
+// The file's bytes, or a failure saying what does not fit the format: more
+// than 255 layers, more than 65535 entities, entrances or tiles, a value
+// above 65535, a string longer than 65535 bytes, a cell outside the tileset,
 // sizes that do not match, or an entrance on a layer the map lacks.
-bool EncodeMap(const MapData& map, std::vector<uint8_t>& bytes, std::string& error);
+Result<std::vector<uint8_t>> EncodeMap(const MapData& map);
 
 } // namespace talvex

@@ -23,25 +23,21 @@ std::string WriteError() {
            std::string(number != 0 ? std::strerror(number) : "write error");
 }
 
-// False with `error` set when the source cannot be read in full or the
-// package cannot be written.
-bool CopyBytes(std::FILE* from, std::FILE* to, uint64_t count, const std::string& sourcePath,
-               std::string& error) {
+// A failure says whether the source could not be read in full or the
+// package could not be written.
+Result<void> CopyBytes(std::FILE* from, std::FILE* to, uint64_t count,
+                       const std::string& sourcePath) {
     std::vector<char> buffer(1 << 16);
     while (count > 0) {
         size_t chunk = count < buffer.size() ? static_cast<size_t>(count) : buffer.size();
-        if (std::fread(buffer.data(), 1, chunk, from) != chunk) {
-            error = "could not read '" + sourcePath + "' in full";
-            return false;
-        }
+        if (std::fread(buffer.data(), 1, chunk, from) != chunk)
+            return Failure{"could not read '" + sourcePath + "' in full"};
         errno = 0;
-        if (std::fwrite(buffer.data(), 1, chunk, to) != chunk) {
-            error = WriteError();
-            return false;
-        }
+        if (std::fwrite(buffer.data(), 1, chunk, to) != chunk)
+            return Failure{WriteError()};
         count -= chunk;
     }
-    return true;
+    return {};
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -50,21 +46,17 @@ uint32_t ReadU32(const uint8_t* p) {
 
 } // namespace
 
-bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::string& error) {
-    if (members.size() > UINT32_MAX) {
-        error = "too many files for a package";
-        return false;
-    }
+Result<void> WritePackage(std::FILE* out, std::vector<PackageMember>& members) {
+    if (members.size() > UINT32_MAX)
+        return Failure{"too many files for a package"};
     uint64_t position = HeaderSize;
     for (const PackageMember& member : members)
         position += EntryHeaderSize + member.name.size();
     for (PackageMember& member : members) {
         member.offset = position;
         position += member.size;
-        if (member.size > UINT32_MAX || member.offset > UINT32_MAX) {
-            error = "package would exceed 4 GiB at '" + member.name + "'";
-            return false;
-        }
+        if (member.size > UINT32_MAX || member.offset > UINT32_MAX)
+            return Failure{"package would exceed 4 GiB at '" + member.name + "'"};
     }
 
     ByteWriter head;
@@ -80,64 +72,50 @@ bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::stri
         head.Text(member.name);
     }
     errno = 0;
-    if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size()) {
-        error = WriteError();
-        return false;
-    }
+    if (std::fwrite(head.Data().data(), 1, head.Size(), out) != head.Size())
+        return Failure{WriteError()};
     for (const PackageMember& member : members) {
         FilePtr source(std::fopen(member.sourcePath.c_str(), "rb"));
-        if (!source) {
-            error = "could not read '" + member.sourcePath + "' in full";
-            return false;
-        }
-        if (!CopyBytes(source.get(), out, member.size, member.sourcePath, error))
-            return false;
+        if (!source)
+            return Failure{"could not read '" + member.sourcePath + "' in full"};
+        if (Result<void> copied = CopyBytes(source.get(), out, member.size, member.sourcePath);
+            !copied)
+            return copied;
     }
-    return true;
+    return {};
 }
 
-bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageMember>& members,
-                          std::string& error) {
-    members.clear();
+Result<std::vector<PackageMember>> ReadPackageDirectory(std::FILE* in, uint64_t fileSize) {
+    std::vector<PackageMember> members;
     uint8_t header[HeaderSize];
     if (fileSize < HeaderSize || std::fread(header, 1, HeaderSize, in) != HeaderSize ||
-        std::memcmp(header, ".tpk", 4) != 0) {
-        error = "not a package";
-        return false;
-    }
+        std::memcmp(header, ".tpk", 4) != 0)
+        return Failure{"not a package"};
     uint32_t count = ReadU32(header + 6);
     uint64_t position = HeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t entry[EntryHeaderSize];
         if (position + EntryHeaderSize > fileSize ||
-            std::fread(entry, 1, EntryHeaderSize, in) != EntryHeaderSize) {
-            error = "directory cut short at entry " + std::to_string(i);
-            return false;
-        }
+            std::fread(entry, 1, EntryHeaderSize, in) != EntryHeaderSize)
+            return Failure{"directory cut short at entry " + std::to_string(i)};
         position += EntryHeaderSize;
         uint32_t length = ReadU32(entry);
-        if (length > fileSize - position) {
-            error = "name of entry " + std::to_string(i) + " runs past the end";
-            return false;
-        }
+        if (length > fileSize - position)
+            return Failure{"name of entry " + std::to_string(i) + " runs past the end"};
         std::string name(length, '\0');
-        if (length && std::fread(&name[0], 1, length, in) != length) {
-            error = "directory cut short at entry " + std::to_string(i);
-            return false;
-        }
+        if (length && std::fread(&name[0], 1, length, in) != length)
+            return Failure{"directory cut short at entry " + std::to_string(i)};
         position += length;
         name.resize(std::strlen(name.c_str())); // the name ends at its first zero byte
         PackageMember member;
         member.name = name;
         member.size = ReadU32(entry + 8);
         member.offset = ReadU32(entry + 12);
-        if (member.offset > fileSize || member.size > fileSize - member.offset) {
-            error = "member '" + name + "' lies outside the file";
-            return false;
-        }
+        if (member.offset > fileSize || member.size > fileSize - member.offset)
+            return Failure{"member '" + name + "' lies outside the file"};
         members.push_back(std::move(member));
     }
-    return true;
+    return members;
 }
 
 } // namespace talvex

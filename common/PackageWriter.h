@@ -2,6 +2,8 @@
 // Writes .tpk package archives: a 64-byte header, the directory of members
 // with their game-relative names, then every member's bytes, uncompressed.
 // Also reads a package's directory back, for listing and unpacking.
+#include "common/Result.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,13 +21,12 @@ struct PackageMember {
 // Lays out the directory (offsets) and writes header, directory and the
 // members' bytes copied from their source files. False when a member's
 // source cannot be read in full, when the package would not fit the
-// format's 32-bit sizes and offsets, or on a write error; `error` then says
-// what went wrong.
-bool WritePackage(std::FILE* out, std::vector<PackageMember>& members, std::string& error);
+// format's 32-bit sizes and offsets, or on a write error; the failure then
+// says what went wrong.
+Result<void> WritePackage(std::FILE* out, std::vector<PackageMember>& members);
 
 // Reads the directory of a package. Checks the magic and that every entry
 // and member lies within the file's `fileSize` bytes.
-bool ReadPackageDirectory(std::FILE* in, uint64_t fileSize, std::vector<PackageMember>& members,
-                          std::string& error);
+Result<std::vector<PackageMember>> ReadPackageDirectory(std::FILE* in, uint64_t fileSize);
 
 } // namespace talvex

@@ -56,10 +56,8 @@ private:
 // Runs the whole import of the fuzzer's input as the map at `mapPath`.
 inline void FuzzTiledImport(const std::string& mapPath, const uint8_t* data, size_t size) {
     FuzzTiledFiles files(mapPath, data, size);
-    std::vector<uint8_t> rmp;
     std::vector<std::string> warnings;
-    std::string error;
-    ImportTiledMap(mapPath, files, tiled::TiledImportOptions(), rmp, warnings, error);
+    (void)ImportTiledMap(mapPath, files, tiled::TiledImportOptions(), warnings);
 }
 
 } // namespace talvex::fuzz

@@ -289,19 +289,21 @@ void MapSeed() {
         entity.activation = 1;
         map.entities.push_back(entity);
     }
-    Bytes bytes;
-    std::string error;
-    if (!EncodeMap(map, bytes, error))
+    Result<Bytes> bytes = EncodeMap(map);
+    if (!bytes)
         failed = true;
-    Put("rmp", "town.rmp", bytes);
+    else
+        Put("rmp", "town.rmp", *bytes);
     // The same with entrances, so the extension block after the tileset is
     // fuzzed too.
     map.entrances.push_back(MapEntranceData{"gate", 5, 6, 1, 2});
     map.entrances.push_back(MapEntranceData{"well", 1, 1, 0, 4});
     map.entities[0].entrance = "gate";
-    if (!EncodeMap(map, bytes, error))
+    Result<Bytes> withEntrances = EncodeMap(map);
+    if (!withEntrances)
         failed = true;
-    Put("rmp", "entrances.rmp", bytes);
+    else
+        Put("rmp", "entrances.rmp", *withEntrances);
 }
 
 void FlicSeed() {
@@ -338,8 +340,7 @@ void PackageSeed() {
     fs::create_directories(root / "tpk");
     fs::path out = root / "tpk" / "game.tpk";
     std::FILE* file = std::fopen(out.string().c_str(), "wb");
-    std::string error;
-    if (!file || !WritePackage(file, members, error))
+    if (!file || !WritePackage(file, members))
         failed = true;
     if (file)
         std::fclose(file);

@@ -9,15 +9,14 @@ using namespace talvex::input;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    if (ParseInputPlayback(text, events, error)) {
+    talvex::Result<std::vector<PlaybackEvent>> events = ParseInputPlayback(text);
+    if (events) {
         // Parsed events are sorted by time, as delivery relies on.
-        for (size_t i = 1; i < events.size(); ++i)
-            if (events[i].time < events[i - 1].time)
+        for (size_t i = 1; i < events->size(); ++i)
+            if ((*events)[i].time < (*events)[i - 1].time)
                 __builtin_trap();
-    } else if (error.empty() || !events.empty()) {
-        __builtin_trap(); // a refused file says why and yields nothing
+    } else if (events.Error().empty()) {
+        __builtin_trap(); // a refused file says why
     }
     return 0;
 }

@@ -74,14 +74,14 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PartsTiledFiles files(std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<uint8_t> rmp;
     std::vector<std::string> warnings;
-    std::string error;
-    if (!ImportTiledMap(MapPath, files, TiledImportOptions(), rmp, warnings, error))
+    Result<std::vector<uint8_t>> rmp =
+        ImportTiledMap(MapPath, files, TiledImportOptions(), warnings);
+    if (!rmp)
         return 0;
     std::string storage;
     Map map;
-    if (!map.Read(MemoryFile(rmp.data(), rmp.size(), storage)))
+    if (!map.Read(MemoryFile(rmp->data(), rmp->size(), storage)))
         __builtin_trap(); // the converter wrote a map the engine refuses
     return 0;
 }

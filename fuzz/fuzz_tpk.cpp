@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (file) {
-        std::vector<PackageMember> members;
-        std::string error;
-        ReadPackageDirectory(file.get(), size, members, error);
+        (void)ReadPackageDirectory(file.get(), size);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the converter throws inside itself when a map cannot be written;
-// ConvertTiledMap turns it into its false result and message.
+// ConvertTiledMap returns it as its failure.
 #include <string>
 
 namespace talvex::tiled {

@@ -102,9 +102,11 @@ PlacedTileset* TilesetOf(std::vector<PlacedTileset>& placed, long long gid) {
 
 } // namespace
 
-bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImportOptions& options,
-                     MapData& map, std::vector<std::string>& warnings, std::string& error) {
+Result<MapData> ConvertTiledMap(TiledFiles& files, const TiledMap& tiled,
+                                const TiledImportOptions& options,
+                                std::vector<std::string>& warnings) {
     try {
+        MapData map;
         if (tiled.orientation != "orthogonal")
             throw ConvertError{"the map is " + tiled.orientation +
                                "; only orthogonal maps can be imported"};
@@ -209,10 +211,9 @@ bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImport
             EmptyTile(map.tileset, emptyTile);
         if (!objects.haveStart)
             warnings.push_back("no start point; the party starts at 0,0 on layer 0");
-        return true;
+        return map;
     } catch (const ConvertError& e) {
-        error = e.what;
-        return false;
+        return Failure{e.what};
     }
 }
 

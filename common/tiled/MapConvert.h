@@ -12,10 +12,11 @@
 
 namespace talvex::tiled {
 
-// False with `error` saying what the format cannot hold and where.
-// `warnings` collects what was left out. Tileset images are read through
-// `files`.
-bool ConvertTiledMap(TiledFiles& files, const TiledMap& tiled, const TiledImportOptions& options,
-                     MapData& map, std::vector<std::string>& warnings, std::string& error);
+// The engine's map, or a failure saying what the format cannot hold and
+// where. `warnings` collects what was left out, whether or not the map
+// converts. Tileset images are read through `files`.
+Result<MapData> ConvertTiledMap(TiledFiles& files, const TiledMap& tiled,
+                                const TiledImportOptions& options,
+                                std::vector<std::string>& warnings);
 
 } // namespace talvex::tiled

@@ -53,18 +53,15 @@ void ApplyLook(const LayerLook& look, TiledLayer& layer) {
     layer.offsetY = look.offsetY;
 }
 
-bool LayerSizeAllowed(long long width, long long height, std::string& error) {
-    if (width < 0 || height < 0 || width > 65535 || height > 65535) {
-        error = "is " + std::to_string(width) + "x" + std::to_string(height) +
-                " tiles; at most 65535 fit on a side";
-        return false;
-    }
-    if (width * height > MaxLayerCells) {
-        error = "is " + std::to_string(width) + "x" + std::to_string(height) +
-                " tiles, more than " + std::to_string(MaxLayerCells) + " cells";
-        return false;
-    }
-    return true;
+Result<void> LayerSizeAllowed(long long width, long long height) {
+    if (width < 0 || height < 0 || width > 65535 || height > 65535)
+        return Failure{"is " + std::to_string(width) + "x" + std::to_string(height) +
+                       " tiles; at most 65535 fit on a side"};
+
+    if (width * height > MaxLayerCells)
+        return Failure{"is " + std::to_string(width) + "x" + std::to_string(height) +
+                       " tiles, more than " + std::to_string(MaxLayerCells) + " cells"};
+    return {};
 }
 
 namespace {
@@ -126,40 +123,32 @@ bool Inflate(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8_t>&
 
 } // namespace
 
-bool DecodeBase64Gids(const std::string& text, const std::string& compression, size_t expected,
-                      std::vector<uint32_t>& gids, std::string& error) {
+Result<std::vector<uint32_t>> DecodeBase64Gids(const std::string& text,
+                                               const std::string& compression, size_t expected) {
     std::vector<uint8_t> bytes;
-    if (!DecodeBase64(text, bytes)) {
-        error = "holds data that is not base64";
-        return false;
-    }
+    if (!DecodeBase64(text, bytes))
+        return Failure{"holds data that is not base64"};
     if (compression == "zlib" || compression == "gzip") {
         std::vector<uint8_t> raw;
-        if (!Inflate(bytes, expected * 4, raw)) {
-            error = "holds " + compression + " data that cannot be unpacked";
-            return false;
-        }
+        if (!Inflate(bytes, expected * 4, raw))
+            return Failure{"holds " + compression + " data that cannot be unpacked"};
         bytes.swap(raw);
     } else if (!compression.empty()) {
-        error = "is compressed with " + compression +
-                "; save the map with zlib, gzip, no compression or CSV";
-        return false;
+        return Failure{"is compressed with " + compression +
+                       "; save the map with zlib, gzip, no compression or CSV"};
     }
-    if (bytes.size() != expected * 4) {
-        error =
-            "holds " + std::to_string(bytes.size() / 4) + " cells, not " + std::to_string(expected);
-        return false;
-    }
-    gids.resize(expected);
+    if (bytes.size() != expected * 4)
+        return Failure{"holds " + std::to_string(bytes.size() / 4) + " cells, not " +
+                       std::to_string(expected)};
+    std::vector<uint32_t> gids(expected);
     for (size_t i = 0; i < expected; ++i)
         gids[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
                   (static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
-    return true;
+    return gids;
 }
 
-bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_t>& gids,
-                   std::string& error) {
-    gids.clear();
+Result<std::vector<uint32_t>> DecodeCsvGids(const std::string& text, size_t expected) {
+    std::vector<uint32_t> gids;
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() &&
@@ -173,21 +162,16 @@ bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_
             value = value * 10 + (text[i++] - '0');
         if (i == start || value > 0xFFFFFFFFull ||
             (i < text.size() && text[i] != ',' &&
-             !std::isspace(static_cast<unsigned char>(text[i])))) {
-            error = "holds CSV data that is not a list of tile numbers";
-            return false;
-        }
-        if (gids.size() == expected) {
-            error = "holds more than " + std::to_string(expected) + " cells";
-            return false;
-        }
+             !std::isspace(static_cast<unsigned char>(text[i]))))
+            return Failure{"holds CSV data that is not a list of tile numbers"};
+        if (gids.size() == expected)
+            return Failure{"holds more than " + std::to_string(expected) + " cells"};
         gids.push_back(static_cast<uint32_t>(value));
     }
-    if (gids.size() != expected) {
-        error = "holds " + std::to_string(gids.size()) + " cells, not " + std::to_string(expected);
-        return false;
-    }
-    return true;
+    if (gids.size() != expected)
+        return Failure{"holds " + std::to_string(gids.size()) + " cells, not " +
+                       std::to_string(expected)};
+    return gids;
 }
 
 std::string NormalisePath(const std::string& path) {

@@ -30,11 +30,12 @@ bool CombineLook(const LayerLook& parent, bool visible, double opacity, const st
                  double offsetX, double offsetY, LayerLook& out);
 void ApplyLook(const LayerLook& look, TiledLayer& layer);
 
-bool LayerSizeAllowed(long long width, long long height, std::string& error);
-bool DecodeBase64Gids(const std::string& text, const std::string& compression, size_t expected,
-                      std::vector<uint32_t>& gids, std::string& error);
-bool DecodeCsvGids(const std::string& text, size_t expected, std::vector<uint32_t>& gids,
-                   std::string& error);
+// Each failure says what is wrong with the layer ("is 70000x1 tiles; ...").
+Result<void> LayerSizeAllowed(long long width, long long height);
+// The layer's `expected` tile numbers.
+Result<std::vector<uint32_t>> DecodeBase64Gids(const std::string& text,
+                                               const std::string& compression, size_t expected);
+Result<std::vector<uint32_t>> DecodeCsvGids(const std::string& text, size_t expected);
 // '/'-separated path with "." and "name/.." taken out; ".." that climbs
 // above the start stays (above "/" it is dropped).
 std::string NormalisePath(const std::string& path);

@@ -10,16 +10,16 @@ FilePtr DiskTiledFiles::Open(const std::string& path) {
     return FilePtr(std::fopen(path.c_str(), "rb"));
 }
 
-bool ImportTiledMap(const std::string& path, TiledFiles& files, const TiledImportOptions& options,
-                    std::vector<uint8_t>& rmp, std::vector<std::string>& warnings,
-                    std::string& error) {
-    TiledMap tiled;
-    if (!ReadTiledMap(files, path, tiled, error))
-        return false;
-    MapData map;
-    if (!ConvertTiledMap(files, tiled, options, map, warnings, error))
-        return false;
-    return EncodeMap(map, rmp, error);
+Result<std::vector<uint8_t>> ImportTiledMap(const std::string& path, TiledFiles& files,
+                                            const TiledImportOptions& options,
+                                            std::vector<std::string>& warnings) {
+    Result<TiledMap> tiled = ReadTiledMap(files, path);
+    if (!tiled)
+        return Failure{tiled.Error()};
+    Result<MapData> map = ConvertTiledMap(files, *tiled, options, warnings);
+    if (!map)
+        return Failure{map.Error()};
+    return EncodeMap(*map);
 }
 
 } // namespace talvex::tiled

@@ -4,6 +4,7 @@
 // read through a TiledFiles, so the same converter serves the mapimport
 // tool (plain files) and readers that must stay inside a sandbox.
 #include "common/FileHandle.h"
+#include "common/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -34,11 +35,11 @@ struct TiledImportOptions {
 };
 
 // Reads the Tiled map at `path` (.tmx as TMX, .tmj and .json as JSON, any
-// other name by its first character) and writes the bytes of the .rmp
-// file. False with `error` saying what and where; `warnings` collects what
-// was left out or changed.
-bool ImportTiledMap(const std::string& path, TiledFiles& files, const TiledImportOptions& options,
-                    std::vector<uint8_t>& rmp, std::vector<std::string>& warnings,
-                    std::string& error);
+// other name by its first character) and gives the bytes of the .rmp file,
+// or a failure saying what and where. `warnings` collects what was left out
+// or changed (also when the map is refused).
+Result<std::vector<uint8_t>> ImportTiledMap(const std::string& path, TiledFiles& files,
+                                            const TiledImportOptions& options,
+                                            std::vector<std::string>& warnings);
 
 } // namespace talvex::tiled

@@ -264,9 +264,8 @@ void Layers(const json& list, const LayerLook& parent, const std::string& file, 
                 throw JsonError{"layer '" + layer.name + "' is stored in chunks (an infinite map)"};
             layer.width = Int(l, "width");
             layer.height = Int(l, "height");
-            std::string why;
-            if (!LayerSizeAllowed(layer.width, layer.height, why))
-                throw JsonError{"layer '" + layer.name + "' " + why};
+            if (Result<void> size = LayerSizeAllowed(layer.width, layer.height); !size)
+                throw JsonError{"layer '" + layer.name + "' " + size.Error()};
             size_t expected = static_cast<size_t>(layer.width) * layer.height;
             const json& data = l.contains("data") ? l["data"] : json();
             if (data.is_array()) {
@@ -283,9 +282,11 @@ void Layers(const json& list, const LayerLook& parent, const std::string& file, 
                     layer.gids.push_back(static_cast<uint32_t>(cell.get<uint64_t>()));
                 }
             } else if (data.is_string() && Text(l, "encoding") == "base64") {
-                if (!DecodeBase64Gids(data.get<std::string>(), Text(l, "compression"), expected,
-                                      layer.gids, why))
-                    throw JsonError{"layer '" + layer.name + "' " + why};
+                Result<std::vector<uint32_t>> gids =
+                    DecodeBase64Gids(data.get<std::string>(), Text(l, "compression"), expected);
+                if (!gids)
+                    throw JsonError{"layer '" + layer.name + "' " + gids.Error()};
+                layer.gids = std::move(*gids);
             } else {
                 throw JsonError{"layer '" + layer.name + "' has no cell data"};
             }
@@ -300,21 +301,21 @@ void Layers(const json& list, const LayerLook& parent, const std::string& file, 
 
 } // namespace
 
-bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                     std::string& error) {
+Result<TiledTileset> ReadJsonTileset(TiledFiles& files, const std::string& path) {
     try {
+        TiledTileset tileset;
         Tileset(Parse(files, path), path, tileset);
-        return true;
+        return tileset;
     } catch (const JsonError& e) {
-        error = e.what;
+        return Failure{e.what};
     } catch (const json::exception& e) {
-        error = std::string("unexpected content: ") + e.what();
+        return Failure{std::string("unexpected content: ") + e.what()};
     }
-    return false;
 }
 
-bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
+Result<TiledMap> ReadTiledJson(TiledFiles& files, const std::string& path) {
     try {
+        TiledMap map;
         json document = Parse(files, path);
         map.file = path;
         map.orientation = Text(document, "orientation");
@@ -329,9 +330,10 @@ bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, st
             std::string source = Text(t, "source");
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
-                std::string why;
-                if (!ReadExternalTileset(files, tilesetPath, tileset, why))
-                    throw JsonError{"tileset " + tilesetPath + " " + why};
+                Result<TiledTileset> external = ReadExternalTileset(files, tilesetPath);
+                if (!external)
+                    throw JsonError{"tileset " + tilesetPath + " " + external.Error()};
+                tileset = std::move(*external);
             } else {
                 Tileset(t, path, tileset);
             }
@@ -339,13 +341,12 @@ bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, st
             map.tilesets.push_back(std::move(tileset));
         }
         Layers(Array(document, "layers"), LayerLook(), path, map);
-        return true;
+        return map;
     } catch (const JsonError& e) {
-        error = e.what;
+        return Failure{e.what};
     } catch (const json::exception& e) {
-        error = std::string("unexpected content: ") + e.what();
+        return Failure{std::string("unexpected content: ") + e.what()};
     }
-    return false;
 }
 
 namespace {
@@ -357,27 +358,23 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 } // namespace
 
-bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                         std::string& error) {
-    return EndsWith(path, ".tsx") ? ReadTsxTileset(files, path, tileset, error)
-                                  : ReadJsonTileset(files, path, tileset, error);
+Result<TiledTileset> ReadExternalTileset(TiledFiles& files, const std::string& path) {
+    return EndsWith(path, ".tsx") ? ReadTsxTileset(files, path) : ReadJsonTileset(files, path);
 }
 
-bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
+Result<TiledMap> ReadTiledMap(TiledFiles& files, const std::string& path) {
     if (EndsWith(path, ".tmx"))
-        return ReadTiledXml(files, path, map, error);
+        return ReadTiledXml(files, path);
     if (EndsWith(path, ".tmj") || EndsWith(path, ".json"))
-        return ReadTiledJson(files, path, map, error);
+        return ReadTiledJson(files, path);
     // Any other name: XML starts with '<', JSON with '{'.
     std::string text;
-    if (!ReadTextFile(files, path, text)) {
-        error = "cannot be read";
-        return false;
-    }
+    if (!ReadTextFile(files, path, text))
+        return Failure{"cannot be read"};
     size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
     if (first != std::string::npos && text[first] == '<')
-        return ReadTiledXml(files, path, map, error);
-    return ReadTiledJson(files, path, map, error);
+        return ReadTiledXml(files, path);
+    return ReadTiledJson(files, path);
 }
 
 } // namespace talvex::tiled

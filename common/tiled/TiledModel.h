@@ -90,17 +90,14 @@ struct TiledMap {
     std::vector<TiledLayer> layers;
 };
 
-// Reading, by the file's form; false with `error` set. Every file goes
-// through `files`.
-bool ReadTiledJson(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
-bool ReadTiledMap(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error);
+// Reading, by the file's form; a failure says what and where. Every file
+// goes through `files`.
+Result<TiledMap> ReadTiledJson(TiledFiles& files, const std::string& path);
+Result<TiledMap> ReadTiledXml(TiledFiles& files, const std::string& path);
+Result<TiledMap> ReadTiledMap(TiledFiles& files, const std::string& path);
 // An external tileset: TSX when the name ends in ".tsx", JSON otherwise.
-bool ReadTsxTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                    std::string& error);
-bool ReadJsonTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                     std::string& error);
-bool ReadExternalTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                         std::string& error);
+Result<TiledTileset> ReadTsxTileset(TiledFiles& files, const std::string& path);
+Result<TiledTileset> ReadJsonTileset(TiledFiles& files, const std::string& path);
+Result<TiledTileset> ReadExternalTileset(TiledFiles& files, const std::string& path);
 
 } // namespace talvex::tiled

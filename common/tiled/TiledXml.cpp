@@ -143,9 +143,8 @@ pugi::xml_node Load(TiledFiles& files, pugi::xml_document& document, const std::
 }
 
 void LayerData(const pugi::xml_node& l, TiledLayer& layer) {
-    std::string why;
-    if (!LayerSizeAllowed(layer.width, layer.height, why))
-        throw XmlError{"layer '" + layer.name + "' " + why};
+    if (Result<void> size = LayerSizeAllowed(layer.width, layer.height); !size)
+        throw XmlError{"layer '" + layer.name + "' " + size.Error()};
     size_t expected = static_cast<size_t>(layer.width) * layer.height;
     pugi::xml_node data = l.child("data");
     if (!data)
@@ -154,11 +153,16 @@ void LayerData(const pugi::xml_node& l, TiledLayer& layer) {
         throw XmlError{"layer '" + layer.name + "' is stored in chunks (an infinite map)"};
     std::string encoding = data.attribute("encoding").value();
     bool ok = true;
-    if (encoding == "csv") {
-        ok = DecodeCsvGids(data.text().get(), expected, layer.gids, why);
-    } else if (encoding == "base64") {
-        ok = DecodeBase64Gids(data.text().get(), data.attribute("compression").value(), expected,
-                              layer.gids, why);
+    std::string why;
+    if (encoding == "csv" || encoding == "base64") {
+        Result<std::vector<uint32_t>> gids =
+            encoding == "csv" ? DecodeCsvGids(data.text().get(), expected)
+                              : DecodeBase64Gids(data.text().get(),
+                                                 data.attribute("compression").value(), expected);
+        ok = static_cast<bool>(gids);
+        why = gids.Error();
+        if (gids)
+            layer.gids = std::move(*gids);
     } else if (encoding.empty()) {
         for (pugi::xml_node tile : data.children("tile")) {
             if (layer.gids.size() == expected) {
@@ -219,21 +223,21 @@ void Layers(const pugi::xml_node& parent, const LayerLook& look, TiledMap& map, 
 
 } // namespace
 
-bool ReadTsxTileset(TiledFiles& files, const std::string& path, TiledTileset& tileset,
-                    std::string& error) {
+Result<TiledTileset> ReadTsxTileset(TiledFiles& files, const std::string& path) {
     try {
         pugi::xml_document document;
+        TiledTileset tileset;
         Tileset(Load(files, document, path, "tileset"), path, tileset);
-        return true;
+        return tileset;
     } catch (const XmlError& e) {
-        error = e.what;
+        return Failure{e.what};
     }
-    return false;
 }
 
-bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std::string& error) {
+Result<TiledMap> ReadTiledXml(TiledFiles& files, const std::string& path) {
     try {
         pugi::xml_document document;
+        TiledMap map;
         pugi::xml_node root = Load(files, document, path, "map");
         map.file = path;
         map.orientation = root.attribute("orientation").value();
@@ -248,9 +252,10 @@ bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std
             std::string source = t.attribute("source").value();
             if (!source.empty()) {
                 std::string tilesetPath = ResolvePath(path, source);
-                std::string why;
-                if (!ReadExternalTileset(files, tilesetPath, tileset, why))
-                    throw XmlError{"tileset " + tilesetPath + " " + why};
+                Result<TiledTileset> external = ReadExternalTileset(files, tilesetPath);
+                if (!external)
+                    throw XmlError{"tileset " + tilesetPath + " " + external.Error()};
+                tileset = std::move(*external);
             } else {
                 Tileset(t, path, tileset);
             }
@@ -258,11 +263,10 @@ bool ReadTiledXml(TiledFiles& files, const std::string& path, TiledMap& map, std
             map.tilesets.push_back(std::move(tileset));
         }
         Layers(root, LayerLook(), map);
-        return true;
+        return map;
     } catch (const XmlError& e) {
-        error = e.what;
+        return Failure{e.what};
     }
-    return false;
 }
 
 } // namespace talvex::tiled

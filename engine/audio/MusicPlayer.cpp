@@ -1,6 +1,6 @@
 #include "audio/MusicPlayer.h"
 
-#include "audio/PathEnding.h"
+#include "common/CompareNoCase.h"
 #include "common/MemoryGate.h"
 #include "platform/MessagePump.h"
 

@@ -1,7 +1,7 @@
 #include "audio/SoundRing.h"
 
-#include "audio/PathEnding.h"
 #include "audio/RegionStream.h"
+#include "common/CompareNoCase.h"
 #include "common/MemoryGate.h"
 
 #include <algorithm>

@@ -1,25 +1,17 @@
 #include "graphics/Menu.h"
 
+#include "input/KeyCodes.h"
+
 #include <algorithm>
 
 namespace talvex::graphics {
-
-namespace {
-// Engine key codes the menu answers to.
-constexpr int KeyEscape = 1;
-constexpr int KeyEnter = 67;
-constexpr int KeyUp = 74;
-constexpr int KeyRight = 75;
-constexpr int KeyDown = 76;
-constexpr int KeyLeft = 77;
-} // namespace
 
 int Menu::Run(MenuOutput& output, bool vertical, int x, int y, int width, int height, int step) {
     step = std::max(step, 1);
     const int count = ItemCount();
     const int visible = std::max(0, (vertical ? height : width) / step);
-    const int previousKey = vertical ? KeyUp : KeyLeft;
-    const int nextKey = vertical ? KeyDown : KeyRight;
+    const int previousKey = vertical ? input::key::Up : input::key::Left;
+    const int nextKey = vertical ? input::key::Down : input::key::Right;
     int top = 0;
     int selection = 0;
     bool done = false;
@@ -54,10 +46,10 @@ int Menu::Run(MenuOutput& output, bool vertical, int x, int y, int width, int he
         // Every waiting key is handled, also those after Enter or Escape.
         while (output.KeyWaiting()) {
             int key = output.TakeKey();
-            if (key == KeyEscape) {
+            if (key == input::key::Escape) {
                 selection = -1;
                 done = true;
-            } else if (key == KeyEnter) {
+            } else if (key == input::key::Enter) {
                 done = true;
             } else if (key == previousKey) {
                 if (selection > 0) {

@@ -16,35 +16,13 @@ namespace talvex {
 // The loaded driver, shared by the graphics functions and the calls into it.
 namespace {
 
-// The loaded plug-in and its entry points. All pointers are set while
-// `library` is open and cleared with it.
+// The loaded plug-in and one pointer per entry point, named as the entry
+// point. All pointers are set while `library` is open and cleared with it.
 struct LoadedDriver {
     platform::SharedLibrary library;
-    video::InitVideoDriverFn init = nullptr;
-    video::CloseVideoDriverFn close = nullptr;
-    video::FlipScreenFn flipScreen = nullptr;
-    video::SetClippingRectangleFn setClippingRectangle = nullptr;
-    video::GetClippingRectangleFn getClippingRectangle = nullptr;
-    video::ApplyColorMaskFn applyColorMask = nullptr;
-    video::CreateImageFn createImage = nullptr;
-    video::GrabImageFn grabImage = nullptr;
-    video::DestroyImageFn destroyImage = nullptr;
-    video::BlitImageFn blitImage = nullptr;
-    video::GetImageWidthFn getImageWidth = nullptr;
-    video::GetImageHeightFn getImageHeight = nullptr;
-    video::LockImageFn lockImage = nullptr;
-    video::UnlockImageFn unlockImage = nullptr;
-    video::DirectBlitFn directBlit = nullptr;
-    video::DirectGrabFn directGrab = nullptr;
-    // Optional.
-    video::SetVideoDriverOptionsFn setOptions = nullptr;
-    video::ToggleFullscreenFn toggleFullscreen = nullptr;
-    video::WindowToScreenFn windowToScreen = nullptr;
-    video::ReadWindowPixelsFn readWindowPixels = nullptr;
-    video::RepaintWindowFn repaintWindow = nullptr;
-    video::NeedsDisplayFn needsDisplay = nullptr;
-    video::ApplyColorMaskToRectangleFn applyColorMaskToRectangle = nullptr;
-    video::BlitImagesFn blitImages = nullptr;
+#define TALVEX_VIDEO_POINTER(need, result, name, parameters) video::name##Fn name = nullptr;
+    TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_POINTER)
+#undef TALVEX_VIDEO_POINTER
 };
 
 struct VideoState {
@@ -67,6 +45,9 @@ LoadedDriver* Driver() {
     return state.driver.library.IsOpen() ? &state.driver : nullptr;
 }
 
+constexpr bool Required = true;
+constexpr bool Optional = false;
+
 template <typename Fn>
 bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(library.Symbol(name));
@@ -74,38 +55,14 @@ bool Resolve(const platform::SharedLibrary& library, const char* name, Fn& out) 
 }
 
 // The first entry point every driver must export that `d` lacks; null when
-// it has them all.
+// it has them all. Every entry point is looked up.
 const char* MissingEntryPoint(LoadedDriver& d) {
-    const platform::SharedLibrary& l = d.library;
     const char* missing = nullptr;
-    auto need = [&](const char* name, auto& out) {
-        if (!Resolve(l, name, out) && !missing)
-            missing = name;
-    };
-    need("InitVideoDriver", d.init);
-    need("CloseVideoDriver", d.close);
-    need("FlipScreen", d.flipScreen);
-    need("SetClippingRectangle", d.setClippingRectangle);
-    need("GetClippingRectangle", d.getClippingRectangle);
-    need("ApplyColorMask", d.applyColorMask);
-    need("CreateImage", d.createImage);
-    need("GrabImage", d.grabImage);
-    need("DestroyImage", d.destroyImage);
-    need("BlitImage", d.blitImage);
-    need("GetImageWidth", d.getImageWidth);
-    need("GetImageHeight", d.getImageHeight);
-    need("LockImage", d.lockImage);
-    need("UnlockImage", d.unlockImage);
-    need("DirectBlit", d.directBlit);
-    need("DirectGrab", d.directGrab);
-    Resolve(l, "SetVideoDriverOptions", d.setOptions);
-    Resolve(l, "ToggleFullscreen", d.toggleFullscreen);
-    Resolve(l, "WindowToScreen", d.windowToScreen);
-    Resolve(l, "ReadWindowPixels", d.readWindowPixels);
-    Resolve(l, "RepaintWindow", d.repaintWindow);
-    Resolve(l, "NeedsDisplay", d.needsDisplay);
-    Resolve(l, "ApplyColorMaskToRectangle", d.applyColorMaskToRectangle);
-    Resolve(l, "BlitImages", d.blitImages);
+#define TALVEX_VIDEO_RESOLVE(need, result, name, parameters)                                       \
+    if (!Resolve(d.library, #name, d.name) && need && !missing)                                    \
+        missing = #name;
+    TALVEX_VIDEO_ENTRY_POINTS(TALVEX_VIDEO_RESOLVE)
+#undef TALVEX_VIDEO_RESOLVE
     return missing;
 }
 
@@ -148,10 +105,10 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
     state.window = window;
     state.defaultWidth = config.defaultWidth;
     state.defaultHeight = config.defaultHeight;
-    if (driver.setOptions)
-        driver.setOptions(config.scale, config.fullscreen ? 1 : 0);
-    if (!driver.init(platform::NativeWindowHandle(window), config.defaultWidth,
-                     config.defaultHeight)) {
+    if (driver.SetVideoDriverOptions)
+        driver.SetVideoDriverOptions(config.scale, config.fullscreen ? 1 : 0);
+    if (!driver.InitVideoDriver(platform::NativeWindowHandle(window), config.defaultWidth,
+                                config.defaultHeight)) {
         std::fprintf(stderr, "video driver %s could not start at %d x %d\n", path.c_str(),
                      config.defaultWidth, config.defaultHeight);
         ForgetDriver();
@@ -159,13 +116,13 @@ bool LoadVideoDriver(platform::PlatformWindow* window, const VideoSettings& conf
     }
     state.width = config.defaultWidth;
     state.height = config.defaultHeight;
-    platform::SetMousePositionMapping(driver.windowToScreen);
+    platform::SetMousePositionMapping(driver.WindowToScreen);
     return true;
 }
 
 void UnloadVideoDriver() {
     if (LoadedDriver* driver = Driver())
-        driver->close();
+        driver->CloseVideoDriver();
     ForgetDriver();
 }
 
@@ -184,8 +141,9 @@ void SwitchResolution(int width, int height, const std::string& detail) {
         return;
     bool switched = false;
     if (driver) {
-        driver->close();
-        switched = driver->init(platform::NativeWindowHandle(state.window), width, height);
+        driver->CloseVideoDriver();
+        switched =
+            driver->InitVideoDriver(platform::NativeWindowHandle(state.window), width, height);
     }
     if (!switched) {
         ForgetDriver();
@@ -201,7 +159,7 @@ void PresentFrame() {
     if (state.presentedFrames++ % 8 == 0)
         platform::DispatchPendingMessages();
     if (LoadedDriver* driver = Driver())
-        driver->flipScreen();
+        driver->FlipScreen();
     platform::OnFramePresented();
 }
 
@@ -224,32 +182,32 @@ void SetScreenCaption(const std::string& caption) {
 
 void ToggleVideoFullscreen() {
     LoadedDriver* driver = Driver();
-    if (driver && driver->toggleFullscreen)
-        driver->toggleFullscreen();
+    if (driver && driver->ToggleFullscreen)
+        driver->ToggleFullscreen();
 }
 
 void RepaintVideoWindow() {
     LoadedDriver* driver = Driver();
-    if (driver && driver->repaintWindow)
-        driver->repaintWindow();
+    if (driver && driver->RepaintWindow)
+        driver->RepaintWindow();
 }
 
 bool VideoDriverNeedsDisplay() {
     LoadedDriver* driver = Driver();
-    return driver && driver->needsDisplay && driver->needsDisplay();
+    return driver && driver->NeedsDisplay && driver->NeedsDisplay();
 }
 
 bool ReadVideoWindowPixels(std::vector<RGBA>& pixels, int& width, int& height) {
     LoadedDriver* driver = Driver();
-    if (!driver || !driver->readWindowPixels)
+    if (!driver || !driver->ReadWindowPixels)
         return false;
     width = 0;
     height = 0;
-    if (!driver->readWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
+    if (!driver->ReadWindowPixels(nullptr, 0, &width, &height) || width <= 0 || height <= 0 ||
         width > INT_MAX / height)
         return false;
     pixels.assign(static_cast<size_t>(width) * height, RGBA());
-    return driver->readWindowPixels(pixels.data(), width * height, &width, &height);
+    return driver->ReadWindowPixels(pixels.data(), width * height, &width, &height);
 }
 
 } // namespace talvex::graphics
@@ -258,12 +216,12 @@ namespace talvex::video {
 
 void FlipScreen() {
     if (LoadedDriver* d = Driver())
-        d->flipScreen();
+        d->FlipScreen();
 }
 
 void SetClippingRectangle(int x, int y, int width, int height) {
     if (LoadedDriver* d = Driver())
-        d->setClippingRectangle(x, y, width, height);
+        d->SetClippingRectangle(x, y, width, height);
 }
 
 void GetClippingRectangle(int* x, int* y, int* width, int* height) {
@@ -272,7 +230,7 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
                    height ? height : &ignored[3]};
     *out[0] = *out[1] = *out[2] = *out[3] = 0;
     if (LoadedDriver* d = Driver())
-        d->getClippingRectangle(out[0], out[1], out[2], out[3]);
+        d->GetClippingRectangle(out[0], out[1], out[2], out[3]);
 }
 
 Rect ClippingRectangle() {
@@ -283,18 +241,18 @@ Rect ClippingRectangle() {
 
 void ApplyColorMask(RGBA color) {
     if (LoadedDriver* d = Driver())
-        d->applyColorMask(color);
+        d->ApplyColorMask(color);
 }
 
 bool CanMaskRectangles() {
     LoadedDriver* d = Driver();
-    return d && d->applyColorMaskToRectangle;
+    return d && d->ApplyColorMaskToRectangle;
 }
 
 void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
     LoadedDriver* d = Driver();
-    if (d && d->applyColorMaskToRectangle)
-        d->applyColorMaskToRectangle(x, y, width, height, color);
+    if (d && d->ApplyColorMaskToRectangle)
+        d->ApplyColorMaskToRectangle(x, y, width, height, color);
 }
 
 namespace {
@@ -309,65 +267,65 @@ bool AdmitImage(int width, int height) {
 
 Image CreateImage(int width, int height, const RGBA* pixels) {
     LoadedDriver* d = Driver();
-    return d && pixels && AdmitImage(width, height) ? d->createImage(width, height, pixels)
+    return d && pixels && AdmitImage(width, height) ? d->CreateImage(width, height, pixels)
                                                     : nullptr;
 }
 
 Image GrabImage(int x, int y, int width, int height) {
     LoadedDriver* d = Driver();
-    return d && AdmitImage(width, height) ? d->grabImage(x, y, width, height) : nullptr;
+    return d && AdmitImage(width, height) ? d->GrabImage(x, y, width, height) : nullptr;
 }
 
 void DestroyImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->destroyImage(image);
+        d->DestroyImage(image);
 }
 
 void BlitImage(Image image, int x, int y) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->blitImage(image, x, y);
+        d->BlitImage(image, x, y);
 }
 
 void BlitImages(const ImageBlit* blits, int count) {
     LoadedDriver* d = Driver();
     if (!d || !blits)
         return;
-    if (d->blitImages) {
-        d->blitImages(blits, count);
+    if (d->BlitImages) {
+        d->BlitImages(blits, count);
         return;
     }
     for (int i = 0; i < count; ++i)
         if (blits[i].image)
-            d->blitImage(blits[i].image, blits[i].x, blits[i].y);
+            d->BlitImage(blits[i].image, blits[i].x, blits[i].y);
 }
 
 int GetImageWidth(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->getImageWidth(image) : 0;
+    return d && image ? d->GetImageWidth(image) : 0;
 }
 
 int GetImageHeight(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->getImageHeight(image) : 0;
+    return d && image ? d->GetImageHeight(image) : 0;
 }
 
 RGBA* LockImage(Image image) {
     LoadedDriver* d = Driver();
-    return d && image ? d->lockImage(image) : nullptr;
+    return d && image ? d->LockImage(image) : nullptr;
 }
 
 void UnlockImage(Image image) {
     LoadedDriver* d = Driver();
     if (d && image)
-        d->unlockImage(image);
+        d->UnlockImage(image);
 }
 
 void DirectBlit(int x, int y, int width, int height, const RGBA* pixels, int mode) {
     LoadedDriver* d = Driver();
     if (d && pixels)
-        d->directBlit(x, y, width, height, pixels, mode);
+        d->DirectBlit(x, y, width, height, pixels, mode);
 }
 
 } // namespace talvex::video

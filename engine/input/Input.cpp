@@ -144,8 +144,10 @@ namespace {
 bool IsKeyInSnapshot(int code) {
     if (input.joystickEnabled) {
         const platform::JoystickDirections& stick = input.joystick;
-        if ((code == 74 && stick.vertical == -1) || (code == 75 && stick.horizontal == 1) ||
-            (code == 76 && stick.vertical == 1) || (code == 77 && stick.horizontal == -1))
+        if ((code == key::Up && stick.vertical == -1) ||
+            (code == key::Right && stick.horizontal == 1) ||
+            (code == key::Down && stick.vertical == 1) ||
+            (code == key::Left && stick.horizontal == -1))
             return true;
     }
     const int virtualKey = KeyCodeTable(code);

@@ -66,39 +66,28 @@ bool ParseButton(const std::string& text, int& button) {
 }
 
 // Parses one non-empty line into one or two events.
-bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events,
-               std::string& why) {
+Result<void> ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events) {
     long time = 0;
-    if (!ParseNumber(words[0], 0, 0xFFFFFFFFL, time)) {
-        why = "bad time '" + words[0] + "'";
-        return false;
-    }
-    if (words.size() < 2) {
-        why = "no event after the time";
-        return false;
-    }
+    if (!ParseNumber(words[0], 0, 0xFFFFFFFFL, time))
+        return Failure{"bad time '" + words[0] + "'"};
+    if (words.size() < 2)
+        return Failure{"no event after the time"};
     const std::string kind = Upper(words[1]);
     const size_t arguments = words.size() - 2;
     PlaybackEvent event;
     event.time = static_cast<uint32_t>(time);
+    const Failure wrongCount{"wrong number of fields for '" + words[1] + "'"};
     auto expect = [&](size_t minimum, size_t maximum) {
-        if (arguments >= minimum && arguments <= maximum)
-            return true;
-        why = "wrong number of fields for '" + words[1] + "'";
-        return false;
+        return arguments >= minimum && arguments <= maximum;
     };
     if (kind == "DOWN" || kind == "UP" || kind == "PRESS") {
         if (!expect(1, kind == "PRESS" ? 2 : 1))
-            return false;
-        if (!ParseKey(words[2], event.message.code)) {
-            why = "unknown key '" + words[2] + "'";
-            return false;
-        }
+            return wrongCount;
+        if (!ParseKey(words[2], event.message.code))
+            return Failure{"unknown key '" + words[2] + "'"};
         long hold = kDefaultHold;
-        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold)) {
-            why = "bad hold time '" + words[3] + "'";
-            return false;
-        }
+        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold))
+            return Failure{"bad hold time '" + words[3] + "'"};
         event.message.type =
             kind == "UP" ? platform::MessageType::KeyUp : platform::MessageType::KeyDown;
         events.push_back(event);
@@ -109,51 +98,45 @@ bool ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>
             event.message.type = platform::MessageType::KeyUp;
             events.push_back(event);
         }
-        return true;
+        return {};
     }
     if (kind == "MOUSE") {
         long x = 0;
         long y = 0;
         if (!expect(2, 2))
-            return false;
-        if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y)) {
-            why = "bad mouse position";
-            return false;
-        }
+            return wrongCount;
+        if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y))
+            return Failure{"bad mouse position"};
         event.message.type = platform::MessageType::MouseMove;
         event.message.x = static_cast<int>(x);
         event.message.y = static_cast<int>(y);
         events.push_back(event);
-        return true;
+        return {};
     }
     if (kind == "MOUSEDOWN" || kind == "MOUSEUP") {
         if (!expect(1, 1))
-            return false;
-        if (!ParseButton(words[2], event.message.code)) {
-            why = "unknown mouse button '" + words[2] + "'";
-            return false;
-        }
+            return wrongCount;
+        if (!ParseButton(words[2], event.message.code))
+            return Failure{"unknown mouse button '" + words[2] + "'"};
         event.message.type = kind == "MOUSEDOWN" ? platform::MessageType::MouseButtonDown
                                                  : platform::MessageType::MouseButtonUp;
         events.push_back(event);
-        return true;
+        return {};
     }
     if (kind == "CLOSE") {
         if (!expect(0, 0))
-            return false;
+            return wrongCount;
         event.message.type = platform::MessageType::Close;
         events.push_back(event);
-        return true;
+        return {};
     }
-    why = "unknown event '" + words[1] + "'";
-    return false;
+    return Failure{"unknown event '" + words[1] + "'"};
 }
 
 } // namespace
 
-bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& events,
-                        std::string& error) {
-    events.clear();
+Result<std::vector<PlaybackEvent>> ParseInputPlayback(const std::string& text) {
+    std::vector<PlaybackEvent> events;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -165,17 +148,13 @@ bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& eve
             words.push_back(word);
         if (words.empty() || words[0][0] == '#')
             continue;
-        std::string why;
-        if (!ParseLine(words, events, why)) {
-            error = "line " + std::to_string(number) + ": " + why;
-            events.clear();
-            return false;
-        }
+        if (Result<void> parsed = ParseLine(words, events); !parsed)
+            return Failure{"line " + std::to_string(number) + ": " + parsed.Error()};
     }
     std::stable_sort(
         events.begin(), events.end(),
         [](const PlaybackEvent& a, const PlaybackEvent& b) { return a.time < b.time; });
-    return true;
+    return events;
 }
 
 bool StartInputPlaybackFromEnvironment() {
@@ -190,13 +169,13 @@ bool StartInputPlaybackFromEnvironment() {
         platform::ShowMessageBox("Talvex", std::string("Could not read the input file ") + path);
         return false;
     }
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    if (!ParseInputPlayback(text.str(), events, error)) {
-        platform::ShowMessageBox("Talvex", std::string("Input file ") + path + ", " + error);
+    Result<std::vector<PlaybackEvent>> events = ParseInputPlayback(text.str());
+    if (!events) {
+        platform::ShowMessageBox("Talvex",
+                                 std::string("Input file ") + path + ", " + events.Error());
         return false;
     }
-    StartInputPlayback(std::move(events));
+    StartInputPlayback(std::move(*events));
     return true;
 }
 

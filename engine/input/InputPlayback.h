@@ -19,6 +19,7 @@
 // starts at 0), else the real clock counted from when playback started. KEY is a KEY_* constant's
 // name with or without the prefix, in any case (ENTER, UP, A, 0, F10), or VK followed by a Windows
 // virtual-key number (VK96 is keypad 0). Events with the same time are delivered in file order.
+#include "common/Result.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -32,9 +33,8 @@ struct PlaybackEvent {
     platform::Message message;
 };
 
-// Parses playback text; on failure `error` says which line and why.
-bool ParseInputPlayback(const std::string& text, std::vector<PlaybackEvent>& events,
-                        std::string& error);
+// Parses playback text; a failure says which line and why.
+Result<std::vector<PlaybackEvent>> ParseInputPlayback(const std::string& text);
 
 // Loads the file named by TALVEX_INPUT, if set, and starts delivering its
 // events. A file that cannot be read or parsed is reported in a message box

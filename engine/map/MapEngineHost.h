@@ -7,7 +7,9 @@
 #include "common/Color.h"
 #include "common/FileHandle.h"
 #include "common/Rect.h"
+#include "common/Result.h"
 #include "drivers/video/VideoDriverApi.h"
+#include "input/KeyCodes.h" // the key codes hosts are asked about
 #include "map/ImageMaker.h"
 
 #include <cstdint>
@@ -16,16 +18,12 @@
 
 namespace talvex::map {
 
-// Engine key codes the map engine reacts to.
-constexpr int KeyEscape = 1;
-constexpr int KeyF1 = 2;
-constexpr int KeyF5 = 6;
-constexpr int KeySpace = 58;
-constexpr int KeyEnter = 67;
-constexpr int KeyUp = 74;
-constexpr int KeyRight = 75;
-constexpr int KeyDown = 76;
-constexpr int KeyLeft = 77;
+// A Tiled map converted into the bytes of an .rmp map, and the files it
+// was read from.
+struct TiledMapBytes {
+    std::vector<uint8_t> rmp;
+    std::vector<std::string> sources;
+};
 
 class MapEngineHost : public ImageMaker {
 public:
@@ -119,13 +117,11 @@ public:
     }
 
     // Converts the Tiled map at `path` ("maps/town.tmj") into the bytes of
-    // an .rmp map, as mapimport would write it; `sources` gets every file
-    // it read. False with the converter's `error`.
-    virtual bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
-                                std::vector<std::string>& sources, std::string& error) {
-        (void)path, (void)rmp, (void)sources;
-        error = "Tiled maps are not read here";
-        return false;
+    // an .rmp map, as mapimport would write it, with every file it read; or
+    // the converter's reason for refusing it.
+    virtual Result<TiledMapBytes> ImportTiledMap(const std::string& path) {
+        (void)path;
+        return Failure{"Tiled maps are not read here"};
     }
 
     virtual uint32_t Milliseconds() = 0;

@@ -84,11 +84,11 @@ private:
     int TalkKeyPressed();
     void TalkOnKey();
     // Map files (MapSources.cpp): reading an .rmp or a Tiled map into `map`
-    // (with tile images when `images`), `sources` getting the files read;
-    // and in development mode the watch over the current map's files, which
+    // (with tile images when `images`), giving the files it was read from
+    // (a failure gives the converter's reason for a Tiled map, no reason
+    // for an .rmp); and in development mode the watch over the current map's files, which
     // reads it again in place at the start of an update when they changed.
-    bool ReadMapFile(const std::string& name, Map& map, bool images,
-                     std::vector<std::string>& sources, std::string& error);
+    Result<std::vector<std::string>> ReadMapFile(const std::string& name, Map& map, bool images);
     void WatchMapSources(const std::string& name, const std::vector<std::string>& sources);
     void ReloadChangedMap();
 

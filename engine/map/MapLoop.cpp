@@ -11,7 +11,7 @@ namespace talvex::map {
 
 namespace {
 
-constexpr int TalkKeys[2] = {KeyEnter, KeySpace};
+constexpr int TalkKeys[2] = {input::key::Enter, input::key::Space};
 
 // The millisecond clock widened to 64 bits, so frame times never wrap: it
 // starts at the clock's reading and then only ever grows.
@@ -134,15 +134,15 @@ void MapEngineState::ChangeMapOnce(const std::string& name, const std::string& e
         return;
 
     std::string playingMusic = map_.MusicName();
-    std::vector<std::string> sources;
-    std::string error;
-    if (!ReadMapFile(name, map_, true, sources, error)) {
+    Result<std::vector<std::string>> sources = ReadMapFile(name, map_, true);
+    if (!sources) {
         // A Tiled map's converter says why.
+        const std::string& error = sources.Error();
         host_.ExitWithMessage(Filled("Error: Could not load map '%s'", name) +
                               (error.empty() ? "" : ": " + error));
         return;
     }
-    WatchMapSources(name, sources);
+    WatchMapSources(name, *sources);
     if (!map_.IsValidLayer(map_.StartLayer()))
         host_.ExitWithMessage("Map has invalid start layer");
     sprites_.PlaceParty();
@@ -374,13 +374,13 @@ void MapEngineState::MapEngine() {
         UpdateMap();
 
         host_.RefreshInput();
-        bool f1 = host_.IsKeyPressed(KeyF1);
+        bool f1 = host_.IsKeyPressed(input::key::F1);
         if (f1 && !f1WasDown_)
             showFrameRate_ = !showFrameRate_;
         f1WasDown_ = f1;
         // An Escape a script has read (a menu a binding opened, closed by
         // it while the key is still down) was the script's.
-        if (host_.IsKeyPressed(KeyEscape) && !host_.WasLastPressReceived(KeyEscape))
+        if (host_.IsKeyPressed(input::key::Escape) && !host_.WasLastPressReceived(input::key::Escape))
             host_.SetExitRequested(true);
         sprites_.MovePartyByKeys();
         view_.TrackParty();

@@ -130,13 +130,13 @@ bool MapSprites::PartyStandsOn(const MapEntity& entity) const {
 void MapSprites::MovePartyByKeys() {
     int x0 = place_.x;
     int y0 = place_.y;
-    if (host_.IsKeyPressed(KeyLeft))
+    if (host_.IsKeyPressed(input::key::Left))
         --place_.x;
-    if (host_.IsKeyPressed(KeyRight))
+    if (host_.IsKeyPressed(input::key::Right))
         ++place_.x;
-    if (host_.IsKeyPressed(KeyUp))
+    if (host_.IsKeyPressed(input::key::Up))
         --place_.y;
-    if (host_.IsKeyPressed(KeyDown))
+    if (host_.IsKeyPressed(input::key::Down))
         ++place_.y;
     int direction = DirectionOf(place_.x - x0, place_.y - y0);
     if (direction >= 0)

@@ -5,24 +5,14 @@
 // persons and doodads made anew, the map script run again, EnterMap), but
 // the party and the camera stay where they were and music that did not
 // change plays on.
+#include "common/CompareNoCase.h"
 #include "map/MapEngineState.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace talvex::map {
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const std::string& ending) {
-    if (text.size() < ending.size())
-        return false;
-    for (size_t i = 0; i < ending.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
-            ending[i])
-            return false;
-    return true;
-}
 
 bool IsTiledMapName(const std::string& name) {
     return EndsWithNoCase(name, ".tmj") || EndsWithNoCase(name, ".tmx");
@@ -37,23 +27,27 @@ std::string StampOf(MapEngineHost& host, const std::vector<std::string>& paths) 
 
 } // namespace
 
-bool MapEngineState::ReadMapFile(const std::string& name, Map& map, bool images,
-                                 std::vector<std::string>& sources, std::string& error) {
+Result<std::vector<std::string>> MapEngineState::ReadMapFile(const std::string& name, Map& map,
+                                                             bool images) {
     const std::string path = "maps/" + name;
     if (!IsTiledMapName(name)) {
-        sources = {path};
-        return images ? map.Load(host_.OpenFile(path), host_) : map.Read(host_.OpenFile(path));
+        bool read = images ? map.Load(host_.OpenFile(path), host_) : map.Read(host_.OpenFile(path));
+        if (!read)
+            return Failure{};
+        return std::vector<std::string>{path};
     }
-    std::vector<uint8_t> rmp;
-    if (!host_.ImportTiledMap(path, rmp, sources, error))
-        return false;
+    Result<TiledMapBytes> tiled = host_.ImportTiledMap(path);
+    if (!tiled)
+        return Failure{tiled.Error()};
     // The map reads the converted bytes as it reads a file.
+    std::vector<uint8_t>& rmp = tiled->rmp;
     FilePtr memory(rmp.empty() ? nullptr : fmemopen(rmp.data(), rmp.size(), "rb"));
-    if (!memory) {
-        error = "the converted map could not be read";
-        return false;
-    }
-    return images ? map.Load(std::move(memory), host_) : map.Read(std::move(memory));
+    if (!memory)
+        return Failure{"the converted map could not be read"};
+    bool read = images ? map.Load(std::move(memory), host_) : map.Read(std::move(memory));
+    if (!read)
+        return Failure{};
+    return std::move(tiled->sources);
 }
 
 void MapEngineState::WatchMapSources(const std::string& name,
@@ -75,9 +69,9 @@ void MapEngineState::ReloadChangedMap() {
     // A file caught half written (or broken by the edit) leaves the running
     // map as it is; the next change is looked at again.
     Map probe;
-    std::vector<std::string> sources;
-    std::string error;
-    if (!ReadMapFile(mapName_, probe, false, sources, error)) {
+    Result<std::vector<std::string>> read = ReadMapFile(mapName_, probe, false);
+    if (!read) {
+        const std::string& error = read.Error();
         std::fprintf(stderr, "maps/%s changed but cannot be read%s%s; the map runs on unchanged\n",
                      mapName_.c_str(), error.empty() ? "" : ": ", error.c_str());
         std::fflush(stderr);

@@ -1,7 +1,8 @@
 #pragma once
 // What the script natives may ask of the running game. The shell's Game is the
-// only implementation; the script host keeps the one pointer to it.
-// The 30 operations keep their slot order.
+// only implementation; the script host keeps the one pointer to it. The first
+// group is the game's core operations; each later group is an addition, with
+// a comment saying what it is for.
 #include "common/Color.h"
 #include "graphics/MenuResources.h"
 #include "graphics/VideoDriver.h"
@@ -35,57 +36,57 @@ class EngineServices {
 public:
     virtual ~EngineServices() = default;
 
-    virtual void ExitGame() = 0;                                               // 0
-    virtual void ExitWithMessage(const std::string& text) = 0;                 // 1
-    virtual bool IsExitRequested() = 0;                                        // 2
-    virtual video::Image LoadImage(const std::string& name) = 0;               // 3
-    virtual std::unique_ptr<Surface> LoadSurface(const std::string& name) = 0; // 4
-    virtual bool SetFont(const std::string& name) = 0;                         // 5
-    virtual graphics::Font& GetFont() = 0;                                     // 6
-    virtual bool SetWindowStyle(const std::string& name) = 0;                  // 7
-    virtual graphics::WindowStyle& GetWindowStyle() = 0;                       // 8
-    virtual void AddFrameHook(int interval, const std::string& name) = 0;      // 9
-    virtual void RemoveFrameHook(const std::string& name) = 0;                 // 10
-    virtual void MapEngine() = 0;                                              // 11
-    virtual void UpdateMap() = 0;                                              // 12
-    virtual void RenderMap() = 0;                                              // 13
-    virtual void ChangeMap(const std::string& name) = 0;                       // 14
-    virtual map::Map* CurrentMap() = 0;                                        // 15 (loaded or not)
-    virtual void BindKey(int key, const std::string& name) = 0;                // 16
-    virtual void UnbindKey(int key) = 0;                                       // 17
-    virtual void SetColorMask(RGBA color, int milliseconds) = 0;               // 18
-    virtual void SetDoodadFrame(int frame) = 0;                                // 19
-    virtual void SetDoodadObstructive(bool obstructive) = 0;                   // 20
-    virtual void ClearParty() = 0;                                             // 21
-    virtual void AddPartyCharacter(const std::string& spriteset) = 0;          // 22
-    virtual void SetPersonMode(const std::string& name, int mode) = 0;         // 23
-    virtual void QueueCommand(const std::string& name, int command, bool immediate) = 0; // 24
-    virtual void ClearCommandQueue(const std::string& name) = 0;                         // 25
-    virtual bool PlayAnimation(const std::string& name) = 0;                             // 26
-    virtual std::unique_ptr<SaveFile> OpenFile(const std::string& name) = 0;             // 27
-    virtual void CloseFile(std::unique_ptr<SaveFile> file) = 0;                          // 28
-    virtual graphics::MenuResources GetMenuResources() = 0;                              // 29
+    virtual void ExitGame() = 0;
+    virtual void ExitWithMessage(const std::string& text) = 0;
+    virtual bool IsExitRequested() = 0;
+    virtual video::Image LoadImage(const std::string& name) = 0;
+    virtual std::unique_ptr<Surface> LoadSurface(const std::string& name) = 0;
+    virtual bool SetFont(const std::string& name) = 0;
+    virtual graphics::Font& GetFont() = 0;
+    virtual bool SetWindowStyle(const std::string& name) = 0;
+    virtual graphics::WindowStyle& GetWindowStyle() = 0;
+    virtual void AddFrameHook(int interval, const std::string& name) = 0;
+    virtual void RemoveFrameHook(const std::string& name) = 0;
+    virtual void MapEngine() = 0;
+    virtual void UpdateMap() = 0;
+    virtual void RenderMap() = 0;
+    virtual void ChangeMap(const std::string& name) = 0;
+    virtual map::Map* CurrentMap() = 0; // loaded or not
+    virtual void BindKey(int key, const std::string& name) = 0;
+    virtual void UnbindKey(int key) = 0;
+    virtual void SetColorMask(RGBA color, int milliseconds) = 0;
+    virtual void SetDoodadFrame(int frame) = 0;
+    virtual void SetDoodadObstructive(bool obstructive) = 0;
+    virtual void ClearParty() = 0;
+    virtual void AddPartyCharacter(const std::string& spriteset) = 0;
+    virtual void SetPersonMode(const std::string& name, int mode) = 0;
+    virtual void QueueCommand(const std::string& name, int command, bool immediate) = 0;
+    virtual void ClearCommandQueue(const std::string& name) = 0;
+    virtual bool PlayAnimation(const std::string& name) = 0;
+    virtual std::unique_ptr<SaveFile> OpenFile(const std::string& name) = 0;
+    virtual void CloseFile(std::unique_ptr<SaveFile> file) = 0;
+    virtual graphics::MenuResources GetMenuResources() = 0;
 
-    // Not a slot: the running game's file access (package, then disk).
+    // The running game's file access (package, then disk).
     virtual ScriptFiles& Files() = 0;
-    // Not a slot: the spriteset cache that script spritesets share with the
+    // The spriteset cache that script spritesets share with the
     // map engine; null while the game has none.
     virtual map::SpritesetCache* Spritesets() { return nullptr; }
-    // Not a slot: writes every open save file that a script wrote to, for an
+    // Writes every open save file that a script wrote to, for an
     // end of the process that cannot wait for the collector (window closed,
     // Alt+F4, a termination signal).
     virtual void SaveWrittenFiles() {}
-    // Not a slot: true while every running script is to end at once (the
+    // True while every running script is to end at once (the
     // development mode's reload); the script host's interrupt asks it.
     virtual bool ShouldStopScripts() { return false; }
-    // Not a slot: the game script's host, for map scripts that call its
+    // The game script's host, for map scripts that call its
     // functions; null while there is none.
     virtual ScriptHost* GameScript() { return nullptr; }
-    // Not a slot: after Exit or ExitMessage, wherever they ran, the game
+    // After Exit or ExitMessage, wherever they ran, the game
     // script ends silently at its next native call (ScriptHost::RequestEnd).
     virtual void EndGameScript() {}
 
-    // Not slots: extensions of the map engine (where the party and the
+    // Extensions of the map engine (where the party and the
     // persons stand, teleporting the party, the camera). The defaults stand
     // for a game without a map engine.
     virtual int GetPartyX() { return 0; }
@@ -102,7 +103,7 @@ public:
     virtual void SetCameraPosition(int x, int y) { (void)x, (void)y; }
     virtual void FollowParty(bool on) { (void)on; }
 
-    // Not slots: entrances, the party's direction and the loaded map's name.
+    // Entrances, the party's direction and the loaded map's name.
     virtual void ChangeMapAtEntrance(const std::string& name, const std::string& entrance) {
         (void)entrance;
         ChangeMap(name);
@@ -111,7 +112,7 @@ public:
     virtual void SetPartyDirection(int direction) { (void)direction; }
     virtual std::string GetCurrentMap() { return {}; }
 
-    // Not slots: persons under script control, found by name (unknown
+    // Persons under script control, found by name (unknown
     // names change nothing). See map::MapSprites for what each does.
     virtual bool IsCommandQueueEmpty(const std::string& name) {
         (void)name;

@@ -2,7 +2,7 @@
 #include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
-#include "script/ObjectNatives.h"
+#include "script/ObjectMakers.h"
 
 namespace talvex::script {
 

@@ -7,7 +7,7 @@
 #include "graphics/WindowStyle.h"
 #include "platform/Clock.h"
 #include "script/EngineServices.h"
-#include "script/ImageObjects.h"
+#include "script/ImageObject.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 

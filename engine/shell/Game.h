@@ -7,6 +7,7 @@
 // as their EngineServices.
 #include "graphics/Menu.h" // MenuResources
 #include "graphics/VideoDriver.h"
+#include "input/KeyCodes.h"
 #include "script/EngineServices.h"
 #include "script/SaveFile.h"
 #include "shell/GameFiles.h"
@@ -151,7 +152,7 @@ private:
     std::unique_ptr<map::MapEngineState> mapEngine_;
     // Development mode: F5's key-down count when last looked at, whether a
     // reload is due, and whether running scripts are being ended for it.
-    static constexpr int ReloadKey = 6; // KEY_F5
+    static constexpr int ReloadKey = input::key::F5;
     bool developmentMode_ = false;
     uint32_t reloadKeyDowns_ = 0;
     bool reloadRequested_ = false;

@@ -53,19 +53,19 @@ std::string GameMapHost::FileStamp(const std::string& path) {
 
 // Warnings (objects left out, say) matter to the map's author, who works in
 // development mode; players are not shown them.
-bool GameMapHost::ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
-                                 std::vector<std::string>& sources, std::string& error) {
+Result<map::TiledMapBytes> GameMapHost::ImportTiledMap(const std::string& path) {
     GameTiledFiles files(files_);
     std::vector<std::string> warnings;
-    bool imported =
-        tiled::ImportTiledMap(path, files, tiled::TiledImportOptions(), rmp, warnings, error);
-    sources = std::move(files.asked);
+    Result<std::vector<uint8_t>> rmp =
+        tiled::ImportTiledMap(path, files, tiled::TiledImportOptions(), warnings);
     if (developmentMode_) {
         for (const std::string& warning : warnings)
             std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
         std::fflush(stderr);
     }
-    return imported;
+    if (!rmp)
+        return Failure{rmp.Error()};
+    return map::TiledMapBytes{std::move(*rmp), std::move(files.asked)};
 }
 
 long GameMapHost::FileSize(const std::string& path) {

@@ -84,8 +84,7 @@ public:
     void WaitSlice() override;
     bool IsDevelopmentMode() override { return developmentMode_; }
     std::string FileStamp(const std::string& path) override;
-    bool ImportTiledMap(const std::string& path, std::vector<uint8_t>& rmp,
-                        std::vector<std::string>& sources, std::string& error) override;
+    Result<map::TiledMapBytes> ImportTiledMap(const std::string& path) override;
 
 protected:
     video::Image CreateImage(int width, int height, const RGBA* pixels) override;

@@ -6,6 +6,7 @@
 #include "audio/AudioStatus.h"
 #include "audio/MidiSynth.h"
 #include "startup/EngineConfig.h"
+#include "support/Scratch.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,7 +35,7 @@ long Bytes_(int milliseconds) {
 class AudioOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = TestName();
         output_ = std::make_unique<DiskOutput>(TempPath(name + ".out"));
         std::filesystem::create_directories(std::filesystem::path(output_->Path()).parent_path());
         std::remove(output_->Path().c_str());

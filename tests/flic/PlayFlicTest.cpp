@@ -38,13 +38,10 @@ protected:
     void PressSpaceTwiceIn(uint32_t delay) {
         // Playback times count from its start.
         uint32_t at = delay;
-        std::vector<PlaybackEvent> events;
-        std::string error;
-        ASSERT_TRUE(ParseInputPlayback(std::to_string(at) + " press SPACE 1\n" +
-                                           std::to_string(at) + " press A 1\n",
-                                       events, error))
-            << error;
-        StartInputPlayback(events);
+        Result<std::vector<PlaybackEvent>> events = ParseInputPlayback(
+            std::to_string(at) + " press SPACE 1\n" + std::to_string(at) + " press A 1\n");
+        ASSERT_TRUE(events) << events.Error();
+        StartInputPlayback(*events);
     }
 
     HeadlessScreen screen_{40, 30};

@@ -2,16 +2,13 @@
 // what reaches standard error, with the calling script's file and line,
 // and a game's own console left alone.
 #include "support/EngineTree.h"
+#include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 
 using namespace talvex::test;
 
 namespace {
-
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 TEST(Console, WritesItsArgumentsWithTheCallersFileAndLine) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "common/Spriteset.h"
 #include "support/EngineTree.h"
 #include "support/MapFixture.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,10 +19,6 @@ using namespace talvex;
 using namespace talvex::test;
 
 namespace {
-
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 const std::string WaitForGo =
     "  for (var i = 0; i < 200000 && !OpenFile('go').read('go', 0); i++);\n";

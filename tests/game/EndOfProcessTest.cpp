@@ -3,6 +3,7 @@
 // were never collected, a script that never returns is ended, and a script
 // that outgrows its heap ends with an ordinary script error.
 #include "support/EngineTree.h"
+#include "support/Scratch.h"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 using namespace talvex::test;
 
 namespace {
-
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 // Writes slot.sav through a dropped file object and hold.sav through one
 // still referenced, then does `rest`.

@@ -2,6 +2,7 @@
 // loading, the exit message paths, the -game rule, packages and save files.
 #include "support/EngineTree.h"
 #include "support/PackageFixture.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@
 using namespace talvex::test;
 
 namespace {
-
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 const std::string Inf = "script=main.js\n";
 

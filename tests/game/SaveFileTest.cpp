@@ -24,8 +24,7 @@ namespace {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(ScratchRoot()) / "savefile" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "savefile" / TestName();
         fs::remove_all(root_);
         fs::create_directories(root_);
         ASSERT_TRUE(EnterDirectory(root_.string()));

@@ -84,10 +84,8 @@ std::string MapFile(const std::string& personSpriteset, const std::string& music
     trigger.y = 12;
     trigger.function = "Stepped";
     map.entities = {person, doodad, trigger};
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EncodeMap(map, bytes, error);
-    return std::string(bytes.begin(), bytes.end());
+    Result<std::vector<uint8_t>> bytes = EncodeMap(map);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 std::string HugeLayerMap() {

@@ -5,6 +5,7 @@
 // touch a file outside the game or write outside save/.
 #include "HostileFixtures.h"
 #include "HostileRun.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,10 +18,6 @@
 using namespace talvex::test;
 
 namespace {
-
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 struct Game {
     std::string what;

@@ -1,6 +1,7 @@
 // Game controllers as keys, through an SDL virtual controller and the same
 // message pump, queue and snapshot the keyboard uses.
 #include "input/Input.h"
+#include "input/KeyCodes.h"
 #include "platform/Window.h"
 #include "startup/EngineConfig.h"
 #include "startup/Messages.h"
@@ -15,15 +16,6 @@ using namespace talvex::settings;
 using namespace talvex::startup;
 
 namespace {
-
-constexpr int KeyEscape = 1;
-constexpr int KeyShift = 55;
-constexpr int KeySpace = 58;
-constexpr int KeyEnter = 67;
-constexpr int KeyUp = 74;
-constexpr int KeyRight = 75;
-constexpr int KeyDown = 76;
-constexpr int KeyLeft = 77;
 
 // A virtual controller: SDL maps its buttons and axes in the order of
 // SDL_GameControllerButton and SDL_GameControllerAxis.
@@ -93,11 +85,16 @@ TEST_F(GamepadTest, ButtonsActAsTheirKeys) {
         SDL_GameControllerButton button;
         int key; // 0: no key
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, KeyEnter},          {SDL_CONTROLLER_BUTTON_B, KeyEscape},
-        {SDL_CONTROLLER_BUTTON_X, KeySpace},          {SDL_CONTROLLER_BUTTON_Y, KeyShift},
-        {SDL_CONTROLLER_BUTTON_START, KeyEnter},      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight}, {SDL_CONTROLLER_BUTTON_BACK, 0},
+        {SDL_CONTROLLER_BUTTON_A, key::Enter},
+        {SDL_CONTROLLER_BUTTON_B, key::Escape},
+        {SDL_CONTROLLER_BUTTON_X, key::Space},
+        {SDL_CONTROLLER_BUTTON_Y, key::Shift},
+        {SDL_CONTROLLER_BUTTON_START, key::Enter},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, key::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, key::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, key::Right},
+        {SDL_CONTROLLER_BUTTON_BACK, 0},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
     };
     for (const Case& c : cases) {
@@ -126,19 +123,19 @@ TEST_F(GamepadTest, LeftStickActsAsArrowsWithTheJoystickDeadZone) {
         std::vector<int> pressed;
         std::vector<int> queued;
     } cases[] = {
-        {-20000, 0, {KeyLeft}, {KeyLeft}},
-        {20000, 0, {KeyRight}, {KeyRight}}, // thrown across: left up, right down
-        {8191, -8192, {}, {}},              // inside the dead zone
-        {0, -32768, {KeyUp}, {KeyUp}},
-        {32767, 32767, {KeyRight, KeyDown}, {KeyRight, KeyDown}},
-        {32767, 0, {KeyRight}, {}},
+        {-20000, 0, {key::Left}, {key::Left}},
+        {20000, 0, {key::Right}, {key::Right}}, // thrown across: left up, right down
+        {8191, -8192, {}, {}},                  // inside the dead zone
+        {0, -32768, {key::Up}, {key::Up}},
+        {32767, 32767, {key::Right, key::Down}, {key::Right, key::Down}},
+        {32767, 0, {key::Right}, {}},
         {0, 0, {}, {}},
     };
     for (const Case& c : cases) {
         pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, c.x);
         pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, c.y);
         Settle();
-        for (int key : {KeyUp, KeyRight, KeyDown, KeyLeft}) {
+        for (int key : {key::Up, key::Right, key::Down, key::Left}) {
             bool expected = std::find(c.pressed.begin(), c.pressed.end(), key) != c.pressed.end();
             EXPECT_EQ(IsKeyPressed(key), expected) << c.x << "," << c.y << " key " << key;
         }
@@ -159,13 +156,13 @@ TEST_F(GamepadTest, KeyHeldByTwoInputsIsUpOnlyWhenBothLetGo) {
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     Settle();
-    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyLeft});
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{key::Left});
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     Settle();
-    EXPECT_TRUE(IsKeyPressed(KeyLeft));
+    EXPECT_TRUE(IsKeyPressed(key::Left));
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Settle();
-    EXPECT_FALSE(IsKeyPressed(KeyLeft));
+    EXPECT_FALSE(IsKeyPressed(key::Left));
 }
 
 TEST_F(GamepadTest, ControllersComeAndGoWhileTheEngineRuns) {
@@ -174,20 +171,20 @@ TEST_F(GamepadTest, ControllersComeAndGoWhileTheEngineRuns) {
     Settle();
     first.Button(SDL_CONTROLLER_BUTTON_A, true);
     Settle();
-    EXPECT_TRUE(IsKeyPressed(KeyEnter));
+    EXPECT_TRUE(IsKeyPressed(key::Enter));
     // Unplugged while held: the key does not stay down.
     first.Unplug();
     Settle();
-    EXPECT_FALSE(IsKeyPressed(KeyEnter));
-    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyEnter});
+    EXPECT_FALSE(IsKeyPressed(key::Enter));
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{key::Enter});
 
     VirtualController second;
     ASSERT_TRUE(second.Ready()) << SDL_GetError();
     Settle();
     second.Button(SDL_CONTROLLER_BUTTON_B, true);
     Settle();
-    EXPECT_TRUE(IsKeyPressed(KeyEscape));
-    EXPECT_EQ(QueuedKeys(), std::vector<int>{KeyEscape});
+    EXPECT_TRUE(IsKeyPressed(key::Escape));
+    EXPECT_EQ(QueuedKeys(), std::vector<int>{key::Escape});
 }
 
 TEST_F(GamepadTest, SwitchedOffControllersAreNoKeys) {

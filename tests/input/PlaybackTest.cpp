@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using talvex::Result;
 using namespace talvex::input;
 using namespace talvex::platform;
 using namespace talvex::settings;
@@ -31,9 +32,9 @@ TEST(PlaybackParse, EveryEventKind) {
                              "310 mouseup 2\n"
                              "320 down VK96\n"
                              "400 close\n";
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    ASSERT_TRUE(ParseInputPlayback(text, events, error)) << error;
+    Result<std::vector<PlaybackEvent>> parsed = ParseInputPlayback(text);
+    ASSERT_TRUE(parsed) << parsed.Error();
+    const std::vector<PlaybackEvent>& events = *parsed;
     struct Expected {
         uint32_t time;
         MessageType type;
@@ -57,17 +58,18 @@ TEST(PlaybackParse, EveryEventKind) {
 }
 
 TEST(PlaybackParse, ReleaseAfterTheClocksEndComesAtItsEnd) {
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    ASSERT_TRUE(ParseInputPlayback("4294967290 press A 100\n", events, error));
+    Result<std::vector<PlaybackEvent>> parsed = ParseInputPlayback("4294967290 press A 100\n");
+    ASSERT_TRUE(parsed);
+    const std::vector<PlaybackEvent>& events = *parsed;
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].time, 4294967295u);
 }
 
 TEST(PlaybackParse, SameTimeKeepsFileOrder) {
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    ASSERT_TRUE(ParseInputPlayback("50 down B\n10 down A\n10 up A\n", events, error));
+    Result<std::vector<PlaybackEvent>> parsed =
+        ParseInputPlayback("50 down B\n10 down A\n10 up A\n");
+    ASSERT_TRUE(parsed);
+    const std::vector<PlaybackEvent>& events = *parsed;
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].message.type, MessageType::KeyDown);
     EXPECT_EQ(events[1].message.type, MessageType::KeyUp);
@@ -92,11 +94,9 @@ TEST(PlaybackParse, BadLinesNameTheLine) {
         {"-4 down A\n", "line 1: bad time '-4'"},
     };
     for (const Case& c : cases) {
-        std::vector<PlaybackEvent> events;
-        std::string error;
-        EXPECT_FALSE(ParseInputPlayback(c.text, events, error)) << c.text;
-        EXPECT_EQ(error, c.error);
-        EXPECT_TRUE(events.empty());
+        Result<std::vector<PlaybackEvent>> parsed = ParseInputPlayback(c.text);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.Error(), c.error);
     }
 }
 
@@ -106,13 +106,13 @@ TEST(PlaybackDelivery, EventsArriveWhenTheClockReachesThem) {
     EngineConfig config;
     ASSERT_TRUE(InitInput(nullptr, config));
     ClearQueuedKeys();
-    std::vector<PlaybackEvent> events;
-    std::string error;
     // The real clock: times count from the start of playback.
     ASSERT_FALSE(IsVirtualClock());
-    ASSERT_TRUE(ParseInputPlayback("30 press ENTER\n40 mouse 5 6\n", events, error)) << error;
+    Result<std::vector<PlaybackEvent>> events =
+        ParseInputPlayback("30 press ENTER\n40 mouse 5 6\n");
+    ASSERT_TRUE(events) << events.Error();
     const uint32_t start = GetMilliseconds();
-    StartInputPlayback(events);
+    StartInputPlayback(*events);
     RefreshInput();
     EXPECT_FALSE(AreKeysLeft()) << "not due yet";
     // GetQueuedKey waits in clock slices until the press is due.

@@ -6,9 +6,10 @@
 // crowds with many sprites on the same screen row and many more off the
 // screen, colour masks, cameras off the tile grid and beyond the map, odd
 // screen sizes and clipping rectangles.
-#include "DriverHost.h"
+#include "support/DriverHost.h"
 #include "LayerByLayerFrame.h"
 #include "map/MapEngineState.h"
+#include "support/DriverHost.h"
 
 #include <gtest/gtest.h>
 #include <random>

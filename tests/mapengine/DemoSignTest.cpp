@@ -41,8 +41,10 @@ TEST_F(DemoSign, TheFieldSignBlocksWalkingIntoIt) {
     // little to one side (what stands west of it stops the party before).
     const struct {
         int dx, dy, key;
-    } approaches[] = {{24, 0, KeyLeft}, {24, 6, KeyLeft}, {24, -6, KeyLeft}, {0, 24, KeyUp},
-                      {5, 24, KeyUp},   {-5, 24, KeyUp},  {0, -24, KeyDown}, {5, -24, KeyDown}};
+    } approaches[] = {{24, 0, input::key::Left},  {24, 6, input::key::Left},
+                      {24, -6, input::key::Left}, {0, 24, input::key::Up},
+                      {5, 24, input::key::Up},    {-5, 24, input::key::Up},
+                      {0, -24, input::key::Down}, {5, -24, input::key::Down}};
     for (const auto& a : approaches) {
         SetPartyPlace(engine, &TrailEntry::layer, sign->Layer());
         PlaceLeader(engine, sign->X() + a.dx, sign->Y() + a.dy);

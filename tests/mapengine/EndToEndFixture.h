@@ -6,6 +6,7 @@
 #include "common/Surface.h"
 #include "support/EngineTree.h"
 #include "support/MapFixture.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -55,10 +56,7 @@ inline void WriteSquare(const std::string& path, RGBA color) {
 
 class EndToEnd : public ::testing::Test {
 protected:
-    EndToEnd() : tree_(std::string("mapengine-") + Name(), TreeLayout::Bare()) {}
-    static const char* Name() {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
+    EndToEnd() : tree_("mapengine-" + TestName(), TreeLayout::Bare()) {}
     std::string Game(const std::string& relative) { return "games/play/" + relative; }
     void WriteGame(const std::string& script) {
         tree_.WriteEngineIni("headless.so");

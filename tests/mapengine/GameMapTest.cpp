@@ -102,8 +102,7 @@ public:
 class GameMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(ScratchRoot()) / "gamemap" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "gamemap" / TestName();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "maps", "spritesets", "system"})
             fs::create_directories(root_ / folder);

@@ -1,8 +1,8 @@
 // The map engine's driver images come from its host and go back to it: tile
 // images when their map is left, sprite frames when the last sprite using
 // the spriteset goes, everything when the engine ends.
-#include "FakeHost.h"
 #include "map/MapEngineState.h"
+#include "support/FakeHost.h"
 
 #include <gtest/gtest.h>
 #include <map>

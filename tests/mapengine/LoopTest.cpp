@@ -297,7 +297,7 @@ TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {
     int passes = 0;
     host.onRefresh = [&] {
         if (++passes == 3)
-            host.keys = {KeyEscape, KeyRight};
+            host.keys = {input::key::Escape, input::key::Right};
     };
     engine.MapEngine();
     EXPECT_EQ(passes, 3);
@@ -312,7 +312,7 @@ TEST_F(Loop, EscapeEndsThePassAndEmptiesTheKeyQueue) {
 TEST_F(Loop, PlacedCameraStaysUntilItFollowsAgain) {
     Enter(OpenMap(40, 40, 100, 100));
     engine.View().SetCameraPosition(300, 200);
-    host.keys = {KeyRight};
+    host.keys = {input::key::Right};
     int passes = 0;
     host.onRefresh = [&] {
         if (++passes == 3)
@@ -334,8 +334,8 @@ TEST_F(Loop, PlacedCameraStaysUntilItFollowsAgain) {
 
 TEST_F(Loop, ScriptDrivenUpdatesGetNoKeyHandling) {
     Enter(OpenMap(10, 10));
-    engine.BindKey(67, "OnEnter");
-    host.keys = {KeyEscape, KeyRight, 67};
+    engine.BindKey(input::key::Enter, "OnEnter");
+    host.keys = {input::key::Escape, input::key::Right, input::key::Enter};
     engine.UpdateMap();
     engine.RenderMap();
     EXPECT_FALSE(host.exitRequested);
@@ -381,16 +381,16 @@ TEST_F(Loop, NamesAreCheckedWhenGivenOrWhenTheMapIsEntered) {
 
 TEST_F(Loop, KeyBindingsRunWhileTheKeyIsDown) {
     Enter(OpenMap(10, 10));
-    engine.BindKey(67, "OnEnter");
-    engine.BindKey(30, "OnB");
-    engine.BindKey(30, "OnBAgain"); // replaces
+    engine.BindKey(input::key::Enter, "OnEnter");
+    engine.BindKey(input::key::B, "OnB");
+    engine.BindKey(input::key::B, "OnBAgain"); // replaces
     engine.UnbindKey(29);
     int passes = 0;
     host.onRefresh = [&] {
         ++passes;
-        host.keys = passes <= 4 ? std::set<int>{67, 30} : std::set<int>{};
+        host.keys = passes <= 4 ? std::set<int>{input::key::Enter, input::key::B} : std::set<int>{};
         if (passes == 2)
-            engine.UnbindKey(67);
+            engine.UnbindKey(input::key::Enter);
         if (passes == 6)
             host.exitRequested = true;
     };
@@ -485,7 +485,7 @@ TEST_F(Loop, F1ShowsFramesPerSecond) {
     int passes = 0;
     host.onRefresh = [&] {
         ++passes;
-        host.keys = passes == 1 || passes == 2 ? std::set<int>{KeyF1} : std::set<int>{};
+        host.keys = passes == 1 || passes == 2 ? std::set<int>{input::key::F1} : std::set<int>{};
         if (passes == 200)
             host.exitRequested = true;
     };

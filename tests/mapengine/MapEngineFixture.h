@@ -1,8 +1,8 @@
 #pragma once
 // A map engine over a FakeHost, with helpers that write maps into the
 // host's folder.
-#include "FakeHost.h"
 #include "map/MapEngineState.h"
+#include "support/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -52,7 +52,7 @@ TEST_F(Movement, SlidesNorthThenSouthThenIsRefused) {
         engine.Sprites().ClearParty();
         Start(c.walls, c.x, c.y);
         SetPartyPlace(engine, &TrailEntry::direction, 4);
-        Press({KeyRight});
+        Press({input::key::Right});
         EXPECT_EQ(engine.Sprites().PartyX(), c.expectX);
         EXPECT_EQ(engine.Sprites().PartyY(), c.expectY);
         EXPECT_EQ(engine.Sprites().PartyDirection(), 2); // faces east even when refused
@@ -62,13 +62,13 @@ TEST_F(Movement, SlidesNorthThenSouthThenIsRefused) {
 
 TEST_F(Movement, VerticalAndDiagonalStepsAgainstWalls) {
     Start({{5, 5}}, 80, 79);
-    Press({KeyDown}); // (80, 80) blocked; (79, 80) is free
+    Press({input::key::Down}); // (80, 80) blocked; (79, 80) is free
     EXPECT_EQ(engine.Sprites().PartyX(), 79);
     EXPECT_EQ(engine.Sprites().PartyY(), 80);
     // Diagonal into the wall's corner: only the horizontal part is made when
     // it is free.
     PlaceLeader(engine, 79, 79);
-    Press({KeyRight, KeyDown});
+    Press({input::key::Right, input::key::Down});
     EXPECT_EQ(engine.Sprites().PartyX(), 80);
     EXPECT_EQ(engine.Sprites().PartyY(), 79);
     EXPECT_EQ(engine.Sprites().PartyDirection(), 3);
@@ -77,10 +77,10 @@ TEST_F(Movement, VerticalAndDiagonalStepsAgainstWalls) {
 TEST_F(Movement, OppositeKeysCancel) {
     Start({}, 50, 50);
     SetPartyPlace(engine, &TrailEntry::direction, 5);
-    Press({KeyLeft, KeyRight});
+    Press({input::key::Left, input::key::Right});
     EXPECT_EQ(engine.Sprites().PartyX(), 50);
     EXPECT_EQ(engine.Sprites().PartyDirection(), 5);
-    Press({KeyLeft, KeyRight, KeyUp});
+    Press({input::key::Left, input::key::Right, input::key::Up});
     EXPECT_EQ(engine.Sprites().PartyX(), 50);
     EXPECT_EQ(engine.Sprites().PartyY(), 49);
     EXPECT_EQ(engine.Sprites().PartyDirection(), 0);
@@ -88,9 +88,9 @@ TEST_F(Movement, OppositeKeysCancel) {
 
 TEST_F(Movement, ColumnAndRowZeroBlockAndPointsOffTheLayerDoNot) {
     Start({{0, 0}, {9, 9}}, 20, 5);
-    Press({KeyLeft}); // (19, 5) free
+    Press({input::key::Left}); // (19, 5) free
     PlaceLeader(engine, 16, 5);
-    Press({KeyLeft}); // (15, 5) is in cell (0, 0): slides north? (15, 4) is blocked too
+    Press({input::key::Left}); // (15, 5) is in cell (0, 0): slides north? (15, 4) is blocked too
     EXPECT_EQ(engine.Sprites().PartyX(), 16);
     // Points off the layer are free and read nothing outside it.
     const SpritesetImages* hero = engine.Sprites().Party()[0].spriteset;
@@ -177,7 +177,7 @@ TEST_F(Movement, EmptyPartyWalksThroughWalls) {
     Enter(plan);
     PlaceLeader(engine, 20, 5);
     for (int i = 0; i < 10; ++i)
-        Press({KeyLeft});
+        Press({input::key::Left});
     EXPECT_EQ(engine.Sprites().PartyX(), 10);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
     ASSERT_EQ(engine.Sprites().Trail().size(), 48u);
     std::vector<std::pair<int, int>> leader{{100, 100}};
     for (int move = 1; move <= 40; ++move) {
-        Press(move % 3 == 0 ? std::set<int>{KeyDown} : std::set<int>{KeyRight});
+        Press(move % 3 == 0 ? std::set<int>{input::key::Down} : std::set<int>{input::key::Right});
         leader.emplace_back(engine.Sprites().PartyX(), engine.Sprites().PartyY());
     }
     const auto& party = engine.Sprites().Party();
@@ -210,10 +210,10 @@ TEST_F(Movement, NewMemberStartsAtThePartyPosition) {
     engine.Sprites().AddPartyCharacter("a.rss");
     Enter(OpenMap(20, 20, 50, 50));
     for (int i = 0; i < 5; ++i)
-        Press({KeyRight});
+        Press({input::key::Right});
     engine.Sprites().AddPartyCharacter("a.rss");
     EXPECT_EQ(engine.Sprites().Party()[1].x, 55);
-    Press({KeyRight});
+    Press({input::key::Right});
     // From the next move on it stands at the end of the leader's trail,
     // where the leader stood 16 moves before (the start, at x 50).
     EXPECT_EQ(engine.Sprites().Party()[1].x, 50);
@@ -423,7 +423,7 @@ TEST_F(Movement, DirectionsWithoutFramesAnimateNothing) {
     engine.Sprites().AddPartyCharacter("short.rss");
     Enter(OpenMap(10, 10, 50, 50));
     for (int i = 0; i < 5; ++i)
-        Press({KeyRight});
+        Press({input::key::Right});
     EXPECT_EQ(engine.Sprites().PartyX(), 55);
     EXPECT_EQ(engine.Sprites().Party()[0].frame, 0);
     EXPECT_EQ(engine.Sprites().Party()[1].frame, 0);

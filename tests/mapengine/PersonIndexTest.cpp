@@ -3,9 +3,9 @@
 // layers and hide: the name index against a search of the list in map
 // order, and the sprites a frame draws against the frame drawn layer by
 // layer.
-#include "DriverHost.h"
 #include "LayerByLayerFrame.h"
 #include "MapEngineFixture.h"
+#include "support/DriverHost.h"
 
 #include <algorithm>
 #include <random>

@@ -56,10 +56,9 @@ void PlayKeys(const std::vector<std::string>& keys, uint32_t delay) {
             text += std::to_string(at) + " press " + key + " 1\n";
         at += 2;
     }
-    std::vector<PlaybackEvent> events;
-    std::string error;
-    ASSERT_TRUE(ParseInputPlayback(text, events, error)) << error;
-    StartInputPlayback(events);
+    Result<std::vector<PlaybackEvent>> events = ParseInputPlayback(text);
+    ASSERT_TRUE(events) << events.Error();
+    StartInputPlayback(*events);
 }
 
 class MenuScreenTest : public ::testing::Test {

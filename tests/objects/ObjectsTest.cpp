@@ -58,8 +58,7 @@ public:
 class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(ScratchRoot()) / "objects" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "objects" / TestName();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
         fs::create_directories(root_ / "save");

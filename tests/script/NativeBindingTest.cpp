@@ -63,8 +63,7 @@ const JSFunctionSpec TestNatives[] = {
 class NativeBindingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::path root = fs::path(ScratchRoot()) / "binding" /
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::path root = fs::path(ScratchRoot()) / "binding" / TestName();
         fs::remove_all(root);
         fs::create_directories(root / "scripts");
         ASSERT_TRUE(EnterDirectory(root.string()));

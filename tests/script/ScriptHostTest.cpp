@@ -24,8 +24,7 @@ namespace {
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(ScratchRoot()) / "script" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "script" / TestName();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
         ASSERT_TRUE(EnterDirectory(root_.string()));

@@ -22,8 +22,7 @@ namespace {
 class GameFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(ScratchRoot()) / "gamefiles" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "gamefiles" / TestName();
         fs::remove_all(root_);
         fs::create_directories(root_ / "game");
         ASSERT_TRUE(EnterDirectory((root_ / "game").string()));

@@ -40,6 +40,10 @@ std::string ScratchRoot() {
     return folder;
 }
 
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 void RemoveScratch(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;

@@ -10,6 +10,9 @@ namespace talvex::test {
 
 std::string ScratchRoot();
 
+// The running test case's name without its suite ("ClosingTheWindowWritesTheSavesFirst").
+std::string TestName();
+
 // Removes `path` and everything below it, first giving the owner back the
 // right to change every folder in it (a test may have made one read-only),
 // so a scratch folder never stops the next run or `make clean`.

@@ -8,6 +8,7 @@
 #include "graphics/SurfaceScreen.h"
 #include "support/ByteWriter.h"
 #include "support/EngineTree.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,8 +148,7 @@ Surface ExpectedScreen() {
 }
 
 TEST(SurfaceGame, DrawnSurfacesReachTheScreenExactly) {
-    EngineTree tree(::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                    SurfaceLayout());
+    EngineTree tree(TestName(), SurfaceLayout());
     tree.WriteFile("games/surfaces/game.inf",
                    "name=Surfaces\nscript=main.js\nscreen_width=32\nscreen_height=24\n");
     tree.WriteFile("games/surfaces/scripts/main.js", Script);

@@ -48,8 +48,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(driver_.Loaded());
         driver_.Fill(Black);
-        root_ = fs::path(ScratchRoot()) /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / TestName();
         fs::remove_all(root_);
         fs::create_directories(root_ / "scripts");
         ASSERT_TRUE(EnterDirectory(root_.string()));

@@ -64,8 +64,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(virtualClock && IsVirtualClock());
         InstallEngineMessageHandler();
-        root_ = fs::path(ScratchRoot()) / "system" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(ScratchRoot()) / "system" / TestName();
         fs::remove_all(root_);
         for (const char* folder : {"scripts", "sounds", "music"})
             fs::create_directories(root_ / folder);
@@ -167,11 +166,11 @@ TEST_F(SystemNatives, KeysLeftIsTheNumberOneAndGetKeyGivesTheCode) {
 }
 
 TEST_F(SystemNatives, GetKeyWaitsForAKeyWhileTheClockMoves) {
-    std::vector<PlaybackEvent> events;
-    std::string error;
     const uint32_t start = GetMilliseconds();
-    ASSERT_TRUE(ParseInputPlayback(std::to_string(start + 40) + " press ENTER\n", events, error));
-    StartInputPlayback(events);
+    talvex::Result<std::vector<PlaybackEvent>> events =
+        ParseInputPlayback(std::to_string(start + 40) + " press ENTER\n");
+    ASSERT_TRUE(events);
+    StartInputPlayback(*events);
     SpiderMonkeyHost host;
     ASSERT_TRUE(
         Run(host, "var t0 = GetTime();\nvar key = GetKey();\nvar waited = GetTime() - t0;\n"));

@@ -272,15 +272,13 @@ TEST(GameEndToEnd, TheEngineConvertsTiledMapsAsMapimportDoes) {
         std::filesystem::current_path(packed ? tree.Root() : game);
         bool opened = !packed || files.OpenPackage("town.tpk");
         GameTiledFiles tiled(files);
-        std::vector<uint8_t> rmp;
         std::vector<std::string> warnings;
-        std::string error;
-        bool imported =
-            ImportTiledMap("maps/town.tmj", tiled, TiledImportOptions(), rmp, warnings, error);
+        Result<std::vector<uint8_t>> rmp =
+            ImportTiledMap("maps/town.tmj", tiled, TiledImportOptions(), warnings);
         std::filesystem::current_path(before);
         ASSERT_TRUE(opened);
-        ASSERT_TRUE(imported) << error;
-        EXPECT_EQ(rmp, written);
+        ASSERT_TRUE(rmp) << rmp.Error();
+        EXPECT_EQ(*rmp, written);
         EXPECT_EQ(tiled.asked, (std::vector<std::string>{"maps/town.tmj", "maps/tiles.png"}));
     }
 }

@@ -51,11 +51,10 @@ TEST(TiledImport, ReadsEveryFileThroughTheGivenFilesByNormalisedPaths) {
     WriteText(dir + "/maps/town.tmj", map.dump());
 
     SandboxFiles files(dir);
-    std::vector<uint8_t> rmp;
     std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(ImportTiledMap("maps/town.tmj", files, TiledImportOptions(), rmp, warnings, error))
-        << error;
+    Result<std::vector<uint8_t>> rmp =
+        ImportTiledMap("maps/town.tmj", files, TiledImportOptions(), warnings);
+    ASSERT_TRUE(rmp) << rmp.Error();
     EXPECT_EQ(files.asked, (std::vector<std::string>{"maps/town.tmj", "tilesets/town.tsj",
                                                      "tilesets/art/tiles.png"}));
 
@@ -64,16 +63,17 @@ TEST(TiledImport, ReadsEveryFileThroughTheGivenFilesByNormalisedPaths) {
     WriteText(dir + "/maps/embedded.tmj", TiledJsonMap().dump());
     ASSERT_EQ(RunTool("mapimport", {"--quiet", dir + "/maps/embedded.tmj", dir + "/e.rmp"}).status,
               0);
-    EXPECT_EQ(rmp, ReadBytes(dir + "/e.rmp"));
+    EXPECT_EQ(*rmp, ReadBytes(dir + "/e.rmp"));
 
     // A tileset above the sandbox's root is asked for with its "..", and refused.
     map["tilesets"][0]["source"] = "../../town.tsj";
     WriteText(dir + "/maps/outside.tmj", map.dump());
     files.asked.clear();
-    EXPECT_FALSE(
-        ImportTiledMap("maps/outside.tmj", files, TiledImportOptions(), rmp, warnings, error));
+    Result<std::vector<uint8_t>> outside =
+        ImportTiledMap("maps/outside.tmj", files, TiledImportOptions(), warnings);
+    EXPECT_FALSE(outside);
     EXPECT_EQ(files.asked.back(), "../town.tsj");
-    EXPECT_EQ(error, "tileset ../town.tsj cannot be read");
+    EXPECT_EQ(outside.Error(), "tileset ../town.tsj cannot be read");
 }
 
 // Maps the fuzzer found: every one either converts to a map the engine
@@ -123,18 +123,16 @@ TEST(TiledImport, StrangeSizesGiveAMapTheEngineReadsOrAClearRefusal) {
         SCOPED_TRACE(c.what);
         WriteText(dir + "/map.tmx", c.tmx);
         WriteText(dir + "/a.tsx", c.tsx);
-        std::vector<uint8_t> rmp;
         std::vector<std::string> warnings;
-        std::string error;
-        bool converted =
-            ImportTiledMap("map.tmx", files, TiledImportOptions(), rmp, warnings, error);
+        Result<std::vector<uint8_t>> rmp =
+            ImportTiledMap("map.tmx", files, TiledImportOptions(), warnings);
         if (*c.error) {
-            EXPECT_FALSE(converted);
-            EXPECT_EQ(error, c.error);
+            EXPECT_FALSE(rmp);
+            EXPECT_EQ(rmp.Error(), c.error);
             continue;
         }
-        ASSERT_TRUE(converted) << error;
-        WriteBytes(dir + "/map.rmp", rmp);
+        ASSERT_TRUE(rmp) << rmp.Error();
+        WriteBytes(dir + "/map.rmp", *rmp);
         map::Map read;
         EXPECT_TRUE(read.Read(FilePtr(std::fopen((dir + "/map.rmp").c_str(), "rb"))));
     }
@@ -167,14 +165,16 @@ TEST(TiledImport, EntrancesGoIntoTheExtensionBlockAfterTheTileset) {
     WriteText(dir + "/entrances.tmj", map.dump());
 
     SandboxFiles files(dir);
-    std::vector<uint8_t> plain, with;
     std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(ImportTiledMap("plain.tmj", files, TiledImportOptions(), plain, warnings, error))
-        << error;
+    Result<std::vector<uint8_t>> plainMap =
+        ImportTiledMap("plain.tmj", files, TiledImportOptions(), warnings);
+    ASSERT_TRUE(plainMap) << plainMap.Error();
     warnings.clear();
-    ASSERT_TRUE(ImportTiledMap("entrances.tmj", files, TiledImportOptions(), with, warnings, error))
-        << error;
+    Result<std::vector<uint8_t>> withMap =
+        ImportTiledMap("entrances.tmj", files, TiledImportOptions(), warnings);
+    ASSERT_TRUE(withMap) << withMap.Error();
+    const std::vector<uint8_t>& plain = *plainMap;
+    const std::vector<uint8_t>& with = *withMap;
     ASSERT_GT(with.size(), plain.size());
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), with.begin()));
     ASSERT_EQ(warnings.size(), 3u); // the note of the fixture, and the two entrances

@@ -4,6 +4,7 @@
 // engine ends.
 #include "support/ChildProcess.h"
 #include "support/EngineTree.h"
+#include "support/Scratch.h"
 #include "support/Xvfb.h"
 
 #include <chrono>
@@ -67,10 +68,9 @@ template <typename Condition> bool WaitFor(Condition condition, int seconds) {
 TEST(MessageBox, KillingTheEngineDuringTheBoxLeavesNoProcessBehind) {
     Xvfb server("1024x768x24");
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    EngineTree tree(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-        TreeLayout().NoKeys().EngineIni("[Video]\nDriver=software.so\nDefaultWidth=320\n"
-                                        "DefaultHeight=240\n[Audio]\nOutputDriver=0\n"));
+    EngineTree tree(TestName(), TreeLayout().NoKeys().EngineIni(
+                                    "[Video]\nDriver=software.so\nDefaultWidth=320\n"
+                                    "DefaultHeight=240\n[Audio]\nOutputDriver=0\n"));
     tree.WriteGame("sized", {{"game.inf", "script=main.js\nscreen_width=0\n"},
                              {"scripts/main.js", "function game() {}\n"}});
     ChildEnvironment environment;

@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers shared by the authoring tools: strict number parsing, option
-// values and the one-line error format "tool: file: what".
+// The command line shared by the authoring tools: the options table and its
+// one parse, strict number parsing, and the one-line error format
+// "tool: file: what".
 #include "common/TextNumbers.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,24 +53,42 @@ inline bool ParseSize(const std::string& text, long min, long max, long& width, 
            ParseInt(text.substr(x + 1), min, max, height);
 }
 
-// Walks argv: options with values and plain arguments.
-class Arguments {
+// A tool's options and what each does. Parse walks the arguments once, in
+// the order every tool shares: --help (or -h) prints the help and ends with
+// 0; an option it does not know ("unknown option --x"), or one whose value
+// is missing or refused, ends with a usage error; anything else (also "-"
+// alone) is a plain argument, kept in order.
+class CommandLine {
 public:
-    Arguments(int argc, char** argv) : args_(argv + 1, argv + argc) {}
-    bool Done() const { return index_ >= args_.size(); }
-    const std::string& Peek() const { return args_[index_]; }
-    std::string Next() { return args_[index_++]; }
-    // The value after an option; false when there is none.
-    bool Value(std::string& value) {
-        if (Done())
-            return false;
-        value = Next();
-        return true;
-    }
+    CommandLine(const char* tool, void (*printHelp)()) : tool_(tool), printHelp_(printHelp) {}
+
+    // An option without a value.
+    void Flag(const std::string& name, std::function<void()> set);
+    // An option with a value; a missing value, or one `take` refuses
+    // (false), is the usage error `usage`.
+    void Option(const std::string& name, const std::string& usage,
+                std::function<bool(const std::string& value)> take);
+    // An option with a value whose usage errors depend on it: `take` gives
+    // the error, empty when it took the value. A missing value is
+    // "<name> needs a value".
+    void Option(const std::string& name, std::function<std::string(const std::string& value)> take);
+
+    // The status to end with, or nothing to go on with `plain` filled.
+    std::optional<int> Parse(int argc, char** argv, std::vector<std::string>& plain) const;
 
 private:
-    std::vector<std::string> args_;
-    size_t index_ = 0;
+    struct Entry {
+        std::string name;
+        bool takesValue = false;
+        std::function<void()> set;
+        std::function<std::string(const std::string&)> take;
+        std::string missing; // the usage error of a missing value
+    };
+    const Entry* Find(const std::string& name) const;
+
+    const char* tool_;
+    void (*printHelp_)();
+    std::vector<Entry> entries_;
 };
 
 } // namespace talvex::tools

@@ -45,34 +45,28 @@ bool ExactPalette(const std::vector<RgbFrame>& frames, FlicPalette& palette, siz
     return true;
 }
 
-bool QuantizedPalette(const std::vector<RgbFrame>& frames, FlicPalette& palette, size_t& used,
-                      std::string& error) {
+Result<void> QuantizedPalette(const std::vector<RgbFrame>& frames, FlicPalette& palette,
+                              size_t& used) {
     std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
-    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK) {
-        error = "the quantiser could not start";
-        return false;
-    }
+    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK)
+        return Failure{"the quantiser could not start"};
     std::unique_ptr<liq_histogram, HistogramFree> histogram(liq_histogram_create(attr.get()));
     for (const RgbFrame& frame : frames) {
         std::unique_ptr<liq_image, ImageFree> image(
             liq_image_create_rgba(attr.get(), frame.pixels.data(), frame.width, frame.height, 0));
-        if (!image || liq_histogram_add_image(histogram.get(), attr.get(), image.get()) != LIQ_OK) {
-            error = "the quantiser refused a frame";
-            return false;
-        }
+        if (!image || liq_histogram_add_image(histogram.get(), attr.get(), image.get()) != LIQ_OK)
+            return Failure{"the quantiser refused a frame"};
     }
     liq_result* raw = nullptr;
-    if (liq_histogram_quantize(histogram.get(), attr.get(), &raw) != LIQ_OK || !raw) {
-        error = "the quantiser found no palette";
-        return false;
-    }
+    if (liq_histogram_quantize(histogram.get(), attr.get(), &raw) != LIQ_OK || !raw)
+        return Failure{"the quantiser found no palette"};
     std::unique_ptr<liq_result, ResultFree> result(raw);
     // Taken before any remapping, which would refine the palette per frame.
     const liq_palette* chosen = liq_get_palette(result.get());
     used = std::min<size_t>(chosen->count, palette.size());
     for (size_t i = 0; i < used; ++i)
         palette[i] = FlicColor{chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b};
-    return true;
+    return {};
 }
 
 uint8_t Nearest(const FlicPalette& palette, size_t used, const RGBA& c) {
@@ -92,16 +86,17 @@ uint8_t Nearest(const FlicPalette& palette, size_t used, const RGBA& c) {
 
 } // namespace
 
-bool QuantizeFrames(const std::vector<RgbFrame>& frames, FlicPalette& palette,
-                    std::vector<std::vector<uint8_t>>& indices, std::string& error) {
+Result<QuantizedFrames> QuantizeFrames(const std::vector<RgbFrame>& frames) {
+    QuantizedFrames quantized;
+    FlicPalette& palette = quantized.palette;
     palette.fill(FlicColor{});
     size_t used = 0;
-    if (!ExactPalette(frames, palette, used) && !QuantizedPalette(frames, palette, used, error))
-        return false;
+    if (!ExactPalette(frames, palette, used))
+        if (Result<void> chosen = QuantizedPalette(frames, palette, used); !chosen)
+            return Failure{chosen.Error()};
     if (used == 0)
         used = 1;
     std::unordered_map<uint32_t, uint8_t> cache;
-    indices.clear();
     for (const RgbFrame& frame : frames) {
         std::vector<uint8_t> out(frame.pixels.size());
         for (size_t i = 0; i < frame.pixels.size(); ++i) {
@@ -111,9 +106,9 @@ bool QuantizeFrames(const std::vector<RgbFrame>& frames, FlicPalette& palette,
                             .first;
             out[i] = found->second;
         }
-        indices.push_back(std::move(out));
+        quantized.indices.push_back(std::move(out));
     }
-    return true;
+    return quantized;
 }
 
 } // namespace talvex::tools

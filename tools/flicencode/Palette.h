@@ -5,6 +5,7 @@
 // areas stay still from frame to frame.
 #include "common/Color.h"
 #include "common/FlicWriter.h"
+#include "common/Result.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,13 @@ struct RgbFrame {
     std::vector<RGBA> pixels; // opaque: alpha already flattened onto black
 };
 
-bool QuantizeFrames(const std::vector<RgbFrame>& frames, FlicPalette& palette,
-                    std::vector<std::vector<uint8_t>>& indices, std::string& error);
+// One palette for all the frames and each frame's pixels as indices into it.
+struct QuantizedFrames {
+    FlicPalette palette;
+    std::vector<std::vector<uint8_t>> indices;
+};
+
+// A failure says where the quantiser gave up.
+Result<QuantizedFrames> QuantizeFrames(const std::vector<RgbFrame>& frames);
 
 } // namespace talvex::tools

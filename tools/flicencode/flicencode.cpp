@@ -1,11 +1,11 @@
 // flicencode: encodes a sequence of PNG frames of one size as an 8-bit FLC
 // animation with one palette for the whole sequence.
 #include "Palette.h"
-#include "common/FileHandle.h"
 #include "common/FlicWriter.h"
-#include "common/OutputFile.h"
 #include "common/Surface.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolMain.h"
 
 #include <cstdio>
 #include <string>
@@ -30,17 +30,9 @@ void PrintHelp() {
                 "  --help       show this text\n");
 }
 
-bool ReadFrame(const std::string& path, RgbFrame& frame, std::string& error) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = "cannot be opened";
-        return false;
-    }
-    Surface surface;
-    if (!surface.Load(file.get()) || surface.Empty()) {
-        error = "not a picture that can be read";
-        return false;
-    }
+// The picture with its alpha flattened onto black.
+RgbFrame FlatFrame(const Surface& surface) {
+    RgbFrame frame;
     frame.width = surface.Width();
     frame.height = surface.Height();
     frame.pixels.assign(surface.Pixels(),
@@ -51,30 +43,19 @@ bool ReadFrame(const std::string& path, RgbFrame& frame, std::string& error) {
         pixel.blue = static_cast<uint8_t>(pixel.blue * pixel.alpha / 255);
         pixel.alpha = 255;
     }
-    return true;
+    return frame;
 }
 
 } // namespace
 
 int Run(int argc, char** argv) {
-    Arguments args(argc, argv);
     long speed = 100;
+    CommandLine line(Tool, PrintHelp);
+    line.Option("--speed", "--speed needs milliseconds from 1 to 65535",
+                [&](const std::string& value) { return ParseInt(value, 1, 65535, speed); });
     std::vector<std::string> plain;
-    while (!args.Done()) {
-        std::string arg = args.Next();
-        std::string value;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--speed") {
-            if (!args.Value(value) || !ParseInt(value, 1, 65535, speed))
-                return UsageError(Tool, "--speed needs milliseconds from 1 to 65535");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(Tool, "unknown option " + arg);
-        } else {
-            plain.push_back(arg);
-        }
-    }
+    if (std::optional<int> end = line.Parse(argc, argv, plain))
+        return *end;
     if (plain.size() < 2)
         return UsageError(Tool, "give the output file and at least one frame");
     if (plain.size() - 1 > MaxFlicFrames)
@@ -84,9 +65,10 @@ int Run(int argc, char** argv) {
     std::vector<RgbFrame> frames(plain.size() - 1);
     for (size_t i = 0; i < frames.size(); ++i) {
         const std::string& path = plain[i + 1];
-        std::string error;
-        if (!ReadFrame(path, frames[i], error))
-            return Fail(Tool, path, error);
+        Result<Surface> picture = ReadPicture(path);
+        if (!picture)
+            return Fail(Tool, path, picture.Error());
+        frames[i] = FlatFrame(*picture);
         if (frames[i].width > MaxFlicSide || frames[i].height > MaxFlicSide)
             return Fail(Tool, path, "larger than 65535 pixels on a side");
         if (frames[i].width != frames[0].width || frames[i].height != frames[0].height)
@@ -96,22 +78,14 @@ int Run(int argc, char** argv) {
                             std::to_string(frames[0].width) + "x" +
                             std::to_string(frames[0].height));
     }
-    FlicPalette palette;
-    std::vector<std::vector<uint8_t>> indices;
-    std::string error;
-    if (!QuantizeFrames(frames, palette, indices, error))
-        return Fail(Tool, plain[1], error);
+    Result<QuantizedFrames> quantized = QuantizeFrames(frames);
+    if (!quantized)
+        return Fail(Tool, plain[1], quantized.Error());
     std::vector<uint8_t> bytes;
-    if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed), palette,
-                   indices, bytes))
+    if (!EncodeFlc(frames[0].width, frames[0].height, static_cast<uint32_t>(speed),
+                   quantized->palette, quantized->indices, bytes))
         return Fail(Tool, output, "the animation is too large for the format");
-    if (!WriteWholeFile(output, bytes))
-        return Fail(Tool, output, "cannot be written");
-    return 0;
+    return WriteOutput(Tool, output, bytes);
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

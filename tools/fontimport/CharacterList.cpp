@@ -59,35 +59,30 @@ bool ReadRanges(const std::string& text, std::vector<char32_t>& listed) {
 
 } // namespace
 
-bool ReadCharacterList(const std::string& spec, std::vector<char32_t>& listed, bool& badList,
-                       std::string& error) {
+Result<std::vector<char32_t>> ReadCharacterList(const std::string& spec, bool& badList) {
     badList = false;
+    std::vector<char32_t> listed;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(spec, ignored)) {
         std::ifstream in(spec, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            error = "cannot be read";
-            return false;
-        }
+        if (!in.good() && !in.eof())
+            return Failure{"cannot be read"};
         size_t i = 0;
         while (i < text.size()) {
             char32_t code;
-            if (!ReadUtf8(text, i, code)) {
-                error = "is not UTF-8 text";
-                return false;
-            }
+            if (!ReadUtf8(text, i, code))
+                return Failure{"is not UTF-8 text"};
             listed.push_back(code);
         }
-        return true;
+        return listed;
     }
     if (!ReadRanges(spec, listed)) {
         badList = true;
-        error = "--chars needs a UTF-8 text file or code point ranges such as "
-                "U+0400-U+04FF,U+2116";
-        return false;
+        return Failure{"--chars needs a UTF-8 text file or code point ranges such as "
+                       "U+0400-U+04FF,U+2116"};
     }
-    return true;
+    return listed;
 }
 
 std::vector<FontCharacter> ExtendedFontCharacters(const std::vector<char32_t>& listed) {

@@ -3,6 +3,8 @@
 // slots 0 to 255, and the Windows-1252 characters at their own code
 // points) and the ones `--chars` lists, from a UTF-8 text file or as
 // ranges of code points.
+#include "common/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -17,11 +19,10 @@ struct FontCharacter {
 };
 
 // `spec` names an existing file (every character of its UTF-8 text) or
-// lists ranges: "U+0400-U+04FF,U+2116" (U+ before every number, hex). False
-// with `error` set when the file is not UTF-8 text or the list cannot be
-// read; `badList` tells the second case (a command-line error).
-bool ReadCharacterList(const std::string& spec, std::vector<char32_t>& listed, bool& badList,
-                       std::string& error);
+// lists ranges: "U+0400-U+04FF,U+2116" (U+ before every number, hex). A
+// failure says that the file is not UTF-8 text or the list cannot be read;
+// `badList` tells the second case (a command-line error).
+Result<std::vector<char32_t>> ReadCharacterList(const std::string& spec, bool& badList);
 
 // The extended font's characters in ascending order of code: the
 // 256-glyph font's and `listed`.

@@ -179,12 +179,11 @@ struct FaceInk {
     int inkAbove = 0, inkBelow = 0; // rows of ink above and below the baseline
 };
 
-bool InkAtSize(FT_Face face, int size, FT_Int32 flags, const std::vector<char32_t>& characters,
-               FaceInk& out, std::string& error) {
-    if (FT_Set_Pixel_Sizes(face, 0, size) != 0) {
-        error = "the font has no size of " + std::to_string(size) + " pixels";
-        return false;
-    }
+Result<FaceInk> InkAtSize(FT_Face face, int size, FT_Int32 flags,
+                          const std::vector<char32_t>& characters) {
+    FaceInk out;
+    if (FT_Set_Pixel_Sizes(face, 0, size) != 0)
+        return Failure{"the font has no size of " + std::to_string(size) + " pixels"};
     const FT_Size_Metrics& metrics = face->size->metrics;
     out.ascent = static_cast<int>((metrics.ascender + 63) >> 6);
     out.descent = static_cast<int>((-metrics.descender + 63) >> 6);
@@ -207,10 +206,8 @@ bool InkAtSize(FT_Face face, int size, FT_Int32 flags, const std::vector<char32_
             continue;
         }
         out.missing += index == 0;
-        if (FT_Load_Glyph(face, index, flags) != 0) {
-            error = "character " + std::to_string(code) + " cannot be rendered";
-            return false;
-        }
+        if (FT_Load_Glyph(face, index, flags) != 0)
+            return Failure{"character " + std::to_string(code) + " cannot be rendered"};
         Ink& ink = out.glyphs[i] = InkFromSlot(face->glyph);
         int first, last;
         InkRows(ink.coverage, first, last);
@@ -219,7 +216,7 @@ bool InkAtSize(FT_Face face, int size, FT_Int32 flags, const std::vector<char32_
             out.inkBelow = std::max(out.inkBelow, last + 1 - ink.top);
         }
     }
-    return true;
+    return out;
 }
 
 } // namespace
@@ -234,20 +231,15 @@ std::vector<char32_t> ByteFontCharacters() {
     return characters;
 }
 
-bool RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
-                  const std::vector<char32_t>& characters, std::vector<FontGlyph>& glyphs,
-                  GlyphReport& report, std::string& error) {
+Result<RenderedFont> RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
+                                  const std::vector<char32_t>& characters) {
     FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) {
-        error = "FreeType could not start";
-        return false;
-    }
+    if (FT_Init_FreeType(&rawLibrary) != 0)
+        return Failure{"FreeType could not start"};
     LibraryPtr library(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), fontPath.c_str(), options.faceIndex, &rawFace) != 0) {
-        error = "not a font that FreeType can read";
-        return false;
-    }
+    if (FT_New_Face(library.get(), fontPath.c_str(), options.faceIndex, &rawFace) != 0)
+        return Failure{"not a font that FreeType can read"};
     FacePtr face(rawFace);
     FT_Int32 flags = FT_LOAD_RENDER;
     if (options.monochrome)
@@ -258,18 +250,20 @@ bool RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
     // The cell holds all the ink of the glyphs, or has the asked height
     // with the baseline where the font's own line puts it.
     const int effects = 2 * options.outline + options.shadow;
-    FaceInk ink;
     int size = options.pixelSize;
     if (size == 0) {
         for (size = TextBoxLineStep; size > 1; --size) {
-            if (!InkAtSize(face.get(), size, flags, characters, ink, error))
-                return false;
-            if (ink.inkAbove + ink.inkBelow + effects <= TextBoxLineStep)
+            Result<FaceInk> tried = InkAtSize(face.get(), size, flags, characters);
+            if (!tried)
+                return Failure{tried.Error()};
+            if (tried->inkAbove + tried->inkBelow + effects <= TextBoxLineStep)
                 break;
         }
     }
-    if (!InkAtSize(face.get(), size, flags, characters, ink, error))
-        return false;
+    Result<FaceInk> sized = InkAtSize(face.get(), size, flags, characters);
+    if (!sized)
+        return Failure{sized.Error()};
+    const FaceInk& ink = *sized;
     int height = ink.inkAbove + ink.inkBelow;
     int baseline = ink.inkAbove;
     if (options.cellHeight > 0) {
@@ -278,7 +272,9 @@ bool RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
         baseline = (ink.ascent * height + line / 2) / line;
     }
     height = std::max(1, height);
-    report = GlyphReport();
+    RenderedFont font;
+    std::vector<FontGlyph>& glyphs = font.glyphs;
+    GlyphReport& report = font.report;
     report.pixelSize = size;
     report.cellHeight = height;
     report.missing = ink.missing;
@@ -290,12 +286,10 @@ bool RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
         report.rowsLost += rowsCut;
         report.columnsLost += columnsCut;
         glyphs[i] = Compose(cell, options);
-        if (glyphs[i].width > MaxFontGlyphSide || glyphs[i].height > MaxFontGlyphSide) {
-            error = "glyphs too large for the font format";
-            return false;
-        }
+        if (glyphs[i].width > MaxFontGlyphSide || glyphs[i].height > MaxFontGlyphSide)
+            return Failure{"glyphs too large for the font format"};
     }
-    return true;
+    return font;
 }
 
 } // namespace talvex::tools

@@ -4,6 +4,7 @@
 // height, each as wide as its advance, optionally with a black outline or
 // shadow.
 #include "common/FontWriter.h"
+#include "common/Result.h"
 
 #include <string>
 #include <vector>
@@ -35,12 +36,15 @@ struct GlyphReport {
 // characters of Windows-1252 in slots 128 to 159 where it defines them.
 std::vector<char32_t> ByteFontCharacters();
 
-// False with `error` set when the font cannot be read or not be set to the
-// size. Control characters the font lacks are empty and as wide as a space;
-// other missing characters show the font's missing-glyph shape.
-// One glyph per character, in the order given.
-bool RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
-                  const std::vector<char32_t>& characters, std::vector<FontGlyph>& glyphs,
-                  GlyphReport& report, std::string& error);
+struct RenderedFont {
+    std::vector<FontGlyph> glyphs; // one per character, in the order given
+    GlyphReport report;
+};
+
+// The glyphs, or a failure saying why the font cannot be read or not be set
+// to the size. Control characters the font lacks are empty and as wide as a
+// space; other missing characters show the font's missing-glyph shape.
+Result<RenderedFont> RenderGlyphs(const std::string& fontPath, const GlyphOptions& options,
+                                  const std::vector<char32_t>& characters);
 
 } // namespace talvex::tools

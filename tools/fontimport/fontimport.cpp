@@ -3,9 +3,10 @@
 #include "CharacterList.h"
 #include "GlyphRenderer.h"
 #include "common/FontWriter.h"
-#include "common/OutputFile.h"
 #include "common/PngWriter.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolMain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,116 +83,130 @@ std::vector<RGBA> PreviewSheet(const std::vector<FontGlyph>& glyphs, int& width,
     return sheet;
 }
 
-} // namespace
-
-int Run(int argc, char** argv) {
-    Arguments args(argc, argv);
-    GlyphOptions options;
+struct Settings {
+    GlyphOptions glyphs;
     std::string previewPath;
-    std::string charsSpec;
+    std::string charsSpec; // --chars: an extended font
     bool extended = false;
     bool quiet = false;
-    std::vector<std::string> plain;
-    while (!args.Done()) {
-        std::string arg = args.Next();
-        std::string value;
-        long number = 0;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--quiet") {
-            quiet = true;
-        } else if (arg == "--mono") {
-            options.monochrome = true;
-        } else if (arg == "--size" || arg == "--height" || arg == "--outline" ||
-                   arg == "--shadow" || arg == "--face") {
-            long min = arg == "--face" ? 0 : 1;
-            long max = arg == "--size"     ? 512
-                       : arg == "--height" ? 1024
-                       : arg == "--face"   ? 65535
-                                           : 16;
-            if (!args.Value(value) || !ParseInt(value, min, max, number))
-                return UsageError(Tool, arg + " needs a number from " + std::to_string(min) +
-                                            " to " + std::to_string(max));
-            int& field = arg == "--size"      ? options.pixelSize
-                         : arg == "--height"  ? options.cellHeight
-                         : arg == "--outline" ? options.outline
-                         : arg == "--shadow"  ? options.shadow
-                                              : options.faceIndex;
-            field = static_cast<int>(number);
-        } else if (arg == "--chars") {
-            if (!args.Value(charsSpec))
-                return UsageError(Tool, "--chars needs a file or code point ranges");
-            extended = true;
-        } else if (arg == "--preview") {
-            if (!args.Value(previewPath))
-                return UsageError(Tool, "--preview needs a file name");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(Tool, "unknown option " + arg);
-        } else {
-            plain.push_back(arg);
-        }
-    }
-    if (plain.size() != 2)
-        return UsageError(Tool, "give a font file and the .rfn file to write");
-    if (options.outline && options.shadow)
-        return UsageError(Tool, "--outline and --shadow do not go together");
+};
 
-    // The glyphs' characters: the 256 slots, or those of an extended font.
-    std::vector<char32_t> drawn = ByteFontCharacters();
-    std::vector<char32_t> codes;
-    std::string error;
-    if (extended) {
-        std::vector<char32_t> listed;
-        bool badList = false;
-        if (!ReadCharacterList(charsSpec, listed, badList, error))
-            return badList ? UsageError(Tool, error) : Fail(Tool, charsSpec, error);
-        drawn.clear();
-        for (const FontCharacter& c : ExtendedFontCharacters(listed)) {
-            codes.push_back(c.code);
-            drawn.push_back(c.drawn);
-        }
-        if (codes.size() > MaxExtendedFontGlyphs)
-            return Fail(Tool, charsSpec,
-                        "names " + std::to_string(codes.size()) +
-                            " characters with the 256 of every font; a font holds at most " +
-                            std::to_string(MaxExtendedFontGlyphs));
+void AddOptions(CommandLine& line, Settings& settings) {
+    line.Flag("--quiet", [&settings] { settings.quiet = true; });
+    line.Flag("--mono", [&settings] { settings.glyphs.monochrome = true; });
+    // The numbers: option, least and greatest value, and the field it sets.
+    struct Number {
+        const char* name;
+        long min, max;
+        int GlyphOptions::*field;
+    };
+    for (const Number& n : {Number{"--size", 1, 512, &GlyphOptions::pixelSize},
+                            Number{"--height", 1, 1024, &GlyphOptions::cellHeight},
+                            Number{"--outline", 1, 16, &GlyphOptions::outline},
+                            Number{"--shadow", 1, 16, &GlyphOptions::shadow},
+                            Number{"--face", 0, 65535, &GlyphOptions::faceIndex}})
+        line.Option(n.name,
+                    std::string(n.name) + " needs a number from " + std::to_string(n.min) + " to " +
+                        std::to_string(n.max),
+                    [&settings, n](const std::string& value) {
+                        long number = 0;
+                        if (!ParseInt(value, n.min, n.max, number))
+                            return false;
+                        settings.glyphs.*n.field = static_cast<int>(number);
+                        return true;
+                    });
+    line.Option("--chars", "--chars needs a file or code point ranges",
+                [&settings](const std::string& value) {
+                    settings.charsSpec = value;
+                    return settings.extended = true;
+                });
+    line.Option("--preview", "--preview needs a file name", [&settings](const std::string& value) {
+        settings.previewPath = value;
+        return true;
+    });
+}
+
+// The characters to draw, slot by slot, and for an extended font the code
+// each glyph stands for; 0, or the failure's status.
+int Characters(const Settings& settings, std::vector<char32_t>& drawn,
+               std::vector<char32_t>& codes) {
+    drawn = ByteFontCharacters();
+    if (!settings.extended)
+        return 0;
+    bool badList = false;
+    Result<std::vector<char32_t>> listed = ReadCharacterList(settings.charsSpec, badList);
+    if (!listed)
+        return badList ? UsageError(Tool, listed.Error())
+                       : Fail(Tool, settings.charsSpec, listed.Error());
+    drawn.clear();
+    for (const FontCharacter& c : ExtendedFontCharacters(*listed)) {
+        codes.push_back(c.code);
+        drawn.push_back(c.drawn);
     }
-    std::vector<FontGlyph> glyphs;
-    GlyphReport report;
-    if (!RenderGlyphs(plain[0], options, drawn, glyphs, report, error))
-        return Fail(Tool, plain[0], error);
-    if (extended && report.missing > 0 && !quiet)
+    if (codes.size() > MaxExtendedFontGlyphs)
+        return Fail(Tool, settings.charsSpec,
+                    "names " + std::to_string(codes.size()) +
+                        " characters with the 256 of every font; a font holds at most " +
+                        std::to_string(MaxExtendedFontGlyphs));
+    return 0;
+}
+
+void Warn(const Settings& settings, const std::string& font, const GlyphReport& report) {
+    if (settings.quiet)
+        return;
+    if (settings.extended && report.missing > 0)
         std::fprintf(stderr,
                      "%s: %s: warning: the font lacks %d of the characters; they show its "
                      "missing-glyph shape\n",
-                     Tool, plain[0].c_str(), report.missing);
-    if (report.rowsLost > 0 && !quiet)
+                     Tool, font.c_str(), report.missing);
+    if (report.rowsLost > 0)
         std::fprintf(stderr,
                      "%s: %s: warning: %d glyphs lost rows of ink outside the %d-pixel "
                      "height\n",
-                     Tool, plain[0].c_str(), report.rowsLost, report.cellHeight);
-    if (report.columnsLost > 0 && !quiet)
+                     Tool, font.c_str(), report.rowsLost, report.cellHeight);
+    if (report.columnsLost > 0)
         std::fprintf(stderr,
                      "%s: %s: warning: %d glyphs have ink wider than their advance; "
                      "it was cut\n",
-                     Tool, plain[0].c_str(), report.columnsLost);
+                     Tool, font.c_str(), report.columnsLost);
+}
+
+} // namespace
+
+int Run(int argc, char** argv) {
+    Settings settings;
+    CommandLine line(Tool, PrintHelp);
+    AddOptions(line, settings);
+    std::vector<std::string> plain;
+    if (std::optional<int> end = line.Parse(argc, argv, plain))
+        return *end;
+    if (plain.size() != 2)
+        return UsageError(Tool, "give a font file and the .rfn file to write");
+    if (settings.glyphs.outline && settings.glyphs.shadow)
+        return UsageError(Tool, "--outline and --shadow do not go together");
+
+    // The glyphs' characters: the 256 slots, or those of an extended font.
+    std::vector<char32_t> drawn, codes;
+    if (int status = Characters(settings, drawn, codes))
+        return status;
+    Result<RenderedFont> font = RenderGlyphs(plain[0], settings.glyphs, drawn);
+    if (!font)
+        return Fail(Tool, plain[0], font.Error());
+    Warn(settings, plain[0], font->report);
+    const std::vector<FontGlyph>& glyphs = font->glyphs;
     std::vector<uint8_t> bytes;
-    if (extended ? !EncodeExtendedFont(glyphs, codes, bytes) : !EncodeFont(glyphs, 2, bytes))
+    if (settings.extended ? !EncodeExtendedFont(glyphs, codes, bytes)
+                          : !EncodeFont(glyphs, 2, bytes))
         return Fail(Tool, plain[1], "glyphs too large for the font format");
-    if (!WriteWholeFile(plain[1], bytes))
-        return Fail(Tool, plain[1], "cannot be written");
-    if (!previewPath.empty()) {
+    if (int status = WriteOutput(Tool, plain[1], bytes))
+        return status;
+    if (!settings.previewPath.empty()) {
         int width = 0, height = 0;
         std::vector<RGBA> sheet = PreviewSheet(glyphs, width, height);
-        if (!WritePng(previewPath, width, height, sheet))
-            return Fail(Tool, previewPath, "cannot be written");
+        if (!WritePng(settings.previewPath, width, height, sheet))
+            return Fail(Tool, settings.previewPath, "cannot be written");
     }
     return 0;
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

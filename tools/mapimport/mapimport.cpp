@@ -1,8 +1,9 @@
 // mapimport: converts a Tiled map (JSON or TMX) into an .rmp map with its
 // tileset embedded.
-#include "common/OutputFile.h"
 #include "common/tiled/TiledImport.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolMain.h"
 
 #include <cstdio>
 #include <string>
@@ -68,46 +69,28 @@ void PrintHelp() {
 } // namespace
 
 int Run(int argc, char** argv) {
-    Arguments args(argc, argv);
     bool quiet = false;
     tiled::TiledImportOptions options;
+    CommandLine line(Tool, PrintHelp);
+    line.Flag("--quiet", [&] { quiet = true; });
+    line.Flag("--strict", [&] { options.strict = true; });
     std::vector<std::string> plain;
-    while (!args.Done()) {
-        std::string arg = args.Next();
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--quiet") {
-            quiet = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(Tool, "unknown option " + arg);
-        } else {
-            plain.push_back(arg);
-        }
-    }
+    if (std::optional<int> end = line.Parse(argc, argv, plain))
+        return *end;
     if (plain.size() != 2)
         return UsageError(Tool, "give a Tiled map and the .rmp file to write");
     const std::string& input = plain[0];
     const std::string& output = plain[1];
 
     tiled::DiskTiledFiles files;
-    std::vector<uint8_t> bytes;
     std::vector<std::string> warnings;
-    std::string error;
-    if (!tiled::ImportTiledMap(input, files, options, bytes, warnings, error))
-        return Fail(Tool, input, error);
+    Result<std::vector<uint8_t>> bytes = tiled::ImportTiledMap(input, files, options, warnings);
+    if (!bytes)
+        return Fail(Tool, input, bytes.Error());
     if (!quiet)
         for (const std::string& warning : warnings)
             std::fprintf(stderr, "%s: %s: warning: %s\n", Tool, input.c_str(), warning.c_str());
-    if (!WriteWholeFile(output, bytes))
-        return Fail(Tool, output, "cannot be written");
-    return 0;
+    return WriteOutput(Tool, output, *bytes);
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

@@ -4,6 +4,7 @@
 #include "common/Spriteset.h"
 #include "common/Surface.h"
 #include "common/image/ImageReaders.h"
+#include "tools/common/ToolMain.h"
 
 #include <climits>
 #include <cstdio>
@@ -132,7 +133,3 @@ int Run(int argc, char** argv) {
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

@@ -5,6 +5,7 @@
 #include "common/OutputFile.h"
 #include "common/PackageWriter.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolMain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,9 +127,8 @@ int Pack(const std::string& gameDir, std::string packagePath,
     OutputFile out;
     if (!out.Open(packagePath))
         return Fail(Tool, packagePath, "cannot be created");
-    std::string error;
-    if (!WritePackage(out.Stream(), members, error))
-        return Fail(Tool, packagePath, error);
+    if (Result<void> written = WritePackage(out.Stream(), members); !written)
+        return Fail(Tool, packagePath, written.Error());
     if (!out.Commit())
         return Fail(Tool, packagePath,
                     std::string("could not be written: ") + std::strerror(out.Error()));
@@ -144,11 +144,12 @@ bool OpenPackage(const std::string& path, FilePtr& file, std::vector<PackageMemb
         status = Fail(Tool, path, "cannot be opened");
         return false;
     }
-    std::string error;
-    if (!ReadPackageDirectory(file.get(), size, members, error)) {
-        status = Fail(Tool, path, error);
+    Result<std::vector<PackageMember>> directory = ReadPackageDirectory(file.get(), size);
+    if (!directory) {
+        status = Fail(Tool, path, directory.Error());
         return false;
     }
+    members = std::move(*directory);
     return true;
 }
 
@@ -256,33 +257,25 @@ int Extract(const std::string& targetDir, const std::string& packagePath) {
 } // namespace
 
 int Run(int argc, char** argv) {
-    Arguments args(argc, argv);
     std::vector<std::string> includes, excludes, plain;
     bool list = false;
     std::string extractDir;
     bool extract = false;
-    while (!args.Done()) {
-        std::string arg = args.Next();
-        std::string value;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--include" || arg == "--exclude") {
-            if (!args.Value(value))
-                return UsageError(Tool, arg + " needs a pattern");
-            (arg == "--include" ? includes : excludes).push_back(value);
-        } else if (arg == "--list") {
-            list = true;
-        } else if (arg == "--extract") {
-            if (!args.Value(extractDir))
-                return UsageError(Tool, "--extract needs a directory");
-            extract = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(Tool, "unknown option " + arg);
-        } else {
-            plain.push_back(arg);
-        }
+    CommandLine line(Tool, PrintHelp);
+    for (auto* patterns : {&includes, &excludes}) {
+        std::string name = patterns == &includes ? "--include" : "--exclude";
+        line.Option(name, name + " needs a pattern", [patterns](const std::string& value) {
+            patterns->push_back(value);
+            return true;
+        });
     }
+    line.Flag("--list", [&] { list = true; });
+    line.Option("--extract", "--extract needs a directory", [&](const std::string& value) {
+        extractDir = value;
+        return extract = true;
+    });
+    if (std::optional<int> end = line.Parse(argc, argv, plain))
+        return *end;
     if (list && extract)
         return UsageError(Tool, "--list and --extract do not go together");
     if (list || extract) {
@@ -296,7 +289,3 @@ int Run(int argc, char** argv) {
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

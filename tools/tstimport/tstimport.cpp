@@ -3,6 +3,7 @@
 #include "TstReader.h"
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
+#include "tools/common/ToolMain.h"
 
 #include <cstdio>
 
@@ -35,7 +36,3 @@ int Run(int argc, char** argv) {
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

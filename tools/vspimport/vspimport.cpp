@@ -4,6 +4,7 @@
 #include "VspReader.h"
 #include "common/FileHandle.h"
 #include "common/Tileset.h"
+#include "tools/common/ToolMain.h"
 
 #include <cstdio>
 
@@ -36,7 +37,3 @@ int Run(int argc, char** argv) {
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

@@ -1,10 +1,10 @@
 // wsimport: cuts a nine-slice picture into the nine pieces of a .rws window
 // style (version 2).
-#include "common/FileHandle.h"
-#include "common/OutputFile.h"
 #include "common/Surface.h"
 #include "common/WindowStyleWriter.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/common/ToolMain.h"
 
 #include <array>
 #include <cstdio>
@@ -70,84 +70,41 @@ WindowStylePiece Cut(const Surface& image, int x, int y, int width, int height) 
     return piece;
 }
 
-} // namespace
-
-int Run(int argc, char** argv) {
-    Arguments args(argc, argv);
-    bool given = false;
-    Slices slices;
-    std::vector<std::string> plain;
-    while (!args.Done()) {
-        std::string arg = args.Next();
-        std::string value;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--slices") {
-            std::vector<long> numbers;
-            if (!args.Value(value) || !ParseIntList(value, 1, MaxSurfaceSide, numbers) ||
-                numbers.size() != 4)
-                return UsageError(Tool, "--slices needs four numbers L,T,R,B, each 1 or more");
-            slices = Slices{int(numbers[0]), int(numbers[1]), int(numbers[2]), int(numbers[3])};
-            given = true;
-        } else if (arg == "--border") {
-            long n = 0;
-            if (!args.Value(value) || !ParseInt(value, 1, MaxSurfaceSide, n))
-                return UsageError(Tool, "--border needs a number, 1 or more");
-            slices = Slices{int(n), int(n), int(n), int(n)};
-            given = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(Tool, "unknown option " + arg);
-        } else {
-            plain.push_back(arg);
-        }
-    }
-    if (plain.size() != 2)
-        return UsageError(Tool, "give a picture and the .rws file to write");
-    const std::string& input = plain[0];
-    const std::string& output = plain[1];
-
-    FilePtr file(std::fopen(input.c_str(), "rb"));
-    if (!file)
-        return Fail(Tool, input, "cannot be opened");
-    Surface image;
-    if (!image.Load(file.get()) || image.Empty())
-        return Fail(Tool, input, "not a picture that can be read");
-    file.reset();
-
-    int originX = 0, originY = 0;
-    int width = image.Width(), height = image.Height();
-    if (!given) {
-        int columnBegin, columnEnd, rowBegin, rowEnd;
-        if (!GuideRun(image, true, columnBegin, columnEnd))
-            return Fail(Tool, input,
-                        "the top row holds no single run of guide pixels (or give --slices)");
-        if (!GuideRun(image, false, rowBegin, rowEnd))
-            return Fail(Tool, input,
-                        "the left column holds no single run of guide pixels (or give "
-                        "--slices)");
-        originX = originY = 1;
-        width -= 1;
-        height -= 1;
-        slices = Slices{columnBegin - 1, rowBegin - 1, image.Width() - columnEnd,
-                        image.Height() - rowEnd};
-        if (slices.left < 1 || slices.top < 1 || slices.right < 1 || slices.bottom < 1)
-            return Fail(Tool, input,
-                        "the guide lines leave a corner of no pixels (left " +
-                            std::to_string(slices.left) + ", top " + std::to_string(slices.top) +
-                            ", right " + std::to_string(slices.right) + ", bottom " +
-                            std::to_string(slices.bottom) + ")");
-    }
-    int middleWidth = width - slices.left - slices.right;
-    int middleHeight = height - slices.top - slices.bottom;
-    if (middleWidth < 1 || middleHeight < 1)
+// The grid lines read from the guide pixels in the top row and left column,
+// which are not part of the style; the picture's part below and right of
+// them is (originX, originY, width, height). 0, or the failure's status.
+int ReadGuides(const Surface& image, const std::string& input, Slices& slices, int& originX,
+               int& originY, int& width, int& height) {
+    int columnBegin, columnEnd, rowBegin, rowEnd;
+    if (!GuideRun(image, true, columnBegin, columnEnd))
         return Fail(Tool, input,
-                    "the picture (" + std::to_string(width) + "x" + std::to_string(height) +
-                        ") leaves no middle for these slices");
+                    "the top row holds no single run of guide pixels (or give --slices)");
+    if (!GuideRun(image, false, rowBegin, rowEnd))
+        return Fail(Tool, input,
+                    "the left column holds no single run of guide pixels (or give "
+                    "--slices)");
+    originX = originY = 1;
+    width -= 1;
+    height -= 1;
+    slices =
+        Slices{columnBegin - 1, rowBegin - 1, image.Width() - columnEnd, image.Height() - rowEnd};
+    if (slices.left < 1 || slices.top < 1 || slices.right < 1 || slices.bottom < 1)
+        return Fail(Tool, input,
+                    "the guide lines leave a corner of no pixels (left " +
+                        std::to_string(slices.left) + ", top " + std::to_string(slices.top) +
+                        ", right " + std::to_string(slices.right) + ", bottom " +
+                        std::to_string(slices.bottom) + ")");
+    return 0;
+}
 
+// The nine pieces in the file's order, cut at the grid lines.
+std::array<WindowStylePiece, WindowStylePieceCount> CutPieces(const Surface& image,
+                                                              const Slices& slices, int originX,
+                                                              int originY, int middleWidth,
+                                                              int middleHeight) {
     int x0 = originX, x1 = originX + slices.left, x2 = x1 + middleWidth;
     int y0 = originY, y1 = originY + slices.top, y2 = y1 + middleHeight;
-    std::array<WindowStylePiece, WindowStylePieceCount> pieces = {
+    return {
         Cut(image, x0, y0, slices.left, slices.top),     // upper-left
         Cut(image, x1, y0, middleWidth, slices.top),     // top
         Cut(image, x2, y0, slices.right, slices.top),    // upper-right
@@ -158,16 +115,56 @@ int Run(int argc, char** argv) {
         Cut(image, x0, y1, slices.left, middleHeight),   // left
         Cut(image, x1, y1, middleWidth, middleHeight),   // background
     };
+}
+
+} // namespace
+
+int Run(int argc, char** argv) {
+    bool given = false;
+    Slices slices;
+    CommandLine line(Tool, PrintHelp);
+    line.Option("--slices", "--slices needs four numbers L,T,R,B, each 1 or more",
+                [&](const std::string& value) {
+                    std::vector<long> n;
+                    if (!ParseIntList(value, 1, MaxSurfaceSide, n) || n.size() != 4)
+                        return false;
+                    slices = Slices{int(n[0]), int(n[1]), int(n[2]), int(n[3])};
+                    return given = true;
+                });
+    line.Option("--border", "--border needs a number, 1 or more", [&](const std::string& value) {
+        long n = 0;
+        if (!ParseInt(value, 1, MaxSurfaceSide, n))
+            return false;
+        slices = Slices{int(n), int(n), int(n), int(n)};
+        return given = true;
+    });
+    std::vector<std::string> plain;
+    if (std::optional<int> end = line.Parse(argc, argv, plain))
+        return *end;
+    if (plain.size() != 2)
+        return UsageError(Tool, "give a picture and the .rws file to write");
+    const std::string& input = plain[0];
+    const std::string& output = plain[1];
+
+    Result<Surface> image = ReadPicture(input);
+    if (!image)
+        return Fail(Tool, input, image.Error());
+    int originX = 0, originY = 0;
+    int width = image->Width(), height = image->Height();
+    if (!given)
+        if (int status = ReadGuides(*image, input, slices, originX, originY, width, height))
+            return status;
+    int middleWidth = width - slices.left - slices.right;
+    int middleHeight = height - slices.top - slices.bottom;
+    if (middleWidth < 1 || middleHeight < 1)
+        return Fail(Tool, input,
+                    "the picture (" + std::to_string(width) + "x" + std::to_string(height) +
+                        ") leaves no middle for these slices");
     std::vector<uint8_t> bytes;
-    if (!EncodeWindowStyle(pieces, bytes))
+    if (!EncodeWindowStyle(CutPieces(*image, slices, originX, originY, middleWidth, middleHeight),
+                           bytes))
         return Fail(Tool, output, "pieces too large for the format");
-    if (!WriteWholeFile(output, bytes))
-        return Fail(Tool, output, "cannot be written");
-    return 0;
+    return WriteOutput(Tool, output, bytes);
 }
 
 } // namespace talvex::tools
-
-int main(int argc, char** argv) {
-    return talvex::tools::Run(argc, argv);
-}

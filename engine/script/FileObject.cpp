@@ -2,7 +2,7 @@
 // game when the object is collected, and only if a value was written.
 #include "script/EngineServices.h"
 #include "script/NativeBinding.h"
-#include "script/ObjectNatives.h"
+#include "script/ObjectMakers.h"
 #include "script/SaveFile.h"
 #include "script/SaveText.h"
 

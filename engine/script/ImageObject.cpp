@@ -1,4 +1,4 @@
-#include "script/ImageObjects.h"
+#include "script/ImageObject.h"
 
 #include "script/NativeBinding.h"
 #include "script/ScriptImage.h"

@@ -2,9 +2,9 @@
 // The headless driver of the run tree loaded into this process, and the
 // test host with its drawing sent to that driver as the game's host sends
 // it. Shared by the banded-frame test and the map benchmarks.
-#include "FakeHost.h"
 #include "graphics/VideoDriver.h"
 #include "startup/EngineConfig.h"
+#include "support/FakeHost.h"
 
 #include <string>
 #include <unistd.h>

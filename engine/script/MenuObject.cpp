@@ -3,7 +3,7 @@
 #include "graphics/Menu.h"
 #include "script/EngineServices.h"
 #include "script/NativeBinding.h"
-#include "script/ObjectNatives.h"
+#include "script/ObjectMakers.h"
 
 #include <memory>
 #include <optional>
