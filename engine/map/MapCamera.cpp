@@ -27,7 +27,7 @@ void MapView::TrackParty() {
     }
 }
 
-ScreenPoint MapView::GetCamera() const {
+Point MapView::GetCamera() const {
     int hw = host_.ScreenWidth() / 2;
     int hh = host_.ScreenHeight() / 2;
     int x = camera_.x;
@@ -52,13 +52,12 @@ ScreenPoint MapView::GetCamera() const {
                 y = static_cast<int>(hh - (host_.ScreenHeight() - height) / 2);
         }
     }
-    return ScreenPoint{x, y};
+    return Point{x, y};
 }
 
-ScreenPoint MapView::MapToScreen(int mx, int my) const {
-    ScreenPoint camera = GetCamera();
-    return ScreenPoint{host_.ScreenWidth() / 2 + mx - camera.x,
-                       host_.ScreenHeight() / 2 + my - camera.y};
+Point MapView::MapToScreen(int mx, int my) const {
+    Point camera = GetCamera();
+    return Point{host_.ScreenWidth() / 2 + mx - camera.x, host_.ScreenHeight() / 2 + my - camera.y};
 }
 
 Rect MapView::VisibleCells() const {
@@ -68,7 +67,7 @@ Rect MapView::VisibleCells() const {
         return Rect{};
     int hw = host_.ScreenWidth() / 2;
     int hh = host_.ScreenHeight() / 2;
-    ScreenPoint camera = GetCamera();
+    Point camera = GetCamera();
     int column = camera.x / tw;
     int row = camera.y / th;
     const int firstColumn = column - hw / tw - 2, lastColumn = column + hw / tw + 1;

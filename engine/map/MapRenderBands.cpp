@@ -71,7 +71,7 @@ BandedFrame::BandedFrame(MapEngineHost& host, const Map& map, const MapView& vie
       th_(map.GetTileset().TileHeight()), cells_(view.VisibleCells()), firstRow_(cells_.y),
       lastRow_(cells_.y + cells_.height - 1), firstColumn_(cells_.x),
       lastColumn_(cells_.x + cells_.width - 1), columns_(cells_.width) {
-    const ScreenPoint camera = view.GetCamera();
+    const Point camera = view.GetCamera();
     originX_ = width_ / 2 - camera.x;
     originY_ = height_ / 2 - camera.y;
     clip_ = Rect{0, 0, width_, height_};

@@ -26,11 +26,6 @@ struct DrawEntry {
     int height = 0;
 };
 
-struct ScreenPoint {
-    int x = 0;
-    int y = 0;
-};
-
 class MapView {
 public:
     MapView(MapEngineHost& host, const Map& map, const MapSprites& sprites);
@@ -60,8 +55,8 @@ public:
     // Drawing arithmetic: the camera kept inside the party's layer, map
     // points on screen, the cells a frame visits (x, y a column and a row;
     // empty without a tile size).
-    ScreenPoint GetCamera() const;
-    ScreenPoint MapToScreen(int mx, int my) const;
+    Point GetCamera() const;
+    Point MapToScreen(int mx, int my) const;
     Rect VisibleCells() const;
     // The sprites standing on `layer` (hidden persons left out), on screen
     // or not, sorted by screen y (equal y keeps list order: party, persons,

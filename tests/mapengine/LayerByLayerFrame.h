@@ -15,7 +15,7 @@ inline void DrawLayerByLayer(map::MapEngineHost& host, const map::Map& map,
     const int th = map.GetTileset().TileHeight();
     const int hw = host.ScreenWidth() / 2;
     const int hh = host.ScreenHeight() / 2;
-    const map::ScreenPoint camera = view.GetCamera();
+    const Point camera = view.GetCamera();
     const Rect cells = view.VisibleCells();
     for (int layer = 0; layer < map.LayerCount(); ++layer) {
         for (int c = cells.x; tw > 0 && th > 0 && c < cells.Right(); ++c)

@@ -79,7 +79,7 @@ TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprite
     ASSERT_EQ(host.blits.size(), 2u);
     std::vector<DrawEntry> sprites = engine.View().SpritesOnLayer(1);
     ASSERT_EQ(sprites.size(), 1u);
-    ScreenPoint at = engine.View().MapToScreen(10, 12);
+    Point at = engine.View().MapToScreen(10, 12);
     EXPECT_EQ(sprites[0].x, at.x);
     EXPECT_EQ(sprites[0].hx, 2);
     EXPECT_EQ(sprites[0].hy, 4);
