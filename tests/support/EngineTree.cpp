@@ -97,6 +97,14 @@ void EngineTree::WriteGame(const std::string& directory,
         WriteFile("games/" + directory + "/" + path, bytes);
 }
 
+void EngineTree::CopyTestGame(const std::string& game, const std::string& directory) {
+    const fs::path from = fs::path(TALVEX_TEST_GAMES_DIR) / game;
+    ASSERT_TRUE(fs::is_directory(from)) << "no test game " << from;
+    fs::path to = fs::path(root_) / "games" / (directory.empty() ? game : directory);
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void EngineTree::WriteEngineIni(const std::string& driver, const std::string& extraVideo) {
     WriteFile("engine.ini", "[Video]\nDriver=" + driver + "\n" + extraVideo);
 }
