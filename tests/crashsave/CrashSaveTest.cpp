@@ -136,8 +136,6 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
         "  return t;\n"
         "}\n"
         "function game() {\n"
-        "  if (typeof OpenFile !== 'function') { ExitMessage('SKIP: OpenFile not built'); "
-        "return; }\n"
         "  for (;;) {\n"
         "    var f = OpenFile('slot.sav');\n"
         "    var g = f.read('generation', 0) + 1;\n"
@@ -168,8 +166,6 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         }
         KillSoon(child, random);
-        if (ReadText(root / "stderr.txt").find("SKIP:") != std::string::npos)
-            GTEST_SKIP() << ReadText(root / "stderr.txt");
         last = CheckSave(save, last, round);
     }
     EXPECT_GT(last, 0) << "the script's saves never reached the disk";
