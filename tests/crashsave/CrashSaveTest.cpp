@@ -126,7 +126,7 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
     EngineTree tree("engine", TreeLayout().NoKeys().EngineIni("[Video]\nDriver=headless.so\n"));
     fs::path root = tree.Root();
     // tests/games/crash-saver saves generation after generation until killed.
-    tree.CopyTestGame("crash-saver", "game");
+    tree.CopyTestGame("crash-saver", "games/game");
     fs::path save = root / "games" / "game" / "save" / "slot.sav";
     std::mt19937 random(1220);
     long last = -1;

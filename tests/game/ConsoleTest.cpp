@@ -32,7 +32,7 @@ TEST(Console, WritesItsArgumentsWithTheCallersFileAndLine) {
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
-        tree.CopyTestGame("console", "demo");
+        tree.CopyTestGame("console", "games/demo");
         tree.WriteFile("games/demo/game.inf", "script=" + c.script + "\n");
         EngineRun run = tree.Run("-game demo");
         EXPECT_EQ(run.status, 0) << c.what;

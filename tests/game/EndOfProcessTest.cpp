@@ -149,7 +149,7 @@ TEST(EndOfProcess, ManySavesAtTheEndListTheirFolderOnce) {
     for (const Case& c : {Case{"the game returns", "returns.js", ""},
                           Case{"the window is closed", "waits.js", "300 close\n"}}) {
         EngineTree tree(TestName());
-        tree.CopyTestGame("many-saves", "saver");
+        tree.CopyTestGame("many-saves", "games/saver");
         tree.WriteFile("games/saver/game.inf", std::string("script=") + c.script + "\n");
         tree.WriteFile("keys.txt", c.keys);
         FolderListings listings(tree.Path("games/saver/save"));

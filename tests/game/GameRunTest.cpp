@@ -65,7 +65,7 @@ TEST(GameRun, ExitMessagePaths) {
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
         tree.WriteFile("outside.js", "function game() { ExitMessage('escaped'); }\n");
-        tree.CopyTestGame("exit-messages", "demo");
+        tree.CopyTestGame("exit-messages", "games/demo");
         tree.WriteFile("games/demo/game.inf", c.inf);
         EngineRun run = tree.Run("-game demo");
         EXPECT_EQ(run.status, 0) << c.what;
@@ -79,7 +79,7 @@ TEST(GameRun, ExitMessagePaths) {
 
 TEST(GameRun, GameThatReturnsShowsNothing) {
     EngineTree tree(TestName());
-    tree.CopyTestGame("exit-messages", "demo");
+    tree.CopyTestGame("exit-messages", "games/demo");
     tree.WriteFile("games/demo/game.inf", Runs("returns.js"));
     EngineRun run = tree.Run("-game demo");
     EXPECT_EQ(run.status, 0);
@@ -106,7 +106,7 @@ TEST(GameRun, ExitMessageResolution) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
         tree.WriteFile("engine.ini",
                        "[Video]\nDriver=headless.so\nDefaultWidth=256\nDefaultHeight=192\n");
-        tree.CopyTestGame("exit-messages", "demo");
+        tree.CopyTestGame("exit-messages", "games/demo");
         tree.WriteFile("games/demo/game.inf", c.inf);
         tree.WriteFile("keys.txt", "5 press ENTER\n"); // few frames to capture
         EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
@@ -137,14 +137,14 @@ TEST(GameRun, EveryExitMessageGoesToStandardErrorAsItIsGiven) {
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
-        tree.CopyTestGame("exit-messages", "demo");
+        tree.CopyTestGame("exit-messages", "games/demo");
         tree.WriteFile("games/demo/game.inf", Runs(c.script));
         EngineRun run = tree.Run("-game demo");
         EXPECT_EQ(run.errors.find(c.errors), 0u) << c.what << "\n" << run.errors;
     }
     // The last one still goes there, once, after the first.
     EngineTree tree(TestName() + "-map");
-    tree.CopyTestGame("exit-messages", "demo");
+    tree.CopyTestGame("exit-messages", "games/demo");
     tree.WriteFile("games/demo/game.inf", Runs(cases[1].script));
     EngineRun run = tree.Run("-game demo");
     const size_t first = run.errors.find("Could not load map 'frist.tmj'");
@@ -207,7 +207,7 @@ TEST(GameRun, GameOptionRule) {
     EngineTree tree(TestName());
     tree.CopyTestGame("alpha");
     tree.CopyTestGame("beta");
-    tree.CopyTestGame("version", "--version");
+    tree.CopyTestGame("version", "games/--version");
     tree.WriteGame("empty", {{"readme.txt", "no game.inf here\n"}});
     struct Case {
         const char* arguments;
@@ -237,7 +237,7 @@ TEST(GameRun, GameOptionRule) {
 
 TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
     EngineTree tree(TestName());
-    tree.CopyTestGame("save-slots", "saver");
+    tree.CopyTestGame("save-slots", "games/saver");
     EngineRun first = tree.Run("-game saver");
     EXPECT_EQ(first.status, 0) << first.errors;
     EXPECT_NE(tree.ReadFile("games/saver/save/slot.sav").find("gold=10"), std::string::npos)
@@ -264,7 +264,7 @@ TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
         {"screen_width=abc\nscreen_height=abc\n", "screen_width=abc, screen_height=abc"},
     };
     for (const Case& c : cases) {
-        tree.CopyTestGame("quiet", "sized");
+        tree.CopyTestGame("quiet", "games/sized");
         tree.WriteFile("games/sized/game.inf", Inf + c.lines);
         EngineRun run = tree.Run("-game sized");
         EXPECT_EQ(run.status, 1) << c.lines;
@@ -277,7 +277,7 @@ TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
 
 TEST(GameRun, LongSaveValuesComeBackWholeInTheNextRun) {
     EngineTree tree(TestName());
-    tree.CopyTestGame("long-save", "saver");
+    tree.CopyTestGame("long-save", "games/saver");
     EngineRun first = tree.Run("-game saver");
     EXPECT_EQ(first.status, 0) << first.errors;
     EXPECT_NE(first.errors.find("the key 'KKKKKKKKKKKKKKKKKKKK...' takes 600 characters"),

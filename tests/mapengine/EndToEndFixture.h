@@ -67,7 +67,7 @@ protected:
     // test writes its maps and spritesets.
     void UseGame(const std::string& game) {
         MakeFolders();
-        tree_.CopyTestGame(game, "play");
+        tree_.CopyTestGame(game, Game(""));
     }
     void MakeFolders() {
         tree_.WriteEngineIni("headless.so");

@@ -41,7 +41,7 @@ EngineTree ScreenTree(const std::string& name, int width = 64, int height = 48) 
     EngineTree tree(name, TreeLayout().DriversOnly().NoKeys().EngineIni(
                               "[Video]\nDriver=headless.so\nDefaultWidth=" + std::to_string(width) +
                               "\nDefaultHeight=" + std::to_string(height) + "\n"));
-    tree.CopyTestGame("screen-natives", "test");
+    tree.CopyTestGame("screen-natives", "games/test");
     for (const char* kind : {"images", "fonts", "windowstyles"})
         fs::create_directories(tree.Path("games/test/") + kind);
     fs::create_directories(tree.Path("capture"));

@@ -47,13 +47,11 @@ std::string LibraryPathOf(const void* symbol) {
 }
 
 // tests/games/launcher-message, a game that ends with a message, as
-// `directory`/games/demo, and a key press (TALVEX_INPUT=<root>/keys.txt)
-// that dismisses it: run with -game demo, the launcher runs it and presents
-// the message. `directory` may be outside the tree.
+// `directory`games/demo (`directory` relative to the tree, "" for its
+// root), and a key press (TALVEX_INPUT=<root>/keys.txt) that dismisses it:
+// run with -game demo, the launcher runs it and presents the message.
 void WriteMessageGame(EngineTree& tree, const std::string& directory) {
-    Shell("mkdir -p '" + directory +
-          "/games' && cp -r '" TALVEX_TEST_GAMES_DIR "/launcher-message' '" + directory +
-          "/games/demo'");
+    tree.CopyTestGame("launcher-message", directory + "games/demo");
     tree.WriteFile("keys.txt", "50 press ENTER\n");
 }
 
@@ -114,7 +112,7 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     EngineTree tree("config-writes", TreeLayout::Bare());
     tree.WriteFile("config.exe",
                    ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
-    WriteMessageGame(tree, tree.Root());
+    WriteMessageGame(tree, "");
     EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() +
                                                "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.status, 0);
@@ -146,7 +144,7 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     std::string other = tree.Path("elsewhere");
     Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") + "' '" + other +
           "/system/video'");
-    WriteMessageGame(tree, other);
+    WriteMessageGame(tree, "elsewhere/");
     EngineLaunch launch =
         tree.Launch("-game demo", "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" +
                                       tree.Path("keys.txt") + "'");

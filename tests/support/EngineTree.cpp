@@ -97,10 +97,10 @@ void EngineTree::WriteGame(const std::string& directory,
         WriteFile("games/" + directory + "/" + path, bytes);
 }
 
-void EngineTree::CopyTestGame(const std::string& game, const std::string& directory) {
+void EngineTree::CopyTestGame(const std::string& game, const std::string& path) {
     const fs::path from = fs::path(TALVEX_TEST_GAMES_DIR) / game;
     ASSERT_TRUE(fs::is_directory(from)) << "no test game " << from;
-    fs::path to = fs::path(root_) / "games" / (directory.empty() ? game : directory);
+    const fs::path to = fs::path(root_) / (path.empty() ? "games/" + game : path);
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }

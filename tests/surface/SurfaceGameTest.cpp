@@ -158,7 +158,7 @@ TEST(SurfaceGame, MessagesOfFailedCalls) {
     };
     for (const Case& c : cases) {
         EngineTree tree(std::string("Messages") + std::to_string(&c - cases), SurfaceLayout());
-        tree.CopyTestGame("surface-messages", "surfaces");
+        tree.CopyTestGame("surface-messages", "games/surfaces");
         tree.WriteFile("games/surfaces/game.inf", std::string("script=") + c.script + "\n");
         EXPECT_EQ(RunGame(tree, "surfaces", false), 0) << c.script;
         std::string errors = tree.ReadFile("stderr.txt");

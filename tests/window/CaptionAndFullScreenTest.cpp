@@ -104,7 +104,7 @@ TEST(Window, CaptionNamesTheRunningGameAndTheEngineAfterIt) {
         GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
     Desktop desktop("caption");
     ASSERT_EQ(desktop.Start(), "");
-    desktop.Tree().CopyTestGame("short-game", "short");
+    desktop.Tree().CopyTestGame("short-game", "games/short");
     // The intro's key, then the menu's Enter on the one game.
     desktop.Tree().WriteFile("keys.txt", "1000 press ENTER\n4000 press ENTER\n");
     desktop.Environment().Set("TALVEX_INPUT", desktop.Tree().Path("keys.txt"));

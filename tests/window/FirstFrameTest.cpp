@@ -155,7 +155,7 @@ public:
                       (c.mode == Mode::FullScreen ? "1" : "0") + "\n[Audio]\nOutputDriver=0\n"));
         root_ = tree_->Root();
         // tests/games/draw-once, at the case's size.
-        tree_->CopyTestGame("draw-once", "once");
+        tree_->CopyTestGame("draw-once", "games/once");
         tree_->WriteFile("games/once/game.inf",
                          "name=Once\nscript=main.js\nscreen_width=" + std::to_string(c.width) +
                              "\nscreen_height=" + std::to_string(c.height) + "\n");
