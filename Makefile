@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 30
 FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n > 1 ? n / 2 : 1 )))
 
-.PHONY: all deps configure build run test bench bench-build test-sanitize fuzz install deb clean
+.PHONY: all deps configure build run test bench bench-build test-sanitize fuzz install deb clean \
+	web test-web
 
 # The targets run one after another: `make -j run` installs before it builds.
 .NOTPARALLEL:
@@ -79,6 +80,27 @@ fuzz: deps
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_FUZZ=ON -DTALVEX_SANITIZE=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target talvex_fuzz
 	fuzz/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The web build (docs/web.md): Debian's emscripten (its own package set),
+# zlib, libpng and pugixml from Debian's source packages fetched into
+# $(BUILD)/web-debian, the engine below the script host in $(BUILD)/web.
+# Debian's emscripten finds its JavaScript modules through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web:
+	./scripts/install-deps --for web
+	./scripts/web-sources $(BUILD)/web-debian
+	$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
+		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src >$(BUILD)/web-configure.log || \
+		{ cat $(BUILD)/web-configure.log; exit 1; }
+	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
+
+# The same scenes rendered by the native build and by the web build under
+# node must be the same bytes.
+test-web: deps build web
+	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
+	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
+	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
+	@echo "test-web: 1 passed, 0 failed"
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR
 # when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.

@@ -57,7 +57,11 @@ constexpr size_t PreparedWords = 64;
 // The fastest kernels this CPU runs.
 const PixelKernels& BestPixelKernels();
 const PixelKernels& PortablePixelKernels();
-// Null when the CPU lacks AVX2.
+// Null when the CPU lacks AVX2 (always in the web build).
 const PixelKernels* Avx2PixelKernels();
+#if defined(__wasm_simd128__)
+// The web build's kernels (WebAssembly SIMD).
+const PixelKernels& Simd128PixelKernels();
+#endif
 
 } // namespace talvex::drivers

@@ -81,6 +81,7 @@ const PixelKernels& PortablePixelKernels() {
     return LoopKernels;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // Built with -mavx2 in PixelKernelsAvx2.cpp.
 const PixelKernels& Avx2LoopKernels();
 
@@ -88,11 +89,21 @@ const PixelKernels* Avx2PixelKernels() {
     static const bool supported = __builtin_cpu_supports("avx2");
     return supported ? &Avx2LoopKernels() : nullptr;
 }
+#else
+// The web build has no AVX2 file and no CPU check.
+const PixelKernels* Avx2PixelKernels() {
+    return nullptr;
+}
+#endif
 
 const PixelKernels& BestPixelKernels() {
+#if defined(__wasm_simd128__)
+    return Simd128PixelKernels();
+#else
     static const PixelKernels& best =
         Avx2PixelKernels() ? *Avx2PixelKernels() : PortablePixelKernels();
     return best;
+#endif
 }
 
 } // namespace talvex::drivers

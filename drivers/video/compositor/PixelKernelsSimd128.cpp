@@ -1,0 +1,140 @@
+// WebAssembly SIMD kernels, four pixels at a time, for the web build (built
+// with -msimd128 there; natively this file is empty). They give the bytes of
+// the portable kernels: a transparent source pixel leaves the screen pixel as
+// it is, every other blended pixel gets alpha 255.
+#include "drivers/video/compositor/PixelKernels.h"
+
+#if defined(__wasm_simd128__)
+
+#include <cstring>
+#include <wasm_simd128.h>
+
+namespace talvex::drivers {
+
+namespace {
+
+inline v128_t Load4(const RGBA* p) {
+    return wasm_v128_load(p);
+}
+inline void Store4(RGBA* p, v128_t v) {
+    wasm_v128_store(p, v);
+}
+
+inline v128_t AlphaBits() {
+    return wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+}
+
+// t / 255 for 0 <= t <= 65152 (every t the blend makes): (t + 1 + (t >> 8)) >> 8.
+inline v128_t Divide255(v128_t t) {
+    return wasm_u16x8_shr(
+        wasm_i16x8_add(wasm_i16x8_add(t, wasm_i16x8_splat(1)), wasm_u16x8_shr(t, 8)), 8);
+}
+
+// (s·a + d·(255 − a) + 127) / 255 for the channels of two pixels widened to
+// 16 bits, `a` their alpha in every lane of the pixel.
+inline v128_t Mix8(v128_t s, v128_t d, v128_t a) {
+    v128_t t = wasm_i16x8_add(wasm_i16x8_mul(s, a),
+                              wasm_i16x8_mul(d, wasm_i16x8_sub(wasm_i16x8_splat(255), a)));
+    return Divide255(wasm_i16x8_add(t, wasm_i16x8_splat(127)));
+}
+
+// Four pixels blended, alpha 255; transparent source pixels keep the screen's.
+inline v128_t Blend4(v128_t s, v128_t d) {
+    const v128_t zero = wasm_i32x4_splat(0);
+    v128_t alphaLow =
+        wasm_i8x16_shuffle(s, zero, 3, 16, 3, 16, 3, 16, 3, 16, 7, 16, 7, 16, 7, 16, 7, 16);
+    v128_t alphaHigh =
+        wasm_i8x16_shuffle(s, zero, 11, 16, 11, 16, 11, 16, 11, 16, 15, 16, 15, 16, 15, 16, 15, 16);
+    v128_t low = Mix8(wasm_u16x8_extend_low_u8x16(s), wasm_u16x8_extend_low_u8x16(d), alphaLow);
+    v128_t high = Mix8(wasm_u16x8_extend_high_u8x16(s), wasm_u16x8_extend_high_u8x16(d), alphaHigh);
+    v128_t mixed = wasm_v128_or(wasm_u8x16_narrow_i16x8(low, high), AlphaBits());
+    v128_t transparent = wasm_i32x4_eq(wasm_v128_and(s, AlphaBits()), zero);
+    return wasm_v128_bitselect(d, mixed, transparent);
+}
+
+uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
+    return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
+}
+
+void CopyRow(RGBA* target, const RGBA* source, int count) {
+    std::memcpy(target, source, static_cast<size_t>(count) * sizeof(RGBA));
+}
+
+void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store4(target + i, wasm_v128_or(Load4(source + i), AlphaBits()));
+    for (; i < count; ++i)
+        target[i] = RGBA{source[i].red, source[i].green, source[i].blue, 255};
+}
+
+void BlendRow(RGBA* target, const RGBA* source, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store4(target + i, Blend4(Load4(source + i), Load4(target + i)));
+    if (i < count) {
+        // One to three pixels through the four-pixel blend, via a small buffer.
+        const size_t bytes = static_cast<size_t>(count - i) * sizeof(RGBA);
+        RGBA s[4] = {}, d[4] = {};
+        std::memcpy(static_cast<void*>(s), source + i, bytes);
+        std::memcpy(static_cast<void*>(d), target + i, bytes);
+        Store4(d, Blend4(Load4(s), Load4(d)));
+        std::memcpy(static_cast<void*>(target + i), d, bytes);
+    }
+}
+
+void BlendPartialRow(RGBA* target, const RGBA* source, int count) {
+    BlendRow(target, source, count);
+}
+
+void CopyChunk(RGBA* target, const RGBA* source) {
+    std::memcpy(target, source, ChunkPixels * sizeof(RGBA));
+}
+
+// Every pixel is opaque or transparent.
+void SelectChunk(RGBA* target, const RGBA* source) {
+    const v128_t zero = wasm_i32x4_splat(0);
+    for (int i = 0; i < ChunkPixels; i += 4) {
+        v128_t s = Load4(source + i);
+        v128_t transparent = wasm_i32x4_eq(wasm_v128_and(s, AlphaBits()), zero);
+        Store4(target + i, wasm_v128_bitselect(Load4(target + i), s, transparent));
+    }
+}
+
+void BlendChunk(RGBA* target, const RGBA* source) {
+    BlendRow(target, source, ChunkPixels);
+}
+
+constexpr bool UsesPrepared = false;
+void BlendPreparedChunk(RGBA*, const uint16_t*) {}
+constexpr void (*PrepareBlendEntry)(const RGBA*, uint16_t*) = nullptr;
+
+void MaskRow(RGBA* pixels, size_t count, RGBA color) {
+    const v128_t s = wasm_i16x8_make(color.red, color.green, color.blue, 0, color.red, color.green,
+                                     color.blue, 0);
+    const v128_t a = wasm_i16x8_splat(color.alpha);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        v128_t d = Load4(pixels + i);
+        v128_t low = Mix8(s, wasm_u16x8_extend_low_u8x16(d), a);
+        v128_t high = Mix8(s, wasm_u16x8_extend_high_u8x16(d), a);
+        Store4(pixels + i, wasm_v128_or(wasm_u8x16_narrow_i16x8(low, high), AlphaBits()));
+    }
+    for (; i < count; ++i) {
+        RGBA& p = pixels[i];
+        p = RGBA{Mix(p.red, color.red, color.alpha), Mix(p.green, color.green, color.alpha),
+                 Mix(p.blue, color.blue, color.alpha), 255};
+    }
+}
+
+#include "drivers/video/compositor/PixelLoops.inc"
+
+} // namespace
+
+const PixelKernels& Simd128PixelKernels() {
+    return LoopKernels;
+}
+
+} // namespace talvex::drivers
+
+#endif
