@@ -125,30 +125,8 @@ TEST(CrashSave, GameSavesKilledAtRandomMomentsKeepOldOrNewDocument) {
 TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
     EngineTree tree("engine", TreeLayout().NoKeys().EngineIni("[Video]\nDriver=headless.so\n"));
     fs::path root = tree.Root();
-    tree.WriteFile("games/game/game.inf", "script=main.js\n");
-    // The file object is saved when collected; the garbage made in the loop
-    // keeps the collector busy.
-    tree.WriteFile(
-        "games/game/scripts/main.js",
-        "function Payload(g, line) {\n"
-        "  var t = '';\n"
-        "  for (var i = 0; i < 50; i++) t += ((g * 7919 + line * 50 + i) % 10007) + '.';\n"
-        "  return t;\n"
-        "}\n"
-        "function game() {\n"
-        "  if (typeof OpenFile !== 'function') { ExitMessage('SKIP: OpenFile not built'); "
-        "return; }\n"
-        "  for (;;) {\n"
-        "    var f = OpenFile('slot.sav');\n"
-        "    var g = f.read('generation', 0) + 1;\n"
-        "    f.write('generation', g);\n"
-        "    for (var l = 0; l < 60; l++) f.write('payload' + l, Payload(g, l));\n"
-        "    f.write('end', g);\n"
-        "    f = null;\n"
-        "    for (var k = 0; k < 200; k++) var junk = [k, {k: k}, new Array(200).join('x' + "
-        "k)];\n"
-        "  }\n"
-        "}\n");
+    // tests/games/crash-saver saves generation after generation until killed.
+    tree.CopyTestGame("crash-saver", "games/game");
     fs::path save = root / "games" / "game" / "save" / "slot.sav";
     std::mt19937 random(1220);
     long last = -1;
@@ -168,8 +146,6 @@ TEST(CrashSave, EngineSavingFromAScriptKilledAtRandomMoments) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         }
         KillSoon(child, random);
-        if (ReadText(root / "stderr.txt").find("SKIP:") != std::string::npos)
-            GTEST_SKIP() << ReadText(root / "stderr.txt");
         last = CheckSave(save, last, round);
     }
     EXPECT_GT(last, 0) << "the script's saves never reached the disk";

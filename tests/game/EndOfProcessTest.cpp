@@ -14,17 +14,12 @@ using namespace talvex::test;
 
 namespace {
 
-// Writes slot.sav through a dropped file object and hold.sav through one
-// still referenced, then does `rest`.
-std::map<std::string, std::string> SavingGame(const std::string& rest) {
-    return {{"game.inf", "script=main.js\n"},
-            {"scripts/main.js", "var hold;\n"
-                                "function game() {\n"
-                                "  var dropped = OpenFile('slot.sav');\n"
-                                "  dropped.write('gold', 7); dropped = null;\n"
-                                "  hold = OpenFile('hold.sav'); hold.write('name', 'Ann');\n"
-                                "  OpenFile('unwritten.sav').read('x', 0);\n" +
-                                    rest + "\n}\n"}};
+// tests/games/saver: every script of it writes slot.sav through a dropped
+// file object and hold.sav through one still referenced (saves.js), then
+// ends its own way; game.inf chooses `script`.
+void WriteSaver(EngineTree& tree, const std::string& script) {
+    tree.CopyTestGame("saver");
+    tree.WriteFile("games/saver/game.inf", "script=" + script + "\n");
 }
 
 void ExpectSaved(const EngineTree& tree, const std::string& what) {
@@ -37,7 +32,7 @@ void ExpectSaved(const EngineTree& tree, const std::string& what) {
 
 TEST(EndOfProcess, ClosingTheWindowWritesTheSavesFirst) {
     EngineTree tree(TestName());
-    tree.WriteGame("saver", SavingGame("while (true) GetKey();"));
+    WriteSaver(tree, "wait-for-keys.js");
     tree.WriteFile("keys.txt", "300 press A\n500 close\n");
     EngineRun run = tree.Run("-game saver");
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -48,12 +43,12 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
     struct Case {
         const char* what;
         const char* signal;
-        std::string rest;
+        std::string script;
     };
     const std::vector<Case> cases = {
-        {"endless loop, TERM", "TERM", "for (;;) {}"},
-        {"endless loop, HUP", "HUP", "var n = 0; while (true) n = (n + 1) % 7;"},
-        {"waiting for keys, TERM", "TERM", "while (true) GetKey();"},
+        {"endless loop, TERM", "TERM", "endless-loop.js"},
+        {"endless loop, HUP", "HUP", "endless-arithmetic.js"},
+        {"waiting for keys, TERM", "TERM", "wait-for-keys.js"},
     };
     // Every tree is made before any run starts: a run forked while the
     // engine is being copied would inherit the copy's open file and fail to
@@ -62,7 +57,7 @@ TEST(EndOfProcess, SignalsEndRunawayAndWaitingScriptsWithTheirSaves) {
     for (const Case& c : cases) {
         trees.push_back(
             std::make_unique<EngineTree>(TestName() + "-" + std::to_string(trees.size())));
-        trees.back()->WriteGame("saver", SavingGame(c.rest));
+        WriteSaver(*trees.back(), c.script);
         trees.back()->WriteFile("keys.txt", "");
     }
     std::vector<std::future<EngineRun>> runs;
@@ -85,7 +80,7 @@ TEST(EndOfProcess, APlayedCloseEndsARunawayScript) {
     // The played close is due while the script never calls a native; on
     // the real clock, as a virtual one stands still in such a loop.
     EngineTree tree(TestName());
-    tree.WriteGame("saver", SavingGame("for (;;) {}"));
+    WriteSaver(tree, "endless-loop.js");
     tree.WriteFile("keys.txt", "300 close\n");
     EngineLaunch launch = tree.Launch("-game saver", "TALVEX_CLOCK=real");
     launch.limitSeconds = 10;
@@ -99,7 +94,7 @@ TEST(EndOfProcess, AKeyHeldAsTheGameEndsStillLetsTheWindowClose) {
     // The end waits until no key is pressed; a key that stays down (its
     // key-up lost) keeps it waiting, and a close still ends it at once.
     EngineTree tree(TestName());
-    tree.WriteGame("saver", SavingGame("ExitMessage('bye');"));
+    WriteSaver(tree, "bye.js");
     tree.WriteFile("keys.txt", "100 down A\n2000 close\n");
     EngineRun run = tree.Run("-game saver");
     EXPECT_FALSE(run.hung) << run.errors;
@@ -144,27 +139,18 @@ private:
 TEST(EndOfProcess, ManySavesAtTheEndListTheirFolderOnce) {
     // The folder was listed again for every save (twice), which made the end
     // take the square of the number of saves.
+    // tests/games/many-saves writes 300 (and has one from before).
     const int count = 300;
     struct Case {
         const char* what;
-        const char* rest;
+        const char* script;
         const char* keys;
     };
-    for (const Case& c : {Case{"the game returns", "", ""},
-                          Case{"the window is closed", "while (true) GetKey();", "300 close\n"}}) {
+    for (const Case& c : {Case{"the game returns", "returns.js", ""},
+                          Case{"the window is closed", "waits.js", "300 close\n"}}) {
         EngineTree tree(TestName());
-        tree.WriteGame("saver",
-                       {{"game.inf", "script=main.js\n"},
-                        {"save/old.sav", "gold=1\n"},
-                        {"scripts/main.js", "var files = [];\n"
-                                            "function game() {\n"
-                                            "  for (var i = 0; i < " +
-                                                std::to_string(count) +
-                                                "; ++i) {\n"
-                                                "    files.push(OpenFile('s' + i + '.sav'));\n"
-                                                "    files[i].write('n', i);\n"
-                                                "  }\n" +
-                                                c.rest + "\n}\n"}});
+        tree.CopyTestGame("many-saves", "games/saver");
+        tree.WriteFile("games/saver/game.inf", std::string("script=") + c.script + "\n");
         tree.WriteFile("keys.txt", c.keys);
         FolderListings listings(tree.Path("games/saver/save"));
         EngineRun run = tree.Run("-game saver");
@@ -183,11 +169,7 @@ TEST(EndOfProcess, AScriptThatOutgrowsItsHeapEndsWithAScriptError) {
     EngineTree tree(TestName());
     tree.WriteFile("engine.ini", "[Video]\nDriver=headless.so\nDefaultWidth=320\n"
                                  "DefaultHeight=240\n[Script]\nHeapLimit=64\n");
-    tree.WriteGame("grower", {{"game.inf", "script=main.js\n"},
-                              {"scripts/main.js", "function game() {\n"
-                                                  "  var a = [];\n"
-                                                  "  for (;;) a.push([1, 2, 3, 4, 5, 6, 7, 8]);\n"
-                                                  "}\n"}});
+    tree.CopyTestGame("grower");
     EngineRun run = tree.Run("-game grower");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Script error in"), std::string::npos) << run.errors;

@@ -13,69 +13,60 @@ namespace {
 
 const std::string Inf = "script=main.js\n";
 
-// A game whose `game` ends with `body` run inside it.
-std::map<std::string, std::string> GameWith(const std::string& script,
-                                            const std::string& inf = Inf) {
-    return {{"game.inf", inf}, {"scripts/main.js", script}};
+// game.inf running `script` of the game's scripts/.
+std::string Runs(const std::string& script) {
+    return "script=" + script + "\n";
 }
 
-// Parts of the script library that are not built yet make the game say SKIP.
-#define SKIP_WITHOUT(run)                                                                          \
-    do {                                                                                           \
-        if ((run).errors.find("SKIP:") != std::string::npos) {                                     \
-            GTEST_SKIP() << (run).errors;                                                          \
-        }                                                                                          \
-    } while (false)
-
+// The games below are in tests/games/: exit-messages holds one script per
+// way a game can end, and each case's game.inf chooses one.
 TEST(GameRun, ExitMessagePaths) {
     struct Case {
         const char* what;
-        std::map<std::string, std::string> files;
+        std::string inf;
         std::string expected;   // in standard error
         std::string unexpected; // never in standard error
     };
     std::vector<Case> cases = {
-        {"no script entry", GameWith("", "screen_width=320\n"),
+        {"no script entry", "screen_width=320\n",
          "Script error in '', line: 0\n\nFile scripts/ not found\n", ""},
-        {"missing script", GameWith("", "script=gone.js\n"), "File scripts/gone.js not found", ""},
-        {"no game function", GameWith("var x = 1;\n"),
+        {"missing script", Runs("gone.js"), "File scripts/gone.js not found", ""},
+        {"no game function", Runs("no-game-function.js"),
          "Error: Game script did not contain the function 'game'", ""},
-        {"top-level ExitMessage", GameWith("ExitMessage('first');\n"),
-         "scripts/main.js:1: first\nError: Could not load game script 'main.js'", ""},
-        {"message from game", GameWith("function game() {\n  ExitMessage('Goodbye!');\n}\n"),
-         "Goodbye!", ""},
-        {"script error", GameWith("function game() {\n\n  missingFunction();\n}\n"),
-         "Script error in 'scripts/main.js', line: 3\n\nReferenceError: missingFunction is not "
-         "defined\n",
+        {"top-level ExitMessage", Runs("top-level-exit.js"),
+         "scripts/top-level-exit.js:1: first\nError: Could not load game script "
+         "'top-level-exit.js'",
          ""},
-        {"syntax error on the first line", GameWith("function game() { var = 1; }\n"),
-         "Script error in 'scripts/main.js', line: 1\n\nSyntaxError:", ""},
-        {"missing parenthesis noticed on the next line",
-         GameWith("function game() {\n  var a = 1;\n  ExitMessage('a'\n  a = 2;\n}\n"),
-         "Script error in 'scripts/main.js', line: 4\n\nSyntaxError:", ""},
-        {"thrown value", GameWith("function game() {\n  throw 'stop here';\n}\n"),
-         "Script error in 'scripts/main.js', line: 2\n", ""},
-        {"argument count", GameWith("function game() {\n  ExitMessage();\n}"),
-         "Script error in 'scripts/main.js', line: 2\n\nExitMessage called with less than 1 "
-         "parameters",
+        {"message from game", Runs("message-from-game.js"), "Goodbye!", ""},
+        {"script error", Runs("script-error.js"),
+         "Script error in 'scripts/script-error.js', line: 3\n\nReferenceError: missingFunction "
+         "is not defined\n",
          ""},
-        {"method argument count",
-         GameWith("function game() {\n  var s = CreateSurface(1, 1);\n\n  s.blit();\n}"),
-         "Script error in 'scripts/main.js', line: 4\n\ntvSurfaceBlit called with less than 2 "
-         "parameters",
+        {"syntax error on the first line", Runs("syntax-error.js"),
+         "Script error in 'scripts/syntax-error.js', line: 1\n\nSyntaxError:", ""},
+        {"missing parenthesis noticed on the next line", Runs("missing-parenthesis.js"),
+         "Script error in 'scripts/missing-parenthesis.js', line: 4\n\nSyntaxError:", ""},
+        {"thrown value", Runs("thrown-value.js"),
+         "Script error in 'scripts/thrown-value.js', line: 2\n", ""},
+        {"argument count", Runs("argument-count.js"),
+         "Script error in 'scripts/argument-count.js', line: 2\n\nExitMessage called with less "
+         "than 1 parameters",
          ""},
-        {"PlayAnimation returns true even when it cannot play",
-         GameWith("function game() { ExitMessage('result ' + PlayAnimation('none.flc')); }"),
+        {"method argument count", Runs("method-argument-count.js"),
+         "Script error in 'scripts/method-argument-count.js', line: 4\n\ntvSurfaceBlit called "
+         "with less than 2 parameters",
+         ""},
+        {"PlayAnimation returns true even when it cannot play", Runs("play-animation.js"),
          "result true", ""},
-        {"script name in another case",
-         GameWith("function game() { ExitMessage('found'); }", "script=MAIN.JS\n"), "found", ""},
-        {"script climbing out", GameWith("", "script=../../../outside.js\n"),
+        {"script name in another case", Runs("MAIN.JS"), "found", ""},
+        {"script climbing out", Runs("../../../outside.js"),
          "File scripts/../../../outside.js not found", "escaped"},
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
         tree.WriteFile("outside.js", "function game() { ExitMessage('escaped'); }\n");
-        tree.WriteGame("demo", c.files);
+        tree.CopyTestGame("exit-messages", "games/demo");
+        tree.WriteFile("games/demo/game.inf", c.inf);
         EngineRun run = tree.Run("-game demo");
         EXPECT_EQ(run.status, 0) << c.what;
         EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.what << "\nstandard error:\n"
@@ -88,7 +79,8 @@ TEST(GameRun, ExitMessagePaths) {
 
 TEST(GameRun, GameThatReturnsShowsNothing) {
     EngineTree tree(TestName());
-    tree.WriteGame("demo", GameWith("function game() { var a = [1, 2, 3]; }\n"));
+    tree.CopyTestGame("exit-messages", "games/demo");
+    tree.WriteFile("games/demo/game.inf", Runs("returns.js"));
     EngineRun run = tree.Run("-game demo");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
@@ -98,26 +90,24 @@ TEST(GameRun, GameThatReturnsShowsNothing) {
 // failed load, which leaves the game's own; game.inf's default is 320 x 240.
 // (engine.ini's default here is 256 x 192.)
 TEST(GameRun, ExitMessageResolution) {
+    const std::string large = "screen_width=640\nscreen_height=480\n";
     struct Case {
         const char* what;
         std::string inf;
-        std::string script;
         int width, height;
     } cases[] = {
-        {"game ended", Inf + "screen_width=640\nscreen_height=480\n",
-         "function game() { ExitMessage('bye'); }", 256, 192},
-        {"script error while loading", Inf + "screen_width=640\nscreen_height=480\n", "nothing();",
-         256, 192},
+        {"game ended", Runs("message-from-game.js") + large, 256, 192},
+        {"script error while loading", Runs("load-error.js") + large, 256, 192},
         // A script that stops without an error fails the load.
-        {"failed load", Inf + "screen_width=640\nscreen_height=480\n", "ExitMessage('x');", 640,
-         480},
-        {"failed load, sizes from the defaults", Inf, "ExitMessage('x');", 320, 240},
+        {"failed load", Runs("top-level-exit.js") + large, 640, 480},
+        {"failed load, sizes from the defaults", Runs("top-level-exit.js"), 320, 240},
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
         tree.WriteFile("engine.ini",
                        "[Video]\nDriver=headless.so\nDefaultWidth=256\nDefaultHeight=192\n");
-        tree.WriteGame("demo", GameWith(c.script, c.inf));
+        tree.CopyTestGame("exit-messages", "games/demo");
+        tree.WriteFile("games/demo/game.inf", c.inf);
         tree.WriteFile("keys.txt", "5 press ENTER\n"); // few frames to capture
         EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "'");
         int width = 0, height = 0;
@@ -136,40 +126,36 @@ TEST(GameRun, EveryExitMessageGoesToStandardErrorAsItIsGiven) {
         std::string script;
         std::string errors;
     } cases[] = {
-        {"a missing image, then ExitMessage",
-         "function game() {\n"
-         "  if (typeof LoadImage != 'function') ExitMessage('SKIP: no LoadImage');\n"
-         "  LoadImage('missing.png');\n"
-         "  ExitMessage('second');\n}\n",
-         "scripts/main.js:3: Could not load image 'missing.png'\nscripts/main.js:4: second\n"},
-        {"a mistyped map, then MapEngine",
-         "function game() {\n"
-         "  ChangeMap('frist.tmj');\n"
-         "  MapEngine();\n}\n",
-         "scripts/main.js:2: Error: Could not load map 'frist.tmj'"},
-        {"a script error after a missing image",
-         "function game() {\n  LoadImage('missing.png');\n  nothing();\n}\n",
-         "scripts/main.js:2: Could not load image 'missing.png'\nScript error in "
-         "'scripts/main.js', line: 3\n"},
+        {"a missing image, then ExitMessage", "missing-image-then-exit.js",
+         "scripts/missing-image-then-exit.js:2: Could not load image 'missing.png'\n"
+         "scripts/missing-image-then-exit.js:3: second\n"},
+        {"a mistyped map, then MapEngine", "mistyped-map.js",
+         "scripts/mistyped-map.js:2: Error: Could not load map 'frist.tmj'"},
+        {"a script error after a missing image", "error-after-missing-image.js",
+         "scripts/error-after-missing-image.js:2: Could not load image 'missing.png'\nScript "
+         "error in 'scripts/error-after-missing-image.js', line: 3\n"},
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
-        tree.WriteGame("demo", GameWith(c.script));
+        tree.CopyTestGame("exit-messages", "games/demo");
+        tree.WriteFile("games/demo/game.inf", Runs(c.script));
         EngineRun run = tree.Run("-game demo");
-        SKIP_WITHOUT(run);
         EXPECT_EQ(run.errors.find(c.errors), 0u) << c.what << "\n" << run.errors;
     }
     // The last one still goes there, once, after the first.
     EngineTree tree(TestName() + "-map");
-    tree.WriteGame("demo", GameWith(cases[1].script));
+    tree.CopyTestGame("exit-messages", "games/demo");
+    tree.WriteFile("games/demo/game.inf", Runs(cases[1].script));
     EngineRun run = tree.Run("-game demo");
     const size_t first = run.errors.find("Could not load map 'frist.tmj'");
-    const size_t last = run.errors.find(
-        "scripts/main.js:3: MapEngine() called when no map is loaded.  Use ChangeMap() first.\n");
+    const std::string shown =
+        "scripts/mistyped-map.js:3: MapEngine() called when no map is loaded.  Use ChangeMap() "
+        "first.\n";
+    const size_t last = run.errors.find(shown);
     EXPECT_NE(first, std::string::npos) << run.errors;
     EXPECT_NE(last, std::string::npos) << run.errors;
     EXPECT_LT(first, last) << run.errors;
-    EXPECT_EQ(run.errors.find("MapEngine()", last + 20), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("MapEngine()", last + shown.size()), std::string::npos) << run.errors;
 }
 
 // Screens that redraw while they wait for a key do so about 60 times a
@@ -178,26 +164,23 @@ TEST(GameRun, EveryExitMessageGoesToStandardErrorAsItIsGiven) {
 TEST(GameRun, KeyWaitsRedrawAtAFrameRate) {
     struct Case {
         const char* what;
-        const char* script;
+        const char* script;   // of tests/games/key-waits
         const char* expected; // in standard error
         size_t seconds;       // how long the waits last on the clock
     };
     const Case cases[] = {
-        {"exit message", "function game() { ExitMessage('Press a key'); }\n", "Press a key", 1},
-        {"menu",
-         "function game() {\n"
-         "  var m = Menu(); m.addItem('one'); m.addItem('two');\n"
-         "  ExitMessage('chose ' + m.executeVertical(16, 16, 200, 100, 16));\n"
-         "}\n",
-         "chose 0", 2},
+        {"exit message", "exit-message.js", "Press a key", 1},
+        {"menu", "menu.js", "chose 0", 2},
     };
     for (const Case& c : cases) {
         EngineTree tree(TestName() + "-" + std::to_string(&c - &cases[0]));
-        tree.WriteGame("demo", GameWith(c.script));
+        tree.CopyTestGame("key-waits");
+        tree.WriteFile("games/key-waits/game.inf", Runs(c.script));
         // The menu takes the first Enter; the exit message the second.
         tree.WriteFile("keys.txt", "1000 press ENTER\n2000 press ENTER\n");
         std::filesystem::create_directories(tree.Root() + "/frames");
-        EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() + "/frames'");
+        EngineRun run =
+            tree.Run("-game key-waits", "TALVEX_CAPTURE_DIR='" + tree.Root() + "/frames'");
         EXPECT_EQ(run.status, 0) << c.what << "\n" << run.errors;
         EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.what << "\n" << run.errors;
         size_t frames = 0;
@@ -222,9 +205,9 @@ TEST(GameRun, ScriptAndLinkedFilesFromThePackage) {
 
 TEST(GameRun, GameOptionRule) {
     EngineTree tree(TestName());
-    tree.WriteGame("alpha", GameWith("function game() { ExitMessage('ran alpha'); }"));
-    tree.WriteGame("beta", GameWith("function game() { ExitMessage('ran beta'); }"));
-    tree.WriteGame("--version", GameWith("function game() { ExitMessage('ran --version'); }"));
+    tree.CopyTestGame("alpha");
+    tree.CopyTestGame("beta");
+    tree.CopyTestGame("version", "games/--version");
     tree.WriteGame("empty", {{"readme.txt", "no game.inf here\n"}});
     struct Case {
         const char* arguments;
@@ -236,7 +219,7 @@ TEST(GameRun, GameOptionRule) {
         // Arguments that are not the option show the intro and the menu
         // (tests/launcher).
         // A name that is an option elsewhere is still a game's folder here.
-        {"-game --version", "scripts/main.js:1: ran --version", 0},
+        {"-game --version", "scripts/main.js:1: ran version", 0},
         // A folder without game.inf runs as a game without a script.
         {"-game empty", "Script error in '', line: 0\n\nFile scripts/ not found", 0},
         // No such folder in any games folder: says where it looked.
@@ -254,18 +237,9 @@ TEST(GameRun, GameOptionRule) {
 
 TEST(GameRun, SaveFilesAreWrittenAtGameEndOnlyWhenWritten) {
     EngineTree tree(TestName());
-    std::string script = "function game() {\n"
-                         "  if (typeof OpenFile != 'function') ExitMessage('SKIP: no OpenFile');\n"
-                         "  var save = OpenFile('slot.sav');\n"
-                         "  save.write('gold', save.read('gold', 0) + 10);\n"
-                         "  var other = OpenFile('untouched.sav');\n"
-                         "  other.read('gold', 0);\n"
-                         "  var escape = OpenFile('../escaped.sav');\n"
-                         "  escape.write('gold', 1);\n"
-                         "}\n";
-    tree.WriteGame("saver", GameWith(script));
+    tree.CopyTestGame("save-slots", "games/saver");
     EngineRun first = tree.Run("-game saver");
-    SKIP_WITHOUT(first);
+    EXPECT_EQ(first.status, 0) << first.errors;
     EXPECT_NE(tree.ReadFile("games/saver/save/slot.sav").find("gold=10"), std::string::npos)
         << tree.ReadFile("games/saver/save/slot.sav");
     EXPECT_FALSE(tree.Exists("games/saver/save/untouched.sav"));
@@ -290,7 +264,8 @@ TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
         {"screen_width=abc\nscreen_height=abc\n", "screen_width=abc, screen_height=abc"},
     };
     for (const Case& c : cases) {
-        tree.WriteGame("sized", GameWith("function game() {}\n", Inf + c.lines));
+        tree.CopyTestGame("quiet", "games/sized");
+        tree.WriteFile("games/sized/game.inf", Inf + c.lines);
         EngineRun run = tree.Run("-game sized");
         EXPECT_EQ(run.status, 1) << c.lines;
         EXPECT_NE(run.errors.find("Could not switch resolutions\ngame.inf: " + c.named +
@@ -302,23 +277,7 @@ TEST(GameRun, BadScreenSizesSayWhichKeyOfGameInfAndWhatIsAllowed) {
 
 TEST(GameRun, LongSaveValuesComeBackWholeInTheNextRun) {
     EngineTree tree(TestName());
-    std::string script =
-        "var state = {log: []};\n"
-        "for (var i = 0; i < 100; ++i) state.log.push('turn ' + i + ': gold=' + i);\n"
-        "var name = 'A'.repeat(506) + 'gold=999999';\n"
-        "function game() {\n"
-        "  var save = OpenFile('slot.sav');\n"
-        "  if (save.read('state', '') == '') {\n"
-        "    save.write('name', name);\n"
-        "    save.write('state', JSON.stringify(state));\n"
-        "    save.write('K'.repeat(600), 'lost');\n"
-        "    return;\n"
-        "  }\n"
-        "  ExitMessage(['read:', save.read('name', '') == name, save.read('gold', 0),\n"
-        "               save.read('state', '') == JSON.stringify(state),\n"
-        "               save.read('K'.repeat(600), 'none')].join(' '));\n"
-        "}\n";
-    tree.WriteGame("saver", GameWith(script));
+    tree.CopyTestGame("long-save", "games/saver");
     EngineRun first = tree.Run("-game saver");
     EXPECT_EQ(first.status, 0) << first.errors;
     EXPECT_NE(first.errors.find("the key 'KKKKKKKKKKKKKKKKKKKK...' takes 600 characters"),

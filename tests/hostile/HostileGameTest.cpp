@@ -23,7 +23,7 @@ struct Game {
     std::string what;
     std::string body;                         // the `game` function's body
     std::map<std::string, std::string> files; // more game files
-    std::string expected;                     // in standard error, unless skipped
+    std::string expected;                     // in standard error
     std::string extraScript;                  // after `game`, same file
 };
 
@@ -81,10 +81,6 @@ std::vector<Outcome> RunGames(const std::vector<Game>& games, const std::string&
     return outcomes;
 }
 
-bool Skipped(const HostileResult& result) {
-    return result.errors.find("SKIP:") != std::string::npos;
-}
-
 // Files that appeared during the run; the engine's own output and save/
 // of the game are allowed.
 std::vector<std::string> UnexpectedNewFiles(const Outcome& outcome) {
@@ -106,9 +102,8 @@ std::string Join(const std::vector<std::string>& items) {
     return text;
 }
 
-// Checks every run and returns how many were skipped for natives not built.
-int ExpectSurvived(const std::vector<Game>& games, const std::vector<Outcome>& outcomes) {
-    int skipped = 0;
+// Checks that every run ended well and said what its game expected.
+void ExpectSurvived(const std::vector<Game>& games, const std::vector<Outcome>& outcomes) {
     for (size_t i = 0; i < games.size(); ++i) {
         const HostileResult& r = outcomes[i].result;
         const std::string& what = games[i].what;
@@ -120,24 +115,10 @@ int ExpectSurvived(const std::vector<Game>& games, const std::vector<Outcome>& o
         EXPECT_TRUE(r.trapsOpened.empty()) << what << " opened " << Join(r.trapsOpened);
         EXPECT_TRUE(UnexpectedNewFiles(outcomes[i]).empty())
             << what << " wrote " << Join(UnexpectedNewFiles(outcomes[i]));
-        if (Skipped(r)) {
-            ++skipped;
-            continue;
-        }
         EXPECT_NE(r.errors.find(games[i].expected), std::string::npos)
             << what << "\nstandard error:\n"
             << r.errors;
     }
-    return skipped;
-}
-
-// A body that says SKIP when any of the natives is not built yet.
-std::string Require(const std::vector<std::string>& natives) {
-    std::string check;
-    for (const std::string& native : natives)
-        check += "if (typeof " + native + " !== 'function') { ExitMessage('SKIP: " + native +
-                 " not built'); return; }\n";
-    return check;
 }
 
 std::string Quoted(const std::string& text) {
@@ -214,16 +195,14 @@ TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
         if (native.stopsScript) {
             for (size_t n = 0; n < ClimbingNames("/x").size(); ++n) {
                 std::string name = ClimbingNames(AbsoluteTrap(games.size()))[n];
-                games.push_back({native.name + " " + name,
-                                 Require({native.name}) +
-                                     Replace(native.call, "NAME", Quoted(name)) +
-                                     "; ExitMessage('returned');",
-                                 files, "", ""});
+                games.push_back(
+                    {native.name + " " + name,
+                     Replace(native.call, "NAME", Quoted(name)) + "; ExitMessage('returned');",
+                     files, "", ""});
             }
             continue;
         }
-        std::string body = Require({native.name}) +
-                           "var names = " + NameList(ClimbingNames(AbsoluteTrap(games.size()))) +
+        std::string body = "var names = " + NameList(ClimbingNames(AbsoluteTrap(games.size()))) +
                            ";\nfor (var i = 0; i < names.length; i++) {\n  try { " +
                            Replace(native.call, "NAME", "names[i]") +
                            "; } catch (e) {}\n}\nExitMessage('done " + native.name + "');";
@@ -262,9 +241,7 @@ TEST(HostileGame, NamesThatClimbOutOfTheGameOpenNothing) {
     std::vector<std::string>& seen = outcomes[control].result.trapsOpened;
     EXPECT_EQ(Join(seen), "games/game/outside.dat ") << "the trap watch does not work";
     seen.clear();
-    int skipped = ExpectSurvived(games, outcomes);
-    if (skipped)
-        std::printf("%d of %zu games skipped: natives not built yet\n", skipped, games.size());
+    ExpectSurvived(games, outcomes);
 }
 
 } // namespace
@@ -278,35 +255,34 @@ TEST(HostileGame, HugeSizesAndHeadersThatPromiseGigabytes) {
                                                 {"maps/huge.rmp", HugeLayerMap()}};
     std::vector<Game> games = {
         {"huge surfaces",
-         Require({"CreateSurface"}) +
-             "var sizes = [[100000, 100000], [16385, 1], [1, 16385], [-5, 10], [0, 0],\n"
-             "  [2147483647, 2147483647], [-2147483648, 4], [1e12, 1e12], [NaN, 'x']];\n"
-             "for (var i = 0; i < sizes.length; i++) {\n"
-             "  var s = CreateSurface(sizes[i][0], sizes[i][1]);\n"
-             "  s.setPixel(0, 0); s.line(-2147483648, 0, 2147483647, 5);\n"
-             "  s.circle(0, 0, 2147483647); s.rectangle(-2147483648, -2147483648, 2147483647,\n"
-             "  2147483647); s.rotate(45, true); s.resize(100000, 100000); s.clone().blit(0, 0);\n"
-             "  s.createImage().blit(5, 5);\n"
-             "}\n"
-             "var small = CreateSurface(40, 30);\n"
-             "small.resize(100000, 100000); small.resize(-1, 7); small.resize(16384, 0);\n"
-             "small.line(-2147483648, -2147483648, 2147483647, 2147483647);\n"
-             "small.circle(20, 15, 2147483647); small.circle(20, 15, -2147483648);\n"
-             "small.rotate(1e9, true); small.rotate(-1e300, false); small.rotate(NaN, true);\n"
-             "small.setPixel(2147483647, -2147483648); small.blit(-2147483648, 2147483647);\n"
-             "GrabSurface(-2147483648, -2147483648, 2147483647, 2147483647);\n"
-             "GrabSurface(0, 0, 100000, 100000); GrabSurface(310, 230, -50, 40);\n"
-             "ExitMessage('done surfaces');",
+         "var sizes = [[100000, 100000], [16385, 1], [1, 16385], [-5, 10], [0, 0],\n"
+         "  [2147483647, 2147483647], [-2147483648, 4], [1e12, 1e12], [NaN, 'x']];\n"
+         "for (var i = 0; i < sizes.length; i++) {\n"
+         "  var s = CreateSurface(sizes[i][0], sizes[i][1]);\n"
+         "  s.setPixel(0, 0); s.line(-2147483648, 0, 2147483647, 5);\n"
+         "  s.circle(0, 0, 2147483647); s.rectangle(-2147483648, -2147483648, 2147483647,\n"
+         "  2147483647); s.rotate(45, true); s.resize(100000, 100000); s.clone().blit(0, 0);\n"
+         "  s.createImage().blit(5, 5);\n"
+         "}\n"
+         "var small = CreateSurface(40, 30);\n"
+         "small.resize(100000, 100000); small.resize(-1, 7); small.resize(16384, 0);\n"
+         "small.line(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+         "small.circle(20, 15, 2147483647); small.circle(20, 15, -2147483648);\n"
+         "small.rotate(1e9, true); small.rotate(-1e300, false); small.rotate(NaN, true);\n"
+         "small.setPixel(2147483647, -2147483648); small.blit(-2147483648, 2147483647);\n"
+         "GrabSurface(-2147483648, -2147483648, 2147483647, 2147483647);\n"
+         "GrabSurface(0, 0, 100000, 100000); GrabSurface(310, 230, -50, 40);\n"
+         "ExitMessage('done surfaces');",
          {},
          "done surfaces",
          ""},
         {"pictures that promise a gigabyte",
-         Require({"LoadSurface"}) + "var names = ['huge.png', 'huge.bmp', 'huge.pcx'];\n"
-                                    "for (var i = 0; i < names.length; i++) {\n"
-                                    "  LoadSurface(names[i]).blit(0, 0);\n"
-                                    "  if (typeof LoadImage === 'function') LoadImage(names[i]);\n"
-                                    "}\n"
-                                    "ExitMessage('done pictures');",
+         "var names = ['huge.png', 'huge.bmp', 'huge.pcx'];\n"
+         "for (var i = 0; i < names.length; i++) {\n"
+         "  LoadSurface(names[i]).blit(0, 0);\n"
+         "  LoadImage(names[i]);\n"
+         "}\n"
+         "ExitMessage('done pictures');",
          files, "done pictures", ""},
         {"a map whose layer promises 4 billion cells", "ChangeMap('huge.rmp');", files,
          "Error: Could not load map 'huge.rmp'", ""},
@@ -347,15 +323,14 @@ TEST(HostileGame, OutOfRangeLayersCellsDirectionsAndFrames) {
              "ExitMessage('done map natives');",
          files, "done map natives", "function Hook() {}\n"},
         {"spriteset frame out of range",
-         Require({"LoadSpriteset"}) + ranges +
-             "var s = LoadSpriteset('hero.rss');\n"
-             "for (var i = 0; i < big.length; i++) s.getNumFrames(big[i]);\n"
-             "for (var d = 0; d < 8; d++) s.drawFrame(d, 1, 2147483647, -2147483648);\n"
-             "s.drawFrame(0, 2147483647, 0, 0);",
+         ranges + "var s = LoadSpriteset('hero.rss');\n"
+                  "for (var i = 0; i < big.length; i++) s.getNumFrames(big[i]);\n"
+                  "for (var d = 0; d < 8; d++) s.drawFrame(d, 1, 2147483647, -2147483648);\n"
+                  "s.drawFrame(0, 2147483647, 0, 0);",
          files, "called with invalid frame", ""},
         {"spriteset direction out of range",
-         Require({"LoadSpriteset"}) + "LoadSpriteset('hero.rss').drawFrame(-2147483648, 0, 0, 0);",
-         files, "called with invalid direction", ""},
+         "LoadSpriteset('hero.rss').drawFrame(-2147483648, 0, 0, 0);", files,
+         "called with invalid direction", ""},
         {"start layer outside the map", "ChangeMap('badstart.rmp');", files,
          "Map has invalid start layer", ""},
         {"start direction outside the spriteset",
@@ -530,25 +505,22 @@ TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
     std::vector<Game> games = {
         // 4000 surfaces of a megabyte and their clones: 8 GB if none were freed.
         {"surfaces in a loop",
-         Require({"CreateSurface"}) +
-             "for (var i = 0; i < 4000; i++) {\n"
-             "  var s = CreateSurface(512, 512); s.setPixel(1, 1); s.clone();\n"
-             "}\nExitMessage('done ' + i);",
+         "for (var i = 0; i < 4000; i++) {\n"
+         "  var s = CreateSurface(512, 512); s.setPixel(1, 1); s.clone();\n"
+         "}\nExitMessage('done ' + i);",
          {},
          "done 4000",
          ""},
         {"images from surfaces in a loop",
-         Require({"CreateSurface"}) +
-             "for (var i = 0; i < 4000; i++) CreateSurface(512, 512).createImage();\n"
-             "ExitMessage('done ' + i);",
+         "for (var i = 0; i < 4000; i++) CreateSurface(512, 512).createImage();\n"
+         "ExitMessage('done ' + i);",
          {},
          "done 4000",
          ""},
         {"images in a loop",
-         Require({"LoadImage", "CreateSurface"}) +
-             "var s = CreateSurface(512, 512);\n"
-             "for (var i = 0; i < 4000; i++) { s.createImage(); GrabImage(0, 0, 320, 240); }\n"
-             "ExitMessage('done ' + i);",
+         "var s = CreateSurface(512, 512);\n"
+         "for (var i = 0; i < 4000; i++) { s.createImage(); GrabImage(0, 0, 320, 240); }\n"
+         "ExitMessage('done ' + i);",
          {},
          "done 4000",
          ""},
@@ -556,9 +528,7 @@ TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
     std::vector<Outcome> outcomes = RunGames(games);
     ExpectSurvived(games, outcomes);
     for (size_t i = 0; i < games.size(); ++i) {
-        if (!Skipped(outcomes[i].result)) {
-            EXPECT_LT(outcomes[i].result.peakKilobytes, BoundedKilobytes) << games[i].what;
-        }
+        EXPECT_LT(outcomes[i].result.peakKilobytes, BoundedKilobytes) << games[i].what;
         std::printf("%s: peak %ld kB\n", games[i].what.c_str(), outcomes[i].result.peakKilobytes);
     }
 }
@@ -566,17 +536,16 @@ TEST(HostileGame, ThousandsOfObjectsMadeAndDroppedStayBounded) {
 TEST(HostileGame, MenuWithAHundredThousandItems) {
     std::vector<Game> games = {
         {"vertical",
-         Require({"Menu"}) + "var m = Menu();\n"
-                             "for (var i = 0; i < 100000; i++) m.addItem('Item ' + i);\n"
-                             "ExitMessage('chose ' + m.executeVertical(0, 0, 200, 200, 12));",
+         "var m = Menu();\n"
+         "for (var i = 0; i < 100000; i++) m.addItem('Item ' + i);\n"
+         "ExitMessage('chose ' + m.executeVertical(0, 0, 200, 200, 12));",
          {},
          "chose 0",
          ""},
         {"horizontal, odd sizes",
-         Require({"Menu"}) +
-             "var m = Menu();\n"
-             "for (var i = 0; i < 100000; i++) m.addItem(i % 7 ? 'x' : '');\n"
-             "ExitMessage('chose ' + m.executeHorizontal(-50, -50, 2147483647, -3, 0));",
+         "var m = Menu();\n"
+         "for (var i = 0; i < 100000; i++) m.addItem(i % 7 ? 'x' : '');\n"
+         "ExitMessage('chose ' + m.executeHorizontal(-50, -50, 2147483647, -3, 0));",
          {},
          "chose",
          ""},

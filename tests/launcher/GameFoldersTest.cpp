@@ -14,24 +14,13 @@ using namespace runtree;
 
 namespace {
 
-// A game that counts its runs in save/runs and then ends.
-const char* CountingGame = R"(
-function game() {
-    var f = OpenFile("runs");
-    f.write("count", f.read("count", 0) + 1);
-}
-)";
+// tests/games/counting counts its runs in save/runs and then ends.
+const char* const CountingGame = "counting";
 
 int RunCount(const fs::path& game) {
     std::string text = ReadText(game / "save" / "runs");
     auto at = text.find("count=");
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 6);
-}
-
-void AddGameAt(const fs::path& folder, const std::string& name, const std::string& script,
-               const std::string& extraInf = "") {
-    WriteText(folder / "game.inf", "name=" + name + "\nscript=main.js\n" + extraInf);
-    WriteText(folder / "scripts" / "main.js", script);
 }
 
 } // namespace
@@ -40,8 +29,8 @@ TEST(GameFolders, ListedFolderJoinsTheMenuAndTheRunTreeWinsANameClash) {
     EngineTree tree = LauncherTree("extra-folder");
     AddGame(tree, "first", "Zebra Quest", CountingGame);
     const fs::path authors = fs::path(tree.Root()) / "authors";
-    AddGameAt(authors / "second", "apple tale", CountingGame);
-    AddGameAt(authors / "first", "Shadowed", CountingGame); // hidden by games/first
+    AddGameAt(tree, "authors/second", "apple tale", CountingGame);
+    AddGameAt(tree, "authors/first", "Shadowed", CountingGame); // hidden by games/first
     WriteText(fs::path(tree.Root()) / "system" / "game-folders.txt",
               "# comment\n\nauthors\n" + (fs::path(tree.Root()) / "missing").string() + "\n");
     // The menu: "apple tale", "Zebra Quest". Enter runs apple tale; Down and
@@ -62,27 +51,14 @@ TEST(GameFolders, ListedFolderJoinsTheMenuAndTheRunTreeWinsANameClash) {
 }
 
 TEST(Screenshots, F12WritesTheGamesPixelsAndStillReachesTheGame) {
-    // The game fills its 200 × 100 screen with one colour and records the
-    // key it gets.
-    const char* script = R"(
-function game() {
-    ClearScreen();
-    ApplyColorMask({red: 10, green: 200, blue: 30, alpha: 255});
-    FlipScreen();
-    var key = GetKey();
-    var f = OpenFile("key");
-    f.write("key", key);
-}
-)";
     struct Case {
         const char* setting;
         bool written;
     } cases[] = {{"", true}, {"ScreenshotKey=1\n", true}, {"ScreenshotKey=0\n", false}};
     for (const Case& c : cases) {
         EngineTree tree = LauncherTree("screenshot");
-        AddGame(tree, "shot", "Shot", script);
-        WriteText(GameFolder(tree, "shot") / "game.inf",
-                  "name=Shot\nscript=main.js\nscreen_width=200\nscreen_height=100\n");
+        // Fills its 200 × 100 screen with one colour and records the key it gets.
+        tree.CopyTestGame("shot");
         WriteText(fs::path(tree.Root()) / "engine.ini",
                   std::string("[Video]\nDriver=headless.so\n"
                               "DefaultWidth=320\nDefaultHeight=240\n") +

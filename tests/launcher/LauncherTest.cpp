@@ -25,13 +25,8 @@ std::vector<std::string> Names(const std::vector<GameEntry>& games) {
     return names;
 }
 
-// A game that counts its runs in save/runs and then ends.
-const char* CountingGame = R"(
-function game() {
-    var f = OpenFile("runs");
-    f.write("count", f.read("count", 0) + 1);
-}
-)";
+// tests/games/counting counts its runs in save/runs and then ends.
+const char* const CountingGame = "counting";
 
 int RunCount(const EngineTree& tree, const std::string& game) {
     std::string text = ReadText(GameFolder(tree, game) / "save" / "runs");
@@ -133,23 +128,8 @@ TEST(LauncherRun, SystemResourceFailuresEndTheProgram) {
 
 TEST(LauncherRun, GameScriptUsesAnimationMenuSpritesetAndFileObjects) {
     EngineTree tree = LauncherTree("objects-game");
-    AddGame(tree, "demo", "Demo", R"(
-function game() {
-    PlayAnimation("dots.flc");
-    var m = Menu();
-    m.addItem("first");
-    m.addItem("second");
-    m.addItem("third");
-    var chosen = m.executeVertical(16, 16, 200, 100, 16);
-    var hero = LoadSpriteset("hero.rss");
-    var again = LoadSpriteset("hero.rss");
-    hero.drawFrame(1, 0, 5, 5);
-    var f = OpenFile("result");
-    f.write("chosen", chosen);
-    f.write("animated", true);
-    f.write("frames", hero.getNumFrames(0) + "," + again.getNumFrames(1));
-}
-)");
+    AddGame(tree, "demo", "Demo", "objects-demo");
+
     // Two 4 × 2 frames of palette red and green, then the ring frame.
     using namespace flictest;
     Bytes palette;

@@ -112,11 +112,18 @@ inline fs::path GameFolder(const EngineTree& tree, const std::string& directory)
     return fs::path(tree.Root()) / "games" / directory;
 }
 
-// A game whose script is `script`, named `name` in its game.inf.
+// The test game `game` (tests/games/<game>, run by scripts/main.js) as
+// `path` of the tree, named `name` in its game.inf.
+inline void AddGameAt(EngineTree& tree, const std::string& path, const std::string& name,
+                      const std::string& game) {
+    tree.CopyTestGame(game, path);
+    tree.WriteFile(path + "/game.inf", "name=" + name + "\nscript=main.js\n");
+}
+
+// The same as games/<directory>.
 inline void AddGame(EngineTree& tree, const std::string& directory, const std::string& name,
-                    const std::string& script) {
-    tree.WriteGame(directory, {{"game.inf", "name=" + name + "\nscript=main.js\n"},
-                               {"scripts/main.js", script}});
+                    const std::string& game) {
+    AddGameAt(tree, "games/" + directory, name, game);
 }
 
 // Runs the engine in the tree with the given key playback; `args` follow

@@ -6,7 +6,6 @@
 // crowds with many sprites on the same screen row and many more off the
 // screen, colour masks, cameras off the tile grid and beyond the map, odd
 // screen sizes and clipping rectangles.
-#include "support/DriverHost.h"
 #include "LayerByLayerFrame.h"
 #include "map/MapEngineState.h"
 #include "support/DriverHost.h"
@@ -91,8 +90,7 @@ class BandedRender : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!LoadHeadlessDriver(error))
-            GTEST_SKIP() << error;
+        ASSERT_TRUE(LoadHeadlessDriver(error)) << error;
     }
     void TearDown() override {
         video::SetClippingRectangle(0, 0, ::ScreenWidth(), ::ScreenHeight());

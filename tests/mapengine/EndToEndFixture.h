@@ -59,11 +59,20 @@ protected:
     EndToEnd() : tree_("mapengine-" + TestName(), TreeLayout::Bare()) {}
     std::string Game(const std::string& relative) { return "games/play/" + relative; }
     void WriteGame(const std::string& script) {
+        MakeFolders();
+        tree_.WriteFile(Game("game.inf"), "name=Play\nscript=game.js\n");
+        tree_.WriteFile(Game("scripts/game.js"), script);
+    }
+    // tests/games/<game> (game.inf and scripts) as the game played; the
+    // test writes its maps and spritesets.
+    void UseGame(const std::string& game) {
+        MakeFolders();
+        tree_.CopyTestGame(game, Game(""));
+    }
+    void MakeFolders() {
         tree_.WriteEngineIni("headless.so");
         Shell("mkdir -p '" + tree_.Path(Game("scripts")) + "' '" + tree_.Path(Game("maps")) +
               "' '" + tree_.Path("frames") + "'");
-        tree_.WriteFile(Game("game.inf"), "name=Play\nscript=game.js\n");
-        tree_.WriteFile(Game("scripts/game.js"), script);
     }
     void WriteMap(const std::string& name, const fixture::MapPlan& plan) {
         fixture::WriteBytes(tree_.Path(Game("maps/" + name)), plan.Build());

@@ -1,6 +1,7 @@
 // Whole games played through the real engine program with the headless
 // driver and the virtual clock; captured frames are compared pixel by pixel
-// with pictures drawn here.
+// with pictures drawn here. The games' scripts are tests/games/map-*; their
+// maps and spritesets are made here, beside the pictures they must give.
 #include "EndToEndFixture.h"
 
 using namespace talvex;
@@ -24,17 +25,7 @@ Picture Checkerboard() {
 } // namespace
 
 TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
-    WriteGame("var updates = 0;\n"
-              "function Count() { if (++updates == 20) Exit(); }\n"
-              "function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  ChangeMap('walk.rmp');\n"
-              "  for (var i = 0; i < 16; i++) QueueCommand('walker', WALK_EAST, false);\n"
-              "  for (var i = 0; i < 16; i++) QueueCommand('walker', WALK_WEST, false);\n"
-              "  AddFrameHook(1, 'Count');\n"
-              "  MapEngine();\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/walk.js"), "function EnterMap() { SetTile(0, 0, 0, 1); }\n");
+    UseGame("map-walk");
     MapPlan plan;
     plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
@@ -69,15 +60,7 @@ TEST_F(EndToEnd, PersonsWalkHooksRunAndTheMapScriptEdits) {
 // The party starts on an exit: the map changes behind a fade, and in the
 // new map a doodad the leader touches changes its own picture.
 TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
-    WriteGame("var updates = 0;\n"
-              "function Count() { if (++updates == 10) Exit(); }\n"
-              "function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  ChangeMap('first.rmp');\n"
-              "  AddFrameHook(1, 'Count');\n"
-              "  MapEngine();\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/second.js"), "function Touch() { SetDoodadFrame(1); }\n");
+    UseGame("map-exit");
     MapPlan first;
     first.AddLayer(20, 15, 0);
     first.startX = 40;
@@ -120,14 +103,7 @@ TEST_F(EndToEnd, ExitChangesMapsAndATouchedDoodadChangesItsFrame) {
 // The player walks the leader with the arrow keys until a wall stops it,
 // passes a trigger on the way, presses a bound key and leaves with Escape.
 TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
-    WriteGame("function Space() { SetTile(19, 0, 0, 1); }\n"
-              "function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  ChangeMap('keys.rmp');\n"
-              "  BindKey(KEY_SPACE, 'Space');\n"
-              "  MapEngine();\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/keys.js"), "function Step() { SetTile(0, 14, 0, 1); }\n");
+    UseGame("map-arrow-keys");
     MapPlan plan;
     plan.AddLayer(20, 15);
     for (int row = 0; row < 15; ++row)
@@ -165,28 +141,7 @@ TEST_F(EndToEnd, ArrowKeysWalkIntoAWallPastATriggerAndEscapeEnds) {
 // the camera calls move the drawn picture. Values are logged with
 // console.log and read back from standard error.
 TEST_F(EndToEnd, PartyPersonAndCameraCalls) {
-    WriteGame("function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  AddPartyCharacter('red.rss');\n"
-              "  ChangeMap('calls.rmp');\n"
-              "  console.log(GetPartyX(), GetPartyY(), GetPartyLayer(), GetPersonCount());\n"
-              "  QueueCommand('second', FACE_WEST, true);\n"
-              "  UpdateMap();\n"
-              "  for (var i = -1; i <= 2; i++)\n"
-              "    console.log(i, GetPersonName(i), GetPersonX(i), GetPersonY(i),"
-              " GetPersonDirection(i));\n"
-              "  SetPartyPosition(50, 70, 1);\n"
-              "  console.log('layer', GetPartyX(), GetPartyY(), GetPartyLayer());\n"
-              "  SetPartyPosition(640, 60); SetPartyPosition(-1, 60); SetPartyPosition(0, 480);\n"
-              "  SetPartyPosition(10, 10, 2); SetPartyPosition(10, 10, -1);\n"
-              "  console.log('kept', GetPartyX(), GetPartyY(), GetPartyLayer());\n"
-              "  SetPartyPosition(100, 60, 0);\n"
-              "  RenderMap(); FlipScreen();\n"
-              "  SetCameraPosition(400, 300);\n"
-              "  RenderMap(); FlipScreen();\n"
-              "  FollowParty(true);\n"
-              "  RenderMap(); FlipScreen();\n"
-              "}\n");
+    UseGame("map-calls");
     // 40 × 30 blue tiles with one green marker cell, and a second layer of
     // transparent tiles.
     MapPlan plan;
@@ -245,18 +200,7 @@ TEST_F(EndToEnd, PartyPersonAndCameraCalls) {
 // a bound key keeps its binding, and a person without a talk function or
 // a cell with nobody in it runs nothing.
 TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
-    WriteGame("function Bound() { console.log('bound'); }\n"
-              "function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  ChangeMap('talk.rmp');\n"
-              "  BindKey(KEY_SPACE, 'Bound');\n"
-              "  MapEngine();\n"
-              "}\n");
-    tree_.WriteFile(
-        Game("scripts/talk.js"),
-        "function TalkElder() { console.log('elder', GetPersonDirection(0), KeysLeft()); }\n"
-        "function OpenBox() { console.log('box'); SetDoodadFrame(1); }\n"
-        "function Mute() { console.log('mute'); }\n");
+    UseGame("map-talk");
     MapPlan plan;
     plan.AddLayer(20, 15, 0);
     plan.startX = 88;
@@ -300,21 +244,11 @@ TEST_F(EndToEnd, TalkingToPersonsAndDoodadsWithEnter) {
 // LeaveMap edits and reads the map it leaves, whether a ChangeMap or the
 // end of the game leaves it; fractional tile numbers round to the nearest.
 TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
-    const char* games[] = {
-        "function game() { ChangeMap('town.rmp'); }\n",
-        "function game() { ChangeMap('town.rmp'); ChangeMap(''); }\n",
-    };
-    for (const char* game : games) {
-        SCOPED_TRACE(game);
-        WriteGame(game);
-        tree_.WriteFile(
-            Game("scripts/town.js"),
-            "function LeaveMap() {\n"
-            "  SetTile(2, 0, 0, 6.5);\n"
-            "  SetLayerVisible(0, false);\n"
-            "  ExitMessage('left with tiles ' + GetTile(1, 0, 0) + ' ' + GetTile(2, 0, 0) +\n"
-            "              ', layer shown ' + IsLayerVisible(0));\n"
-            "}\n");
+    // Scripts of tests/games/map-leave: a ChangeMap, then a second that leaves.
+    for (const char* script : {"game.js", "change-twice.js"}) {
+        SCOPED_TRACE(script);
+        UseGame("map-leave");
+        tree_.WriteFile(Game("game.inf"), std::string("name=Play\nscript=") + script + "\n");
         WriteMap("town.rmp", TownMap());
         tree_.WriteFile("input.txt", DismissingInput());
         EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
@@ -326,17 +260,7 @@ TEST_F(EndToEnd, LeaveMapWorksOnTheMapAsRead) {
 
 // Escape ends MapEngine; a game that then enters a map again can play it.
 TEST_F(EndToEnd, ChangeMapAfterEscapeLoadsTheMap) {
-    WriteGame("var back = false;\n"
-              "function Back() { if (back) ExitMessage('back in the map'); }\n"
-              "function game() {\n"
-              "  ChangeMap('town.rmp');\n"
-              "  AddFrameHook(1, 'Back');\n"
-              "  MapEngine();\n"
-              "  back = true;\n"
-              "  ChangeMap('town.rmp');\n"
-              "  MapEngine();\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/town.js"), "function EnterMap() {}\n");
+    UseGame("map-escape");
     WriteMap("town.rmp", TownMap());
     tree_.WriteFile("input.txt", DismissingInput("300 press ESCAPE 50\n"));
     EngineRun run = Play("TALVEX_INPUT='" + tree_.Path("input.txt") + "'");
@@ -349,19 +273,7 @@ TEST_F(EndToEnd, ChangeMapAfterEscapeLoadsTheMap) {
 // is named once on standard error; names that exist, and names used
 // twice, give no more lines. The game plays on as before.
 TEST_F(EndToEnd, MisspelledFunctionNamesAreWarnedOnce) {
-    WriteGame("function ShowMenu() {}\n"
-              "function Tick() {}\n"
-              "function game() {\n"
-              "  BindKey(KEY_M, 'ShowMneu');\n"
-              "  BindKey(KEY_N, 'ShowMneu');\n"
-              "  BindKey(KEY_ENTER, 'ShowMenu');\n"
-              "  AddFrameHook(1, 'Tcik');\n"
-              "  AddFrameHook(2, 'Tick');\n"
-              "  ChangeMap('town.rmp');\n"
-              "  ChangeMap('town.rmp');\n"
-              "  ExitMessage('played on');\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/town.js"), "function Step() {}\nfunction Touch() {}\n");
+    UseGame("map-misspelled");
     MapPlan plan = TownMap();
     plan.AddTrigger(16, 16, 0, "Step");
     plan.AddTrigger(32, 16, 0, "Stpe");

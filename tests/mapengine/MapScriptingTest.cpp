@@ -1,7 +1,9 @@
 // How the game script and the map scripts work together, played through the
 // real engine program: ending the game from a callback, Escape presses a
 // script has read, calls between the scripts and their shared object,
-// entrances, and persons under script control.
+// entrances, and persons under script control. The games of the last three
+// are tests/games/map-*; the first two splice each case's callback into
+// the script they write.
 #include "EndToEndFixture.h"
 
 using namespace talvex;
@@ -150,32 +152,7 @@ TEST_F(EndToEnd, EscapeThatAScriptReadDoesNotEndTheMapEngine) {
 // be blocked, waits for its commands to be done, puts it elsewhere, turns
 // it, hides it and destroys it; the frames show it and then do not.
 TEST_F(EndToEnd, PersonsUnderScriptControl) {
-    WriteGame(
-        "function game() {\n"
-        "  ChangeMap('town.rmp');\n"
-        "  console.log('made', CreatePerson('cat', 'red.rss', 120, 40, 0),\n"
-        "              CreatePerson('cat', 'red.rss', 0, 0, 0), GetPersonIndex('cat'),\n"
-        "              GetPersonIndex('dog'), GetPersonCount());\n"
-        "  var x = 120, y = 40;\n"
-        "  while (!IsPersonObstructed('cat', x + 1, y)) { QueueCommand('cat', WALK_EAST, false); "
-        "x++; }\n"
-        "  while (IsPersonObstructed('cat', x + 1, y)) { QueueCommand('cat', WALK_SOUTH, false); "
-        "y++; }\n"
-        "  for (var i = 0; i < 30; i++) QueueCommand('cat', WALK_EAST, false);\n"
-        "  var updates = 0;\n"
-        "  while (!IsCommandQueueEmpty('cat')) { UpdateMap(); updates++; }\n"
-        "  console.log('walked', updates, GetPersonX(0), GetPersonY(0));\n"
-        "  SetPersonPosition('cat', 200, 100);\n"
-        "  SetPersonDirection('cat', 6);\n"
-        "  console.log('placed', GetPersonX(0), GetPersonY(0), GetPersonLayer(0),"
-        " GetPersonDirection(0));\n"
-        "  RenderMap(); FlipScreen();\n"
-        "  SetPersonVisible('cat', false);\n"
-        "  RenderMap(); FlipScreen();\n"
-        "  console.log('destroyed', DestroyPerson('cat'), DestroyPerson('cat'), "
-        "GetPersonCount());\n"
-        "}\n");
-    tree_.WriteFile(Game("scripts/town.js"), "");
+    UseGame("map-persons");
     // A wall of tile 1 in column 10, rows 0 to 4.
     MapPlan plan = OpenTown();
     plan.startX = 160;
@@ -210,31 +187,7 @@ TEST_F(EndToEnd, PersonsUnderScriptControl) {
 // results (an exception comes back as one it can catch); both scripts read
 // and write one shared object. A name the game script lacks is an error.
 TEST_F(EndToEnd, MapScriptsCallTheGameScriptAndShareAnObject) {
-    WriteGame("var gold = 0;\n"
-              "function AddGold(n, why) { gold += n; Shared.log.push(why); return gold; }\n"
-              "function Refuse() { throw new Error('no gold'); }\n"
-              "function game() {\n"
-              "  Shared.log = [];\n"
-              "  Shared.hero = { name: 'Aino' };\n"
-              "  ChangeMap('town.rmp');\n"
-              "  UpdateMap();\n"
-              "  console.log('game sees', gold, Shared.log.join(','), Shared.visits,"
-              " Shared.hero.level);\n"
-              "  ChangeMap('broken.rmp');\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/town.js"),
-                    "function EnterMap() {\n"
-                    "  console.log('map sees', Shared.hero.name, CallGameFunction('AddGold', 5,"
-                    " 'entered'));\n"
-                    "  Shared.visits = 1;\n"
-                    "  Shared.hero.level = 2;\n"
-                    "  try { CallGameFunction('Refuse'); } catch (e) { console.log('caught',"
-                    " e.message); }\n"
-                    "}\n"
-                    "function Step() { console.log('step', CallGameFunction('AddGold', 10,"
-                    " 'stepped')); }\n");
-    tree_.WriteFile(Game("scripts/broken.js"),
-                    "function EnterMap() {\n  CallGameFunction('Missing');\n}\n");
+    UseGame("map-call-game");
     MapPlan town = OpenTown();
     town.AddTrigger(40, 40, 0, "Step");
     WriteMap("town.rmp", town);
@@ -257,20 +210,7 @@ TEST_F(EndToEnd, MapScriptsCallTheGameScriptAndShareAnObject) {
 // the map's entrances, facing their way; the party's direction can be read
 // and set, and GetCurrentMap names the loaded map.
 TEST_F(EndToEnd, EntrancesPlaceThePartyAndTheMapIsNamed) {
-    WriteGame("function Report(where) {\n"
-              "  console.log(where, GetCurrentMap(), GetPartyX(), GetPartyY(), GetPartyLayer(),"
-              " GetPartyDirection());\n"
-              "}\n"
-              "function game() {\n"
-              "  AddPartyCharacter('hero.rss');\n"
-              "  ChangeMap('town.rmp', 'gate'); Report('gate');\n"
-              "  SetPartyDirection(1); SetPartyDirection(9); Report('turned');\n"
-              "  ChangeMap('field.rmp'); Report('field');\n"
-              "  UpdateMap(); Report('through the exit');\n"
-              "  RenderMap(); FlipScreen();\n"
-              "  ChangeMap(''); Report('no map');\n"
-              "}\n");
-    tree_.WriteFile(Game("scripts/town.js"), "");
+    UseGame("map-entrances");
     using fixture::operator+;
     MapPlan town = OpenTown();
     town.AddLayer(20, 15, 0).flags = 1; // hidden, so the party on layer 0 shows

@@ -71,8 +71,7 @@ class PersonIndex : public MapEngineTest {};
 TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
     // Images of their own for the tiles and sprites, to tell them apart.
     std::string error;
-    if (!LoadHeadlessDriver(error))
-        GTEST_SKIP() << error;
+    ASSERT_TRUE(LoadHeadlessDriver(error)) << error;
     fixture::MapPlan plan = OpenMap(40, 40);
     plan.AddLayer(40, 40, 0);
     WriteSpriteset(host, "p.rss", SpritesetBase{0, 0, 15, 15});

@@ -35,12 +35,14 @@ std::vector<uint8_t> SystemFont() {
 }
 
 // A run tree of its own: the engine and its drivers, system resources
-// written here, and one game, "test", whose script each test writes.
+// written here, and one game, "test": tests/games/screen-natives, whose
+// scripts each draw what one test checks, at the tree's size.
 EngineTree ScreenTree(const std::string& name, int width = 64, int height = 48) {
     EngineTree tree(name, TreeLayout().DriversOnly().NoKeys().EngineIni(
                               "[Video]\nDriver=headless.so\nDefaultWidth=" + std::to_string(width) +
                               "\nDefaultHeight=" + std::to_string(height) + "\n"));
-    for (const char* kind : {"scripts", "images", "fonts", "windowstyles"})
+    tree.CopyTestGame("screen-natives", "games/test");
+    for (const char* kind : {"images", "fonts", "windowstyles"})
         fs::create_directories(tree.Path("games/test/") + kind);
     fs::create_directories(tree.Path("capture"));
     tree.WriteSystem("IntroImage=intro.png\nIntroSound=intro.wav\nFont=system.rfn\n"
@@ -52,15 +54,17 @@ EngineTree ScreenTree(const std::string& name, int width = 64, int height = 48) 
     for (const char* file : {"arrow.png", "up_arrow.png", "down_arrow.png", "intro.png"})
         WritePngFile(tree.Path(std::string("system/") + file), arrow);
     tree.WriteFile("games/test/game.inf",
-                   "name=Test\nscript=main.js\nscreen_width=" + std::to_string(width) +
+                   "name=Test\nscript=SCRIPT\nscreen_width=" + std::to_string(width) +
                        "\nscreen_height=" + std::to_string(height) + "\n");
     return tree;
 }
 
-// Runs the game with `script`; `input` is a playback file of key events,
-// if any. Returns the engine's standard error.
+// Runs the game with `script`, one of its scripts/; `input` is a playback
+// file of key events, if any. Returns the engine's standard error.
 std::string RunGame(EngineTree& tree, const std::string& script, const std::string& input = "") {
-    tree.WriteFile("games/test/scripts/main.js", script);
+    std::string inf = tree.ReadFile("games/test/game.inf");
+    inf.replace(inf.find("SCRIPT"), 6, script);
+    tree.WriteFile("games/test/game.inf", inf);
     EngineLaunch launch = tree.Launch("-game test", "TALVEX_MESSAGE_BOX=0 TALVEX_CAPTURE_DIR='" +
                                                         tree.Path("capture") + "'");
     if (!input.empty()) {
@@ -115,16 +119,7 @@ TEST(EngineRun, ImageWindowAndTextThenAFade) {
     tree.WriteFile("games/test/windowstyles/frame.rws", MakeStyleV1(2));
     tree.WriteFile("games/test/fonts/block.rfn", MakeBlockFont(2, 3));
 
-    std::string errors = RunGame(tree, "function game() {\n"
-                                       "  ClearScreen();\n"
-                                       "  LoadImage('pic.png').blit(2, 3);\n"
-                                       "  SetWindowStyle('frame.rws');\n"
-                                       "  DrawWindow(20, 10, 6, 4);\n"
-                                       "  SetFont('block.rfn');\n"
-                                       "  DrawText(40, 30, 'hi');\n"
-                                       "  FlipScreen();\n"
-                                       "  FadeOut(4);\n"
-                                       "}\n");
+    std::string errors = RunGame(tree, "picture.js");
     std::vector<Surface> frames = Frames(tree);
     ASSERT_EQ(frames.size(), 5u) << errors;
 
@@ -164,14 +159,7 @@ TEST(EngineRun, ImageWindowAndTextThenAFade) {
 TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
     EngineTree tree = ScreenTree("text-box");
     tree.WriteFile("games/test/fonts/block.rfn", MakeBlockFont(2, 3));
-    std::string errors = RunGame(tree, "function game() {\n"
-                                       "  ClearScreen();\n"
-                                       "  SetFont('block.rfn');\n"
-                                       "  SetTextColor(Color(255, 0, 0));\n"
-                                       "  DrawTextBox(1, 0, 8, 1, 2, 'ab cd');\n"
-                                       "  FlipScreen();\n"
-                                       "  FadeFromColor(3, Color(0, 0, 255));\n"
-                                       "}\n");
+    std::string errors = RunGame(tree, "text-box.js");
     std::vector<Surface> frames = Frames(tree);
     ASSERT_EQ(frames.size(), 4u) << errors;
 
@@ -201,13 +189,7 @@ TEST(EngineRun, ColouredTextBoxThenFadeFromColour) {
 
 TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
     EngineTree tree = ScreenTree("exit-message");
-    std::string errors = RunGame(tree,
-                                 "function game() {\n"
-                                 "  SetFrameRate(30);\n"
-                                 "  GrabImage(0, 0, 1, 1);\n"
-                                 "  ExitMessage('not reached');\n"
-                                 "}\n",
-                                 "200 press ENTER\n");
+    std::string errors = RunGame(tree, "exit-message.js", "200 press ENTER\n");
     const std::string message = "GrabImage() should never be called if SetFrameRate() is non-zero";
     EXPECT_NE(errors.find(message), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not reached"), std::string::npos);
@@ -237,31 +219,7 @@ TEST(EngineRun, ExitMessageIsDrawnInTheSystemFont) {
 // getHeight.
 TEST(EngineRun, ShapesOnTheScreen) {
     EngineTree tree = ScreenTree("shapes");
-    std::string errors =
-        RunGame(tree, "function game() {\n"
-                      "  ClearScreen();\n"
-                      "  Point(1, 1, Color(255, 0, 0));\n"
-                      "  Line(0, 3, 3, 4, Color(0, 255, 0));\n"
-                      "  Rectangle(10, 2, 4, 3, Color(0, 0, 255));\n"
-                      "  Rectangle(10, 8, 0, 3, Color(0, 0, 255));\n"
-                      "  OutlinedRectangle(20, 2, 5, 4, White);\n"
-                      "  OutlinedRectangle(30, 2, 8, 8, Yellow, 2);\n"
-                      "  OutlinedRectangle(2, 30, 4, 4, Color(255, 255, 255, 128));\n"
-                      "  GradientRectangle(40, 2, 2, 2, Red, Green, Blue, White);\n"
-                      "  GradientRectangle(44, 2, 3, 1, Black, Color(254, 0, 0), Color(254, 0, 0), "
-                      "Black);\n"
-                      "  Rectangle(2, 20, 6, 6, Color(255, 255, 255, 128));\n"
-                      "  SetClippingRectangle(50, 20, 5, 5);\n"
-                      "  Rectangle(-2147483648, -2147483648, 2147483647, 2147483647, Blue);\n"
-                      "  Rectangle(0, 0, 2147483647, 2147483647, Red);\n"
-                      "  Line(-2000000000, 22, 2000000000, 22, Green);\n"
-                      "  Line(52, -2147483648, 52, 2147483647, Blue);\n"
-                      "  Point(10, 30, Red);\n"
-                      "  SetClippingRectangle(0, 0, 64, 48);\n"
-                      "  var s = CreateSurface(3, 2);\n"
-                      "  Rectangle(0, 40, s.getWidth(), s.getHeight(), White);\n"
-                      "  FlipScreen();\n"
-                      "}\n");
+    std::string errors = RunGame(tree, "shapes.js");
     std::vector<Surface> frames = Frames(tree);
     ASSERT_EQ(frames.size(), 1u) << errors;
 
@@ -320,22 +278,7 @@ TEST(EngineRun, UnicodeTextWrappedAndAligned) {
                        g.pixel = [c](int, int) { return RGBA{static_cast<uint8_t>(c), 0, 0, 255}; };
                        return g;
                    }));
-    std::string errors = RunGame(
-        tree, "function game() {\n"
-              "  ClearScreen();\n"
-              "  SetFont('ext.rfn');\n"
-              "  DrawText(0, 0, 'A\\u0416\\u03a9\\u4e2d');\n"
-              "  var lines = WordWrapString('\\u0416\\u0416 \\u4e2d A', 12);\n"
-              "  var quirks = WordWrapString('A \\u0416', 3);\n"
-              "  console.log(lines.join('|') + ';' + quirks.join('|') + ';' + "
-              "StringWidth('A\\u4e2d'));\n"
-              "  DrawTextBox(0, 10, 20, 0, 0, 'A \\u0416', {align: 'right', lineHeight: 8});\n"
-              "  DrawTextBox(0, 20, 8, 0, 0, 'AAAAA', {breakWords: true, lineHeight: 4});\n"
-              "  DrawTextBox(40, 10, 5, 0, 0, 'A \\u0416');\n"
-              "  SetFont('bytes.rfn');\n"
-              "  DrawText(0, 40, '\\u2014\\u201c\\u20ac\\u0416\\u00e9');\n"
-              "  FlipScreen();\n"
-              "}\n");
+    std::string errors = RunGame(tree, "unicode-text.js");
     EXPECT_NE(errors.find("\xd0\x96\xd0\x96|\xe4\xb8\xad A;|A|\xd0\x96;10"), std::string::npos)
         << errors;
     std::vector<Surface> frames = Frames(tree);

@@ -46,14 +46,12 @@ std::string LibraryPathOf(const void* symbol) {
     return info.dli_fname;
 }
 
-// A game in `directory`/games that ends with a message, and a key press
-// (TALVEX_INPUT=<root>/keys.txt) that dismisses it: run with -game demo, the
-// launcher runs it and presents the message.
+// tests/games/launcher-message, a game that ends with a message, as
+// `directory`games/demo (`directory` relative to the tree, "" for its
+// root), and a key press (TALVEX_INPUT=<root>/keys.txt) that dismisses it:
+// run with -game demo, the launcher runs it and presents the message.
 void WriteMessageGame(EngineTree& tree, const std::string& directory) {
-    Shell("mkdir -p '" + directory + "/games/demo/scripts'");
-    std::ofstream(directory + "/games/demo/game.inf") << "script=main.js\n";
-    std::ofstream(directory + "/games/demo/scripts/main.js")
-        << "function game() { ExitMessage('launcher ran'); }\n";
+    tree.CopyTestGame("launcher-message", directory + "games/demo");
     tree.WriteFile("keys.txt", "50 press ENTER\n");
 }
 
@@ -114,7 +112,7 @@ TEST(StartupPaths, ConfigProgramThatWritesTheIniLetsStartUpGoOn) {
     EngineTree tree("config-writes", TreeLayout::Bare());
     tree.WriteFile("config.exe",
                    ConfigScript("printf '[Video]\\nDriver=headless.so\\n' > engine.ini\n"), true);
-    WriteMessageGame(tree, tree.Root());
+    WriteMessageGame(tree, "");
     EngineRun run = tree.Run("-game demo", "TALVEX_CAPTURE_DIR='" + tree.Root() +
                                                "' TALVEX_INPUT='" + tree.Path("keys.txt") + "'");
     EXPECT_EQ(run.status, 0);
@@ -146,7 +144,7 @@ TEST(StartupPaths, EngineIniIsReadBesideTheProgram) {
     std::string other = tree.Path("elsewhere");
     Shell("mkdir -p '" + other + "/system' && ln -s '" + tree.Path("system/video") + "' '" + other +
           "/system/video'");
-    WriteMessageGame(tree, other);
+    WriteMessageGame(tree, "elsewhere/");
     EngineLaunch launch =
         tree.Launch("-game demo", "TALVEX_CAPTURE_DIR='" + other + "' TALVEX_INPUT='" +
                                       tree.Path("keys.txt") + "'");
@@ -223,8 +221,7 @@ TEST(StartupPaths, InputThatCannotStartEndsStartUp) {
 TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
     EngineTree tree("no-sound-card", TreeLayout::Bare());
     Shell("mkdir -p '" + tree.Path("games/quiet/scripts") + "'");
-    tree.WriteFile("games/quiet/game.inf", "script=main.js\n");
-    tree.WriteFile("games/quiet/scripts/main.js", "function game() {}\n");
+    tree.CopyTestGame("quiet");
     // An empty ALSA configuration knows no card, whatever the machine has.
     tree.WriteFile("alsa.conf", "");
     const std::string noCard = "ALSA_CONFIG_PATH='" + tree.Path("alsa.conf") + "' ";
@@ -251,8 +248,7 @@ TEST(StartupPaths, NoSoundCardGivesOneLineInsteadOfTheSoundLibrarysOwn) {
 // source tree), the engine works in its own folder, and its usage says so.
 TEST(StartupPaths, StartedFromAnotherFolderWorksInItsOwn) {
     EngineTree tree("elsewhere");
-    tree.WriteGame("hello", {{"game.inf", "name=Hello\nscript=main.js\n"},
-                             {"scripts/main.js", "function game() { ExitMessage('hello'); }\n"}});
+    tree.CopyTestGame("hello");
     const std::string parent = std::filesystem::path(tree.Root()).parent_path().string();
     ASSERT_FALSE(std::filesystem::exists(parent + "/system"));
 

@@ -97,6 +97,14 @@ void EngineTree::WriteGame(const std::string& directory,
         WriteFile("games/" + directory + "/" + path, bytes);
 }
 
+void EngineTree::CopyTestGame(const std::string& game, const std::string& path) {
+    const fs::path from = fs::path(TALVEX_TEST_GAMES_DIR) / game;
+    ASSERT_TRUE(fs::is_directory(from)) << "no test game " << from;
+    const fs::path to = fs::path(root_) / (path.empty() ? "games/" + game : path);
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void EngineTree::WriteEngineIni(const std::string& driver, const std::string& extraVideo) {
     WriteFile("engine.ini", "[Video]\nDriver=" + driver + "\n" + extraVideo);
 }

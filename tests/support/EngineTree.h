@@ -76,6 +76,10 @@ public:
     void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
     // games/<directory>/<path> for every file; game.inf among them.
     void WriteGame(const std::string& directory, const std::map<std::string, std::string>& files);
+    // A test game of the source tree (tests/games/<game>/: its game.inf,
+    // scripts and fixtures) copied to `path` of the tree, by default
+    // games/<game>. Files the test writes there afterwards replace the copy's.
+    void CopyTestGame(const std::string& game, const std::string& path = "");
     // engine.ini choosing `driver`, with more lines for [Video].
     void WriteEngineIni(const std::string& driver, const std::string& extraVideo = "");
     // Generated system resources: system/system.ini and the files it names.

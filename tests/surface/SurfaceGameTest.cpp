@@ -74,45 +74,7 @@ const RGBA Green{0, 255, 0, 255};
 const RGBA Blue{0, 0, 255, 255};
 const RGBA White{255, 255, 255, 255};
 
-const char* const Script = R"(function game() {
-    if (typeof FlipScreen != 'function') {
-        ExitMessage('SKIP: the screen natives are not built yet');
-        return;
-    }
-    var s = CreateSurface(12, 10);
-    s.setBrushColor(Color(0, 0, 255));
-    s.rectangle(0, 0, 12, 10);
-    s.setPenColor(Color(255, 0, 0));
-    s.line(0, 0, 11, 9);
-    s.line(11, -3, -4, 12);
-    s.setBrushColor(Color(0, 255, 0));
-    s.circle(8, 3, 2);
-    s.setPixel(11, 9);
-    var turned = s.clone();
-    turned.rotate(90, false);
-    turned.setPixel(0, 0);
-    var grown = s.clone();
-    grown.rotate(-30, true);
-    var pair = LoadSurface('pair.bmp');
-    pair.resize(4, 3);
-    var image = s.createImage();
-    s.rectangle(2, 2, 10, 8);
-    s.blit(0, 0);
-    image.blit(12, 0);
-    turned.blit(0, 12);
-    pair.blit(26, 0);
-    grown.blit(14, 10);
-    var grabbed = GrabSurface(12, 0, 4, 4);
-    grabbed.blit(28, 20);
-    var veil = CreateSurface(6, 4);
-    veil.setBrushColor(Color(255, 255, 255, 100));
-    veil.rectangle(0, 0, 6, 4);
-    veil.blit(-2, 20);
-    FlipScreen();
-}
-)";
-
-// The same drawing, done here.
+// The drawing of tests/games/surfaces, done here.
 Surface ExpectedScreen() {
     HeadlessDriver driver(32, 24);
     if (!driver.Loaded())
@@ -149,13 +111,9 @@ Surface ExpectedScreen() {
 
 TEST(SurfaceGame, DrawnSurfacesReachTheScreenExactly) {
     EngineTree tree(TestName(), SurfaceLayout());
-    tree.WriteFile("games/surfaces/game.inf",
-                   "name=Surfaces\nscript=main.js\nscreen_width=32\nscreen_height=24\n");
-    tree.WriteFile("games/surfaces/scripts/main.js", Script);
+    tree.CopyTestGame("surfaces");
     tree.WriteFile("games/surfaces/images/pair.bmp", BmpRow({Red, White}));
     ASSERT_EQ(RunGame(tree, "surfaces", true), 0) << tree.ReadFile("stderr.txt");
-    if (tree.ReadFile("stderr.txt").find("SKIP:") != std::string::npos)
-        GTEST_SKIP() << tree.ReadFile("stderr.txt");
     EXPECT_EQ(tree.ReadFile("stderr.txt").find("rror"), std::string::npos)
         << tree.ReadFile("stderr.txt");
     Surface frame;
@@ -190,24 +148,18 @@ namespace {
 // The messages a game ends with, as the engine reports them.
 TEST(SurfaceGame, MessagesOfFailedCalls) {
     struct Case {
-        const char* script;
+        const char* script; // of tests/games/surface-messages
         const char* message;
     };
     const Case cases[] = {
-        {"function game() { CreateSurface(4); ExitMessage('went on'); }",
-         "CreateSurface called with less than 2 parameters"},
-        {"function game() { CreateSurface(4, 4).rotate(90); ExitMessage('went on'); }",
-         "tvSurfaceRotate called with less than 2 parameters"},
-        // A missing picture is the game's message; the script goes on with
-        // an empty surface.
-        {"function game() { var m = LoadSurface('missing.png'); m.setPixel(0, 0);"
-         " m.blit(0, 0); m.clone().blit(1, 1); m.createImage().blit(2, 2); }",
-         "Could not load image 'missing.png'"},
+        {"too-few-arguments.js", "CreateSurface called with less than 2 parameters"},
+        {"too-few-method-arguments.js", "tvSurfaceRotate called with less than 2 parameters"},
+        {"missing-picture.js", "Could not load image 'missing.png'"},
     };
     for (const Case& c : cases) {
         EngineTree tree(std::string("Messages") + std::to_string(&c - cases), SurfaceLayout());
-        tree.WriteFile("games/surfaces/game.inf", "script=main.js\n");
-        tree.WriteFile("games/surfaces/scripts/main.js", c.script);
+        tree.CopyTestGame("surface-messages", "games/surfaces");
+        tree.WriteFile("games/surfaces/game.inf", std::string("script=") + c.script + "\n");
         EXPECT_EQ(RunGame(tree, "surfaces", false), 0) << c.script;
         std::string errors = tree.ReadFile("stderr.txt");
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.script << "\n" << errors;

@@ -136,18 +136,9 @@ TEST(GameEndToEnd, AGameMadeWithTheToolsPlaysFromItsPackage) {
     WriteBytes(sources + "/town.tmj", std::vector<uint8_t>(text.begin(), text.end()));
     SaveHeroSheet(sources + "/hero.png");
 
-    WriteBytes(game + "/game.inf", {});
-    tree.WriteFile("games/town/game.inf", "name=Town\nscript=game.js\n");
-    WriteBytes(game + "/scripts/game.js", {});
-    tree.WriteFile("games/town/scripts/game.js",
-                   "var updates = 0;\n"
-                   "function Count() { if (++updates == 14) Exit(); }\n"
-                   "function game() {\n"
-                   "  AddPartyCharacter('hero.rss');\n"
-                   "  ChangeMap('town.rmp');\n"
-                   "  AddFrameHook(1, 'Count');\n"
-                   "  MapEngine();\n"
-                   "}\n");
+    // tests/games/town: game.inf and the script; its map and hero come
+    // from the tools below.
+    tree.CopyTestGame("town");
     Shell("mkdir -p '" + game + "/maps' '" + game + "/spritesets'");
     ToolResult r = RunTool("mapimport", {sources + "/town.tmj", game + "/maps/town.rmp"});
     ASSERT_EQ(r.status, 0) << r.err;

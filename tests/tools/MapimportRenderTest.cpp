@@ -64,15 +64,12 @@ bool RenderWithEngine(const std::string& name, const std::string& rmp, int width
                       Surface& out, std::string& log) {
     EngineTree tree("render-" + name, TreeLayout::Bare());
     tree.WriteEngineIni("headless.so");
-    Shell("mkdir -p '" + tree.Path("games/look/maps") + "' '" + tree.Path("games/look/scripts") +
-          "' '" + tree.Path("frames") + "'");
+    // tests/games/look, at the map's size, shows maps/m.rmp for one frame.
+    tree.CopyTestGame("look");
+    Shell("mkdir -p '" + tree.Path("games/look/maps") + "' '" + tree.Path("frames") + "'");
     tree.WriteFile("games/look/game.inf",
                    "name=Look\nscript=game.js\nscreen_width=" + std::to_string(width) +
                        "\nscreen_height=" + std::to_string(height) + "\n");
-    tree.WriteFile("games/look/scripts/game.js",
-                   "function Stop() { Exit(); }\n"
-                   "function game() { ChangeMap('m.rmp'); AddFrameHook(1, 'Stop'); "
-                   "MapEngine(); }\n");
     Shell("cp '" + rmp + "' '" + tree.Path("games/look/maps/m.rmp") + "'");
     EngineRun run = tree.Run("-game look", "TALVEX_CAPTURE_DIR='" + tree.Path("frames") + "'");
     log = run.errors;

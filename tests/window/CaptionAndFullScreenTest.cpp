@@ -104,9 +104,7 @@ TEST(Window, CaptionNamesTheRunningGameAndTheEngineAfterIt) {
         GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
     Desktop desktop("caption");
     ASSERT_EQ(desktop.Start(), "");
-    desktop.Tree().WriteGame(
-        "short", {{"game.inf", "name=Short Game\nscript=main.js\n"},
-                  {"scripts/main.js", "function game() { FlipScreen(); Delay(1500); }\n"}});
+    desktop.Tree().CopyTestGame("short-game", "games/short");
     // The intro's key, then the menu's Enter on the one game.
     desktop.Tree().WriteFile("keys.txt", "1000 press ENTER\n4000 press ENTER\n");
     desktop.Environment().Set("TALVEX_INPUT", desktop.Tree().Path("keys.txt"));
@@ -129,10 +127,7 @@ TEST(Window, LeavingFullScreenGivesBackTheWindowsSizeAndPlace) {
         GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
     Desktop desktop("fullscreen");
     ASSERT_EQ(desktop.Start(), "");
-    desktop.Tree().WriteGame(
-        "loop",
-        {{"game.inf", "name=Loop\nscript=main.js\n"},
-         {"scripts/main.js", "function game() { while (true) { FlipScreen(); Delay(15); } }\n"}});
+    desktop.Tree().CopyTestGame("loop");
     desktop.StartEngine({"-game", "loop"});
     xscreen::Connection& display = desktop.Display();
     xscreen::WindowId window = 0;

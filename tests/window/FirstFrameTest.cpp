@@ -66,25 +66,6 @@ RGBA ExpectedScreenPixel(int x, int y, int width, int height) {
     return right ? RGBA{255, 255, 0, 255} : RGBA{0, 0, 255, 255};
 }
 
-const char* const DrawOnceScript = R"(
-function fill(s, x1, y1, x2, y2, r, g, b) {
-  s.setBrushColor({red: r, green: g, blue: b, alpha: 255});
-  s.rectangle(x1, y1, x2, y2);
-}
-function game() {
-  var w = GetScreenWidth(), h = GetScreenHeight();
-  var s = CreateSurface(w, h);
-  fill(s, 0, 0, w, h, 255, 255, 255);
-  fill(s, 1, 1, w / 2, h / 2, 255, 0, 0);
-  fill(s, w / 2, 1, w - 1, h / 2, 0, 255, 0);
-  fill(s, 1, h / 2, w / 2, h - 1, 0, 0, 255);
-  fill(s, w / 2, h / 2, w - 1, h - 1, 255, 255, 0);
-  s.blit(0, 0);
-  FlipScreen();
-  GetKey();
-}
-)";
-
 // The window's caption while the game "Once" runs.
 const char* const GameCaption = "Talvex \u2014 Once";
 
@@ -173,11 +154,11 @@ public:
                       std::to_string(scale) + "\nFullscreen=" +
                       (c.mode == Mode::FullScreen ? "1" : "0") + "\n[Audio]\nOutputDriver=0\n"));
         root_ = tree_->Root();
-        tree_->WriteGame(
-            "once",
-            {{"game.inf", "name=Once\nscript=main.js\nscreen_width=" + std::to_string(c.width) +
-                              "\nscreen_height=" + std::to_string(c.height) + "\n"},
-             {"scripts/main.js", DrawOnceScript}});
+        // tests/games/draw-once, at the case's size.
+        tree_->CopyTestGame("draw-once", "games/once");
+        tree_->WriteFile("games/once/game.inf",
+                         "name=Once\nscript=main.js\nscreen_width=" + std::to_string(c.width) +
+                             "\nscreen_height=" + std::to_string(c.height) + "\n");
 
         ChildEnvironment environment;
         environment.Set("DISPLAY", server_->Display())

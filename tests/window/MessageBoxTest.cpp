@@ -71,8 +71,8 @@ TEST(MessageBox, KillingTheEngineDuringTheBoxLeavesNoProcessBehind) {
     EngineTree tree(TestName(), TreeLayout().NoKeys().EngineIni(
                                     "[Video]\nDriver=software.so\nDefaultWidth=320\n"
                                     "DefaultHeight=240\n[Audio]\nOutputDriver=0\n"));
-    tree.WriteGame("sized", {{"game.inf", "script=main.js\nscreen_width=0\n"},
-                             {"scripts/main.js", "function game() {}\n"}});
+    tree.CopyTestGame("quiet", "games/sized");
+    tree.WriteFile("games/sized/game.inf", "script=main.js\nscreen_width=0\n");
     ChildEnvironment environment;
     environment.Set("DISPLAY", server.Display())
         .Unset("WAYLAND_DISPLAY")

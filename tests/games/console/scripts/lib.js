@@ -1,0 +1,3 @@
+// a linked file
+
+function Hello() { console.warn('from', 'lib'); }

@@ -1,0 +1,2 @@
+Link('lib.js');
+function game() { Hello(); }

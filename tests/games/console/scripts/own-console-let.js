@@ -1,0 +1,2 @@
+let console = { log: function (t) { ExitMessage('own ' + t); } };
+function game() { console.log('y'); }

@@ -1,0 +1,2 @@
+var console = { log: function (t) { ExitMessage('own ' + t); } };
+function game() { console.log('x'); }

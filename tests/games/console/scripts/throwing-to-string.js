@@ -1,0 +1,3 @@
+function game() {
+  console.log({ toString: function () { throw new Error('boom'); } });
+}

@@ -1,0 +1,4 @@
+function game() {
+  console.warn('w');
+  console.error('e', 7);
+}

@@ -1,0 +1,4 @@
+function game() {
+  LoadImage('missing.png');
+  nothing();
+}

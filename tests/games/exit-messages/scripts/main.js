@@ -1,0 +1,1 @@
+function game() { ExitMessage('found'); }

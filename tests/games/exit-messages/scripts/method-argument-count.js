@@ -1,0 +1,5 @@
+function game() {
+  var s = CreateSurface(1, 1);
+
+  s.blit();
+}

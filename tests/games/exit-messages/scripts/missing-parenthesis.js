@@ -1,0 +1,5 @@
+function game() {
+  var a = 1;
+  ExitMessage('a'
+  a = 2;
+}

@@ -1,0 +1,4 @@
+function game() {
+  ChangeMap('frist.tmj');
+  MapEngine();
+}

@@ -1,0 +1,1 @@
+function game() { ExitMessage('result ' + PlayAnimation('none.flc')); }

@@ -1,0 +1,1 @@
+function game() { var a = [1, 2, 3]; }

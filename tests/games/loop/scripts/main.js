@@ -1,0 +1,1 @@
+function game() { while (true) { FlipScreen(); Delay(15); } }

@@ -1,0 +1,4 @@
+Link('saves.js');
+function game() {
+  WriteSaves();
+}

@@ -1,0 +1,1 @@
+function Step() { SetTile(0, 14, 0, 1); }

@@ -1,0 +1,3 @@
+function EnterMap() {
+  CallGameFunction('Missing');
+}

@@ -1,0 +1,1 @@
+function Touch() { SetDoodadFrame(1); }

@@ -1,0 +1,2 @@
+function Step() {}
+function Touch() {}

@@ -1,0 +1,1 @@
+function EnterMap() { SetTile(0, 0, 0, 1); }

@@ -1,0 +1,5 @@
+Link('saves.js');
+function game() {
+  WriteSaves();
+  while (true) GetKey();
+}

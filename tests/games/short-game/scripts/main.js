@@ -1,0 +1,1 @@
+function game() { FlipScreen(); Delay(1500); }

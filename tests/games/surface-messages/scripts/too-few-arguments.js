@@ -1,0 +1,1 @@
+function game() { CreateSurface(4); ExitMessage('went on'); }

@@ -1,0 +1,1 @@
+function game() { CreateSurface(4, 4).rotate(90); ExitMessage('went on'); }
