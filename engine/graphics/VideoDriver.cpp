@@ -233,6 +233,12 @@ void GetClippingRectangle(int* x, int* y, int* width, int* height) {
         d->GetClippingRectangle(out[0], out[1], out[2], out[3]);
 }
 
+Rect ClippingRectangle() {
+    Rect clip;
+    GetClippingRectangle(&clip.x, &clip.y, &clip.width, &clip.height);
+    return clip;
+}
+
 void ApplyColorMask(RGBA color) {
     if (LoadedDriver* d = Driver())
         d->ApplyColorMask(color);

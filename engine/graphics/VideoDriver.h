@@ -2,6 +2,7 @@
 // The engine's side of the video driver: loading the plug-in from
 // system/video/, switching resolutions, presenting frames, and calls into the
 // driver's entry points. Everything that draws on the screen goes through here.
+#include "common/Rect.h"
 #include "drivers/video/VideoDriverApi.h"
 
 #include <string>
@@ -53,11 +54,19 @@ namespace talvex::video {
 void FlipScreen();
 void SetClippingRectangle(int x, int y, int width, int height);
 void GetClippingRectangle(int* x, int* y, int* width, int* height);
+// The same calls with the rectangle as one value.
+Rect ClippingRectangle();
+inline void SetClippingRectangle(const Rect& clip) {
+    SetClippingRectangle(clip.x, clip.y, clip.width, clip.height);
+}
 void ApplyColorMask(RGBA color);
 // Whether the driver has the optional ApplyColorMaskToRectangle; without it
 // ApplyColorMaskToRectangle does nothing.
 bool CanMaskRectangles();
 void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color);
+inline void ApplyColorMaskToRectangle(const Rect& area, RGBA color) {
+    ApplyColorMaskToRectangle(area.x, area.y, area.width, area.height, color);
+}
 Image CreateImage(int width, int height, const RGBA* pixels);
 Image GrabImage(int x, int y, int width, int height);
 void DestroyImage(Image image);

@@ -27,7 +27,7 @@ void MapView::TrackParty() {
     }
 }
 
-ScreenPoint MapView::GetCamera() const {
+Point MapView::GetCamera() const {
     int hw = host_.ScreenWidth() / 2;
     int hh = host_.ScreenHeight() / 2;
     int x = camera_.x;
@@ -52,27 +52,27 @@ ScreenPoint MapView::GetCamera() const {
                 y = static_cast<int>(hh - (host_.ScreenHeight() - height) / 2);
         }
     }
-    return ScreenPoint{x, y};
+    return Point{x, y};
 }
 
-ScreenPoint MapView::MapToScreen(int mx, int my) const {
-    ScreenPoint camera = GetCamera();
-    return ScreenPoint{host_.ScreenWidth() / 2 + mx - camera.x,
-                       host_.ScreenHeight() / 2 + my - camera.y};
+Point MapView::MapToScreen(int mx, int my) const {
+    Point camera = GetCamera();
+    return Point{host_.ScreenWidth() / 2 + mx - camera.x, host_.ScreenHeight() / 2 + my - camera.y};
 }
 
-CellRange MapView::VisibleCells() const {
+Rect MapView::VisibleCells() const {
     int tw = map_.GetTileset().TileWidth();
     int th = map_.GetTileset().TileHeight();
     if (tw <= 0 || th <= 0)
-        return CellRange{0, -1, 0, -1};
+        return Rect{};
     int hw = host_.ScreenWidth() / 2;
     int hh = host_.ScreenHeight() / 2;
-    ScreenPoint camera = GetCamera();
+    Point camera = GetCamera();
     int column = camera.x / tw;
     int row = camera.y / th;
-    return CellRange{column - hw / tw - 2, column + hw / tw + 1, row - hh / th - 2,
-                     row + hh / th + 1};
+    const int firstColumn = column - hw / tw - 2, lastColumn = column + hw / tw + 1;
+    const int firstRow = row - hh / th - 2, lastRow = row + hh / th + 1;
+    return Rect{firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1};
 }
 
 } // namespace talvex::map

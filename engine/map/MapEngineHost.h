@@ -6,6 +6,7 @@
 // supply their own.
 #include "common/Color.h"
 #include "common/FileHandle.h"
+#include "common/Rect.h"
 #include "common/Result.h"
 #include "drivers/video/VideoDriverApi.h"
 #include "input/KeyCodes.h" // the key codes hosts are asked about
@@ -73,11 +74,9 @@ public:
     // ApplyColorMask). A host that cannot mask a rectangle answers false, and
     // frames are drawn layer by layer over the whole screen.
     virtual bool CanMaskRectangles() { return false; }
-    virtual void ApplyColorMaskToRectangle(int, int, int, int, RGBA) {}
-    virtual void GetClippingRectangle(int& x, int& y, int& width, int& height) {
-        x = y = width = height = 0;
-    }
-    virtual void SetClippingRectangle(int, int, int, int) {}
+    virtual void ApplyColorMaskToRectangle(const Rect&, RGBA) {}
+    virtual Rect ClippingRectangle() { return Rect{}; }
+    virtual void SetClippingRectangle(const Rect&) {}
     virtual void PresentFrame() = 0;
     virtual void FadeOut(int milliseconds) = 0;
     virtual void FadeIn(int milliseconds) = 0;

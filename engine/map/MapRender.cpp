@@ -8,7 +8,7 @@ namespace talvex::map {
 
 namespace {
 
-DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, video::Image image) {
+DrawEntry EntryFor(const Point& at, const SpritesetImages& spriteset, video::Image image) {
     const SpritesetBase& base = spriteset.Base();
     const Spriteset& frames = spriteset.Frames();
     return DrawEntry{at.x,
@@ -20,18 +20,18 @@ DrawEntry EntryFor(const ScreenPoint& at, const SpritesetImages& spriteset, vide
                      frames.FrameHeight()};
 }
 
-DrawEntry MemberEntry(const ScreenPoint& at, const PartyMember& member) {
+DrawEntry MemberEntry(const Point& at, const PartyMember& member) {
     return EntryFor(at, *member.spriteset,
                     member.spriteset->FrameImage(member.direction, member.frame));
 }
 
 // The picture changes every 8 moves.
-DrawEntry PersonEntry(const ScreenPoint& at, const Person& person) {
+DrawEntry PersonEntry(const Point& at, const Person& person) {
     return EntryFor(at, *person.spriteset,
                     person.spriteset->FrameImage(person.direction, person.steps / 8));
 }
 
-DrawEntry DoodadEntry(const ScreenPoint& at, const Doodad& doodad) {
+DrawEntry DoodadEntry(const Point& at, const Doodad& doodad) {
     return EntryFor(at, *doodad.spriteset, doodad.spriteset->FrameImage(0, doodad.frame));
 }
 
@@ -43,8 +43,8 @@ bool IsShown(const Doodad&) {
     return true;
 }
 
-ScreenPoint Offset(const ScreenPoint& origin, const MapEntity& entity) {
-    return ScreenPoint{origin.x + entity.X(), origin.y + entity.Y()};
+Point Offset(const Point& origin, const MapEntity& entity) {
+    return Point{origin.x + entity.X(), origin.y + entity.Y()};
 }
 
 // Equal screen y keeps list order: party, then persons, then doodads, each
@@ -58,7 +58,7 @@ void SortByScreenY(std::vector<DrawEntry>& list) {
 
 std::vector<DrawEntry> MapView::SpritesOnLayer(int layer) const {
     std::vector<DrawEntry> list;
-    const ScreenPoint origin = MapToScreen(0, 0);
+    const Point origin = MapToScreen(0, 0);
     for (const PartyMember& member : sprites_.Party())
         if (member.layer == layer)
             list.push_back(MemberEntry(MapToScreen(member.x, member.y), member));
@@ -90,7 +90,7 @@ void MapView::FindSpritesOnScreen() {
     };
     for (const PartyMember& member : sprites_.Party())
         add(member.layer, MemberEntry(MapToScreen(member.x, member.y), member));
-    const ScreenPoint origin = MapToScreen(0, 0);
+    const Point origin = MapToScreen(0, 0);
     const int64_t left = -int64_t{origin.x}, top = -int64_t{origin.y};
     // `near` lists indices into `all`; they go in list order.
     auto addNear = [&](const auto& all, auto entryOf) {

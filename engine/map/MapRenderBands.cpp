@@ -22,25 +22,6 @@ constexpr int BandBytes = 256 * 1024;
 // Blits sent to the driver in one call, beyond one layer's cells of a band.
 constexpr size_t BlitBatch = 4096;
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0; // exclusive
-    int bottom = 0;
-};
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top)
-        r.right = r.left, r.bottom = r.top;
-    return r;
-}
-
-bool IsEmpty(const Rect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 using TileLook = MapView::TileLook;
 using FrameScratch = MapView::FrameScratch;
 
@@ -71,7 +52,9 @@ private:
     FrameScratch& scratch_;
     const bool rectangles_;
     const int width_, height_, tw_, th_;
-    const CellRange cells_;
+    const Rect cells_;
+    // The first and last row and column of cells_, inclusive.
+    const int firstRow_, lastRow_, firstColumn_, lastColumn_;
     const int columns_;
     int originX_ = 0, originY_ = 0;
     int rowsPerBand_ = 1;
@@ -85,21 +68,20 @@ BandedFrame::BandedFrame(MapEngineHost& host, const Map& map, const MapView& vie
                          FrameScratch& scratch)
     : host_(host), map_(map), scratch_(scratch), rectangles_(host.CanMaskRectangles()),
       width_(host.ScreenWidth()), height_(host.ScreenHeight()), tw_(map.GetTileset().TileWidth()),
-      th_(map.GetTileset().TileHeight()), cells_(view.VisibleCells()),
-      columns_(cells_.lastColumn - cells_.firstColumn + 1) {
-    const ScreenPoint camera = view.GetCamera();
+      th_(map.GetTileset().TileHeight()), cells_(view.VisibleCells()), firstRow_(cells_.y),
+      lastRow_(cells_.y + cells_.height - 1), firstColumn_(cells_.x),
+      lastColumn_(cells_.x + cells_.width - 1), columns_(cells_.width) {
+    const Point camera = view.GetCamera();
     originX_ = width_ / 2 - camera.x;
     originY_ = height_ / 2 - camera.y;
     clip_ = Rect{0, 0, width_, height_};
     if (rectangles_) {
-        int x, y, w, h;
-        host_.GetClippingRectangle(x, y, w, h);
-        clip_ = Rect{x, y, x + w, y + h};
+        clip_ = host_.ClippingRectangle();
         // Bands are whole rows of cells, so that no tile is cut by a band.
         const int64_t rowBytes = static_cast<int64_t>(width_) * th_ * 4;
         rowsPerBand_ = static_cast<int>(std::max<int64_t>(1, BandBytes / rowBytes));
     } else {
-        rowsPerBand_ = cells_.lastRow - cells_.firstRow + 1;
+        rowsPerBand_ = cells_.height;
     }
 }
 
@@ -123,33 +105,31 @@ void BandedFrame::Draw(RGBA mask) {
         scratch_.lowestDrawn.resize(bandCells_);
     if (scratch_.blits.size() < bandCells_ + BlitBatch)
         scratch_.blits.resize(bandCells_ + BlitBatch);
-    for (int firstRow = cells_.firstRow; firstRow <= cells_.lastRow; firstRow += rowsPerBand_)
-        DrawBand(firstRow, std::min(cells_.lastRow, firstRow + rowsPerBand_ - 1), mask);
+    for (int firstRow = firstRow_; firstRow <= lastRow_; firstRow += rowsPerBand_)
+        DrawBand(firstRow, std::min(lastRow_, firstRow + rowsPerBand_ - 1), mask);
     if (rectangles_)
-        host_.SetClippingRectangle(clip_.left, clip_.top, clip_.right - clip_.left,
-                                   clip_.bottom - clip_.top);
+        host_.SetClippingRectangle(clip_);
 }
 
 // The first band reaches up to the screen's top and the last down to its
 // bottom, so that bands clear and mask every screen row.
 Rect BandedFrame::BandRect(int firstRow, int lastRow) const {
-    const Rect band{0, firstRow == cells_.firstRow ? 0 : originY_ + firstRow * th_, width_,
-                    lastRow == cells_.lastRow ? height_ : originY_ + lastRow * th_ + th_};
-    return Intersect(band, Rect{0, 0, width_, height_});
+    const int top = firstRow == firstRow_ ? 0 : originY_ + firstRow * th_;
+    const int bottom = lastRow == lastRow_ ? height_ : originY_ + lastRow * th_ + th_;
+    return Intersect(RectFromEdges(0, top, width_, bottom), Rect{0, 0, width_, height_});
 }
 
 void BandedFrame::DrawBand(int firstRow, int lastRow, RGBA mask) {
     const Rect band = BandRect(firstRow, lastRow);
-    if (IsEmpty(band))
+    if (band.IsEmpty())
         return;
     const Rect bandClip = Intersect(band, clip_);
     FindLowestDrawn(firstRow, lastRow);
     if (!IsCovered(band, bandClip, lastRow - firstRow + 1))
         Clear(band, OpaqueBlack);
-    if (!IsEmpty(bandClip)) {
+    if (!bandClip.IsEmpty()) {
         if (rectangles_)
-            host_.SetClippingRectangle(bandClip.left, bandClip.top, bandClip.right - bandClip.left,
-                                       bandClip.bottom - bandClip.top);
+            host_.SetClippingRectangle(bandClip);
         count_ = 0;
         for (int layer = 0; layer < map_.LayerCount(); ++layer) {
             if (count_ + bandCells_ > scratch_.blits.size())
@@ -167,8 +147,8 @@ template <class Visit>
 void BandedFrame::EachCell(int layer, int firstRow, int lastRow, Visit&& visit) {
     const MapLayer& cells = map_.Layer(layer);
     const int top = std::max(firstRow, 0), bottom = std::min(lastRow, cells.Height() - 1);
-    const int left = std::max(cells_.firstColumn, 0);
-    const int right = std::min(cells_.lastColumn, cells.Width() - 1);
+    const int left = std::max(firstColumn_, 0);
+    const int right = std::min(lastColumn_, cells.Width() - 1);
     if (left > right)
         return;
     const ShownCells shown = map_.Shown(layer);
@@ -176,7 +156,7 @@ void BandedFrame::EachCell(int layer, int firstRow, int lastRow, Visit&& visit) 
     for (int row = top; row <= bottom; ++row) {
         const size_t rowStart = static_cast<size_t>(row) * cells.Width();
         int* lowest = scratch_.lowestDrawn.data() + static_cast<size_t>(row - firstRow) * columns_ +
-                      (left - cells_.firstColumn);
+                      (left - firstColumn_);
         for (int column = left; column <= right; ++column) {
             const uint32_t tile = static_cast<uint32_t>(shown.At(rowStart + column));
             visit(row, column, tiles[tile < tileCount_ ? tile : tileCount_], lowest[column - left]);
@@ -199,9 +179,7 @@ void BandedFrame::FindLowestDrawn(int firstRow, int lastRow) {
 // Opaque tiles inside the clip that replace every pixel of the band leave
 // no black to show. Only known when the host tells the clip.
 bool BandedFrame::IsCovered(const Rect& band, const Rect& bandClip, int rows) const {
-    bool covered = rectangles_ && !IsEmpty(bandClip) && bandClip.left == band.left &&
-                   bandClip.top == band.top && bandClip.right == band.right &&
-                   bandClip.bottom == band.bottom;
+    bool covered = rectangles_ && !bandClip.IsEmpty() && bandClip == band;
     for (size_t i = 0; covered && i < static_cast<size_t>(rows) * columns_; ++i)
         covered = scratch_.lowestDrawn[i] >= 0;
     return covered;
@@ -209,7 +187,7 @@ bool BandedFrame::IsCovered(const Rect& band, const Rect& bandClip, int rows) co
 
 void BandedFrame::Clear(const Rect& band, RGBA color) {
     if (rectangles_)
-        host_.ApplyColorMaskToRectangle(0, band.top, width_, band.bottom - band.top, color);
+        host_.ApplyColorMaskToRectangle(Rect{0, band.y, width_, band.height}, color);
     else
         host_.ApplyColorMask(color);
 }
@@ -229,7 +207,7 @@ void BandedFrame::AddCells(int layer, int firstRow, int lastRow) {
 void BandedFrame::AddSprites(int layer, const Rect& bandClip) {
     for (const DrawEntry& entry : scratch_.sprites[static_cast<size_t>(layer)]) {
         const int top = entry.y - entry.hy;
-        if (top >= bandClip.bottom || top + entry.height <= bandClip.top)
+        if (top >= bandClip.Bottom() || top + entry.height <= bandClip.y)
             continue;
         if (count_ == scratch_.blits.size())
             Flush();

@@ -26,19 +26,6 @@ struct DrawEntry {
     int height = 0;
 };
 
-struct ScreenPoint {
-    int x = 0;
-    int y = 0;
-};
-
-// The cells a layer visits around the camera, inclusive.
-struct CellRange {
-    int firstColumn = 0;
-    int lastColumn = 0;
-    int firstRow = 0;
-    int lastRow = 0;
-};
-
 class MapView {
 public:
     MapView(MapEngineHost& host, const Map& map, const MapSprites& sprites);
@@ -66,10 +53,11 @@ public:
     void SetCentering(bool on) { centering_ = on; }
 
     // Drawing arithmetic: the camera kept inside the party's layer, map
-    // points on screen, the cells a frame visits.
-    ScreenPoint GetCamera() const;
-    ScreenPoint MapToScreen(int mx, int my) const;
-    CellRange VisibleCells() const;
+    // points on screen, the cells a frame visits (x, y a column and a row;
+    // empty without a tile size).
+    Point GetCamera() const;
+    Point MapToScreen(int mx, int my) const;
+    Rect VisibleCells() const;
     // The sprites standing on `layer` (hidden persons left out), on screen
     // or not, sorted by screen y (equal y keeps list order: party, persons,
     // doodads). A frame draws the same list less the sprites wholly off the

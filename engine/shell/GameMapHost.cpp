@@ -154,14 +154,14 @@ void GameMapHost::ApplyColorMask(RGBA color) {
 bool GameMapHost::CanMaskRectangles() {
     return video::CanMaskRectangles();
 }
-void GameMapHost::ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) {
-    video::ApplyColorMaskToRectangle(x, y, width, height, color);
+void GameMapHost::ApplyColorMaskToRectangle(const Rect& area, RGBA color) {
+    video::ApplyColorMaskToRectangle(area, color);
 }
-void GameMapHost::GetClippingRectangle(int& x, int& y, int& width, int& height) {
-    video::GetClippingRectangle(&x, &y, &width, &height);
+Rect GameMapHost::ClippingRectangle() {
+    return video::ClippingRectangle();
 }
-void GameMapHost::SetClippingRectangle(int x, int y, int width, int height) {
-    video::SetClippingRectangle(x, y, width, height);
+void GameMapHost::SetClippingRectangle(const Rect& clip) {
+    video::SetClippingRectangle(clip);
 }
 void GameMapHost::PresentFrame() {
     graphics::PresentFrame();

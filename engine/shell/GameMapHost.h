@@ -66,9 +66,9 @@ public:
     void BlitImages(const video::ImageBlit* blits, int count) override;
     void ApplyColorMask(RGBA color) override;
     bool CanMaskRectangles() override;
-    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override;
-    void GetClippingRectangle(int& x, int& y, int& width, int& height) override;
-    void SetClippingRectangle(int x, int y, int width, int height) override;
+    void ApplyColorMaskToRectangle(const Rect& area, RGBA color) override;
+    Rect ClippingRectangle() override;
+    void SetClippingRectangle(const Rect& clip) override;
     void PresentFrame() override;
     void FadeOut(int milliseconds) override;
     void FadeIn(int milliseconds) override;

@@ -15,11 +15,11 @@ inline void DrawLayerByLayer(map::MapEngineHost& host, const map::Map& map,
     const int th = map.GetTileset().TileHeight();
     const int hw = host.ScreenWidth() / 2;
     const int hh = host.ScreenHeight() / 2;
-    const map::ScreenPoint camera = view.GetCamera();
-    const map::CellRange cells = view.VisibleCells();
+    const Point camera = view.GetCamera();
+    const Rect cells = view.VisibleCells();
     for (int layer = 0; layer < map.LayerCount(); ++layer) {
-        for (int c = cells.firstColumn; tw > 0 && th > 0 && c <= cells.lastColumn; ++c)
-            for (int r = cells.firstRow; map.Layer(layer).IsVisible() && r <= cells.lastRow; ++r) {
+        for (int c = cells.x; tw > 0 && th > 0 && c < cells.Right(); ++c)
+            for (int r = cells.y; map.Layer(layer).IsVisible() && r < cells.Bottom(); ++r) {
                 if (!map.Layer(layer).Contains(c, r))
                     continue;
                 const int tile = map.GetCell(layer, c, r);

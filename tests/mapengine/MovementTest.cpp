@@ -13,7 +13,7 @@ using fixture::MapPlan;
 namespace {
 
 // A one-pixel footprint, so obstruction is tested at the position itself.
-constexpr SpritesetBase Point{0, 0, 0, 0};
+constexpr SpritesetBase PointBase{0, 0, 0, 0};
 
 } // namespace
 
@@ -24,7 +24,7 @@ protected:
         MapPlan plan = OpenMap(10, 10);
         for (auto [column, row] : walls)
             plan.layers[0].cells[static_cast<size_t>(row * 10 + column)] = 1;
-        WriteSpriteset(host, "hero.rss", Point);
+        WriteSpriteset(host, "hero.rss", PointBase);
         engine.Sprites().AddPartyCharacter("hero.rss");
         Enter(plan);
         PlaceLeader(engine, x, y);
@@ -165,7 +165,7 @@ TEST_F(Movement, LargeBasesGiveThePointByPointAnswer) {
 TEST_F(Movement, TilesOutsideTheTilesetBlockNothing) {
     MapPlan plan = OpenMap(4, 4);
     plan.layers[0].cells[5] = 77;
-    WriteSpriteset(host, "hero.rss", Point);
+    WriteSpriteset(host, "hero.rss", PointBase);
     engine.Sprites().AddPartyCharacter("hero.rss");
     Enter(plan);
     EXPECT_FALSE(engine.Sprites().IsObstructed(engine.Sprites().Party()[0].spriteset, 20, 20, 0));
@@ -182,8 +182,8 @@ TEST_F(Movement, EmptyPartyWalksThroughWalls) {
 }
 
 TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
-    WriteSpriteset(host, "a.rss", Point, 8, 2, 1);
-    WriteSpriteset(host, "b.rss", Point);
+    WriteSpriteset(host, "a.rss", PointBase, 8, 2, 1);
+    WriteSpriteset(host, "b.rss", PointBase);
     engine.Sprites().AddPartyCharacter("a.rss");
     engine.Sprites().AddPartyCharacter("b.rss");
     engine.Sprites().AddPartyCharacter("a.rss");
@@ -206,7 +206,7 @@ TEST_F(Movement, PartyOfThreeFollowsTheTrail) {
 }
 
 TEST_F(Movement, NewMemberStartsAtThePartyPosition) {
-    WriteSpriteset(host, "a.rss", Point);
+    WriteSpriteset(host, "a.rss", PointBase);
     engine.Sprites().AddPartyCharacter("a.rss");
     Enter(OpenMap(20, 20, 50, 50));
     for (int i = 0; i < 5; ++i)
@@ -233,7 +233,7 @@ protected:
         MapPlan plan = OpenMap(20, 20);
         plan.AddPerson(100, 100, 0, "Ann", "ann.rss");
         plan.AddPerson(50, 50, 0, "Ben", "ann.rss", MovementRepeated);
-        WriteSpriteset(host, "ann.rss", Point);
+        WriteSpriteset(host, "ann.rss", PointBase);
         Enter(plan);
         ASSERT_EQ(engine.Sprites().Persons().size(), 2u);
     }
@@ -346,7 +346,7 @@ TEST_F(Persons, SharedSpritesetIsCountedAndReleasedWithTheMap) {
 
 TEST_F(MapEngineTest, MissingPersonSpritesetLeavesNoPersons) {
     MapPlan plan = OpenMap(5, 5);
-    WriteSpriteset(host, "ok.rss", Point);
+    WriteSpriteset(host, "ok.rss", PointBase);
     plan.AddPerson(1, 1, 0, "A", "ok.rss");
     plan.AddPerson(1, 1, 0, "B", "missing.rss");
     plan.AddDoodad(1, 1, 0, "ok.rss", "F", false, 0);
@@ -417,8 +417,8 @@ TEST_F(Doodads, EmptyPartyTouchesWithinOnePixel) {
 }
 
 TEST_F(Movement, DirectionsWithoutFramesAnimateNothing) {
-    WriteSpriteset(host, "empty.rss", Point, 8, 0); // eight directions, no frames
-    WriteSpriteset(host, "short.rss", Point, 2, 1); // only north and northeast
+    WriteSpriteset(host, "empty.rss", PointBase, 8, 0); // eight directions, no frames
+    WriteSpriteset(host, "short.rss", PointBase, 2, 1); // only north and northeast
     engine.Sprites().AddPartyCharacter("empty.rss");
     engine.Sprites().AddPartyCharacter("short.rss");
     Enter(OpenMap(10, 10, 50, 50));

@@ -179,7 +179,7 @@ TEST_F(PersonIndex, FollowsPersonsThatComeGoMoveAndWalk) {
         // The reference leaves out exactly the hidden persons on the screen.
         size_t shown = 0;
         for (const Person& person : sprites.Persons()) {
-            const ScreenPoint at =
+            const Point at =
                 engine.View().MapToScreen(person.entity->X() - 7, person.entity->Y() - 7);
             if (at.x < 320 && at.x + 16 > 0 && at.y < 240 && at.y + 16 > 0)
                 ++(person.visible ? shown : hiddenOnScreen);

@@ -14,11 +14,11 @@ class Render : public MapEngineTest {};
 
 TEST_F(Render, VisitsTheCellsAroundTheCamera) {
     Enter(OpenMap(100, 100, 800, 808));
-    CellRange cells = engine.View().VisibleCells();
-    EXPECT_EQ(cells.firstColumn, 50 - 12);
-    EXPECT_EQ(cells.lastColumn, 50 + 11);
-    EXPECT_EQ(cells.firstRow, 50 - 9);
-    EXPECT_EQ(cells.lastRow, 50 + 8);
+    const Rect cells = engine.View().VisibleCells();
+    EXPECT_EQ(cells.x, 50 - 12);
+    EXPECT_EQ(cells.Right() - 1, 50 + 11);
+    EXPECT_EQ(cells.y, 50 - 9);
+    EXPECT_EQ(cells.Bottom() - 1, 50 + 8);
     host.blits.clear();
     engine.View().RenderFrame();
     EXPECT_EQ(host.blits.size(), 24u * 18u);
@@ -79,7 +79,7 @@ TEST_F(Render, TilesOutsideTheTilesetAreNotDrawnAndInvisibleLayersShowOnlySprite
     ASSERT_EQ(host.blits.size(), 2u);
     std::vector<DrawEntry> sprites = engine.View().SpritesOnLayer(1);
     ASSERT_EQ(sprites.size(), 1u);
-    ScreenPoint at = engine.View().MapToScreen(10, 12);
+    Point at = engine.View().MapToScreen(10, 12);
     EXPECT_EQ(sprites[0].x, at.x);
     EXPECT_EQ(sprites[0].hx, 2);
     EXPECT_EQ(sprites[0].hy, 4);

@@ -167,15 +167,11 @@ public:
     }
     void ApplyColorMask(RGBA color) override { video::ApplyColorMask(color); }
     bool CanMaskRectangles() override { return video::CanMaskRectangles(); }
-    void ApplyColorMaskToRectangle(int x, int y, int width, int height, RGBA color) override {
-        video::ApplyColorMaskToRectangle(x, y, width, height, color);
+    void ApplyColorMaskToRectangle(const Rect& area, RGBA color) override {
+        video::ApplyColorMaskToRectangle(area, color);
     }
-    void GetClippingRectangle(int& x, int& y, int& width, int& height) override {
-        video::GetClippingRectangle(&x, &y, &width, &height);
-    }
-    void SetClippingRectangle(int x, int y, int width, int height) override {
-        video::SetClippingRectangle(x, y, width, height);
-    }
+    Rect ClippingRectangle() override { return video::ClippingRectangle(); }
+    void SetClippingRectangle(const Rect& clip) override { video::SetClippingRectangle(clip); }
     void PresentFrame() override {}
     void FadeOut(int) override {}
     void FadeIn(int) override {}

@@ -35,7 +35,7 @@ bool Compositor::Reset(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    clip_ = ClipRect{0, 0, width, height};
+    clip_ = Rect{0, 0, width, height};
     return true;
 }
 
@@ -44,78 +44,53 @@ void Compositor::Release() {
     screen_.shrink_to_fit();
     width_ = 0;
     height_ = 0;
-    clip_ = ClipRect();
+    clip_ = Rect();
 }
 
 void Compositor::SetClip(int x, int y, int width, int height) {
-    // 64-bit edges: x + width must not overflow.
-    long long left = std::max<long long>(x, 0);
-    long long top = std::max<long long>(y, 0);
-    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
-    long long bottom = std::min<long long>(static_cast<long long>(y) + height, height_);
-    if (right <= left || bottom <= top) {
-        clip_ = ClipRect{static_cast<int>(std::min<long long>(left, width_)),
-                         static_cast<int>(std::min<long long>(top, height_)), 0, 0};
-        return;
-    }
-    clip_ = ClipRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                     static_cast<int>(bottom - top)};
+    clip_ = Intersect(Rect{x, y, width, height}, Rect{0, 0, width_, height_});
 }
 
-bool Compositor::ClipArea(int x, int y, int width, int height, Span& span) const {
-    if (width <= 0 || height <= 0)
+bool Compositor::ClipToScreen(const Rect& area, ClippedArea& span) const {
+    if (area.IsEmpty())
         return false;
-    if (Inside(x, y, width, height)) {
-        span = Span{0, 0, x, y, width, height};
+    if (Inside(area)) {
+        span = ClippedArea{Point{0, 0}, area};
         return true;
     }
-    long long left = std::max<long long>(x, clip_.x);
-    long long top = std::max<long long>(y, clip_.y);
-    long long right = std::min<long long>(static_cast<long long>(x) + width,
-                                          static_cast<long long>(clip_.x) + clip_.width);
-    long long bottom = std::min<long long>(static_cast<long long>(y) + height,
-                                           static_cast<long long>(clip_.y) + clip_.height);
-    if (right <= left || bottom <= top)
-        return false;
-    span.screenX = static_cast<int>(left);
-    span.screenY = static_cast<int>(top);
-    span.sourceX = static_cast<int>(left - x);
-    span.sourceY = static_cast<int>(top - y);
-    span.width = static_cast<int>(right - left);
-    span.height = static_cast<int>(bottom - top);
-    return true;
+    return ClipArea(area, clip_, span);
 }
 
 namespace {
 
-PixelBlock BlockOf(RGBA* screen, int screenWidth, const RGBA* pixels, int width, int sourceX,
-                   int sourceY, int screenX, int screenY, int spanWidth, int spanHeight) {
+// The block of `pixels` (a picture `pitch` pixels wide) at `source` drawn
+// over the screen's `target`.
+PixelBlock BlockOf(RGBA* screen, int screenWidth, const RGBA* pixels, int pitch, Point source,
+                   const Rect& target) {
     PixelBlock block;
-    block.target = screen + static_cast<size_t>(screenY) * screenWidth + screenX;
+    block.target = screen + static_cast<size_t>(target.y) * screenWidth + target.x;
     block.targetPitch = static_cast<size_t>(screenWidth);
-    block.source = pixels + static_cast<size_t>(sourceY) * width + sourceX;
-    block.sourcePitch = static_cast<size_t>(width);
-    block.width = spanWidth;
-    block.height = spanHeight;
+    block.source = pixels + static_cast<size_t>(source.y) * pitch + source.x;
+    block.sourcePitch = static_cast<size_t>(pitch);
+    block.width = target.width;
+    block.height = target.height;
     return block;
 }
 
 } // namespace
 
 void Compositor::Blend(int x, int y, int width, int height, const RGBA* pixels) {
-    Span span;
-    if (!pixels || !ClipArea(x, y, width, height, span))
+    ClippedArea span;
+    if (!pixels || !ClipToScreen(Rect{x, y, width, height}, span))
         return;
-    kernels_->blend(BlockOf(screen_.data(), width_, pixels, width, span.sourceX, span.sourceY,
-                            span.screenX, span.screenY, span.width, span.height));
+    kernels_->blend(BlockOf(screen_.data(), width_, pixels, width, span.source, span.target));
 }
 
 void Compositor::Copy(int x, int y, int width, int height, const RGBA* pixels) {
-    Span span;
-    if (!pixels || !ClipArea(x, y, width, height, span))
+    ClippedArea span;
+    if (!pixels || !ClipToScreen(Rect{x, y, width, height}, span))
         return;
-    kernels_->copyOpaque(BlockOf(screen_.data(), width_, pixels, width, span.sourceX, span.sourceY,
-                                 span.screenX, span.screenY, span.width, span.height));
+    kernels_->copyOpaque(BlockOf(screen_.data(), width_, pixels, width, span.source, span.target));
 }
 
 void Compositor::BlitImage(const VideoImage& image, int x, int y) {
@@ -125,9 +100,10 @@ void Compositor::BlitImage(const VideoImage& image, int x, int y) {
     // Most blits (tiles) lie wholly inside the clip and are opaque or drawn
     // by whole rows: no offsets into the image, and no registers to save
     // for the clipped case.
-    if (Inside(x, y, image.width, image.height)) {
-        PixelBlock block = BlockOf(screen_.data(), width_, image.pixels.data(), image.width, 0, 0,
-                                   x, y, image.width, image.height);
+    const Rect area{x, y, image.width, image.height};
+    if (Inside(area)) {
+        PixelBlock block =
+            BlockOf(screen_.data(), width_, image.pixels.data(), image.width, Point{0, 0}, area);
         if (runs.shape == ImageShape::Opaque) {
             kernels_->copy(block);
             return;
@@ -143,12 +119,12 @@ void Compositor::BlitImage(const VideoImage& image, int x, int y) {
 
 void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
     const PixelRuns& runs = image.runs;
-    Span span;
-    if (!ClipArea(x, y, image.width, image.height, span))
+    ClippedArea span;
+    if (!ClipToScreen(Rect{x, y, image.width, image.height}, span))
         return;
+    const int sourceY = span.source.y;
     PixelBlock block =
-        BlockOf(screen_.data(), width_, image.pixels.data(), image.width, span.sourceX,
-                span.sourceY, span.screenX, span.screenY, span.width, span.height);
+        BlockOf(screen_.data(), width_, image.pixels.data(), image.width, span.source, span.target);
     switch (runs.shape) {
     case ImageShape::Opaque:
         kernels_->copy(block);
@@ -156,19 +132,19 @@ void Compositor::BlitClipped(const VideoImage& image, int x, int y) {
     case ImageShape::Mixed:
         // Chunk by chunk, clipped columns cutting the chunks at either end.
         if (!runs.chunks.empty()) {
-            const ChunkKind* chunks = runs.chunks.data() + span.sourceY * runs.chunksPerRow;
+            const ChunkKind* chunks = runs.chunks.data() + sourceY * runs.chunksPerRow;
             const uint16_t* prepared =
                 runs.prepared.empty()
                     ? nullptr
-                    : runs.prepared.data() + span.sourceY * runs.chunksPerRow * PreparedWords;
-            if (span.width == image.width)
+                    : runs.prepared.data() + sourceY * runs.chunksPerRow * PreparedWords;
+            if (span.target.width == image.width)
                 kernels_->blendChunks(block, chunks, runs.chunksPerRow, prepared);
             else
                 kernels_->blendChunksClipped(block, chunks, runs.chunksPerRow, prepared,
-                                             span.sourceX);
+                                             span.source.x);
         } else {
-            kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + span.sourceY,
-                                span.sourceX);
+            kernels_->blendRuns(block, runs.runs.data(), runs.rowStart.data() + sourceY,
+                                span.source.x);
         }
         break;
     default:
@@ -182,14 +158,10 @@ void Compositor::Mask(RGBA color) {
 }
 
 void Compositor::MaskRectangle(int x, int y, int width, int height, RGBA color) {
-    if (color.alpha == 0 || screen_.empty() || width <= 0 || height <= 0)
+    if (color.alpha == 0 || screen_.empty())
         return;
-    // 64-bit edges: x + width must not overflow.
-    long long left = std::max<long long>(x, 0);
-    long long top = std::max<long long>(y, 0);
-    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
-    long long bottom = std::min<long long>(static_cast<long long>(y) + height, height_);
-    if (right <= left || bottom <= top)
+    const Rect area = Intersect(Rect{x, y, width, height}, Rect{0, 0, width_, height_});
+    if (area.IsEmpty())
         return;
     const RGBA fill{color.red, color.green, color.blue, 255};
     auto mask = [&](RGBA* first, size_t count) {
@@ -198,36 +170,28 @@ void Compositor::MaskRectangle(int x, int y, int width, int height, RGBA color) 
         else
             kernels_->mask(first, count, color);
     };
-    RGBA* first = screen_.data() + static_cast<size_t>(top) * width_ + left;
+    RGBA* first = screen_.data() + static_cast<size_t>(area.y) * width_ + area.x;
     // Whole rows are one stretch of memory.
-    if (left == 0 && right == width_) {
-        mask(first, static_cast<size_t>(bottom - top) * width_);
+    if (area.width == width_) {
+        mask(first, static_cast<size_t>(area.height) * width_);
         return;
     }
-    for (long long row = top; row < bottom; ++row, first += width_)
-        mask(first, static_cast<size_t>(right - left));
+    for (int row = 0; row < area.height; ++row, first += width_)
+        mask(first, static_cast<size_t>(area.width));
 }
 
 void Compositor::Grab(int x, int y, int width, int height, RGBA* out) const {
     if (!out || width <= 0 || height <= 0)
         return;
-    // 64-bit edges: the area may reach far off the screen.
-    long long left = std::max<long long>(x, 0);
-    long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
-    for (int row = 0; row < height; ++row) {
-        RGBA* line = out + static_cast<size_t>(row) * width;
-        long long screenY = static_cast<long long>(y) + row;
-        if (screenY < 0 || screenY >= height_ || right <= left) {
-            std::fill(line, line + width, RGBA());
-            continue;
-        }
-        size_t before = static_cast<size_t>(left - x);
-        size_t inside = static_cast<size_t>(right - left);
-        std::fill(line, line + before, RGBA());
-        std::memcpy(line + before, &screen_[static_cast<size_t>(screenY) * width_ + left],
-                    inside * sizeof(RGBA));
-        std::fill(line + before + inside, line + width, RGBA());
-    }
+    std::fill(out, out + static_cast<size_t>(width) * height, RGBA());
+    ClippedArea shown;
+    if (!ClipArea(Rect{x, y, width, height}, Rect{0, 0, width_, height_}, shown))
+        return;
+    RGBA* line = out + static_cast<size_t>(shown.source.y) * width + shown.source.x;
+    const RGBA* from =
+        screen_.data() + static_cast<size_t>(shown.target.y) * width_ + shown.target.x;
+    for (int row = 0; row < shown.target.height; ++row, line += width, from += width_)
+        std::memcpy(line, from, static_cast<size_t>(shown.target.width) * sizeof(RGBA));
 }
 
 // Images up to this many pixels (tiles, sprites, glyphs) get their blends

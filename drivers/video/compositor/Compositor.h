@@ -7,6 +7,7 @@
 // BlendChannel, for every path, so faster paths must give the same bytes.
 // The loops themselves are in PixelKernels (AVX2 when the CPU has it).
 #include "common/Color.h"
+#include "common/Rect.h"
 #include "drivers/video/compositor/PixelRuns.h"
 #include "drivers/video/compositor/ScreenMemory.h"
 
@@ -26,13 +27,6 @@ struct VideoImage {
     int height = 0;
     std::vector<RGBA> pixels;
     PixelRuns runs;
-};
-
-struct ClipRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
 };
 
 // `source` drawn over `target` with weight `alpha` (0 keeps the target, 255
@@ -63,7 +57,7 @@ public:
 
     // The rectangle is kept as its intersection with the screen.
     void SetClip(int x, int y, int width, int height);
-    ClipRect Clip() const { return clip_; }
+    Rect Clip() const { return clip_; }
 
     // Draws `width` × `height` pixels with the top-left at x, y, clipped:
     // by their alpha, or copied as opaque pixels.
@@ -84,18 +78,16 @@ public:
     void UsePortableKernels(bool portable);
 
 private:
-    // The part of a width × height area at x, y inside the clip, as an
-    // offset into the source and a size; false when nothing is left.
-    struct Span {
-        int sourceX, sourceY, screenX, screenY, width, height;
-    };
-    bool ClipArea(int x, int y, int width, int height, Span& span) const;
+    // The part of the area inside the clip, with its offset into the
+    // source; false when nothing is left.
+    bool ClipToScreen(const Rect& area, ClippedArea& span) const;
     // True when the area lies wholly inside the clip. The clip starts at 0
     // or more and its size and the area's are at most MaxSurfaceSide, so
     // neither difference overflows.
-    bool Inside(int x, int y, int width, int height) const {
-        return x >= clip_.x && y >= clip_.y && x - clip_.x <= clip_.width - width &&
-               y - clip_.y <= clip_.height - height;
+    bool Inside(const Rect& area) const {
+        return area.x >= clip_.x && area.y >= clip_.y &&
+               area.x - clip_.x <= clip_.width - area.width &&
+               area.y - clip_.y <= clip_.height - area.height;
     }
     // BlitImage of an image partly outside the clip; kept out of line so
     // that the common case saves no registers for it.
@@ -104,7 +96,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<RGBA, ScreenAllocator<RGBA>> screen_;
-    ClipRect clip_;
+    Rect clip_;
     const PixelKernels* kernels_;
 };
 

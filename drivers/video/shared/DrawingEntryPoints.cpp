@@ -6,9 +6,9 @@
 
 // The entry points are C functions at global scope; the drivers' own code
 // they call is in talvex::drivers.
+using talvex::Rect;
 using talvex::RGBA;
 using talvex::drivers::ClassifyImage;
-using talvex::drivers::ClipRect;
 using talvex::drivers::Compositor;
 using talvex::drivers::DeleteImage;
 using talvex::drivers::DriverScreen;
@@ -34,7 +34,7 @@ void SetClippingRectangle(int x, int y, int width, int height) {
 }
 
 void GetClippingRectangle(int* x, int* y, int* width, int* height) {
-    ClipRect clip = DriverScreen().Clip();
+    const Rect clip = DriverScreen().Clip();
     if (x)
         *x = clip.x;
     if (y)
