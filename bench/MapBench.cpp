@@ -4,8 +4,8 @@
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
 #include "map/MapEngineState.h"
-#include "support/DriverHost.h"
 #include "mapengine/LayerByLayerFrame.h"
+#include "support/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

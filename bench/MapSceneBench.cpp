@@ -11,8 +11,8 @@
 #include "bench/BenchTables.h"
 #include "bench/SceneFiles.h"
 #include "map/MapEngineState.h"
-#include "support/DriverHost.h"
 #include "mapengine/LayerByLayerFrame.h"
+#include "support/DriverHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

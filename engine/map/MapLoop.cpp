@@ -380,7 +380,8 @@ void MapEngineState::MapEngine() {
         f1WasDown_ = f1;
         // An Escape a script has read (a menu a binding opened, closed by
         // it while the key is still down) was the script's.
-        if (host_.IsKeyPressed(input::key::Escape) && !host_.WasLastPressReceived(input::key::Escape))
+        if (host_.IsKeyPressed(input::key::Escape) &&
+            !host_.WasLastPressReceived(input::key::Escape))
             host_.SetExitRequested(true);
         sprites_.MovePartyByKeys();
         view_.TrackParty();

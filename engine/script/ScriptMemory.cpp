@@ -29,8 +29,7 @@ void OnOutOfMemory(JSContext* cx, void* data) {
 } // namespace
 
 GameMemory::GameMemory(JSContext* cx, size_t limitBytes)
-    : cx_(cx), full_(limitBytes / 10 * 9), baseline_(InUse()),
-      thread_(std::this_thread::get_id()) {
+    : cx_(cx), full_(limitBytes / 10 * 9), baseline_(InUse()), thread_(std::this_thread::get_id()) {
     JS::SetOutOfMemoryCallback(cx_, OnOutOfMemory, &site_);
     UpdateCeiling();
     InstallMemoryGate(this);

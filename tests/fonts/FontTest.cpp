@@ -1,6 +1,7 @@
 // Fonts: loading, recolouring, measuring and the text box layout; drawing
 // checked on the headless driver's screen.
 #include "graphics/Font.h"
+
 #include "support/FontFiles.h"
 #include "support/HeadlessScreen.h"
 

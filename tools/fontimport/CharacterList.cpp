@@ -59,12 +59,12 @@ bool ReadRanges(const std::string& text, std::vector<char32_t>& listed) {
 
 } // namespace
 
-Result<std::vector<char32_t>> ReadCharacterList(const std::string& spec, bool& badList) {
+Result<std::vector<char32_t>> ReadCharacterList(const std::string& fileOrRanges, bool& badList) {
     badList = false;
     std::vector<char32_t> listed;
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(spec, ignored)) {
-        std::ifstream in(spec, std::ios::binary);
+    if (std::filesystem::is_regular_file(fileOrRanges, ignored)) {
+        std::ifstream in(fileOrRanges, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
             return Failure{"cannot be read"};
@@ -77,7 +77,7 @@ Result<std::vector<char32_t>> ReadCharacterList(const std::string& spec, bool& b
         }
         return listed;
     }
-    if (!ReadRanges(spec, listed)) {
+    if (!ReadRanges(fileOrRanges, listed)) {
         badList = true;
         return Failure{"--chars needs a UTF-8 text file or code point ranges such as "
                        "U+0400-U+04FF,U+2116"};

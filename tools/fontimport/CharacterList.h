@@ -18,11 +18,11 @@ struct FontCharacter {
     char32_t drawn;
 };
 
-// `spec` names an existing file (every character of its UTF-8 text) or
+// `fileOrRanges` names an existing file (every character of its UTF-8 text) or
 // lists ranges: "U+0400-U+04FF,U+2116" (U+ before every number, hex). A
 // failure says that the file is not UTF-8 text or the list cannot be read;
 // `badList` tells the second case (a command-line error).
-Result<std::vector<char32_t>> ReadCharacterList(const std::string& spec, bool& badList);
+Result<std::vector<char32_t>> ReadCharacterList(const std::string& fileOrRanges, bool& badList);
 
 // The extended font's characters in ascending order of code: the
 // 256-glyph font's and `listed`.
