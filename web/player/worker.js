@@ -57,7 +57,7 @@ function collectFiles(FS, folder, files) {
     return;
   }
   for (const name of names) {
-    if (name === '.' || name === '..') continue;
+    if (name === '.' || name === '..' || name === '.keep') continue;
     const path = folder.replace(/\/$/, '') + '/' + name;
     const mode = FS.stat(path).mode;
     if (FS.isDir(mode)) collectFiles(FS, path, files);
@@ -136,6 +136,9 @@ async function start(message) {
           writeFile(FS, game + '/save/' + path, bytes);
         for (const [path, bytes] of Object.entries(message.extraFiles || {}))
           writeFile(FS, path, bytes);
+        // The folders collected at the end are there from the start, as a
+        // test's capture folder is natively.
+        for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
       },
     ],
