@@ -429,7 +429,8 @@
     current.ended = true;
     current.exitCode = exitCode;
     current.worker.terminate();
-    if (window.TalvexAudio && typeof TalvexAudio.stopAll === 'function') TalvexAudio.stopAll();
+    // A worker ended from outside said nothing more: its sounds stop here.
+    if (window.TalvexAudio) TalvexAudio.handle({t: 'audio', op: 'close'});
     $('stop').disabled = true;
     report(current);
     const text = current.stopped ? 'The game was stopped.' :

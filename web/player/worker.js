@@ -5,6 +5,13 @@
 'use strict';
 
 importScripts('talvex.js');
+// The saves' half in the worker (TalvexSaveFlush), when the player has it:
+// without it the stored saves are still written, but nothing is kept.
+try {
+  importScripts('saveflush.js');
+} catch (e) {
+  // a player folder without saves
+}
 
 const ROOT = '/talvex';
 
@@ -132,14 +139,19 @@ async function start(message) {
         }
         for (const [path, bytes] of Object.entries(message.files || {}))
           writeFile(FS, game + '/' + path, bytes);
-        for (const [path, bytes] of Object.entries(message.saves || {}))
-          writeFile(FS, game + '/save/' + path, bytes);
+        const flush = self.TalvexSaveFlush;
+        if (flush) flush.restore(FS, game, message.saves);
+        else
+          for (const [path, bytes] of Object.entries(message.saves || {}))
+            writeFile(FS, game + '/save/' + path, bytes);
         for (const [path, bytes] of Object.entries(message.extraFiles || {}))
           writeFile(FS, path, bytes);
         // The folders collected at the end are there from the start, as a
         // test's capture folder is natively.
         for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
+        if (flush) flush.watch(FS, game, message.game, (saved, transfer) =>
+          postMessage(saved, transfer || []));
       },
     ],
   };
