@@ -95,12 +95,16 @@ web:
 	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 
 # The same scenes rendered by the native build and by the web build under
-# node must be the same bytes.
+# node must be the same bytes, and the C library's generator must give the
+# same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
 	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
-	@echo "test-web: 1 passed, 0 failed"
+	$(BUILD)/tests/web/rand_sequence $(BUILD)/web-rand-native.txt
+	node $(BUILD)/web/rand_sequence.js $(abspath $(BUILD))/web-rand-web.txt
+	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
+	@echo "test-web: 2 passed, 0 failed"
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR
 # when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.
