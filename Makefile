@@ -1,6 +1,7 @@
 # Thin wrapper around CMake. `make` builds and stages build/dist,
 # `make run` installs what playing needs, builds the run tree and starts the
-# engine, `make test` installs the rest, builds everything and runs every test.
+# engine, `make test` installs the rest, builds everything (the web build
+# too) and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -47,7 +48,9 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
 	cd $(BUILD)/dist && ./engine
 
-test: deps configure
+# The web player's tests (tests/web, in headless Chromium) need the web
+# build staged first; make test-sanitize never builds it.
+test: deps web configure
 	@if grep -q '^BUILD_TESTING:[A-Z]*=OFF$$' $(BUILD)/CMakeCache.txt; then \
 		echo "make test: adding the tests to $(BUILD)"; \
 		cmake $(BUILD) -DBUILD_TESTING=ON; \
