@@ -2,6 +2,7 @@
 
 #include "support/FileContents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,10 +91,27 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     json["report"] = "/report";
     if (config.stopAfterMs > 0)
         json["stopAfterMs"] = config.stopAfterMs;
-    json["game"] = "/games/" + game + "/";
+    // The game as a folder listed in a descriptor; its save/ is the
+    // player's own, which the page keeps in the browser.
+    nlohmann::json descriptor;
+    descriptor["name"] = game;
+    descriptor["base"] = "/games/" + game + "/";
+    descriptor["files"] = nlohmann::json::array();
+    const std::filesystem::path folder = std::filesystem::path(gamesDir_) / game;
+    std::vector<std::string> files;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            std::string relative = std::filesystem::relative(entry.path(), folder).string();
+            if (entry.is_regular_file() && relative.compare(0, 5, "save/") != 0)
+                files.push_back(relative);
+        }
+    std::sort(files.begin(), files.end());
+    descriptor["files"] = files;
+    WriteText(runDir + "/game.json", descriptor.dump(2));
+    json["game"] = "/test/" + run + "/game.json";
     WriteText(runDir + "/config.json", json.dump(2));
 
-    std::string page = "/index.html?game=" + game + "&config=/test/" + run + "/config.json";
+    std::string page = "/index.html?config=/test/" + run + "/config.json";
     std::string command = Quoted(TALVEX_SOURCE_DIR "/tests/web/run-page") + " --player " +
                           Quoted(player_) + " --out " + Quoted(runDir) + " --profile " +
                           Quoted(folder_ + "/profile") + " --mount " + Quoted("/test/=" + folder_) +
