@@ -98,15 +98,15 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     descriptor["base"] = "/games/" + game + "/";
     descriptor["files"] = nlohmann::json::array();
     const std::filesystem::path folder = std::filesystem::path(gamesDir_) / game;
-    std::vector<std::string> files;
+    std::vector<std::string> gameFiles;
     if (std::filesystem::is_directory(folder))
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
             std::string relative = std::filesystem::relative(entry.path(), folder).string();
             if (entry.is_regular_file() && relative.compare(0, 5, "save/") != 0)
-                files.push_back(relative);
+                gameFiles.push_back(relative);
         }
-    std::sort(files.begin(), files.end());
-    descriptor["files"] = files;
+    std::sort(gameFiles.begin(), gameFiles.end());
+    descriptor["files"] = gameFiles;
     WriteText(runDir + "/game.json", descriptor.dump(2));
     json["game"] = "/test/" + run + "/game.json";
     WriteText(runDir + "/config.json", json.dump(2));
