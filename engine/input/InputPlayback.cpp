@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,17 +32,17 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ParseNumber(const std::string& text, long minimum, long maximum, long& value) {
+bool ParseNumber(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value) {
     if (text.empty())
         return false;
     char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
+    value = std::strtoll(text.c_str(), &end, 10);
     return *end == '\0' && value >= minimum && value <= maximum;
 }
 
 bool ParseKey(const std::string& text, int& virtualKey) {
     const std::string upper = Upper(text);
-    long number = 0;
+    int64_t number = 0;
     if (upper.size() > 2 && upper.compare(0, 2, "VK") == 0 &&
         ParseNumber(upper.substr(2), 1, 255, number)) {
         virtualKey = static_cast<int>(number);
@@ -67,8 +68,8 @@ bool ParseButton(const std::string& text, int& button) {
 
 // Parses one non-empty line into one or two events.
 Result<void> ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events) {
-    long time = 0;
-    if (!ParseNumber(words[0], 0, 0xFFFFFFFFL, time))
+    int64_t time = 0;
+    if (!ParseNumber(words[0], 0, 0xFFFFFFFF, time))
         return Failure{"bad time '" + words[0] + "'"};
     if (words.size() < 2)
         return Failure{"no event after the time"};
@@ -85,8 +86,8 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
             return wrongCount;
         if (!ParseKey(words[2], event.message.code))
             return Failure{"unknown key '" + words[2] + "'"};
-        long hold = kDefaultHold;
-        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold))
+        int64_t hold = kDefaultHold;
+        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFF, hold))
             return Failure{"bad hold time '" + words[3] + "'"};
         event.message.type =
             kind == "UP" ? platform::MessageType::KeyUp : platform::MessageType::KeyDown;
@@ -101,8 +102,8 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
         return {};
     }
     if (kind == "MOUSE") {
-        long x = 0;
-        long y = 0;
+        int64_t x = 0;
+        int64_t y = 0;
         if (!expect(2, 2))
             return wrongCount;
         if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y))
