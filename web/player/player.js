@@ -486,7 +486,8 @@
 
   // ?config=<url>: {env, extraFiles: {path: url}, collect: [folders], report: url,
   // stopAfterMs, game}.
-  async function loadConfig(url) {
+  async function loadConfig(address) {
+    const url = new URL(address, location.href);
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     const loaded = await response.json();
