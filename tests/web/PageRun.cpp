@@ -91,6 +91,8 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     json["report"] = "/report";
     if (config.stopAfterMs > 0)
         json["stopAfterMs"] = config.stopAfterMs;
+    if (!config.events.empty())
+        json["events"] = nlohmann::json::parse(config.events);
     // The game as a folder listed in a descriptor; its save/ is the
     // player's own, which the page keeps in the browser.
     nlohmann::json descriptor;

@@ -21,6 +21,9 @@ struct PageConfig {
     std::vector<std::string> collect;
     // The page's stop button is pressed this long after the first frame; 0: never.
     int stopAfterMs = 0;
+    // Key and mouse events the page dispatches after the first frame, as a
+    // JSON array (docs/web.md, "Test mode"); empty: none.
+    std::string events;
 };
 
 struct PageMessage {

@@ -396,6 +396,9 @@
         firstFrameMs = performance.now();
         if (config && config.stopAfterMs !== undefined)
           setTimeout(stop, config.stopAfterMs);
+        if (config && Array.isArray(config.events))
+          for (const event of config.events)
+            setTimeout(() => dispatchTestEvent(event), event.afterMs || 0);
       }
       break;
     case 'title':
@@ -484,8 +487,25 @@
       body: JSON.stringify(body)}).catch((error) => console.warn('talvex: report:', error));
   }
 
+  // A test's key or mouse event, dispatched where the player's would
+  // arrive, so it goes the page's whole way to the engine: {type: 'keydown'
+  // or 'keyup', code, key, altKey, repeat} to the window, {type: 'mousemove',
+  // 'mousedown' or 'mouseup', x, y (screen pixels), button} to the canvas.
+  function dispatchTestEvent(event) {
+    if (event.type === 'keydown' || event.type === 'keyup') {
+      window.dispatchEvent(new KeyboardEvent(event.type, {code: event.code, key: event.key,
+        altKey: !!event.altKey, repeat: !!event.repeat, bubbles: true, cancelable: true}));
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent(event.type, {
+      clientX: box.left + ((event.x || 0) + 0.5) * box.width / canvas.width,
+      clientY: box.top + ((event.y || 0) + 0.5) * box.height / canvas.height,
+      button: event.button || 0, bubbles: true, cancelable: true}));
+  }
+
   // ?config=<url>: {env, extraFiles: {path: url}, collect: [folders], report: url,
-  // stopAfterMs, game}.
+  // stopAfterMs, events: [{afterMs, type, ...}], game}.
   async function loadConfig(address) {
     const url = new URL(address, location.href);
     const response = await fetch(url);
