@@ -324,6 +324,9 @@
       }
     }
     const name = String(descriptor.name || 'game');
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || /^\.+$/.test(name))
+      throw new Error('The game\'s name "' + name + '" cannot be a folder name: it may hold ' +
+          'letters, digits, ".", "_" and "-".');
     const title = descriptor.title || name;
     showLoading('Loading ' + title + '…', 0);
     if (Array.isArray(descriptor.files)) {

@@ -72,13 +72,19 @@ function collectFiles(FS, folder, files) {
   }
 }
 
+// A game-relative name that stays inside the game's folder.
+function isInside(path) {
+  const parts = String(path).split('/');
+  return path.length > 0 && parts.every((part) => part !== '' && part !== '.' && part !== '..');
+}
+
 async function fetchBuffer(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
   return response.arrayBuffer();
 }
 
-// A game name becomes a folder name: the engine's own rules judge it.
+// The page has checked that the name is a folder name.
 function gameFolder(name) {
   return ROOT + '/games/' + name;
 }
@@ -112,6 +118,7 @@ async function start(message) {
 
   const settings = {
     noInitialRun: true,
+    thisProgram: ROOT + '/engine', // the engine's place in a run tree
     talvexInput: message.sab ? new Int32Array(message.sab) : null,
     print: (text) => postMessage({t: 'console', stream: 'stdout', text}),
     printErr: (text) => postMessage({t: 'console', stream: 'stderr', text}),
@@ -137,8 +144,11 @@ async function start(message) {
             ([name]) => name.toLowerCase() === 'game.inf');
           if (inf) writeFile(FS, game + '/game.inf', inf[1]);
         }
-        for (const [path, bytes] of Object.entries(message.files || {}))
-          writeFile(FS, game + '/' + path, bytes);
+        for (const [path, bytes] of Object.entries(message.files || {})) {
+          if (isInside(path)) writeFile(FS, game + '/' + path, bytes);
+          else postMessage({t: 'console', stream: 'stderr',
+            text: 'talvex: ' + path + ' not written: the name leaves the game\'s folder'});
+        }
         const flush = self.TalvexSaveFlush;
         if (flush) flush.restore(FS, game, message.saves);
         else
