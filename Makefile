@@ -95,11 +95,15 @@ web:
 	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 
 # The same scenes rendered by the native build and by the web build under
-# node must be the same bytes.
+# node must be the same bytes. Then sound and saves in the browser: the web
+# sound module's calls under node, the page's sound player and saves in
+# headless Chromium (tests/web/player).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
 	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
+	TALVEX_WEB_BUILD=$(abspath $(BUILD))/web node --test tests/web/player/audio_calls.test.js
+	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
 	@echo "test-web: 1 passed, 0 failed"
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR

@@ -176,7 +176,10 @@
                     stop(slot);
                     return Promise.resolve();
                 }
+                // A sound at the master volume comes with the worker's master
+                // volume of the moment, which is the one from then on.
                 const volume = message.volume | 0;
+                if (!message.absolute) soundVolume = volume;
                 return start(slot, message, false,
                     () => (message.absolute ? volume : soundVolume));
             }
