@@ -5,9 +5,12 @@
 // worker keeps is what the engine asks back (volumes, the ring's index)
 // and what makes a call succeed or fail at once, as natively: a file that
 // cannot be read, or whose first bytes are no sound the native mixer loads.
+// Tracker modules are played into samples here (web/audio/ModuleRender.h);
+// MIDI music is handed over as it is, and the page says it cannot play it.
 #include "audio/Audio.h"
 #include "audio/AudioSettings.h"
 #include "common/CompareNoCase.h"
+#include "web/audio/ModuleRender.h"
 #include "web/audio/PagePost.h"
 #include "web/audio/SoundBytes.h"
 
@@ -52,7 +55,7 @@ bool IsMusic(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (IsMidi(path))
         return format == SoundFormat::Midi && bytes.size() >= 14;
     if (IsModulePath(path))
-        return !bytes.empty();
+        return IsModule(bytes);
     if (EndsWithNoCase(path, ".wav"))
         return format == SoundFormat::Wave || format == SoundFormat::Aiff;
     return format == SoundFormat::Ogg || format == SoundFormat::Flac || format == SoundFormat::Mp3;
@@ -118,8 +121,18 @@ bool AudioPlayMusic(const std::string& path, FilePtr file, long size) {
     if (path.empty())
         return true;
     std::vector<uint8_t> bytes;
-    if (!ReadRegion(std::move(file), size, bytes) || !IsMusic(path, bytes))
+    if (!ReadRegion(std::move(file), size, bytes))
         return false;
+    if (IsModulePath(path)) {
+        if (!audio.enabled)
+            return IsModule(bytes);
+        std::vector<uint8_t> wave;
+        if (!RenderModule(bytes, audio.rate, wave))
+            return false;
+        bytes.swap(wave);
+    } else if (!IsMusic(path, bytes)) {
+        return false;
+    }
     if (audio.enabled) {
         PostMusic(path, bytes, audio.musicVolume);
         audio.musicPlaying = true;

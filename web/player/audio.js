@@ -10,13 +10,15 @@
 // and music volumes 0..255 as the native mixer's 128 steps; a change of the
 // sound volume reaches the sounds played at it (not the absolute ones), a
 // change of the music volume the track playing. A decoded file is kept per
-// path. MIDI and tracker modules have no player here: the page says so once
-// per file, and the game goes on.
+// path. MIDI music has no player here: the page says so once per file,
+// and the game goes on.
 (function (global) {
     'use strict';
 
     const SLOTS = 16;
-    const UNPLAYABLE = /\.(mid|midi|rmi|mod|s3m|xm|it)$/i;
+    // MIDI music comes as it is (tracker modules come as samples the worker
+    // made of them, web/audio/ModuleRender.h).
+    const UNPLAYABLE = /\.(mid|midi|rmi)$/i;
     // Decoded audio kept for reuse, in bytes of samples; the oldest go first.
     const CACHE_BYTES = 256 * 1024 * 1024;
 
@@ -136,7 +138,7 @@
             const generation = holder.generation;
             const path = String(message.path);
             if (UNPLAYABLE.test(path)) {
-                tell(path, 'the web player plays no MIDI files or tracker modules');
+                tell(path, 'the web player plays no MIDI music');
                 return;
             }
             const ctx = getContext();

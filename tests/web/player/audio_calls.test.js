@@ -32,6 +32,31 @@ const FLAC = bytes('fLaC\0\0\0\x22stream info');
 const MP3 = Buffer.from([0xff, 0xfb, 0x90, 0x64, 0, 0, 0, 0]);
 const MIDI = bytes('MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\0');
 
+// A four-channel MOD: one sample (a square wave, no loop) struck on row 0 at
+// period 428, speed 1 (one 20 ms tick a row at 125 BPM), 32 rows, so one
+// pass of the song lasts 0.64 s.
+function mod() {
+    const sampleBytes = 2000;
+    const out = [Buffer.alloc(20)];
+    for (let s = 0; s < 31; s++) {
+        const header = Buffer.alloc(30);
+        if (s === 0) {
+            header.writeUInt16BE(sampleBytes / 2, 22);
+            header[25] = 64;
+        }
+        header[29] = 1;
+        out.push(header);
+    }
+    out.push(Buffer.from([1, 127]), Buffer.alloc(128), Buffer.from('M.K.'));
+    const pattern = Buffer.alloc(64 * 16);
+    pattern.set([0x01, 0xac, 0x10, 0x00], 0);
+    pattern.set([0x00, 0x00, 0x0f, 0x01], 4);
+    pattern.set([0x00, 0x00, 0x0d, 0x00], 31 * 16 + 4); // break after row 31
+    out.push(pattern, Buffer.from(Array.from({length: sampleBytes}, (_, i) => ((i >> 3) & 1 ? 100 : 156))));
+    return Buffer.concat(out);
+}
+const MOD = mod();
+
 async function engine() {
     const posted = [];
     const module = await AudioCalls({talvexPost: (message) => posted.push(message)});
@@ -164,7 +189,9 @@ test('music: one looping track, replaced, stopped, and refused when it is none',
         ['music/c.mp3', MP3, true],
         ['music/d.wav', WAV, true],
         ['music/e.mid', MIDI, true], // accepted; the page says it cannot play it
-        ['music/f.s3m', bytes('any module bytes'), true],
+        ['music/f.mod', MOD, true], // played into samples by the worker
+        ['music/f.Xm', MOD, true], // the module player reads the bytes, not the name
+        ['music/f.s3m', bytes('no module at all'.repeat(40)), false],
         ['music/g.mp3', bytes('text, not music'), false],
         ['music/h.mid', bytes('RIFF, not MThd'), false],
         ['music/i.wav', OGG, false],
@@ -176,8 +203,10 @@ test('music: one looping track, replaced, stopped, and refused when it is none',
         e.posted.length = 0;
         assert.strictEqual(e.music(name, data) === 1, loads, name);
         const expected = playing ? [{op: 'stop-music'}] : [];
-        if (loads) expected.push({op: 'music', path: name, volume: 90, size: data.length});
+        const module = /\.(mod|xm)$/i.test(name);
+        if (loads) expected.push({op: 'music', path: name, volume: 90, size: module ? e.posted.at(-1).bytes.byteLength : data.length});
         assert.deepStrictEqual(e.posted.map(summary), expected, name);
+        if (loads && !module) assert.deepStrictEqual(Buffer.from(e.posted.at(-1).bytes), data, name);
         playing = loads;
     }
     e.posted.length = 0;
@@ -185,4 +214,20 @@ test('music: one looping track, replaced, stopped, and refused when it is none',
     e.music('', Buffer.alloc(0));
     e.close();
     assert.deepStrictEqual(e.posted.map(summary), [{op: 'close'}]);
+});
+
+test('a module reaches the page as one pass of it in samples at the base rate', async () => {
+    for (const rate of [22050, 44100]) {
+        const e = await engine();
+        e.init(1, 255, 255, rate);
+        assert.strictEqual(e.music('music/song.mod', MOD), 1);
+        const wav = Buffer.from(e.posted[0].bytes);
+        assert.deepStrictEqual([wav.toString('latin1', 0, 4), wav.readUInt16LE(22), wav.readUInt32LE(24), wav.readUInt16LE(34)],
+            ['RIFF', 2, rate, 16]);
+        const frames = wav.readUInt32LE(40) / 4;
+        assert.ok(Math.abs(frames / rate - 0.64) < 0.03, `${frames / rate} s at ${rate}`);
+        let peak = 0;
+        for (let i = 44; i + 1 < wav.length; i += 2) peak = Math.max(peak, Math.abs(wav.readInt16LE(i)));
+        assert.ok(peak > 2000, `peak ${peak}: the sample is heard`);
+    }
 });
