@@ -117,10 +117,17 @@
     // A zip of `files` ({path: Uint8Array}), every entry stored as it is.
     function writeZip(files) {
         const encoder = new TextEncoder();
+        // Every entry dated now, in the archive's local time and its 2-second steps.
+        const now = new Date();
+        const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+        const date = ((Math.max(now.getFullYear(), 1980) - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
         const parts = [];
         const central = [];
         let offset = 0;
         const paths = Object.keys(files).sort();
+        // A plain zip counts its entries in 16 bits and its bytes in 32.
+        const total = paths.reduce((n, p) => n + 76 + 6 * p.length + files[p].length, 22);
+        if (paths.length > 0xffff || total > 0xffffffff) throw new Error('too many saves for one archive');
         for (const path of paths) {
             const name = encoder.encode(path);
             const data = files[path];
@@ -130,6 +137,8 @@
             local.setUint16(4, 20, true); // version needed
             local.setUint16(6, 0x0800, true); // names in UTF-8
             local.setUint16(8, 0, true); // stored
+            local.setUint16(10, time, true);
+            local.setUint16(12, date, true);
             local.setUint32(14, crc, true);
             local.setUint32(18, data.length, true);
             local.setUint32(22, data.length, true);
@@ -140,6 +149,8 @@
             entry.setUint16(4, 0x0314, true); // made by: Unix, 2.0
             entry.setUint16(6, 20, true);
             entry.setUint16(8, 0x0800, true);
+            entry.setUint16(12, time, true);
+            entry.setUint16(14, date, true);
             entry.setUint32(16, crc, true);
             entry.setUint32(20, data.length, true);
             entry.setUint32(24, data.length, true);
