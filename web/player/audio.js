@@ -98,6 +98,7 @@
             if (known) forget(path);
             const entry = {key, size: 0, buffer: null};
             entry.buffer = getContext().decodeAudioData(bytes).then((buffer) => {
+                if (cache.get(path) !== entry) return buffer; // replaced meanwhile
                 entry.size = buffer.length * buffer.numberOfChannels * 4;
                 cachedBytes += entry.size;
                 for (const [old] of cache) {
@@ -106,7 +107,9 @@
                 }
                 return buffer;
             });
-            entry.buffer.catch(() => forget(path));
+            entry.buffer.catch(() => {
+                if (cache.get(path) === entry) forget(path);
+            });
             cache.set(path, entry);
             return entry.buffer;
         }
