@@ -436,7 +436,7 @@
     current.exitCode = exitCode;
     current.worker.terminate();
     // A worker ended from outside said nothing more: its sounds stop here.
-    if (window.TalvexAudio) TalvexAudio.handle({t: 'audio', op: 'close'});
+    if (window.TalvexAudio && TalvexAudio.stopAll) TalvexAudio.stopAll();
     $('stop').disabled = true;
     report(current);
     const text = current.stopped ? 'The game was stopped.' :
