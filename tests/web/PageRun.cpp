@@ -118,7 +118,8 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
                           Quoted(player_) + " --out " + Quoted(runDir) + " --profile " +
                           Quoted(folder_ + "/profile") + " --mount " + Quoted("/test/=" + folder_) +
                           " --mount " + Quoted("/games/=" + gamesDir_) + " --page " + Quoted(page) +
-                          " --timeout " + std::to_string(timeoutSeconds) + " >" +
+                          " --timeout " + std::to_string(timeoutSeconds) +
+                          (config.isolationHeaders ? "" : " --no-isolation") + " >" +
                           Quoted(runDir + "/run-page.log") + " 2>&1";
     int status = std::system(command.c_str());
 
@@ -137,7 +138,10 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
         return report;
     }
     report.arrived = true;
-    report.exitCode = answer.value("exitCode", -1);
+    // Null when the page had to end the worker: no exit code.
+    const auto exitCode = answer.find("exitCode");
+    if (exitCode != answer.end() && exitCode->is_number_integer())
+        report.exitCode = exitCode->get<int>();
     report.stopped = answer.value("stopped", false);
     // A member of the wrong kind counts as absent.
     auto member = [&](const char* name, nlohmann::json::value_t kind) {

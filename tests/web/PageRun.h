@@ -24,6 +24,8 @@ struct PageConfig {
     // Key and mouse events the page dispatches after the first frame, as a
     // JSON array (docs/web.md, "Test mode"); empty: none.
     std::string events;
+    // Whether the server sends the cross-origin isolation headers.
+    bool isolationHeaders = true;
 };
 
 struct PageMessage {

@@ -90,4 +90,21 @@ TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {
     EXPECT_EQ(web.files.count("/talvex/games/saver/save/unwritten.sav"), 0u);
 }
 
+// A static host sends no isolation headers: the page's service worker adds
+// them and the page loads once more, and then plays.
+TEST(PlayerPage, WithoutTheHeadersTheServiceWorkerIsolatesThePage) {
+    if (!PlayerStaged())
+        GTEST_SKIP() << "no web player page in " << PlayerDir();
+    EngineTree tree("draw-once", TreeLayout().NoKeys());
+    tree.CopyTestGame("draw-once");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config;
+    config.isolationHeaders = false;
+    config.stopAfterMs = 200;
+    PageReport web = page.Open("draw-once", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    EXPECT_TRUE(web.stopped);
+    EXPECT_EQ(web.exitCode, 0) << web.standardError;
+}
+
 } // namespace

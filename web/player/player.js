@@ -604,8 +604,10 @@
   async function main() {
     fitCanvas();
     requestAnimationFrame(drawFrames);
-    if (!(await ensureIsolation())) return;
+    // The test's configuration first, so that a page that cannot play
+    // still reports why.
     if (params.get('config')) config = await loadConfig(params.get('config'));
+    if (!(await ensureIsolation())) return;
     setUpButtons();
     game = await loadGame((config && config.game) || params.get('game'));
     await startGame();
