@@ -100,7 +100,9 @@ test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
 	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
-	@echo "test-web: 1 passed, 0 failed"
+	@echo "test-web: scenes passed"
+	# The browser script host under node against the native engine.
+	./tests/web/script-games.sh $(BUILD)
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR
 # when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.
