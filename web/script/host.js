@@ -168,7 +168,10 @@ var TalvexScripts = (function () {
     try {
       return (0, eval)(source);
     } catch (error) {
-      if (error instanceof SyntaxError && !scriptFrame(error.stack) && isObject(error)) {
+      // A syntax error of this text (not one its code threw while running):
+      // the parser found it, or no frame of the text ran.
+      const ranHere = typeof error.stack === 'string' && error.stack.indexOf('(' + name + ':') >= 0;
+      if (error instanceof SyntaxError && name !== '' && (prepared.syntax || !ranHere)) {
         const place = { file: name, line: 0, source: '', offset: 0 };
         const found = prepared.syntax;
         if (found && found.loc) {
