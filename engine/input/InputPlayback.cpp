@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,7 +31,9 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ParseNumber(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value) {
+// 64-bit, so that the time's range (up to 2^32 - 1) fits where long has
+// 32 bits (the web build).
+bool ParseNumber(const std::string& text, long long minimum, long long maximum, long long& value) {
     if (text.empty())
         return false;
     char* end = nullptr;
@@ -42,7 +43,7 @@ bool ParseNumber(const std::string& text, int64_t minimum, int64_t maximum, int6
 
 bool ParseKey(const std::string& text, int& virtualKey) {
     const std::string upper = Upper(text);
-    int64_t number = 0;
+    long long number = 0;
     if (upper.size() > 2 && upper.compare(0, 2, "VK") == 0 &&
         ParseNumber(upper.substr(2), 1, 255, number)) {
         virtualKey = static_cast<int>(number);
@@ -68,8 +69,8 @@ bool ParseButton(const std::string& text, int& button) {
 
 // Parses one non-empty line into one or two events.
 Result<void> ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events) {
-    int64_t time = 0;
-    if (!ParseNumber(words[0], 0, 0xFFFFFFFF, time))
+    long long time = 0;
+    if (!ParseNumber(words[0], 0, 0xFFFFFFFFLL, time))
         return Failure{"bad time '" + words[0] + "'"};
     if (words.size() < 2)
         return Failure{"no event after the time"};
@@ -86,8 +87,8 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
             return wrongCount;
         if (!ParseKey(words[2], event.message.code))
             return Failure{"unknown key '" + words[2] + "'"};
-        int64_t hold = kDefaultHold;
-        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFF, hold))
+        long long hold = kDefaultHold;
+        if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold))
             return Failure{"bad hold time '" + words[3] + "'"};
         event.message.type =
             kind == "UP" ? platform::MessageType::KeyUp : platform::MessageType::KeyDown;
@@ -102,8 +103,8 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
         return {};
     }
     if (kind == "MOUSE") {
-        int64_t x = 0;
-        int64_t y = 0;
+        long long x = 0;
+        long long y = 0;
         if (!expect(2, 2))
             return wrongCount;
         if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y))

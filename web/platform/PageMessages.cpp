@@ -6,17 +6,25 @@ namespace talvex::web {
 
 namespace {
 
+// Outside a worker (the engine program under node) there is no page: the
+// posts go nowhere.
 EM_JS(void, PostFrameToPage, (const void* pixels, int width, int height), {
+    if (typeof postMessage != 'function')
+        return;
     var bytes = HEAPU8.slice(pixels, pixels + width * height * 4);
     postMessage({t : 'frame', width : width, height : height, pixels : bytes.buffer},
                 [bytes.buffer]);
 });
 
-EM_JS(void, PostTitleToPage, (const char* text),
-      { postMessage({t : 'title', text : UTF8ToString(text)}); });
+EM_JS(void, PostTitleToPage, (const char* text), {
+    if (typeof postMessage == 'function')
+        postMessage({t : 'title', text : UTF8ToString(text)});
+});
 
-EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text),
-      { postMessage({t : 'message', title : UTF8ToString(title), text : UTF8ToString(text)}); });
+EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text), {
+    if (typeof postMessage == 'function')
+        postMessage({t : 'message', title : UTF8ToString(title), text : UTF8ToString(text)});
+});
 
 } // namespace
 
