@@ -51,9 +51,18 @@ TEST(PlayerPage, KeysAndTheMouseReachAWaitingGameAsTheNativeCodes) {
     events += R"({"type": "mousemove", "x": 10, "y": 20, "afterMs": )" + std::to_string(at) + "},";
     events += R"({"type": "mousedown", "x": 10, "y": 20, "button": 0, "afterMs": )" +
               std::to_string(at + 10) + "},";
-    events += R"({"type": "keydown", "code": "Escape", "key": "Escape", "afterMs": )" +
-              std::to_string(at + 30) + "}]";
-    expected += "/ mouse 10,20 left true\n";
+    // Escape ends the game's loop; its exit message then waits for a key.
+    for (const char* key : {"Escape", "Enter"}) {
+        at += 200;
+        events += std::string(R"({"type": "keydown", "code": ")") + key + R"(", "key": ")" + key +
+                  R"(", "afterMs": )" + std::to_string(at) + "},";
+        events += std::string(R"({"type": "keyup", "code": ")") + key + R"(", "key": ")" + key +
+                  R"(", "afterMs": )" + std::to_string(at + 10) + "},";
+    }
+    // The button goes up after the game has read it down.
+    events += R"({"type": "mouseup", "x": 10, "y": 20, "button": 0, "afterMs": )" +
+              std::to_string(at - 100) + "}]";
+    expected += "/ mouse 10,20 left true";
 
     EngineTree tree("page-input", TreeLayout().NoKeys());
     tree.CopyTestGame("page-input");

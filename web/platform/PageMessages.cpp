@@ -21,9 +21,14 @@ EM_JS(void, PostTitleToPage, (const char* text), {
         postMessage({t : 'title', text : UTF8ToString(text)});
 });
 
-EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text), {
+EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text, int exit), {
     if (typeof postMessage == 'function')
-        postMessage({t : 'message', title : UTF8ToString(title), text : UTF8ToString(text)});
+        postMessage({
+            t : 'message',
+            title : UTF8ToString(title),
+            text : UTF8ToString(text),
+            exit : exit != 0
+        });
 });
 
 } // namespace
@@ -37,7 +42,11 @@ void PostTitle(const std::string& text) {
 }
 
 void PostMessageBox(const std::string& title, const std::string& text) {
-    PostMessageBoxToPage(title.c_str(), text.c_str());
+    PostMessageBoxToPage(title.c_str(), text.c_str(), 0);
+}
+
+void PostExitMessage(const std::string& text) {
+    PostMessageBoxToPage("", text.c_str(), 1);
 }
 
 } // namespace talvex::web

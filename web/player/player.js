@@ -358,13 +358,12 @@
     }
   }
 
-  function storeSave(message) {
-    if (run) run.saves.add(message.path);
+  function storeSave(current, message) {
+    current.saves.add(message.path);
     if (!saves()) return;
     const bytes = message.bytes ? new Uint8Array(message.bytes) : null;
-    saves().store(message.game || game.name, message.path, bytes).catch((error) => {
-      console.warn('talvex: ' + message.path + ' could not be kept:', error);
-    });
+    current.storing.push(saves().store(message.game || game.name, message.path, bytes)
+        .catch((error) => console.warn('talvex: ' + message.path + ' could not be kept:', error)));
   }
 
   // --- The worker ---------------------------------------------------------
@@ -372,7 +371,7 @@
     const input = new InputBuffer();
     const worker = new Worker('worker.js');
     run = {worker, input, ended: false, stopped: false, exitCode: null, messages: [],
-      stdout: [], stderr: [], files: {}, saves: new Set()};
+      stdout: [], stderr: [], files: {}, saves: new Set(), storing: []};
     const current = run;
     worker.onmessage = (event) => onWorkerMessage(current, event.data);
     worker.onerror = (event) => {
@@ -409,14 +408,17 @@
       break;
     case 'message':
       current.messages.push({title: message.title, text: message.text});
-      showBox(message.title, message.text);
+      // The exit message is on the screen now and waits for a key; the
+      // page says it again when the game has ended.
+      if (message.exit) current.exitMessage = message.text;
+      else showBox(message.title, message.text);
       break;
     case 'console':
       (message.stream === 'stdout' ? current.stdout : current.stderr).push(message.text);
       (message.stream === 'stdout' ? console.log : console.warn)(message.text);
       break;
     case 'save':
-      storeSave(message);
+      storeSave(current, message);
       break;
     case 'audio':
       if (window.TalvexAudio) TalvexAudio.handle(message);
@@ -438,10 +440,13 @@
     // A worker ended from outside said nothing more: its sounds stop here.
     if (window.TalvexAudio && TalvexAudio.stopAll) TalvexAudio.stopAll();
     $('stop').disabled = true;
-    report(current);
-    const text = current.stopped ? 'The game was stopped.' :
+    // Reported once the saves are kept, so a test that opens the page again
+    // finds them.
+    Promise.allSettled(current.storing).then(() => report(current));
+    let text = current.stopped ? 'The game was stopped.' :
       exitCode === 0 || exitCode === null ? 'The game has ended.' :
       'The game has ended (exit code ' + exitCode + ').';
+    if (current.exitMessage) text += '\n\n' + current.exitMessage;
     showBox('Talvex', text, [{label: 'Play again', action: restart}, {label: 'Close'}]);
   }
 
@@ -528,7 +533,7 @@
     showBox('Talvex', text);
     if (config && config.report && !config.reported) {
       run = run || {exitCode: null, stopped: false, messages: [], stdout: [], stderr: [],
-        files: {}, saves: new Set()};
+        files: {}, saves: new Set(), storing: []};
       run.stderr.push(text);
       report(run);
     }
