@@ -27,7 +27,9 @@ std::string Tail(const std::string& text, size_t count) {
 } // namespace
 
 std::string PlayerDir() {
-    return TALVEX_WEB_PLAYER_DIR;
+    // Another staging of the player (a bundle's folder) may stand in for the build's.
+    const char* other = std::getenv("TALVEX_WEB_PLAYER");
+    return other && *other ? other : TALVEX_WEB_PLAYER_DIR;
 }
 
 bool PlayerStaged() {
