@@ -23,8 +23,8 @@ struct PageKey {
 };
 
 TEST(PlayerPage, KeysAndTheMouseReachAWaitingGameAsTheNativeCodes) {
-    if (!PlayerStaged())
-        GTEST_SKIP() << "no web player page in " << PlayerDir();
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
     const PageKey keys[] = {
         {"KeyA", "a", "A"},
         {"KeyQ", "a", "A"},   // a layout with A where Q is: letters by the layout
@@ -79,8 +79,8 @@ TEST(PlayerPage, KeysAndTheMouseReachAWaitingGameAsTheNativeCodes) {
 // As EndOfProcess.ClosingTheWindowWritesTheSavesFirst natively: the game has
 // written two save files and waits for keys when the stop button is pressed.
 TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {
-    if (!PlayerStaged())
-        GTEST_SKIP() << "no web player page in " << PlayerDir();
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
     EngineTree tree("saver", TreeLayout().NoKeys());
     tree.CopyTestGame("saver");
     tree.WriteFile("games/saver/game.inf", "name=Saver\nscript=shown-waiting.js\n");
@@ -102,8 +102,8 @@ TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {
 // A static host sends no isolation headers: the page's service worker adds
 // them and the page loads once more, and then plays.
 TEST(PlayerPage, WithoutTheHeadersTheServiceWorkerIsolatesThePage) {
-    if (!PlayerStaged())
-        GTEST_SKIP() << "no web player page in " << PlayerDir();
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
     EngineTree tree("draw-once", TreeLayout().NoKeys());
     tree.CopyTestGame("draw-once");
     PageRun page(tree.Path("page"), tree.Path("games"));
