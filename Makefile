@@ -1,6 +1,7 @@
 # Thin wrapper around CMake. `make` builds and stages build/dist,
 # `make run` installs what playing needs, builds the run tree and starts the
-# engine, `make test` installs the rest, builds everything and runs every test.
+# engine, `make test` installs the rest, builds everything (the web build
+# too) and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -47,7 +48,9 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
 	cd $(BUILD)/dist && ./engine
 
-test: deps configure
+# The web player's tests (tests/web, in headless Chromium) need the web
+# build staged first; make test-sanitize never builds it.
+test: deps web configure
 	@if grep -q '^BUILD_TESTING:[A-Z]*=OFF$$' $(BUILD)/CMakeCache.txt; then \
 		echo "make test: adding the tests to $(BUILD)"; \
 		cmake $(BUILD) -DBUILD_TESTING=ON; \
@@ -100,16 +103,21 @@ web:
 	./scripts/web-player $(BUILD)
 
 # The same scenes rendered by the native build and by the web build under
-# node must be the same bytes. Then sound and saves in the browser: the web
-# sound module's calls under node, the page's sound player and saves in
-# headless Chromium (tests/web/player).
+# node must be the same bytes, and the C library's generator must give the
+# same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
+# Then sound and saves in the browser: the web sound module's calls under
+# node, the page's sound player and saves in headless Chromium
+# (tests/web/player).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
 	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
+	$(BUILD)/tests/web/rand_sequence $(BUILD)/web-rand-native.txt
+	node $(BUILD)/web/rand_sequence.js $(abspath $(BUILD))/web-rand-web.txt
+	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
 	TALVEX_WEB_BUILD=$(abspath $(BUILD))/web node --test tests/web/player/audio_calls.test.js
 	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
-	@echo "test-web: 1 passed, 0 failed"
+	@echo "test-web: 3 passed, 0 failed"
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR
 # when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.
