@@ -360,6 +360,7 @@
 
   function storeSave(current, message) {
     current.saves.add(message.path);
+    current.savesReceived++;
     if (!saves()) return;
     const bytes = message.bytes ? new Uint8Array(message.bytes) : null;
     current.storing.push(saves().store(message.game || game.name, message.path, bytes)
@@ -371,7 +372,7 @@
     const input = new InputBuffer();
     const worker = new Worker('worker.js');
     run = {worker, input, ended: false, stopped: false, exitCode: null, messages: [],
-      stdout: [], stderr: [], files: {}, saves: new Set(), storing: []};
+      stdout: [], stderr: [], files: {}, saves: new Set(), savesReceived: 0, storing: []};
     const current = run;
     worker.onmessage = (event) => onWorkerMessage(current, event.data);
     worker.onerror = (event) => {
@@ -390,6 +391,11 @@
   }
 
   function onWorkerMessage(current, message) {
+    // Saves also from a run that is ending: each is one the engine committed.
+    if (message.t === 'save') {
+      storeSave(current, message);
+      return;
+    }
     if (current !== run || current.ended) return;
     switch (message.t) {
     case 'frame':
@@ -417,9 +423,6 @@
       (message.stream === 'stdout' ? current.stdout : current.stderr).push(message.text);
       (message.stream === 'stdout' ? console.log : console.warn)(message.text);
       break;
-    case 'save':
-      storeSave(current, message);
-      break;
     case 'audio':
       if (window.TalvexAudio) TalvexAudio.handle(message);
       break;
@@ -436,13 +439,13 @@
     if (current.ended) return;
     current.ended = true;
     current.exitCode = exitCode;
-    current.worker.terminate();
+    const ended = endWorker(current);
     // A worker ended from outside said nothing more: its sounds stop here.
-    if (window.TalvexAudio && TalvexAudio.stopAll) TalvexAudio.stopAll();
+    if (window.TalvexAudio && typeof TalvexAudio.stopAll === 'function') TalvexAudio.stopAll();
     $('stop').disabled = true;
-    // Reported once the saves are kept, so a test that opens the page again
-    // finds them.
-    Promise.allSettled(current.storing).then(() => report(current));
+    // Reported once the worker's last saves have come and are kept, so a
+    // test that opens the page again finds them.
+    ended.then(() => Promise.allSettled(current.storing)).then(() => report(current));
     let text = current.stopped ? 'The game was stopped.' :
       exitCode === 0 || exitCode === null ? 'The game has ended.' :
       'The game has ended (exit code ' + exitCode + ').';
@@ -462,10 +465,20 @@
     setTimeout(() => endRun(current, null), STOP_GRACE_MS);
   }
 
+  // The worker ended once the saves it already posted have come (a browser
+  // drops the messages of a worker it ends).
+  function endWorker(current) {
+    const end = () => current.worker.terminate();
+    if (saves() && saves().delivered)
+      return saves().delivered(current.input.words, () => current.savesReceived).then(end, end);
+    end();
+    return Promise.resolve();
+  }
+
   function restart() {
     if (run && !run.ended) {
       run.ended = true;
-      run.worker.terminate();
+      endWorker(run);
     }
     boxes.length = 0;
     $('overlay').hidden = true;
@@ -533,7 +546,7 @@
     showBox('Talvex', text);
     if (config && config.report && !config.reported) {
       run = run || {exitCode: null, stopped: false, messages: [], stdout: [], stderr: [],
-        files: {}, saves: new Set(), storing: []};
+        files: {}, saves: new Set(), savesReceived: 0, storing: []};
       run.stderr.push(text);
       report(run);
     }

@@ -161,7 +161,7 @@ async function start(message) {
         for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
         if (flush) flush.watch(FS, game, message.game, (saved, transfer) =>
-          postMessage(saved, transfer || []));
+          postMessage(saved, transfer || []), settings.talvexInput);
       },
     ],
   };
