@@ -67,6 +67,7 @@ private:
     std::string gamesDir_;
     std::string player_;
     int runs_ = 0;
+    int port_ = 0; // every run's server, so that the runs share the page's origin
 };
 
 // The collected files below `folder` named frame-NNNNNN.png, by number.
