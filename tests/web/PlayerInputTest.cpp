@@ -76,6 +76,53 @@ TEST(PlayerPage, KeysAndTheMouseReachAWaitingGameAsTheNativeCodes) {
     EXPECT_EQ(web.messages[0].text, expected);
 }
 
+// A controller of the standard mapping acts as the native controller
+// mapping does: A and Start as Enter (one key held by both goes down once and
+// up with the last), the d-pad and the left stick past its dead zone as the
+// arrows, X as Space, B as Escape.
+TEST(PlayerPage, AControllerActsAsTheNativeControllerKeys) {
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
+    const char* const states[] = {
+        R"("buttons": [0])",    // A: Enter down
+        R"("buttons": [0, 9])", // Start too: Enter stays down
+        R"("buttons": [9])",    // A up: Enter still held by Start
+        R"("buttons": [])",     // Enter up
+        R"("buttons": [12])",   // the d-pad's up
+        R"("buttons": [])",     //
+        R"("axes": [-0.6, 0])", // the stick left
+        R"("axes": [-0.2, 0])", // inside the dead zone: released
+        R"("axes": [-0.6, 0])", // so left again is a new press
+        R"("axes": [0, 0.9])",  // the stick down
+        R"("axes": [0, 0])",    //
+        R"("buttons": [2])",    // X: Space
+        R"("buttons": [])",     //
+        R"("buttons": [1])",    // B: Escape ends the game's loop
+        R"("buttons": [])",     //
+        R"("buttons": [0])",    // Enter for the exit message
+        R"("buttons": [])",
+    };
+    std::string events = "[";
+    int at = 100;
+    for (const char* state : states) {
+        events += std::string(R"({"type": "gamepad", )") + state + R"(, "afterMs": )" +
+                  std::to_string(at) + "},";
+        at += 100; // the page reads controllers once per display refresh
+    }
+    events.back() = ']';
+
+    EngineTree tree("page-input", TreeLayout().NoKeys());
+    tree.CopyTestGame("page-input");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config;
+    config.events = events;
+    PageReport web = page.Open("page-input", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    ASSERT_EQ(web.messages.size(), 1u) << web.standardError;
+    const std::string& text = web.messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find(" / mouse")), "ENTER UP LEFT LEFT DOWN SPACE");
+}
+
 // As EndOfProcess.ClosingTheWindowWritesTheSavesFirst natively: the game has
 // written two save files and waits for keys when the stop button is pressed.
 TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {

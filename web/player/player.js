@@ -107,9 +107,9 @@
       if (direction === 1) this.press(sources, 'axis' + index + '+', high);
     }
     poll() {
-      if (!navigator.getGamepads) return;
+      const pads = this.standIn || (navigator.getGamepads ? navigator.getGamepads() : []);
       const seen = new Set();
-      for (const pad of navigator.getGamepads()) {
+      for (const pad of pads) {
         if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
         seen.add(pad.index);
         if (!this.held.has(pad.index)) this.held.set(pad.index, new Map());
@@ -508,11 +508,21 @@
       body: JSON.stringify(body)}).catch((error) => console.warn('talvex: report:', error));
   }
 
-  // A test's key or mouse event, dispatched where the player's would
+  // A test's key, mouse or controller event, dispatched where the player's would
   // arrive, so it goes the page's whole way to the engine: {type: 'keydown'
   // or 'keyup', code, key, altKey, repeat} to the window, {type: 'mousemove',
   // 'mousedown' or 'mouseup', x, y (screen pixels), button} to the canvas.
   function dispatchTestEvent(event) {
+    // A controller's state from now on, read where the Gamepad API's is
+    // (a headless browser has no controller): {type: 'gamepad', buttons:
+    // [indices held], axes: [x, y]}, or without buttons and axes none.
+    if (event.type === 'gamepad') {
+      pads.standIn = event.buttons || event.axes ? [{index: 0, connected: true,
+        mapping: 'standard', axes: event.axes || [0, 0],
+        buttons: Array.from({length: 17}, (_, i) => ({pressed: (event.buttons || []).includes(i)}))}]
+        : [];
+      return;
+    }
     if (event.type === 'keydown' || event.type === 'keyup') {
       window.dispatchEvent(new KeyboardEvent(event.type, {code: event.code, key: event.key,
         altKey: !!event.altKey, repeat: !!event.repeat, bubbles: true, cancelable: true}));
