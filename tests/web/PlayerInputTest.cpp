@@ -1,8 +1,9 @@
-// The player page's own input and close paths, in headless Chromium: keys
-// and mouse events dispatched on the page reach a waiting game as the
+// The player page's own paths, in headless Chromium: keys, mouse and
+// controller events dispatched on the page reach a waiting game as the
 // native engine's codes (through the page's input buffer and the worker's
-// Atomics.wait), and the stop button closes a waiting game the way closing
-// its window does, with its saves written.
+// Atomics.wait), the stop button closes a waiting game the way closing its
+// window does, with its saves written, and a page served without the
+// isolation headers gets them from its service worker.
 #include "PageRun.h"
 #include "support/EngineTree.h"
 #include "support/Scratch.h"
