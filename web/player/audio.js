@@ -3,6 +3,7 @@
 //
 //   TalvexAudio.handle(message) -> Promise   apply one message (resolves once it took effect)
 //   TalvexAudio.resume()        -> Promise   call from the first user gesture (autoplay rules)
+//   TalvexAudio.stopAll()       -> Promise   silence everything (the worker was ended)
 //   TalvexAudio.create(options) -> player    a player of its own: {context, warn, notice}
 //
 // As natively: sixteen sound slots, a sound in a slot stopping what the slot
@@ -221,7 +222,13 @@
             return ctx && ctx.state === 'suspended' && ctx.resume ? ctx.resume() : Promise.resolve();
         }
 
-        return {handle, resume, gainOf};
+        // Everything silent at once: the page ended the worker, which can no
+        // longer say so itself.
+        function stopAll() {
+            return handle({t: 'audio', op: 'close'});
+        }
+
+        return {handle, resume, stopAll, gainOf};
     }
 
     let shared = null;
@@ -235,6 +242,9 @@
         resume() {
             shared = shared || create();
             return shared.resume();
+        },
+        stopAll() {
+            return shared ? shared.stopAll() : Promise.resolve();
         },
     };
     global.TalvexAudio = TalvexAudio;

@@ -26,6 +26,10 @@
     let opening = null;
     function database() {
         if (!opening) {
+            // Storage that is not marked persistent may be cleared by the
+            // browser when the disk runs short; ask once (the browser decides).
+            if (global.navigator && navigator.storage && navigator.storage.persist)
+                navigator.storage.persist().catch(() => {});
             opening = new Promise((resolve, reject) => {
                 const request = global.indexedDB.open(DATABASE, 1);
                 request.onupgradeneeded = () => {

@@ -1,10 +1,14 @@
 // Saves committed the engine's two ways (one file at once, common/OutputFile;
-// many together, common/OutputFileBatch), run in a worker by the saves page
+// many together, common/OutputFileBatch), and one the way the game's save
+// writer names it (an existing file of another case, stale temporaries of an
+// interrupted save removed first), run in a worker by the saves page
 // (saves.html). What the page should be told, in order, is printed between
 // them; the last save is left unfinished, as by a game stopped while writing.
 #include "common/FileDescriptor.h"
 #include "common/OutputFile.h"
 #include "common/OutputFileBatch.h"
+#include "platform/IniFile.h"
+#include "shell/SaveFolderListing.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -57,6 +61,22 @@ int main(int argc, char** argv) {
     batch.Commit([](size_t, int) { Say("batch failed"); });
 
     unlink((save + "/gone.sav").c_str());
+
+    // "case.sav" when the folder holds "Case.SAV" (restored) and a temporary
+    // an interrupted save of it left.
+    if (FILE* stale = std::fopen((save + "/Case.SAV.tmp-AbC123").c_str(), "wb"))
+        std::fclose(stale);
+    FileDescriptor saveFolder(open(save.c_str(), O_RDONLY | O_DIRECTORY));
+    shell::SaveFolderListing listing;
+    const std::string name = listing.EntryName(saveFolder.Get(), "case.sav");
+    listing.RemoveStaleTemporaries(saveFolder.Get(), name);
+    platform::IniFile document;
+    platform::SetString(document, "hero", "name", "Ada");
+    if (!platform::Save(document, saveFolder.Get(), name, error))
+        Say("save failed");
+    struct stat info;
+    if (stat((save + "/Case.SAV.tmp-AbC123").c_str(), &info) == 0)
+        Say("the stale temporary is still there");
 
     OutputFile unfinished;
     unfinished.Open(save + "/unfinished.sav");
