@@ -296,19 +296,6 @@ bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
     return true;
 }
 
-std::string ReadStream(FilePtr stream, uint32_t size) {
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < size) {
-        size_t want = std::min<size_t>(sizeof buffer, size - bytes.size());
-        size_t got = std::fread(buffer, 1, want, stream.get());
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return bytes;
-}
-
 // The script engine's process-wide state is made once and torn down at
 // exit, after the last context is gone (a fatal exit mid-game leaves it).
 void ShutDownScriptEngine() {
@@ -421,7 +408,7 @@ bool SpiderMonkeyHost::LoadAndRun(const std::string& path, FilePtr stream) {
         if (stream) {
             EngineServices* services = runtime.services;
             uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
-            std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
+            std::u16string text = DecodeScriptSource(ReadScriptFile(stream.get(), size));
             platform::ScriptEngineScope running(true);
             JS::CompileOptions options(cx);
             options.setFileAndLine(path.c_str(), FirstScriptLine);

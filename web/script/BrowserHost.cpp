@@ -140,19 +140,6 @@ int JsonNumber(const std::u16string& json, const std::u16string& key) {
     return negative ? -value : value;
 }
 
-std::string ReadStream(FilePtr stream, uint32_t size) {
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < size) {
-        size_t want = std::min<size_t>(sizeof buffer, size - bytes.size());
-        size_t got = std::fread(buffer, 1, want, stream.get());
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::u16string TakeRuntimeText(int length) {
@@ -246,7 +233,7 @@ bool BrowserHost::LoadAndRun(const std::string& path, FilePtr stream) {
     if (stream) {
         EngineServices* services = runtime.services;
         uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
-        std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
+        std::u16string text = DecodeScriptSource(ReadScriptFile(stream.get(), size));
         int outcome = tv_run(number_, path.c_str(), text.data(), static_cast<int>(text.size()));
         ran = outcome == 0;
         if (outcome == 1) {

@@ -45,7 +45,7 @@ struct NativeScope {
 // that has stopped, so the rest of its script ends quietly.
 ScriptHost& HostOfNumber(int host);
 
-class NativeCall {
+class NativeCall : public NativeOutcome {
 public:
     NativeCall(int host, int base, unsigned count) : host_(host), base_(base), count_(count) {}
 
@@ -57,20 +57,11 @@ public:
     ScriptValue Argument(unsigned index) const {
         return index < count_ ? ScriptValue{base_ + 1 + static_cast<int>(index)} : ScriptValue{};
     }
-    void Fail() { Return(false); }
-    void Return(bool ok) {
-        decided_ = true;
-        outcome_ = ok;
-    }
-    bool Decided() const { return decided_; }
-    bool Outcome() const { return outcome_; }
 
 private:
     int host_;
     int base_;
     unsigned count_;
-    bool decided_ = false;
-    bool outcome_ = true;
 };
 
 // Conversions, as NativeSupport.h states them.
