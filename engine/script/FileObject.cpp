@@ -40,10 +40,10 @@ const std::string* FindStoredValue(const platform::IniFile& document, const std:
     return nullptr;
 }
 
-const JSClass FileClass = ResourceClass<FileObject>("file");
+const ResourceType FileClass = ResourceClass<FileObject>("file");
 
-void FileWrite(NativeCall& call, const std::string& name, JS::HandleValue value) {
-    FileObject* object = ThisResource<FileObject>(call.cx, call.args, &FileClass);
+void FileWrite(NativeCall& call, const std::string& name, ScriptValue value) {
+    FileObject* object = ThisResource<FileObject>(call, &FileClass);
     if (!object || !object->file)
         return;
     SaveFile& save = *object->file;
@@ -57,59 +57,69 @@ void FileWrite(NativeCall& call, const std::string& name, JS::HandleValue value)
         return;
     }
     save.written = true;
-    if (value.isInt32())
-        platform::SetInt(save.document, Section, key, value.toInt32());
-    else if (value.isBoolean())
-        platform::SetBool(save.document, Section, key, value.toBoolean());
-    else if (value.isDouble())
-        platform::SetDouble(save.document, Section, key, value.toDouble());
-    else
-        platform::SetString(save.document, Section, key,
-                            EscapeSaveValue(ArgString(call.cx, value)));
+    switch (KindOf(value)) {
+    case ValueKind::Int32:
+        platform::SetInt(save.document, Section, key, Int32Of(value));
+        break;
+    case ValueKind::Boolean:
+        platform::SetBool(save.document, Section, key, BooleanOf(value));
+        break;
+    case ValueKind::Double:
+        platform::SetDouble(save.document, Section, key, DoubleOf(value));
+        break;
+    case ValueKind::Other:
+        platform::SetString(save.document, Section, key, EscapeSaveValue(ArgString(call, value)));
+        break;
+    }
 }
 
 // The result takes the fallback's type; undefined when `this` is no file.
-void FileRead(NativeCall& call, const std::string& name, JS::HandleValue fallback) {
-    FileObject* object = ThisResource<FileObject>(call.cx, call.args, &FileClass);
+void FileRead(NativeCall& call, const std::string& name, ScriptValue fallback) {
+    FileObject* object = ThisResource<FileObject>(call, &FileClass);
     if (!object || !object->file)
         return;
     const platform::IniFile& document = object->file->document;
     std::string key = EscapeSaveKey(name);
-    JS::CallArgs& args = call.args;
-    if (fallback.isInt32()) {
+    switch (KindOf(fallback)) {
+    case ValueKind::Int32: {
         int value = 0;
-        platform::GetInt(document, Section, key, value, fallback.toInt32());
-        args.rval().setInt32(value);
-    } else if (fallback.isBoolean()) {
+        platform::GetInt(document, Section, key, value, Int32Of(fallback));
+        return SetIntResult(call, value);
+    }
+    case ValueKind::Boolean: {
         bool value = false;
-        platform::GetBool(document, Section, key, value, fallback.toBoolean());
-        args.rval().setBoolean(value);
-    } else if (fallback.isDouble()) {
+        platform::GetBool(document, Section, key, value, BooleanOf(fallback));
+        return SetBoolResult(call, value);
+    }
+    case ValueKind::Double: {
         double value = 0;
-        platform::GetDouble(document, Section, key, value, fallback.toDouble());
-        args.rval().setDouble(value);
-    } else {
-        std::string value = ArgString(call.cx, fallback);
+        platform::GetDouble(document, Section, key, value, DoubleOf(fallback));
+        return SetDoubleResult(call, value);
+    }
+    case ValueKind::Other: {
+        std::string value = ArgString(call, fallback);
         if (const std::string* stored = FindStoredValue(document, key))
             value = UnescapeSaveText(*stored);
         if (value.size() > ReadCapacity - 1)
             value.resize(ReadCapacity - 1);
-        SetStringResult(call.cx, args, value);
+        SetStringResult(call, value);
+        return;
+    }
     }
 }
 
-const JSFunctionSpec FileMethods[] = {
+const NativeSpec FileMethods[] = {
     TALVEX_METHOD("write", "tvFileWrite", FileWrite, Frame::Any),
     TALVEX_METHOD("read", "tvFileRead", FileRead, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-JSObject* OpenFileObject(NativeCall& call, const std::string& name) {
+ScriptObject OpenFileObject(NativeCall& call, const std::string& name) {
     EngineServices& services = Services();
     auto object = std::make_unique<FileObject>(&services, services.OpenFile(name));
-    return NewResourceObject(call.cx, &FileClass, std::move(object), FileMethods);
+    return NewResourceObject(call, &FileClass, std::move(object), FileMethods);
 }
 
 } // namespace talvex::script

@@ -10,18 +10,19 @@ namespace talvex::script {
 namespace {
 
 // One class per maker, both named "image".
-const JSClass LoadedImageClass = ResourceClass<ScriptImage>("image");
-const JSClass GrabbedImageClass = ResourceClass<ScriptImage>("image");
+const ResourceType LoadedImageClass = ResourceClass<ScriptImage>("image");
+const ResourceType GrabbedImageClass = ResourceClass<ScriptImage>("image");
 
-const JSClass* ClassOf(ImageObjectKind kind) {
+const ResourceType* ClassOf(ImageObjectKind kind) {
     return kind == ImageObjectKind::Loaded ? &LoadedImageClass : &GrabbedImageClass;
 }
 
+// The image of a method's `this` when it is an image of either kind.
 video::Image ThisImage(NativeCall& call) {
-    if (!call.args.thisv().isObject())
-        return nullptr;
-    JS::RootedObject self(call.cx, &call.args.thisv().toObject());
-    return ImageOfObject(call.cx, self);
+    for (const ResourceType* type : {&LoadedImageClass, &GrabbedImageClass})
+        if (ScriptImage* self = ThisResource<ScriptImage>(call, type))
+            return self->image.get();
+    return nullptr;
 }
 
 // The methods return true even after the script's stop flag was set.
@@ -40,24 +41,17 @@ int ImageGetHeight(NativeCall& call) {
     return image ? video::GetImageHeight(image) : 0;
 }
 
-const JSFunctionSpec ImageMethods[] = {
+const NativeSpec ImageMethods[] = {
     TALVEX_METHOD("blit", "tvImageBlit", ImageBlit, Frame::Draws),
     TALVEX_METHOD("getWidth", "tvImageGetWidth", ImageGetWidth, Frame::Any),
     TALVEX_METHOD("getHeight", "tvImageGetHeight", ImageGetHeight, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-JSObject* NewImageObject(JSContext* cx, graphics::ImageHandle image, ImageObjectKind kind) {
-    return NewScriptImageObject(cx, ClassOf(kind), std::move(image), ImageMethods);
-}
-
-video::Image ImageOfObject(JSContext* cx, JS::HandleObject object) {
-    for (const JSClass* clazz : {&LoadedImageClass, &GrabbedImageClass})
-        if (ScriptImage* self = ResourceOf<ScriptImage>(cx, object, clazz))
-            return self->image.get();
-    return nullptr;
+ScriptObject NewImageObject(NativeCall& call, graphics::ImageHandle image, ImageObjectKind kind) {
+    return NewScriptImageObject(call, ClassOf(kind), std::move(image), ImageMethods);
 }
 
 } // namespace talvex::script

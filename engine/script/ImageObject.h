@@ -6,16 +6,13 @@
 // (A surface's createImage makes the third kind, with blit only; see
 // SurfaceImageObject.h.)
 #include "graphics/VideoDriver.h"
-
-#include <jsapi.h>
+#include "script/NativeSupport.h"
 
 namespace talvex::script {
 
 enum class ImageObjectKind { Loaded, Grabbed };
 
 // Null when the object cannot be made; the image is destroyed then.
-JSObject* NewImageObject(JSContext* cx, graphics::ImageHandle image, ImageObjectKind kind);
-// The image of an object of either kind, else null.
-video::Image ImageOfObject(JSContext* cx, JS::HandleObject object);
+ScriptObject NewImageObject(NativeCall& call, graphics::ImageHandle image, ImageObjectKind kind);
 
 } // namespace talvex::script

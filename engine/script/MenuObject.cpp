@@ -12,17 +12,17 @@ namespace talvex::script {
 
 namespace {
 
-const JSClass MenuClass = ResourceClass<graphics::Menu>("menu");
+const ResourceType MenuClass = ResourceClass<graphics::Menu>("menu");
 
 void MenuAddItem(NativeCall& call, const std::u32string& text) {
-    if (graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass))
+    if (graphics::Menu* menu = ThisResource<graphics::Menu>(call, &MenuClass))
         menu->AddItem(text);
 }
 
 // Undefined when `this` is no menu.
 std::optional<int> Execute(NativeCall& call, int x, int y, int width, int height, int step,
                            bool vertical) {
-    graphics::Menu* menu = ThisResource<graphics::Menu>(call.cx, call.args, &MenuClass);
+    graphics::Menu* menu = ThisResource<graphics::Menu>(call, &MenuClass);
     if (!menu)
         return std::nullopt;
     graphics::MenuResources resources = Services().GetMenuResources();
@@ -43,18 +43,18 @@ std::optional<int> MenuExecuteHorizontal(NativeCall& call, int x, int y, int wid
     return Execute(call, x, y, width, height, step, false);
 }
 
-const JSFunctionSpec MenuMethods[] = {
+const NativeSpec MenuMethods[] = {
     TALVEX_METHOD("addItem", "tvMenuAddItem", MenuAddItem, Frame::Any),
     TALVEX_METHOD("executeVertical", "tvMenuExecuteVertical", MenuExecuteVertical, Frame::Any),
     TALVEX_METHOD("executeHorizontal", "tvMenuExecuteHorizontal", MenuExecuteHorizontal,
                   Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-JSObject* NewMenuObject(NativeCall& call) {
-    return NewResourceObject(call.cx, &MenuClass, std::make_unique<graphics::Menu>(), MenuMethods);
+ScriptObject NewMenuObject(NativeCall& call) {
+    return NewResourceObject(call, &MenuClass, std::make_unique<graphics::Menu>(), MenuMethods);
 }
 
 } // namespace talvex::script

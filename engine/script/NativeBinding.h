@@ -7,9 +7,9 @@
 //       Services().GetFont().DrawText(x, y, text);
 //   }
 //   ...
-//   const JSFunctionSpec ScreenNatives[] = {
+//   const NativeSpec ScreenNatives[] = {
 //       TALVEX_NATIVE("DrawText", DrawText, Frame::Draws),
-//       JS_FS_END,
+//       TALVEX_NATIVES_END,
 //   };
 //
 // The entry states the name; the function's parameters after the
@@ -17,13 +17,13 @@
 //   - reports "<name> called with less than <count> parameters" when the
 //     script passes fewer (the result is null and the script stops),
 //   - converts each argument once, first to last (int, double, bool,
-//     std::string, RGBA, or JS::HandleValue untouched; see NativeSupport.h
+//     std::string, RGBA, or ScriptValue untouched; see NativeSupport.h
 //     for the rules; std::optional<T> last for one that may be left out,
 //     which is then not counted),
 //   - skips the call of a Frame::Draws native while frames are skipped,
 //   - sets the result from the return type: void leaves it undefined; int,
 //     bool, double and std::string give a number, boolean or text; a
-//     JSObject* gives the object (null means out of memory: the call fails);
+//     ScriptObject gives the object (null means out of memory: the call fails);
 //     an empty std::optional leaves it undefined,
 //   - catches every C++ exception and reports it as a script error,
 //   - returns the negation of the host's stop flag for a global function,
@@ -50,94 +50,62 @@ namespace talvex::script {
 // frames that the frame rate skips (their arguments still are converted).
 enum class Frame { Any, Draws };
 
-// What a native sees of its call besides its arguments.
-class NativeCall {
-public:
-    NativeCall(JSContext* context, JS::CallArgs& callArgs) : cx(context), args(callArgs) {}
-
-    JSContext* const cx;
-    JS::CallArgs& args;
-
-    // The host the script runs in: what a native asks of it (an error
-    // report, the stop flag, the frame timing, the linked files).
-    ScriptHost& Host() const { return HostOf(cx); }
-    // Ends the script's run: the call returns false (after an exit request,
-    // a failed evaluation, or an error already reported).
-    void Fail() { Return(false); }
-    // The call returns `ok` whatever the stop flag says.
-    void Return(bool ok) {
-        decided_ = true;
-        outcome_ = ok;
-    }
-    // Whether the native decided what the call returns, and what.
-    bool Decided() const { return decided_; }
-    bool Outcome() const { return outcome_; }
-
-private:
-    bool decided_ = false;
-    bool outcome_ = true;
-};
-
 namespace native_binding {
 
 template <class T> struct Argument;
 template <> struct Argument<int> {
-    static int From(JSContext* cx, JS::HandleValue value) { return ArgInt(cx, value); }
+    static int From(NativeCall& call, ScriptValue value) { return ArgInt(call, value); }
 };
 template <> struct Argument<double> {
-    static double From(JSContext* cx, JS::HandleValue value) { return ArgDouble(cx, value); }
+    static double From(NativeCall& call, ScriptValue value) { return ArgDouble(call, value); }
 };
 template <> struct Argument<bool> {
-    static bool From(JSContext* cx, JS::HandleValue value) { return ArgBool(cx, value); }
+    static bool From(NativeCall& call, ScriptValue value) { return ArgBool(call, value); }
 };
 template <> struct Argument<std::string> {
-    static std::string From(JSContext* cx, JS::HandleValue value) { return ArgString(cx, value); }
+    static std::string From(NativeCall& call, ScriptValue value) { return ArgString(call, value); }
 };
 template <> struct Argument<std::u32string> {
-    static std::u32string From(JSContext* cx, JS::HandleValue value) { return ArgText(cx, value); }
+    static std::u32string From(NativeCall& call, ScriptValue value) { return ArgText(call, value); }
 };
 template <> struct Argument<RGBA> {
-    static RGBA From(JSContext* cx, JS::HandleValue value) { return GetColorArgument(cx, value); }
+    static RGBA From(NativeCall& call, ScriptValue value) { return GetColorArgument(call, value); }
 };
-template <> struct Argument<JS::HandleValue> {
-    static JS::HandleValue From(JSContext*, JS::HandleValue value) { return value; }
+template <> struct Argument<ScriptValue> {
+    static ScriptValue From(NativeCall&, ScriptValue value) { return value; }
 };
 
 // Sets the result from what the native returned; false when it cannot.
-inline bool SetResult(JSContext*, JS::CallArgs& args, int value) {
-    args.rval().setInt32(value);
+inline bool SetResult(NativeCall& call, int value) {
+    SetIntResult(call, value);
     return true;
 }
-inline bool SetResult(JSContext*, JS::CallArgs& args, bool value) {
-    args.rval().setBoolean(value);
+inline bool SetResult(NativeCall& call, bool value) {
+    SetBoolResult(call, value);
     return true;
 }
-inline bool SetResult(JSContext*, JS::CallArgs& args, double value) {
-    args.rval().setNumber(value);
+inline bool SetResult(NativeCall& call, double value) {
+    SetNumberResult(call, value);
     return true;
 }
-inline bool SetResult(JSContext* cx, JS::CallArgs& args, const std::string& value) {
-    return SetStringResult(cx, args, value);
+inline bool SetResult(NativeCall& call, const std::string& value) {
+    return SetStringResult(call, value);
 }
-inline bool SetResult(JSContext*, JS::CallArgs& args, JSObject* object) {
-    if (!object)
-        return false;
-    args.rval().setObject(*object);
-    return true;
+inline bool SetResult(NativeCall& call, ScriptObject object) {
+    return SetObjectResult(call, object);
 }
 
 // No value leaves the result undefined.
-template <class T>
-bool SetResult(JSContext* cx, JS::CallArgs& args, const std::optional<T>& value) {
-    return !value || SetResult(cx, args, *value);
+template <class T> bool SetResult(NativeCall& call, const std::optional<T>& value) {
+    return !value || SetResult(call, *value);
 }
 
 // An argument that may be left out: absent or undefined gives no value.
 template <class T> struct Argument<std::optional<T>> {
-    static std::optional<T> From(JSContext* cx, JS::HandleValue value) {
-        if (value.isUndefined())
+    static std::optional<T> From(NativeCall& call, ScriptValue value) {
+        if (IsUndefined(value))
             return std::nullopt;
-        return Argument<T>::From(cx, value);
+        return Argument<T>::From(call, value);
     }
 };
 
@@ -165,7 +133,7 @@ template <class R, class... A> struct Signature<R (*)(NativeCall&, A...)> {
 };
 
 // Reports an exception that reached the boundary; the script stops.
-void ReportNativeException(JSContext* cx, const char* name, const char* what);
+void ReportNativeException(NativeCall& call, const char* name, const char* what);
 
 // The call itself, after the argument count was checked.
 template <auto Fn, Frame Rule, class... A, size_t... I>
@@ -173,7 +141,7 @@ bool Run(NativeCall& call, std::tuple<A...>*, std::index_sequence<I...>) {
     using Result = typename Signature<decltype(Fn)>::Result;
     // Braces convert the arguments in order, first to last.
     // (get: an optional argument may be past the end, and reads undefined.)
-    std::tuple<A...> values{Argument<A>::From(call.cx, call.args.get(I))...};
+    std::tuple<A...> values{Argument<A>::From(call, call.Argument(I))...};
     if constexpr (Rule == Frame::Draws) {
         static_assert(std::is_void_v<Result>, "a native that draws returns nothing");
         if (!call.Host().DrawEnabled())
@@ -183,17 +151,14 @@ bool Run(NativeCall& call, std::tuple<A...>*, std::index_sequence<I...>) {
         Fn(call, std::get<I>(values)...);
         return true;
     } else {
-        return SetResult(call.cx, call.args, Fn(call, std::get<I>(values)...));
+        return SetResult(call, Fn(call, std::get<I>(values)...));
     }
 }
 
-template <auto Fn, Frame Rule, bool IsMethod>
-bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
+// Everything after the argument count: the conversions, the call, the
+// result, the exceptions and what the call returns to the script engine.
+template <auto Fn, Frame Rule, bool IsMethod> bool Invoke(NativeCall& call, const char* name) {
     using Sig = Signature<decltype(Fn)>;
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!RequireArgs(cx, args, Sig::count, name))
-        return false;
-    NativeCall call(cx, args);
     // The native's work is the engine's, not the script engine's.
     platform::ScriptEngineScope engineCode(false);
     try {
@@ -201,44 +166,38 @@ bool Call(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
                            std::make_index_sequence<std::tuple_size_v<typename Sig::Arguments>>()))
             return false;
     } catch (const std::bad_alloc&) {
-        ReportNativeException(cx, name, "out of memory");
+        ReportNativeException(call, name, "out of memory");
         return false;
     } catch (const std::exception& error) {
-        ReportNativeException(cx, name, error.what());
+        ReportNativeException(call, name, error.what());
         return false;
     } catch (...) {
-        ReportNativeException(cx, name, "unknown error");
+        ReportNativeException(call, name, "unknown error");
         return false;
     }
+    ScriptHost& host = call.Host();
     // A game script that is ending stops at every native, methods included.
-    if (call.Host().EndRequested())
+    if (host.EndRequested())
         return false;
     if (call.Decided())
         return call.Outcome();
     if constexpr (IsMethod)
         return true;
     else
-        return Finish(cx);
+        return Finish(host);
 }
 
 template <auto Fn> constexpr unsigned ArgumentCount = Signature<decltype(Fn)>::count;
 
 } // namespace native_binding
 
-// A global function: the table entry for `function` under `name`.
-#define TALVEX_NATIVE(name, function, rule)                                                        \
-    JS_FN(name, ([](JSContext* cx, unsigned argc, JS::Value* vp) {                                 \
-              return ::talvex::script::native_binding::Call<&function, rule, false>(cx, argc, vp,  \
-                                                                                    name);         \
-          }),                                                                                      \
-          ::talvex::script::native_binding::ArgumentCount<&function>, 0)
-
-// A method on a script object: `name` for scripts, `errorName` in messages.
-#define TALVEX_METHOD(name, errorName, function, rule)                                             \
-    JS_FN(name, ([](JSContext* cx, unsigned argc, JS::Value* vp) {                                 \
-              return ::talvex::script::native_binding::Call<&function, rule, true>(cx, argc, vp,   \
-                                                                                   errorName);     \
-          }),                                                                                      \
-          ::talvex::script::native_binding::ArgumentCount<&function>, 0)
-
 } // namespace talvex::script
+
+// The table entries TALVEX_NATIVE(name, function, rule) for a global
+// function and TALVEX_METHOD(name, errorName, function, rule) for a method:
+// the host's own binding of Invoke.
+#if defined(TALVEX_SCRIPT_BROWSER)
+#include "script/BrowserBinding.h"
+#else
+#include "script/SpiderMonkeyBinding.h"
+#endif

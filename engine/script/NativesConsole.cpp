@@ -7,34 +7,11 @@
 #include "script/ScriptHost.h"
 
 #include <cstdio>
-#include <js/CharacterEncoding.h>
-#include <js/Conversions.h>
-#include <js/Symbol.h>
+#include <optional>
 
 namespace talvex::script {
 
 namespace {
-
-std::string Utf8Of(JSContext* cx, JSString* text) {
-    JS::RootedString rooted(cx, text);
-    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, rooted);
-    return chars ? std::string(chars.get()) : std::string();
-}
-
-// As String(value) converts: symbols give "Symbol(description)".
-bool TextOf(JSContext* cx, JS::HandleValue value, std::string& text) {
-    if (value.isSymbol()) {
-        JS::RootedSymbol symbol(cx, value.toSymbol());
-        JSString* description = JS::GetSymbolDescription(symbol);
-        text = "Symbol(" + (description ? Utf8Of(cx, description) : std::string()) + ")";
-        return true;
-    }
-    JSString* converted = JS::ToString(cx, value);
-    if (!converted)
-        return false;
-    text = Utf8Of(cx, converted);
-    return true;
-}
 
 // "scripts/town.js:12: " for the innermost script frame.
 std::string CallerPrefix() {
@@ -44,15 +21,14 @@ std::string CallerPrefix() {
 
 // Takes any number of arguments, each converted as String() would.
 void Write(NativeCall& call, const char* level) {
-    JSContext* cx = call.cx;
     std::string line = CallerPrefix() + level;
-    for (unsigned i = 0; i < call.args.length(); ++i) {
-        std::string text;
-        if (!TextOf(cx, call.args[i], text))
+    for (unsigned i = 0; i < call.ArgumentCount(); ++i) {
+        std::optional<std::string> text = ArgumentAsText(call, i);
+        if (!text)
             return call.Fail(); // a throwing toString propagates, as String() would
         if (i > 0)
             line += ' ';
-        line += text;
+        line += *text;
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -69,30 +45,19 @@ void Error(NativeCall& call) {
     Write(call, "error: ");
 }
 
-const JSFunctionSpec ConsoleMethods[] = {
+const NativeSpec ConsoleMethods[] = {
     TALVEX_METHOD("log", "console.log", Log, Frame::Any),
     TALVEX_METHOD("warn", "console.warn", Warn, Frame::Any),
     TALVEX_METHOD("error", "console.error", Error, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
 // Writable and configurable like the standard globals, and not enumerable:
 // `var console = ...`, `function console()` and `let console` all replace it.
-// (GCC 12 takes the stack root's registration for a dangling pointer.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
-bool DefineConsoleNatives(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject console(cx, JS_NewPlainObject(cx));
-    if (!console || !JS_DefineFunctions(cx, console, ConsoleMethods))
-        return false;
-    return JS_DefineProperty(cx, global, "console", console, 0);
+bool DefineConsoleNatives(NativeScope& scope) {
+    return DefineMethodsObject(scope, "console", ConsoleMethods);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace talvex::script

@@ -101,7 +101,7 @@ void UnbindKey(NativeCall&, int key) {
     Services().UnbindKey(key);
 }
 
-const JSFunctionSpec MapNatives[] = {
+const NativeSpec MapNatives[] = {
     TALVEX_NATIVE("MapEngine", MapEngine, Frame::Any),
     TALVEX_NATIVE("RenderMap", RenderMap, Frame::Any),
     TALVEX_NATIVE("UpdateMap", UpdateMap, Frame::Any),
@@ -122,13 +122,13 @@ const JSFunctionSpec MapNatives[] = {
     TALVEX_NATIVE("SetDoodadObstructive", SetDoodadObstructive, Frame::Any),
     TALVEX_NATIVE("BindKey", BindKey, Frame::Any),
     TALVEX_NATIVE("UnbindKey", UnbindKey, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineMapNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, MapNatives);
+bool DefineMapNatives(NativeScope& scope) {
+    return DefineNatives(scope, MapNatives);
 }
 
 } // namespace talvex::script

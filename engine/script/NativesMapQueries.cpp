@@ -80,7 +80,7 @@ void FollowParty(NativeCall&, bool follow) {
     Services().FollowParty(follow);
 }
 
-const JSFunctionSpec MapQueryNatives[] = {
+const NativeSpec MapQueryNatives[] = {
     TALVEX_NATIVE("GetPartyX", GetPartyX, Frame::Any),
     TALVEX_NATIVE("GetPartyY", GetPartyY, Frame::Any),
     TALVEX_NATIVE("GetPartyLayer", GetPartyLayer, Frame::Any),
@@ -97,13 +97,13 @@ const JSFunctionSpec MapQueryNatives[] = {
     TALVEX_NATIVE("SetMapCentering", SetMapCentering, Frame::Any),
     TALVEX_NATIVE("SetCameraPosition", SetCameraPosition, Frame::Any),
     TALVEX_NATIVE("FollowParty", FollowParty, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineMapQueryNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, MapQueryNatives);
+bool DefineMapQueryNatives(NativeScope& scope) {
+    return DefineNatives(scope, MapQueryNatives);
 }
 
 } // namespace talvex::script

@@ -17,18 +17,18 @@ bool PlayAnimation(NativeCall& call, const std::string& name) {
     return true;
 }
 
-const JSFunctionSpec ObjectNatives[] = {
+const NativeSpec ObjectNatives[] = {
     TALVEX_NATIVE("PlayAnimation", PlayAnimation, Frame::Any),
     TALVEX_NATIVE("OpenFile", OpenFileObject, Frame::Any),
     TALVEX_NATIVE("Menu", NewMenuObject, Frame::Any),
     TALVEX_NATIVE("LoadSpriteset", LoadSpritesetObject, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineObjectNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, ObjectNatives);
+bool DefineObjectNatives(NativeScope& scope) {
+    return DefineNatives(scope, ObjectNatives);
 }
 
 } // namespace talvex::script

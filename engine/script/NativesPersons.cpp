@@ -50,7 +50,7 @@ bool IsPersonObstructed(NativeCall&, const std::string& name, int x, int y,
     return Services().IsPersonObstructed(name, x, y, persons.value_or(false));
 }
 
-const JSFunctionSpec PersonNatives[] = {
+const NativeSpec PersonNatives[] = {
     TALVEX_NATIVE("IsCommandQueueEmpty", IsCommandQueueEmpty, Frame::Any),
     TALVEX_NATIVE("SetPersonPosition", SetPersonPosition, Frame::Any),
     TALVEX_NATIVE("SetPersonDirection", SetPersonDirection, Frame::Any),
@@ -59,13 +59,13 @@ const JSFunctionSpec PersonNatives[] = {
     TALVEX_NATIVE("DestroyPerson", DestroyPerson, Frame::Any),
     TALVEX_NATIVE("SetPersonVisible", SetPersonVisible, Frame::Any),
     TALVEX_NATIVE("IsPersonObstructed", IsPersonObstructed, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefinePersonNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, PersonNatives);
+bool DefinePersonNatives(NativeScope& scope) {
+    return DefineNatives(scope, PersonNatives);
 }
 
 } // namespace talvex::script

@@ -11,8 +11,6 @@
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
 
-#include <js/Array.h>
-#include <js/PropertyAndElement.h>
 #include <optional>
 
 namespace talvex::script {
@@ -62,19 +60,19 @@ void ClearScreen(NativeCall&) {
 
 // A file that does not load has already become the game's exit message;
 // the script still gets an object (holding no image) and goes on.
-JSObject* LoadImage(NativeCall& call, const std::string& name) {
-    return NewImageObject(call.cx, graphics::ImageHandle(Services().LoadImage(name)),
+ScriptObject LoadImage(NativeCall& call, const std::string& name) {
+    return NewImageObject(call, graphics::ImageHandle(Services().LoadImage(name)),
                           ImageObjectKind::Loaded);
 }
 
-JSObject* GrabImage(NativeCall& call, int x, int y, int width, int height) {
+ScriptObject GrabImage(NativeCall& call, int x, int y, int width, int height) {
     if (call.Host().FrameRate() != 0) {
         Services().ExitWithMessage(
             "GrabImage() should never be called if SetFrameRate() is non-zero");
         call.Fail();
         return nullptr;
     }
-    return NewImageObject(call.cx, graphics::ImageHandle(video::GrabImage(x, y, width, height)),
+    return NewImageObject(call, graphics::ImageHandle(video::GrabImage(x, y, width, height)),
                           ImageObjectKind::Grabbed);
 }
 
@@ -98,56 +96,38 @@ void DrawText(NativeCall&, int x, int y, const std::u32string& text) {
 // "right"), `lineHeight` (the line step) and `breakWords`. No options for
 // anything that is not an object; a property that cannot be read keeps
 // its default.
-std::optional<graphics::TextBoxOptions>
-TextBoxOptionsOf(JSContext* cx, const std::optional<JS::HandleValue>& value) {
-    if (!value || !value->isObject())
+std::optional<graphics::TextBoxOptions> TextBoxOptionsOf(NativeCall& call,
+                                                         const std::optional<ScriptValue>& value) {
+    if (!value || !IsObject(*value))
         return std::nullopt;
-    JS::RootedObject object(cx, &value->toObject());
-    auto property = [&](const char* name, JS::MutableHandleValue out) {
-        if (JS_GetProperty(cx, object, name, out))
-            return !out.isUndefined();
-        JS_ClearPendingException(cx);
-        return false;
-    };
     graphics::TextBoxOptions options;
-    JS::RootedValue field(cx);
-    if (property("align", &field)) {
-        std::string align = ArgString(cx, field);
-        if (align == "center" || align == "centre")
+    if (std::optional<std::string> align = StringProperty(call, *value, "align")) {
+        if (*align == "center" || *align == "centre")
             options.align = graphics::TextBoxOptions::Align::Center;
-        else if (align == "right")
+        else if (*align == "right")
             options.align = graphics::TextBoxOptions::Align::Right;
     }
-    if (property("lineHeight", &field))
-        options.lineStep = ArgInt(cx, field);
-    if (property("breakWords", &field))
-        options.breakWords = ArgBool(cx, field);
+    if (std::optional<int> lineHeight = IntProperty(call, *value, "lineHeight"))
+        options.lineStep = *lineHeight;
+    if (std::optional<bool> breakWords = BoolProperty(call, *value, "breakWords"))
+        options.breakWords = *breakWords;
     return options;
 }
 
 void DrawTextBox(NativeCall& call, int x, int y, int width, int height, int offset,
-                 const std::u32string& text, std::optional<JS::HandleValue> optionsValue) {
-    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call.cx, optionsValue);
+                 const std::u32string& text, std::optional<ScriptValue> optionsValue) {
+    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call, optionsValue);
     Services().GetFont().DrawTextBox(x, y, width, height, offset, text,
                                      options ? &*options : nullptr);
 }
 
 // The lines DrawTextBox draws, as an array of texts.
-JSObject* WordWrapString(NativeCall& call, const std::u32string& text, int width,
-                         std::optional<JS::HandleValue> optionsValue) {
-    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call.cx, optionsValue);
+ScriptObject WordWrapString(NativeCall& call, const std::u32string& text, int width,
+                            std::optional<ScriptValue> optionsValue) {
+    std::optional<graphics::TextBoxOptions> options = TextBoxOptionsOf(call, optionsValue);
     std::vector<std::u32string> lines =
         Services().GetFont().TextBoxLines(width, text, options ? &*options : nullptr);
-    JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, lines.size()));
-    if (!array)
-        return nullptr;
-    JS::RootedString line(call.cx);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        line = NewTextString(call.cx, lines[i]);
-        if (!line || !JS_SetElement(call.cx, array, static_cast<uint32_t>(i), line))
-            return nullptr;
-    }
-    return array;
+    return NewTextArray(call, lines);
 }
 
 void SetWindowStyle(NativeCall&, const std::string& name) {
@@ -178,7 +158,7 @@ void FadeFromColor(NativeCall&, int milliseconds, RGBA color) {
     graphics::ScreenFadeFromColor(milliseconds, color);
 }
 
-const JSFunctionSpec ScreenNatives[] = {
+const NativeSpec ScreenNatives[] = {
     TALVEX_NATIVE("FlipScreen", FlipScreen, Frame::Any),
     TALVEX_NATIVE("SetClippingRectangle", SetClippingRectangle, Frame::Any),
     TALVEX_NATIVE("ApplyColorMask", ApplyColorMask, Frame::Draws),
@@ -202,13 +182,13 @@ const JSFunctionSpec ScreenNatives[] = {
     TALVEX_NATIVE("FadeOut", FadeOut, Frame::Any),
     TALVEX_NATIVE("FadeToColor", FadeToColor, Frame::Any),
     TALVEX_NATIVE("FadeFromColor", FadeFromColor, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineScreenNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, ScreenNatives) && DefineShapeNatives(cx, global);
+bool DefineScreenNatives(NativeScope& scope) {
+    return DefineNatives(scope, ScreenNatives) && DefineShapeNatives(scope);
 }
 
 } // namespace talvex::script

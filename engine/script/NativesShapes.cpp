@@ -35,19 +35,19 @@ void GradientRectangle(NativeCall&, int x, int y, int width, int height, RGBA to
                                           bottomLeft);
 }
 
-const JSFunctionSpec ShapeNatives[] = {
+const NativeSpec ShapeNatives[] = {
     TALVEX_NATIVE("Point", Point, Frame::Draws),
     TALVEX_NATIVE("Line", Line, Frame::Draws),
     TALVEX_NATIVE("Rectangle", Rectangle, Frame::Draws),
     TALVEX_NATIVE("OutlinedRectangle", OutlinedRectangle, Frame::Draws),
     TALVEX_NATIVE("GradientRectangle", GradientRectangle, Frame::Draws),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineShapeNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, ShapeNatives);
+bool DefineShapeNatives(NativeScope& scope) {
+    return DefineNatives(scope, ShapeNatives);
 }
 
 } // namespace talvex::script

@@ -11,7 +11,6 @@
 #include "script/NativeFamilies.h"
 #include "script/SurfaceImageObject.h"
 
-#include <js/MemoryFunctions.h>
 #include <new>
 #include <optional>
 
@@ -21,50 +20,31 @@ namespace {
 
 // What a surface object owns. Every new object, a clone included, starts
 // with a white pen and a transparent black brush.
-struct SurfaceObject {
-    explicit SurfaceObject(Surface picture) : surface(std::move(picture)) {}
-    Surface surface;
-    RGBA pen = OpaqueWhite;
-    RGBA brush{};
-    size_t accountedBytes = 0; // pixel memory the collector has been told of
-};
-
-} // namespace
-
+//
 // The collector only sees the small object, not the pixels it owns; the
 // pixels are reported to it (AccountPixels), so that a script dropping
 // surfaces in a loop gets them collected before memory runs away. The
 // finalizer takes the report back.
-template <> void FinalizeResource<SurfaceObject>(JS::GCContext*, JSObject* object) {
-    if (auto* self = JS::GetMaybePtrFromReservedSlot<SurfaceObject>(object, 0)) {
-        if (self->accountedBytes)
-            JS::RemoveAssociatedMemory(object, self->accountedBytes, JS::MemoryUse::Embedding1);
-        delete self;
-    }
-    JS::SetReservedSlot(object, 0, JS::UndefinedValue());
-}
+struct SurfaceObject : AccountedResource {
+    explicit SurfaceObject(Surface picture) : surface(std::move(picture)) {}
+    Surface surface;
+    RGBA pen = OpaqueWhite;
+    RGBA brush{};
+};
 
-namespace {
-
-void AccountPixels(JSObject* object, SurfaceObject& self) {
-    size_t bytes = static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(RGBA);
-    if (bytes == self.accountedBytes)
-        return;
-    if (self.accountedBytes)
-        JS::RemoveAssociatedMemory(object, self.accountedBytes, JS::MemoryUse::Embedding1);
-    if (bytes)
-        JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
-    self.accountedBytes = bytes;
+void AccountPixels(ScriptObject object, SurfaceObject& self) {
+    AccountMemory(object, self,
+                  static_cast<size_t>(self.surface.Width()) * self.surface.Height() * sizeof(RGBA));
 }
 
 // All makers share the one class; they differ in nothing a script can see.
-const JSClass SurfaceClass = ResourceClass<SurfaceObject>("surface");
+const ResourceType SurfaceClass = ResourceClass<SurfaceObject>("surface");
 
 // The surface object, or null (and no message) when it cannot be made.
-JSObject* NewSurfaceObject(JSContext* cx, Surface surface);
+ScriptObject NewSurfaceObject(NativeCall& call, Surface surface);
 
 SurfaceObject* This(NativeCall& call) {
-    return ThisResource<SurfaceObject>(call.cx, call.args, &SurfaceClass);
+    return ThisResource<SurfaceObject>(call, &SurfaceClass);
 }
 
 void SurfaceBlit(NativeCall& call, int x, int y) {
@@ -72,12 +52,12 @@ void SurfaceBlit(NativeCall& call, int x, int y) {
         graphics::BlitSurface(self->surface, x, y);
 }
 
-std::optional<JSObject*> SurfaceCreateImage(NativeCall& call) {
+std::optional<ScriptObject> SurfaceCreateImage(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
     return NewSurfaceImageObject(
-        call.cx, graphics::ImageHandle(graphics::CreateSurfaceImage(self->surface)));
+        call, graphics::ImageHandle(graphics::CreateSurfaceImage(self->surface)));
 }
 
 void SurfaceSetPenColor(NativeCall& call, RGBA color) {
@@ -113,7 +93,7 @@ void SurfaceRectangle(NativeCall& call, int x1, int y1, int x2, int y2) {
 void SurfaceRotate(NativeCall& call, int degrees, bool resize) {
     if (SurfaceObject* self = This(call)) {
         graphics::Rotate(self->surface, degrees, resize);
-        AccountPixels(&call.args.thisv().toObject(), *self);
+        AccountPixels(ThisObject(call), *self);
     }
 }
 
@@ -127,7 +107,7 @@ void SurfaceResize(NativeCall& call, int width, int height) {
         self->surface = Surface();
     else
         self->surface.Rescale(width, height);
-    AccountPixels(&call.args.thisv().toObject(), *self);
+    AccountPixels(ThisObject(call), *self);
 }
 
 int SurfaceGetWidth(NativeCall& call) {
@@ -140,7 +120,7 @@ int SurfaceGetHeight(NativeCall& call) {
     return self ? self->surface.Height() : 0;
 }
 
-std::optional<JSObject*> SurfaceClone(NativeCall& call) {
+std::optional<ScriptObject> SurfaceClone(NativeCall& call) {
     SurfaceObject* self = This(call);
     if (!self)
         return std::nullopt;
@@ -155,10 +135,10 @@ std::optional<JSObject*> SurfaceClone(NativeCall& call) {
     } catch (const std::bad_alloc&) {
         copy = Surface();
     }
-    return NewSurfaceObject(call.cx, std::move(copy));
+    return NewSurfaceObject(call, std::move(copy));
 }
 
-const JSFunctionSpec SurfaceMethods[] = {
+const NativeSpec SurfaceMethods[] = {
     TALVEX_METHOD("blit", "tvSurfaceBlit", SurfaceBlit, Frame::Any),
     TALVEX_METHOD("createImage", "tvSurfaceCreateImage", SurfaceCreateImage, Frame::Any),
     TALVEX_METHOD("setPenColor", "tvSurfaceSetPenColor", SurfaceSetPenColor, Frame::Any),
@@ -172,45 +152,45 @@ const JSFunctionSpec SurfaceMethods[] = {
     TALVEX_METHOD("clone", "tvSurfaceClone", SurfaceClone, Frame::Any),
     TALVEX_METHOD("getWidth", "tvSurfaceGetWidth", SurfaceGetWidth, Frame::Any),
     TALVEX_METHOD("getHeight", "tvSurfaceGetHeight", SurfaceGetHeight, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
-JSObject* NewSurfaceObject(JSContext* cx, Surface surface) {
+ScriptObject NewSurfaceObject(NativeCall& call, Surface surface) {
     auto owned = std::make_unique<SurfaceObject>(std::move(surface));
     SurfaceObject* self = owned.get();
-    JSObject* object = NewResourceObject(cx, &SurfaceClass, std::move(owned), SurfaceMethods);
+    ScriptObject object = NewResourceObject(call, &SurfaceClass, std::move(owned), SurfaceMethods);
     if (object)
         AccountPixels(object, *self);
     return object;
 }
 
 // Sizes of zero or below, too large, or out of memory: an empty surface.
-JSObject* CreateSurface(NativeCall& call, int width, int height) {
-    return NewSurfaceObject(call.cx, Surface(width, height));
+ScriptObject CreateSurface(NativeCall& call, int width, int height) {
+    return NewSurfaceObject(call, Surface(width, height));
 }
 
-JSObject* LoadSurface(NativeCall& call, const std::string& name) {
+ScriptObject LoadSurface(NativeCall& call, const std::string& name) {
     // The game has already recorded "Could not load image" when this fails.
     std::unique_ptr<Surface> loaded = Services().LoadSurface(name);
-    return NewSurfaceObject(call.cx, loaded ? std::move(*loaded) : Surface());
+    return NewSurfaceObject(call, loaded ? std::move(*loaded) : Surface());
 }
 
 // Allowed under a frame rate, unlike GrabImage.
-JSObject* GrabSurfaceNative(NativeCall& call, int x, int y, int width, int height) {
-    return NewSurfaceObject(call.cx, graphics::GrabSurface(x, y, width, height));
+ScriptObject GrabSurfaceNative(NativeCall& call, int x, int y, int width, int height) {
+    return NewSurfaceObject(call, graphics::GrabSurface(x, y, width, height));
 }
 
-const JSFunctionSpec SurfaceNatives[] = {
+const NativeSpec SurfaceNatives[] = {
     TALVEX_NATIVE("CreateSurface", CreateSurface, Frame::Any),
     TALVEX_NATIVE("LoadSurface", LoadSurface, Frame::Any),
     TALVEX_NATIVE("GrabSurface", GrabSurfaceNative, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineSurfaceNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, SurfaceNatives);
+bool DefineSurfaceNatives(NativeScope& scope) {
+    return DefineNatives(scope, SurfaceNatives);
 }
 
 } // namespace talvex::script

@@ -40,7 +40,7 @@ void Link(NativeCall& call, const std::string& name) {
         source.append(buffer, got);
     }
     file.reset();
-    call.Return(EvaluateScriptText(call.cx, name, source, call.args.rval()));
+    call.Return(EvaluateLinkedScript(call, name, source));
 }
 
 // Both end the calling script at once; called from a hook, a binding or a
@@ -164,7 +164,7 @@ int GetKey(NativeCall&) {
     return input::ReceiveQueuedKey();
 }
 
-const JSFunctionSpec SystemNatives[] = {
+const NativeSpec SystemNatives[] = {
     TALVEX_NATIVE("Link", Link, Frame::Any),
     TALVEX_NATIVE("Exit", Exit, Frame::Any),
     TALVEX_NATIVE("ExitMessage", ExitMessage, Frame::Any),
@@ -185,13 +185,13 @@ const JSFunctionSpec SystemNatives[] = {
     TALVEX_NATIVE("ClearKeyQueue", ClearKeyQueue, Frame::Any),
     TALVEX_NATIVE("KeysLeft", KeysLeft, Frame::Any),
     TALVEX_NATIVE("GetKey", GetKey, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-bool DefineSystemNatives(JSContext* cx, JS::HandleObject global) {
-    return JS_DefineFunctions(cx, global, SystemNatives);
+bool DefineSystemNatives(NativeScope& scope) {
+    return DefineNatives(scope, SystemNatives);
 }
 
 } // namespace talvex::script

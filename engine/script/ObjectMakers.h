@@ -1,16 +1,14 @@
 #pragma once
 // The global natives that make file, menu and spriteset objects; each lives
 // with its object's class and methods in its own source.
-#include <string>
+#include "script/NativeSupport.h"
 
-class JSObject;
+#include <string>
 
 namespace talvex::script {
 
-class NativeCall;
-
-JSObject* OpenFileObject(NativeCall& call, const std::string& name);      // FileObject.cpp
-JSObject* NewMenuObject(NativeCall& call);                                // MenuObject.cpp
-JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name); // SpritesetObject.cpp
+ScriptObject OpenFileObject(NativeCall& call, const std::string& name);      // FileObject.cpp
+ScriptObject NewMenuObject(NativeCall& call);                                // MenuObject.cpp
+ScriptObject LoadSpritesetObject(NativeCall& call, const std::string& name); // SpritesetObject.cpp
 
 } // namespace talvex::script

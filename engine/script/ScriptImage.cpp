@@ -1,23 +1,11 @@
 #include "script/ScriptImage.h"
 
+#include <memory>
+
 namespace talvex::script {
 
-template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object) {
-    if (auto* self = JS::GetMaybePtrFromReservedSlot<ScriptImage>(object, 0)) {
-        if (self->accountedBytes)
-            JS::RemoveAssociatedMemory(object, self->accountedBytes, JS::MemoryUse::Embedding2);
-        delete self;
-    }
-    JS::SetReservedSlot(object, 0, JS::UndefinedValue());
-}
-
-// (GCC 12 takes the stack root's registration for a dangling pointer.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
-                               const JSFunctionSpec* methods) {
+ScriptObject NewScriptImageObject(NativeCall& call, const ResourceType* type,
+                                  graphics::ImageHandle image, const NativeSpec* methods) {
     size_t bytes = 0;
     if (image)
         bytes = static_cast<size_t>(video::GetImageWidth(image.get())) *
@@ -25,21 +13,10 @@ JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::Im
     auto resource = std::make_unique<ScriptImage>();
     resource->image = std::move(image);
     ScriptImage* self = resource.get();
-    JS::RootedObject object(cx, NewResourceObject(cx, clazz, std::move(resource), nullptr));
-    if (!object)
-        return nullptr;
-    // Reported before anything else can fail, so the finalizer's account
-    // always matches.
-    if (bytes) {
-        JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding2);
-        self->accountedBytes = bytes;
-    }
-    if (methods && !JS_DefineFunctions(cx, object, methods))
-        return nullptr;
+    ScriptObject object = NewResourceObject(call, type, std::move(resource), methods);
+    if (object)
+        AccountMemory(object, *self, bytes);
     return object;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace talvex::script

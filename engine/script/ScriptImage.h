@@ -7,20 +7,15 @@
 #include "graphics/VideoDriver.h"
 #include "script/NativeSupport.h"
 
-#include <cstddef>
-
 namespace talvex::script {
 
-struct ScriptImage {
+struct ScriptImage : AccountedResource {
     graphics::ImageHandle image;
-    size_t accountedBytes = 0; // pixel memory the collector has been told of
 };
 
-template <> void FinalizeResource<ScriptImage>(JS::GCContext*, JSObject* object);
-
-// A new object of `clazz` owning `image` (which may be null), with `methods`.
+// A new object of `type` owning `image` (which may be null), with `methods`.
 // Null (and the image destroyed) when it cannot be made.
-JSObject* NewScriptImageObject(JSContext* cx, const JSClass* clazz, graphics::ImageHandle image,
-                               const JSFunctionSpec* methods);
+ScriptObject NewScriptImageObject(NativeCall& call, const ResourceType* type,
+                                  graphics::ImageHandle image, const NativeSpec* methods);
 
 } // namespace talvex::script

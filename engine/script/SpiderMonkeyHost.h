@@ -20,7 +20,7 @@ public:
     bool CallFunction(const std::string& name) override;
     bool HasFunction(const std::string& name) override;
 
-    // The script engine's side, known only to ScriptHost.cpp; none before
+    // The script engine's side, known only to SpiderMonkeyHost.cpp; none before
     // LoadAndRun made it.
     struct Environment;
 

@@ -25,11 +25,10 @@ struct SpritesetReference {
     }
 };
 
-const JSClass SpritesetClass = ResourceClass<SpritesetReference>("spriteset");
+const ResourceType SpritesetClass = ResourceClass<SpritesetReference>("spriteset");
 
 const map::SpritesetImages* ThisSpriteset(NativeCall& call) {
-    SpritesetReference* reference =
-        ThisResource<SpritesetReference>(call.cx, call.args, &SpritesetClass);
+    SpritesetReference* reference = ThisResource<SpritesetReference>(call, &SpritesetClass);
     return reference ? reference->spriteset : nullptr;
 }
 
@@ -60,17 +59,17 @@ int SpritesetGetNumFrames(NativeCall& call, int direction) {
     return spriteset ? spriteset->FrameCount(direction) : 0;
 }
 
-const JSFunctionSpec SpritesetMethods[] = {
+const NativeSpec SpritesetMethods[] = {
     TALVEX_METHOD("drawFrame", "tvSpritesetDrawFrame", SpritesetDrawFrame, Frame::Any),
     TALVEX_METHOD("getNumDirections", "tvSpritesetGetNumDirections", SpritesetGetNumDirections,
                   Frame::Any),
     TALVEX_METHOD("getNumFrames", "tvSpritesetGetNumFrames", SpritesetGetNumFrames, Frame::Any),
-    JS_FS_END,
+    TALVEX_NATIVES_END,
 };
 
 } // namespace
 
-JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name) {
+ScriptObject LoadSpritesetObject(NativeCall& call, const std::string& name) {
     map::SpritesetCache* cache = Services().Spritesets();
     const map::SpritesetImages* spriteset =
         cache ? cache->Load(name, Files().OpenScriptFile("spritesets/" + name)) : nullptr;
@@ -79,7 +78,7 @@ JSObject* LoadSpritesetObject(NativeCall& call, const std::string& name) {
         call.Fail();
         return nullptr;
     }
-    return NewResourceObject(call.cx, &SpritesetClass,
+    return NewResourceObject(call, &SpritesetClass,
                              std::make_unique<SpritesetReference>(cache, spriteset),
                              SpritesetMethods);
 }

@@ -1,5 +1,7 @@
 // The SpiderMonkey host (SpiderMonkeyHost.h), the one script context of the
 // running game, and what natives find through it (NativeSupport.h).
+#include "script/SpiderMonkeyHost.h"
+
 #include "platform/HeapUse.h"
 #include "platform/MessagePump.h"
 #include "script/EngineServices.h"
@@ -8,7 +10,6 @@
 #include "script/ScriptConstants.h"
 #include "script/ScriptMemory.h"
 #include "script/ScriptText.h"
-#include "script/SpiderMonkeyHost.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -257,11 +258,8 @@ bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
     HostAccess::EnvironmentOf(host) = std::make_unique<SpiderMonkeyHost::Environment>(cx, global);
     TheRuntime().hosts.insert(&host);
 
-    if (!JS::InitRealmStandardClasses(cx) || !DefineSystemNatives(cx, global) ||
-        !DefineScreenNatives(cx, global) || !DefineMapNatives(cx, global) ||
-        !DefineSurfaceNatives(cx, global) || !DefineObjectNatives(cx, global) ||
-        !DefineMapQueryNatives(cx, global) || !DefineConsoleNatives(cx, global) ||
-        !DefinePersonNatives(cx, global) || !DefineSharedNatives(cx, global)) {
+    NativeScope scope{cx, global};
+    if (!JS::InitRealmStandardClasses(cx) || !DefineNativeFamilies(scope)) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -529,14 +527,6 @@ ScriptHost& HostOf(JSContext* cx) {
     return *runtime.detached;
 }
 
-void NoRunningGame() {
-    std::abort();
-}
-
-ScriptFiles& Files() {
-    return Services().Files();
-}
-
 JSContext* ScriptContext() {
     return TheRuntime().cx;
 }
@@ -573,9 +563,9 @@ JSObject* SharedObject(JSContext* cx) {
 
 } // namespace
 
-bool DefineSharedObject(JSContext* cx, JS::HandleObject global, const char* name) {
-    JS::RootedObject shared(cx, SharedObject(cx));
-    return shared && JS_DefineProperty(cx, global, name, shared, 0);
+bool DefineSharedObject(NativeScope& scope, const char* name) {
+    JS::RootedObject shared(scope.cx, SharedObject(scope.cx));
+    return shared && JS_DefineProperty(scope.cx, scope.global, name, shared, 0);
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
