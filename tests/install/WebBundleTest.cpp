@@ -28,15 +28,17 @@ const std::string Bundle = TALVEX_DIST_DIR "/talvex-bundle";
 const fs::path Demo = fs::path(TALVEX_DIST_DIR) / "games" / "demo";
 
 // A player folder as `make web` stages it: the page, its scripts, the
-// engine, system files below a folder, and the game it was tried with.
+// engine and its files, one of them below a folder, and a game it was
+// tried with.
 fs::path MakePlayer(const fs::path& root) {
     const fs::path player = root / "player";
     WriteText(player / "index.html", "<!doctype html><title>player</title>\n");
     WriteText(player / "worker.js", "// worker\n");
     WriteText(player / "talvex.js", "// engine loader\n");
     WriteText(player / "talvex.wasm", std::string("\0asm\1\0\0\0", 8));
-    WriteText(player / "system" / "system.ini", "font=system.rfn\n");
+    WriteText(player / "extra" / "engine.ini", "[Video]\nDriver=headless.so\n");
     WriteText(player / "game.tpk", "the game the player was staged with");
+    WriteText(player / "game.json", "{\"name\": \"tried\", \"package\": \"game.tpk\"}\n");
     return player;
 }
 
@@ -91,9 +93,13 @@ TEST(WebBundle, TheZipHoldsThePlayerAndTheWholeGameAsItsPackage) {
         << output;
     EXPECT_EQ(FilesBelow(site),
               (std::set<std::string>{"index.html", "worker.js", "talvex.js", "talvex.wasm",
-                                     "system/system.ini", "game.tpk"}));
-    for (const char* file : {"index.html", "talvex.wasm", "system/system.ini"})
+                                     "extra/engine.ini", "game.tpk", "game.json"}));
+    for (const char* file : {"index.html", "talvex.wasm", "extra/engine.ini"})
         EXPECT_EQ(ReadText(player / file), ReadText(site / file)) << file;
+    // The descriptor the page reads names the game by its folder (its saves
+    // are kept by that name) and shows the title from game.inf.
+    EXPECT_EQ(ReadText(site / "game.json"),
+              "{\"name\": \"demo\", \"title\": \"Talvex Demo\", \"package\": \"game.tpk\"}\n");
 
     // The package is the game: tpkpack unpacks exactly the demo's files,
     // game.inf with them, and nothing of its saves.
