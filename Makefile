@@ -1,6 +1,7 @@
 # Thin wrapper around CMake. `make` builds and stages build/dist,
 # `make run` installs what playing needs, builds the run tree and starts the
-# engine, `make test` installs the rest, builds everything and runs every test.
+# engine, `make test` installs the rest, builds everything (the web build
+# too) and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -47,7 +48,9 @@ run:
 	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
 	cd $(BUILD)/dist && ./engine
 
-test: deps configure
+# The web player's tests (tests/web, in headless Chromium) need the web
+# build staged first; make test-sanitize never builds it.
+test: deps web configure
 	@if grep -q '^BUILD_TESTING:[A-Z]*=OFF$$' $(BUILD)/CMakeCache.txt; then \
 		echo "make test: adding the tests to $(BUILD)"; \
 		cmake $(BUILD) -DBUILD_TESTING=ON; \
@@ -98,12 +101,16 @@ web:
 	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 
 # The same scenes rendered by the native build and by the web build under
-# node must be the same bytes.
+# node must be the same bytes, and the C library's generator must give the
+# same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
 	cmp $(BUILD)/web-scenes-native.bin $(BUILD)/web-scenes-web.bin
-	@echo "test-web: 1 passed, 0 failed"
+	$(BUILD)/tests/web/rand_sequence $(BUILD)/web-rand-native.txt
+	node $(BUILD)/web/rand_sequence.js $(abspath $(BUILD))/web-rand-web.txt
+	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
+	@echo "test-web: 2 passed, 0 failed"
 
 # A game in the web player on localhost, with the headers that let the page
 # use SharedArrayBuffer (talvex-bundle --web --serve): GAME is a game folder,

@@ -4,6 +4,7 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/Termination.h"
@@ -148,7 +149,9 @@ int RunEngine(int argc, char** argv, const std::string& calledAs) {
         return 0;
     }
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The virtual clock's calendar starts at 0 seconds too, so random walks
+    // repeat from run to run (and in the web build, whose rand() is glibc's).
+    std::srand(platform::IsVirtualClock() ? 0u : static_cast<unsigned>(std::time(nullptr)));
     InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.

@@ -54,6 +54,35 @@ DemoRun Play(const EngineTree& tree, const std::string& game, const std::string&
     return result;
 }
 
+std::string Keys(const std::vector<std::pair<int, std::string>>& events) {
+    std::string text;
+    for (const auto& [time, event] : events)
+        text += std::to_string(time) + " " + event + "\n";
+    return text;
+}
+
+// Leaves the title's animation, takes "New game", reads Aino's two pages,
+// walks north and then west into the chest (its dialogue), down a row and
+// west to the cell below the elder, turns north and talks to him with Enter
+// (two pages), walks out of the village to the fields and over the bridge
+// onto the save rune, says yes, reads the answer, presses Escape and says
+// yes to quitting (the second answer: the question starts on "No"). Long walks end against walls,
+// the chest or the river, so later steps start from known places.
+std::string WalkToTheRune() {
+    return Keys({{1000, "press ENTER"},  {2000, "press ENTER"},   {3000, "press ENTER"},
+                 {3500, "press ENTER"},  {4000, "down UP"},       {5067, "up UP"},
+                 {5300, "down LEFT"},    {7000, "press ENTER"},   {7200, "up LEFT"},
+                 {7300, "down DOWN"},    {7567, "up DOWN"},       {7800, "down LEFT"},
+                 {10667, "up LEFT"},     {10900, "press UP"},     {11300, "press ENTER"},
+                 {11800, "press ENTER"}, {12300, "press ENTER"},  {12600, "down DOWN"},
+                 {16100, "up DOWN"},     {16400, "down RIGHT"},   {21200, "up RIGHT"},
+                 {21400, "down UP"},     {23600, "up UP"},        {23900, "down RIGHT"},
+                 {32000, "up RIGHT"},    {32300, "down DOWN"},    {32833, "up DOWN"},
+                 {33100, "down RIGHT"},  {35200, "up RIGHT"},     {35800, "press ENTER"},
+                 {36500, "press ENTER"}, {37300, "press ESCAPE"}, {37700, "press DOWN"},
+                 {38000, "press ENTER"}});
+}
+
 Surface Crop(const Surface& from, Rect area) {
     Surface part(area.w, area.h);
     for (int y = 0; y < area.h; ++y)

@@ -8,6 +8,7 @@
 #include "support/FileContents.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvex::test {
@@ -31,6 +32,13 @@ TreeLayout DemoLayout();
 DemoRun Play(const EngineTree& tree, const std::string& game, const std::string& keys, int every);
 
 Surface LoadPng(const std::string& path);
+
+// Playback text from (time, event) pairs.
+std::string Keys(const std::vector<std::pair<int, std::string>>& events);
+// A new game played from the title to the save rune and out: every map,
+// dialogue, fade and the save (the walk test's keys; the web player's test
+// plays the same).
+std::string WalkToTheRune();
 
 struct Rect {
     int x, y, w, h;

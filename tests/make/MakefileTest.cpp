@@ -42,6 +42,13 @@ enable_testing()
 add_test(NAME passes COMMAND ${CMAKE_COMMAND} -E true)
 )";
 
+// The web build's stand-in (make web configures it with emcmake, after
+// scripts/web-sources fetched the sources it builds).
+const char* const StandInWebProject = R"(cmake_minimum_required(VERSION 3.16)
+project(standin_web NONE)
+add_custom_target(player ALL COMMAND ${CMAKE_COMMAND} -E echo "web player staged")
+)";
+
 // dpkg-query answers "not installed" for the packages listed in missing.txt;
 // apt-get notes its arguments and installs by taking them off that list.
 const char* const FakeDpkgQuery = R"(#!/bin/sh
@@ -78,6 +85,9 @@ public:
         for (const char* script : {"install-deps", "configure"})
             fs::copy_file(source / "scripts" / script, root_ / "scripts" / script);
         Write("CMakeLists.txt", StandInProject);
+        Write("web/CMakeLists.txt", StandInWebProject);
+        Write("scripts/web-sources", "#!/bin/sh\nmkdir -p \"$1/src\"\n", true);
+        Write("fakebin/emcmake", "#!/bin/sh\nexec \"$@\"\n", true);
         Write("fakebin/dpkg-query", FakeDpkgQuery, true);
         Write("fakebin/apt-get", FakeAptGet, true);
         Write("fakebin/sudo", "#!/bin/sh\nexec \"$@\"\n", true);
@@ -198,6 +208,8 @@ TEST(Makefile, RunTakesOnlyWhatPlayingNeedsAndTestAddsTheRest) {
     MakeRun test = scratch.Make("test");
     EXPECT_EQ(test.status, 0) << test.output;
     EXPECT_TRUE(Contains(test.output, "test program built")) << test.output;
+    // The web player's tests need the web build, so make test builds it.
+    EXPECT_TRUE(Contains(test.output, "web player staged")) << test.output;
     EXPECT_TRUE(Contains(test.output, "100% tests passed")) << test.output;
     EXPECT_TRUE(Contains(scratch.Read("apt.log"),
                          "apt-get install -y -q --no-install-recommends libgtest-dev xvfb\n"))
@@ -208,4 +220,11 @@ TEST(Makefile, RunTakesOnlyWhatPlayingNeedsAndTestAddsTheRest) {
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(Contains(again.output, "engine ran")) << again.output;
     EXPECT_FALSE(Contains(again.output, "test program built")) << again.output;
+    EXPECT_FALSE(Contains(again.output, "web player staged")) << again.output;
+
+    // The sanitizer build runs no web player, so it never builds the web build.
+    MakeRun sanitize = scratch.Make("test-sanitize");
+    EXPECT_EQ(sanitize.status, 0) << sanitize.output;
+    EXPECT_TRUE(Contains(sanitize.output, "100% tests passed")) << sanitize.output;
+    EXPECT_FALSE(Contains(sanitize.output, "web player staged")) << sanitize.output;
 }

@@ -1,0 +1,7 @@
+// An error thrown in a linked file, after the first frame.
+Link("parts.js");
+
+function game() {
+  FlipScreen();
+  CrossTheRiver();
+}
