@@ -89,7 +89,8 @@ fuzz: deps
 
 # The web build (docs/web.md): Debian's emscripten (its own package set),
 # zlib, libpng and pugixml from Debian's source packages fetched into
-# $(BUILD)/web-debian, the engine below the script host in $(BUILD)/web.
+# $(BUILD)/web-debian, the engine in $(BUILD)/web, and the player's static
+# folder $(BUILD)/web/player (its system files from the native run tree).
 # Debian's emscripten finds its JavaScript modules through NODE_PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web:
@@ -99,6 +100,10 @@ web:
 		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src >$(BUILD)/web-configure.log || \
 		{ cat $(BUILD)/web-configure.log; exit 1; }
 	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
+	./scripts/install-deps --for run
+	./scripts/configure --if-needed $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
+	./scripts/web-player $(BUILD)
 
 # The same scenes rendered by the native build and by the web build under
 # node must be the same bytes, and the C library's generator must give the
