@@ -87,6 +87,7 @@ public:
         Write("CMakeLists.txt", StandInProject);
         Write("web/CMakeLists.txt", StandInWebProject);
         Write("scripts/web-sources", "#!/bin/sh\nmkdir -p \"$1/src\"\n", true);
+        Write("scripts/web-player", "#!/bin/sh\n", true);
         Write("fakebin/emcmake", "#!/bin/sh\nexec \"$@\"\n", true);
         Write("fakebin/dpkg-query", FakeDpkgQuery, true);
         Write("fakebin/apt-get", FakeAptGet, true);
