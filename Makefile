@@ -108,6 +108,9 @@ web:
 # The same scenes rendered by the native build and by the web build under
 # node must be the same bytes, and the C library's generator must give the
 # same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
+# Then sound and saves in the browser: the web sound module's calls under
+# node, the page's sound player and saves in headless Chromium
+# (tests/web/player).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
@@ -115,7 +118,9 @@ test-web: deps build web
 	$(BUILD)/tests/web/rand_sequence $(BUILD)/web-rand-native.txt
 	node $(BUILD)/web/rand_sequence.js $(abspath $(BUILD))/web-rand-web.txt
 	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
-	@echo "test-web: 2 passed, 0 failed"
+	TALVEX_WEB_BUILD=$(abspath $(BUILD))/web node --test tests/web/player/audio_calls.test.js
+	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
+	@echo "test-web: 3 passed, 0 failed"
 
 # A game in the web player on localhost, with the headers that let the page
 # use SharedArrayBuffer (talvex-bundle --web --serve): GAME is a game folder,

@@ -4,7 +4,7 @@
 // blocks in Atomics.wait on the page's input buffer (docs/web.md).
 'use strict';
 
-importScripts('talvex.js');
+importScripts('talvex.js', 'saveflush.js');
 
 const ROOT = '/talvex';
 
@@ -132,14 +132,16 @@ async function start(message) {
         }
         for (const [path, bytes] of Object.entries(message.files || {}))
           writeFile(FS, game + '/' + path, bytes);
-        for (const [path, bytes] of Object.entries(message.saves || {}))
-          writeFile(FS, game + '/save/' + path, bytes);
+        // The stored saves where the engine reads its saves, and from
+        // here on every save the engine commits goes to the page.
+        TalvexSaveFlush.restore(FS, game, message.saves);
         for (const [path, bytes] of Object.entries(message.extraFiles || {}))
           writeFile(FS, path, bytes);
         // The folders collected at the end are there from the start, as a
         // test's capture folder is natively.
         for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
+        TalvexSaveFlush.watch(FS, game, message.game, (saved, transfer) => postMessage(saved, transfer));
       },
     ],
   };
