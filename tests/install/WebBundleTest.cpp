@@ -230,3 +230,29 @@ TEST(WebBundle, ServeSendsTheIsolationHeadersAndRemovesItsFolderWhenStopped) {
     server.Stop();
     EXPECT_TRUE(fs::is_empty(temporary));
 }
+
+TEST(WebBundle, TheInstalledBundlerPacksThePlayerThatMakeInstallPutInShare) {
+    const fs::path staged = fs::path(TALVEX_DIST_DIR).parent_path() / "web" / "player";
+    if (!fs::is_regular_file(staged / "index.html"))
+        GTEST_SKIP() << "no web player staged in " << staged << " (make web)";
+    const fs::path root = Scratch("web-installed");
+    std::string output;
+    ASSERT_EQ(0, Shell("DESTDIR='" + (root / "dest").string() + "' cmake --install '" +
+                           fs::path(TALVEX_DIST_DIR).parent_path().string() + "' --prefix /opt/t",
+                       &output))
+        << output;
+    const fs::path prefix = root / "dest" / "opt" / "t";
+    std::set<std::string> player = FilesBelow(staged);
+    player.erase("game.tpk");
+    EXPECT_EQ(FilesBelow(prefix / "share/talvex/web"), player);
+
+    ASSERT_EQ(0, Shell("cd '" + root.string() + "' && env -u TALVEX_WEB_PLAYER '" +
+                           (prefix / "bin/talvex-bundle").string() + "' --web '" +
+                           (prefix / "share/talvex/games/demo").string() + "' demo.zip",
+                       &output))
+        << output;
+    ASSERT_EQ(0, Shell("unzip -q '" + (root / "demo.zip").string() + "' -d '" +
+                       (root / "site").string() + "'"));
+    player.insert({"game.tpk", "game.json"});
+    EXPECT_EQ(FilesBelow(root / "site"), player);
+}
