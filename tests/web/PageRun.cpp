@@ -27,7 +27,9 @@ std::string Tail(const std::string& text, size_t count) {
 } // namespace
 
 std::string PlayerDir() {
-    return TALVEX_WEB_PLAYER_DIR;
+    // Another staging of the player (a bundle's folder) may stand in for the build's.
+    const char* other = std::getenv("TALVEX_WEB_PLAYER");
+    return other && *other ? other : TALVEX_WEB_PLAYER_DIR;
 }
 
 bool PlayerStaged() {
@@ -111,7 +113,9 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     json["game"] = "/test/" + run + "/game.json";
     WriteText(runDir + "/config.json", json.dump(2));
 
-    std::string page = "/index.html?config=/test/" + run + "/config.json";
+    // The configuration's address in full: the page resolves the addresses
+    // in it against it.
+    std::string page = "/index.html?config={origin}/test/" + run + "/config.json";
     std::string command = Quoted(TALVEX_SOURCE_DIR "/tests/web/run-page") + " --player " +
                           Quoted(player_) + " --out " + Quoted(runDir) + " --profile " +
                           Quoted(folder_ + "/profile") + " --mount " + Quoted("/test/=" + folder_) +

@@ -38,7 +38,8 @@ struct PageReport {
     std::vector<std::string> saves;           // save files the page holds
 };
 
-// Where the web player is staged, and whether it is there.
+// Where the web player is staged (build/web/player, or TALVEX_WEB_PLAYER
+// when set), and whether it is there.
 std::string PlayerDir();
 bool PlayerStaged();
 

@@ -22,11 +22,22 @@ using namespace talvex::test;
 
 namespace {
 
+// The games of these cases run scripts. Until the browser's script host is
+// linked, the player's program has a stand-in that fails every script with
+// one error (web/stubs/ScriptHostStub.cpp); its text in the program says so.
+bool StandInScriptHost() {
+    return ReadText(PlayerDir() + "/talvex.wasm").find("this build has no script host") !=
+           std::string::npos;
+}
+
 #define REQUIRE_PLAYER()                                                                           \
     do {                                                                                           \
-        if (!PlayerStaged())                                                                       \
-            GTEST_SKIP() << "no web player page in " << PlayerDir()                                \
-                         << " (make web stages index.html, the worker and talvex.js there)";       \
+        ASSERT_TRUE(PlayerStaged())                                                                \
+            << "no web player page in " << PlayerDir() << " (make web stages it)";                 \
+        if (StandInScriptHost())                                                                   \
+            GTEST_SKIP() << "the web player has the stand-in script host "                         \
+                            "(web/stubs/ScriptHostStub.cpp), not the browser's: it runs no "       \
+                            "game script";                                                         \
     } while (0)
 
 // What the native engine and the page are both given: the virtual clock and
