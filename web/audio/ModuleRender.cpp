@@ -3,6 +3,7 @@
 #include "common/MemoryGate.h"
 #include "web/audio/SoundBytes.h"
 
+#include <algorithm>
 #include <memory>
 #include <xmp.h>
 
@@ -40,9 +41,10 @@ bool IsModule(const std::vector<uint8_t>& module) {
 }
 
 bool RenderModule(const std::vector<uint8_t>& module, int rate, std::vector<uint8_t>& wave) {
+    // Rates beyond these only cost memory: the page resamples to its output.
+    rate = std::clamp(rate, 8000, 48000);
     LoadedModule loaded(module);
-    if (!loaded.loaded || rate < 8000 || rate > 48000 ||
-        xmp_start_player(loaded.context.get(), rate, 0) != 0)
+    if (!loaded.loaded || xmp_start_player(loaded.context.get(), rate, 0) != 0)
         return false;
     std::vector<uint8_t> samples;
     const size_t most = static_cast<size_t>(rate) * 4 * kModuleSecondsMax;

@@ -16,8 +16,8 @@ constexpr int kModuleSecondsMax = 10 * 60;
 // their bytes, as the native module player does).
 bool IsModule(const std::vector<uint8_t>& module);
 
-// `module` played at `rate` into a WAV file; false when it does not load,
-// plays nothing, or the game's memory limit has no room for the samples.
+// `module` played at `rate` (kept within 8000..48000 Hz) into a WAV file; false when it does not
+// load, plays nothing, or the game's memory limit has no room for the samples.
 bool RenderModule(const std::vector<uint8_t>& module, int rate, std::vector<uint8_t>& wave);
 
 } // namespace talvex::audio

@@ -355,8 +355,9 @@
     }
   }
 
-  function storeSave(message) {
-    if (run) run.saves.add(message.path);
+  function storeSave(current, message) {
+    current.saves.add(message.path);
+    current.savesReceived++;
     if (!saves()) return;
     const bytes = message.bytes ? new Uint8Array(message.bytes) : null;
     saves().store(message.game || game.name, message.path, bytes).catch((error) => {
@@ -369,7 +370,7 @@
     const input = new InputBuffer();
     const worker = new Worker('worker.js');
     run = {worker, input, ended: false, stopped: false, exitCode: null, messages: [],
-      stdout: [], stderr: [], files: {}, saves: new Set()};
+      stdout: [], stderr: [], files: {}, saves: new Set(), savesReceived: 0};
     const current = run;
     worker.onmessage = (event) => onWorkerMessage(current, event.data);
     worker.onerror = (event) => {
@@ -388,6 +389,11 @@
   }
 
   function onWorkerMessage(current, message) {
+    // Saves also from a run that is ending: each is one the engine committed.
+    if (message.t === 'save') {
+      storeSave(current, message);
+      return;
+    }
     if (current !== run || current.ended) return;
     switch (message.t) {
     case 'frame':
@@ -409,9 +415,6 @@
       (message.stream === 'stdout' ? current.stdout : current.stderr).push(message.text);
       (message.stream === 'stdout' ? console.log : console.warn)(message.text);
       break;
-    case 'save':
-      storeSave(message);
-      break;
     case 'audio':
       if (window.TalvexAudio) TalvexAudio.handle(message);
       break;
@@ -428,7 +431,7 @@
     if (current.ended) return;
     current.ended = true;
     current.exitCode = exitCode;
-    current.worker.terminate();
+    endWorker(current);
     if (window.TalvexAudio && typeof TalvexAudio.stopAll === 'function') TalvexAudio.stopAll();
     $('stop').disabled = true;
     report(current);
@@ -450,10 +453,20 @@
     setTimeout(() => endRun(current, null), STOP_GRACE_MS);
   }
 
+  // The worker ended once the saves it already posted have come (a browser
+  // drops the messages of a worker it ends).
+  function endWorker(current) {
+    const end = () => current.worker.terminate();
+    if (saves() && saves().delivered)
+      saves().delivered(current.input.words, () => current.savesReceived).then(end, end);
+    else
+      end();
+  }
+
   function restart() {
     if (run && !run.ended) {
       run.ended = true;
-      run.worker.terminate();
+      endWorker(run);
     }
     boxes.length = 0;
     $('overlay').hidden = true;

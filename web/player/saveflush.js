@@ -6,10 +6,16 @@
 // on disk natively, so it is the moment the page is told:
 //
 //   TalvexSaveFlush.restore(FS, gameFolder, saves)   before main: the stored saves into MEMFS
-//   TalvexSaveFlush.watch(FS, gameFolder, game, post) from then on: every committed save
-//       (and every save removed) below the game's save folder is posted as
+//   TalvexSaveFlush.watch(FS, gameFolder, game, post, sent) from then on: every committed
+//       save (and every save removed) below the game's save folder is posted as
 //       {t: 'save', game, path, bytes} (bytes an ArrayBuffer, null when removed),
-//       path relative to the save folder.
+//       path relative to the save folder. `sent` (optional) is an Int32Array over
+//       the page's shared input buffer: word SENT (2) counts the save messages of
+//       the commits begun, and the page sets its ENDING bit before it ends the
+//       worker (TalvexSaves.delivered). A browser drops the messages of a worker
+//       it ends, also those already on their way, so the page first takes as many
+//       as were begun; a commit begun after the mark waits, never done, for the
+//       end: the save stays as it was, as if the engine had been stopped before.
 //
 // A temporary is never posted, so a game stopped while writing keeps what
 // was committed before, nothing more.
@@ -17,6 +23,8 @@
     'use strict';
 
     const TEMPORARY = /\.tmp-[A-Za-z0-9]{6}$/;
+    const SENT = 2;
+    const ENDING = 1 << 30;
     const SAVE_FOLDER = /^save$/i;
 
     // The save folder's name inside the game folder: an existing one of any
@@ -83,29 +91,59 @@
         return relative && !TEMPORARY.test(relative) && isSafe(relative) ? relative : null;
     }
 
-    function watch(FS, gameFolder, game, post) {
+    function watch(FS, gameFolder, game, post, sent) {
         const rename = FS.rename;
         const unlink = FS.unlink;
+        const tell = (message, transfer) => post(message, transfer);
+        // Counts the messages a commit will post before it is done; false
+        // (after waiting for the end) once the page is ending the worker.
+        const begin = (messages) => {
+            if (!sent || messages === 0) return true;
+            if ((Atomics.add(sent, SENT, messages) & ENDING) === 0) return true;
+            Atomics.sub(sent, SENT, messages); // the page counted without it
+            Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0);
+            return false;
+        };
+        const undo = (messages) => {
+            if (sent && messages) Atomics.sub(sent, SENT, messages);
+        };
         FS.rename = function (oldPath, newPath) {
-            const result = rename.apply(this, arguments);
             const from = saveOf(gameFolder, oldPath);
             const to = saveOf(gameFolder, newPath);
-            if (from !== null && from !== to) post({t: 'save', game, path: from, bytes: null});
+            const messages = (from !== null && from !== to ? 1 : 0) + (to !== null ? 1 : 0);
+            if (!begin(messages)) return undefined;
+            let result;
+            try {
+                result = rename.apply(this, arguments);
+            } catch (e) {
+                undo(messages);
+                throw e;
+            }
+            if (from !== null && from !== to) tell({t: 'save', game, path: from, bytes: null});
+            if (to !== null && !FS.isFile(FS.stat(newPath).mode)) undo(1);
             if (to !== null && FS.isFile(FS.stat(newPath).mode)) {
                 const bytes = FS.readFile(newPath).slice().buffer;
-                post({t: 'save', game, path: to, bytes}, [bytes]);
+                tell({t: 'save', game, path: to, bytes}, [bytes]);
             }
             return result;
         };
         FS.unlink = function (path) {
-            const result = unlink.apply(this, arguments);
             const gone = saveOf(gameFolder, path);
-            if (gone !== null) post({t: 'save', game, path: gone, bytes: null});
+            const messages = gone !== null ? 1 : 0;
+            if (!begin(messages)) return undefined;
+            let result;
+            try {
+                result = unlink.apply(this, arguments);
+            } catch (e) {
+                undo(messages);
+                throw e;
+            }
+            if (gone !== null) tell({t: 'save', game, path: gone, bytes: null});
             return result;
         };
     }
 
-    const TalvexSaveFlush = {restore, watch};
+    const TalvexSaveFlush = {restore, watch, SENT, ENDING};
     global.TalvexSaveFlush = TalvexSaveFlush;
     if (typeof module !== 'undefined' && module.exports) module.exports = TalvexSaveFlush;
 })(typeof globalThis !== 'undefined' ? globalThis : this);

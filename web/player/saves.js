@@ -6,6 +6,16 @@
 //   TalvexSaves.store(gameId, path, bytes|null) -> Promise (null removes the save)
 //   TalvexSaves.exportFile(gameId)              -> Promise<Blob> a zip of the saves
 //   TalvexSaves.importFile(gameId, file)        -> Promise<[paths]> saves from such a zip
+//   TalvexSaves.delivered(sent, received)       -> Promise<bool> call before ending a worker
+//
+// A browser drops the messages of a worker it ends, also those already
+// posted: a save the engine committed a moment before would be lost. The
+// worker counts the save messages of the commits it begins in word 2 of
+// the shared input buffer (`sent`, an Int32Array; web/player/saveflush.js).
+// `delivered` marks the word (from then on the worker begins no commit) and
+// lets the page take its messages until it has received (`received()`, the
+// page's own count) as many as were begun, or two seconds passed; it says
+// whether it has.
 //
 // The export is an ordinary zip archive (entries stored, paths relative to
 // the game's save folder), which any archiver opens; an import takes one
@@ -259,7 +269,17 @@
         return Object.keys(files).sort();
     }
 
-    const TalvexSaves = {load, store, exportFile, importFile};
+    const SENT = 2;
+    const ENDING = 1 << 30;
+    async function delivered(sent, received, limitMs = 2000) {
+        const begun = Atomics.or(sent, SENT, ENDING) & ~ENDING;
+        const until = Date.now() + limitMs;
+        while (received() < begun && Date.now() < until)
+            await new Promise((resolve) => setTimeout(resolve, 1));
+        return received() >= begun;
+    }
+
+    const TalvexSaves = {load, store, exportFile, importFile, delivered};
     global.TalvexSaves = TalvexSaves;
     if (typeof module !== 'undefined' && module.exports) module.exports = TalvexSaves;
 })(typeof globalThis !== 'undefined' ? globalThis : this);

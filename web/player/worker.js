@@ -141,7 +141,8 @@ async function start(message) {
         // test's capture folder is natively.
         for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
-        TalvexSaveFlush.watch(FS, game, message.game, (saved, transfer) => postMessage(saved, transfer));
+        TalvexSaveFlush.watch(FS, game, message.game, (saved, transfer) => postMessage(saved, transfer),
+          settings.talvexInput);
       },
     ],
   };

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     const std::string game = argv[1];
     const std::string save = game + "/save";
 
+    // The engine makes the save folder when it is missing.
+    mkdir(save.c_str(), 0777);
+
     // What the page stored last time, put back before main.
     if (FILE* restored = std::fopen((save + "/restored.sav").c_str(), "rb")) {
         char text[64] = {};

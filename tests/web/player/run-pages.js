@@ -95,6 +95,8 @@ function runPage(server, page) {
         };
         const timer = setTimeout(() => finish({results: [{name: page + ' reported in time', ok: false,
             detail: 'no report after 60 s; chromium said:\n' + stderr.slice(-2000)}]}), 60000);
+        chromium.on('error', (error) => finish({results: [{name: page + ' ran', ok: false,
+            detail: 'chromium did not start (scripts/install-deps --for web installs it): ' + error.message}]}));
         server.currentReport = finish;
     });
 }

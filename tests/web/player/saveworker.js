@@ -11,7 +11,8 @@ onmessage = ({data}) => {
         preRun: [(module) => {
             module.FS.mkdirTree(folder);
             TalvexSaveFlush.restore(module.FS, folder, data.saves);
-            TalvexSaveFlush.watch(module.FS, folder, data.game, (message, transfer) => postMessage(message, transfer));
+            TalvexSaveFlush.watch(module.FS, folder, data.game, (message, transfer) => postMessage(message, transfer),
+                data.sab ? new Int32Array(data.sab) : null);
         }],
         print: (text) => postMessage({t: 'console', text}),
         printErr: (text) => postMessage({t: 'console', text: 'stderr: ' + text}),
