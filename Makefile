@@ -95,15 +95,15 @@ fuzz: deps
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web:
 	./scripts/install-deps --for web
-	./scripts/web-sources $(BUILD)/web-debian
-	$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
-		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src >$(BUILD)/web-configure.log || \
-		{ cat $(BUILD)/web-configure.log; exit 1; }
-	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 	./scripts/install-deps --for run
 	./scripts/configure --if-needed $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
-	./scripts/web-player $(BUILD)
+	./scripts/web-sources $(BUILD)/web-debian
+	$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
+		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src \
+		-DTALVEX_NATIVE_DIST=$(abspath $(BUILD))/dist >$(BUILD)/web-configure.log || \
+		{ cat $(BUILD)/web-configure.log; exit 1; }
+	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 
 # The same scenes rendered by the native build and by the web build under
 # node must be the same bytes, and the C library's generator must give the
