@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 30
 FUZZ_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$(( n > 1 ? n / 2 : 1 )))
 
 .PHONY: all deps configure build run test bench bench-build test-sanitize fuzz install deb clean \
-	web test-web
+	web test-web web-serve
 
 # The targets run one after another: `make -j run` installs before it builds.
 .NOTPARALLEL:
@@ -60,16 +60,19 @@ test: deps web configure
 
 # Every benchmark and its tables, then the full HD map scene over five
 # starts of the benchmark program and five of the engine program (how
-# steady its frame time is from start to start).
-bench: bench-build
+# steady its frame time is from start to start), then the web player's
+# figures (bench/web-figures: the map scene under node against natively,
+# the player's download size, the demo's first frame in Chromium).
+bench: bench-build build web
 	$(BUILD)-bench/bench/talvex_bench
 	$(BUILD)-bench/bench/talvex_bench --starts=5 --engine-starts=5
+	bench/web-figures $(BUILD) $(BUILD)-bench
 
 # The benchmark program built but not run (CI builds it so it keeps up with
 # the code it measures).
 bench-build: deps
 	./scripts/configure $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DTALVEX_BENCH=ON -DBUILD_TESTING=OFF
-	cmake --build $(BUILD)-bench -j $(JOBS) --target talvex_bench
+	cmake --build $(BUILD)-bench -j $(JOBS) --target talvex_bench map_scene_timer
 
 test-sanitize: deps
 	./scripts/configure $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_SANITIZE=ON
@@ -117,8 +120,19 @@ test-web: deps build web
 	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
 	TALVEX_WEB_BUILD=$(abspath $(BUILD))/web node --test tests/web/player/audio_calls.test.js
 	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
+	@echo "test-web: scenes, generator, sound and saves: 3 passed, 0 failed"
 	# The browser script host under node against the native engine.
 	./tests/web/script-games.sh $(BUILD)
+
+# A game in the web player on localhost, with the headers that let the page
+# use SharedArrayBuffer (talvex-bundle --web --serve): GAME is a game folder,
+# or the name of one in games/ or the run tree's games/ (default: the demo).
+GAME ?= demo
+PORT ?= 8000
+web-serve: build web
+	@game=$(GAME); [ -f "$$game/game.inf" ] || game=games/$(GAME); \
+	[ -f "$$game/game.inf" ] || game=$(BUILD)/dist/games/$(GAME); \
+	exec $(BUILD)/dist/talvex-bundle --web --serve --port $(PORT) "$$game"
 
 # Installs the engine as Linux software below PREFIX (staged below DESTDIR
 # when given): talvex and the tools in bin/, lib/talvex/, share/talvex/.

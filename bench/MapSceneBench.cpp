@@ -9,10 +9,7 @@
 // blits and masks the layer-by-layer frame makes.
 #include "bench/BenchResults.h"
 #include "bench/BenchTables.h"
-#include "bench/SceneFiles.h"
-#include "map/MapEngineState.h"
-#include "mapengine/LayerByLayerFrame.h"
-#include "support/DriverHost.h"
+#include "bench/MapScene.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -21,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <pixman.h>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,39 +25,9 @@ namespace talvex::bench {
 
 namespace {
 
-struct Size {
-    int width;
-    int height;
-};
+using Size = SceneSize;
 const Size SceneSizes[] = {{320, 240}, {640, 480}, {1920, 1080}};
-
-// One blit or mask of a frame drawn layer by layer.
-struct Step {
-    video::Image image; // null for a mask
-    int x, y;
-    RGBA mask;
-};
-
-// The driver host, recording the frame's steps instead of drawing while
-// `recording` is set.
-class SceneHost : public test::DriverHost {
-public:
-    SceneHost() : DriverHost("bench-scene") {}
-    void BlitImage(video::Image image, int x, int y) override {
-        if (recording)
-            steps.push_back(Step{image, x, y, RGBA{}});
-        else
-            test::DriverHost::BlitImage(image, x, y);
-    }
-    void ApplyColorMask(RGBA color) override {
-        if (recording)
-            steps.push_back(Step{nullptr, 0, 0, color});
-        else
-            test::DriverHost::ApplyColorMask(color);
-    }
-    bool recording = false;
-    std::vector<Step> steps;
-};
+using Step = SceneStep;
 
 struct PixmanDeleter {
     void operator()(pixman_image_t* i) const { pixman_image_unref(i); }
@@ -94,45 +60,18 @@ std::unique_ptr<PixmanPicture> PixmanCopy(video::Image source) {
     return picture;
 }
 
+// The scene, with pixman copies of the images its frames blit.
 struct SceneWorld {
-    SceneHost host;
-    std::unique_ptr<map::MapEngineState> engine;
+    MapScene scene;
     std::map<video::Image, std::unique_ptr<PixmanPicture>> pixman;
-    bool ready = false;
-    std::string error;
-
-    SceneWorld() {
-        if (!test::LoadHeadlessDriver(error))
-            return;
-        WriteBallSprites(host.root);
-        host.Write("maps/scene.rmp", SceneMap().Build());
-        engine = std::make_unique<map::MapEngineState>(host);
-        engine->ChangeMap("scene.rmp");
-        ready = engine->IsMapLoaded();
-        if (!ready)
-            error = host.messages.empty() ? "the map did not load" : host.messages.back();
-        engine->View().SetColorMask(SceneMask, 0);
-    }
-
-    // The screen size, the camera off the grid and the persons spread over
-    // the screen.
-    void Prepare(Size size) {
-        graphics::SwitchResolution(size.width, size.height);
-        engine->View().SetCameraPosition(MapSide * 8 + 5, MapSide * 8 + 11);
-        std::mt19937 random(31);
-        std::uniform_int_distribution<int> x(-size.width / 2, size.width / 2 - 1),
-            y(-size.height / 2, size.height / 2 - 1);
-        const map::MapView::Camera& camera = engine->View().CameraSetting();
-        for (int i = 0; i < engine->Sprites().PersonCount(); ++i)
-            engine->Sprites().MovePerson(i, camera.x + x(random), camera.y + y(random));
-    }
 
     // The steps of the layer-by-layer frame, with pixman copies of their
     // images.
     const std::vector<Step>& Steps() {
+        SceneHost& host = scene.Host();
         host.steps.clear();
         host.recording = true;
-        test::DrawLayerByLayer(host, engine->GetMap(), engine->View());
+        scene.RenderLayerByLayer();
         host.recording = false;
         for (const Step& step : host.steps)
             if (step.image && !pixman.count(step.image))
@@ -146,42 +85,33 @@ SceneWorld& World() {
     return world;
 }
 
-// The banded frame must give the bytes of the layer-by-layer one.
-bool BandsAgree(SceneWorld& world) {
-    test::DrawLayerByLayer(world.host, world.engine->GetMap(), world.engine->View());
-    std::vector<RGBA> layers = test::ScreenPixels();
-    video::ApplyColorMask(RGBA{255, 0, 255, 255});
-    world.engine->RenderMap();
-    return test::ScreenPixels() == layers;
-}
-
 void BenchOurs(benchmark::State& state, Size size, bool bands) {
-    SceneWorld& world = World();
-    if (!world.ready) {
-        state.SkipWithError(world.error.c_str());
+    MapScene& scene = World().scene;
+    if (!scene.Ready()) {
+        state.SkipWithError(scene.Error().c_str());
         return;
     }
-    world.Prepare(size);
-    if (!BandsAgree(world)) {
+    scene.Prepare(size);
+    if (!scene.BandsAgree()) {
         std::fprintf(stderr, "banded and layer-by-layer frames differ at %dx%d\n", size.width,
                      size.height);
         std::exit(1);
     }
     for (auto _ : state) {
         if (bands)
-            world.engine->RenderMap();
+            scene.Render();
         else
-            test::DrawLayerByLayer(world.host, world.engine->GetMap(), world.engine->View());
+            scene.RenderLayerByLayer();
     }
 }
 
 void BenchPixman(benchmark::State& state, Size size) {
     SceneWorld& world = World();
-    if (!world.ready) {
-        state.SkipWithError(world.error.c_str());
+    if (!world.scene.Ready()) {
+        state.SkipWithError(world.scene.Error().c_str());
         return;
     }
-    world.Prepare(size);
+    world.scene.Prepare(size);
     const std::vector<Step>& steps = world.Steps();
     std::vector<RGBA> screen(static_cast<size_t>(size.width) * size.height);
     auto view = [&](pixman_format_code_t format) {

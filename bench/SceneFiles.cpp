@@ -26,7 +26,9 @@ Tileset SceneTiles() {
     tileset.SetTileSize(TileSide, TileSide);
     tileset.SetTileCount(1 + 4 * TilesPerKind);
     std::mt19937 random(19);
-    std::uniform_int_distribution<int> byte(0, 255), partial(1, 254), third(0, 2);
+    auto byte = [&](std::mt19937& r) { return SceneDraw(r, 0, 255); };
+    auto partial = [&](std::mt19937& r) { return SceneDraw(r, 1, 254); };
+    auto third = [&](std::mt19937& r) { return SceneDraw(r, 0, 2); };
     for (int t = 0; t < tileset.TileCount(); ++t) {
         TileKind kind = t == 0 ? Empty : static_cast<TileKind>(1 + (t - 1) / TilesPerKind);
         Tile& tile = tileset.TileAt(t);
@@ -55,7 +57,7 @@ void WriteBallSprites(const std::string& gameFolder) {
     spriteset.SetBase(SpritesetBase{8, 24, 23, 31});
     spriteset.Directions().resize(8);
     std::mt19937 random(23);
-    std::uniform_int_distribution<int> byte(0, 255);
+    auto byte = [&](std::mt19937& r) { return SceneDraw(r, 0, 255); };
     for (auto& direction : spriteset.Directions()) {
         direction.emplace_back(SpriteSide, SpriteSide, 8);
         SpritesetFrame& frame = direction.back();
@@ -76,7 +78,8 @@ test::fixture::MapPlan SceneMap(int scatterWidth, int scatterHeight, int persons
     test::fixture::MapPlan plan;
     plan.tileset = SceneTiles();
     std::mt19937 random(29);
-    std::uniform_int_distribution<int> variant(0, TilesPerKind - 1), kind(0, 3);
+    auto variant = [&](std::mt19937& r) { return SceneDraw(r, 0, TilesPerKind - 1); };
+    auto kind = [&](std::mt19937& r) { return SceneDraw(r, 0, 3); };
     const TileKind upper[] = {Empty, Opaque, Partial, Mixed};
     for (int layer = 0; layer < 4; ++layer) {
         test::fixture::LayerPlan& l = plan.AddLayer(MapSide, MapSide, 0);
@@ -85,8 +88,12 @@ test::fixture::MapPlan SceneMap(int scatterWidth, int scatterHeight, int persons
             cell = static_cast<unsigned>(FirstTile(k) + (k == Empty ? 0 : variant(random)));
         }
     }
-    std::uniform_int_distribution<int> x(-scatterWidth / 2, std::max(0, scatterWidth / 2 - 1)),
-        y(-scatterHeight / 2, std::max(0, scatterHeight / 2 - 1));
+    auto x = [&](std::mt19937& r) {
+        return SceneDraw(r, -scatterWidth / 2, std::max(0, scatterWidth / 2 - 1));
+    };
+    auto y = [&](std::mt19937& r) {
+        return SceneDraw(r, -scatterHeight / 2, std::max(0, scatterHeight / 2 - 1));
+    };
     for (int i = 0; i < persons; ++i) {
         // Drawn whether or not they scatter, so the map's cells are the
         // same in every form.

@@ -7,6 +7,7 @@
 #include "common/Color.h"
 #include "support/MapFixture.h"
 
+#include <random>
 #include <string>
 
 namespace talvex::bench {
@@ -19,6 +20,13 @@ constexpr RGBA SceneMask{40, 80, 200, 128};
 // The party's start, and the camera's: off the tile grid.
 constexpr int SceneStartX = MapSide * 8 + 5;
 constexpr int SceneStartY = MapSide * 8 + 11;
+
+// A number from low to high (both included) drawn from `random`: the same
+// on every C++ library, so the native and the web build make the same scene
+// (the standard distributions differ between libraries).
+inline int SceneDraw(std::mt19937& random, int low, int high) {
+    return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1));
+}
 
 // Writes spritesets/ball.rss into `gameFolder`.
 void WriteBallSprites(const std::string& gameFolder);

@@ -2,6 +2,7 @@
 #   bin/talvex, bin/talvex-config, the tools  (on the PATH)
 #   lib/talvex/video/*.so                     the video drivers
 #   share/talvex/system/, games/, engine.ini  system files, shared games, default settings
+#   share/talvex/web/                         the web player, when `make web` built it
 #   share/applications, share/icons           the desktop entry and its icon
 # The installed engine finds share/ and lib/ from its own folder (../), so
 # the layout below bin/ must stay as it is.
@@ -22,6 +23,10 @@ install(DIRECTORY ${TALVEX_DIST_DIR}/system/ DESTINATION share/talvex/system
 # Saves that playing in the run tree left behind stay there.
 install(DIRECTORY ${TALVEX_DIST_DIR}/games/ DESTINATION share/talvex/games PATTERN save EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/data/dist/engine.ini DESTINATION share/talvex)
+# The web player that `make web` staged (talvex-bundle --web packs it with a
+# game), without the game it was staged with.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/web/player/ DESTINATION share/talvex/web OPTIONAL
+        PATTERN game.tpk EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/data/install/talvex.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/install/talvex.png
         DESTINATION share/icons/hicolor/64x64/apps)

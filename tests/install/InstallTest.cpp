@@ -2,9 +2,8 @@
 // Debian package, and a game bundle unpacked and played, each run the way a
 // player meets it: the real programs, headless, from another folder.
 #include "common/FileHandle.h"
-#include "support/FileContents.h"
+#include "install/InstallShell.h"
 #include "support/FullFileSystem.h"
-#include "support/Scratch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,24 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path Build = fs::path(TALVEX_DIST_DIR).parent_path();
-
-// Runs a shell command; its exit code, with standard output and error in `output`.
-int Shell(const std::string& command, std::string* output = nullptr) {
-    const fs::path capture = fs::path(ScratchRoot()) / "shell-output.txt";
-    fs::create_directories(capture.parent_path());
-    int status =
-        std::system(("(" + command + ") >'" + capture.string() + "' 2>&1 </dev/null").c_str());
-    if (output)
-        *output = ReadText(capture);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-fs::path Scratch(const std::string& name) {
-    fs::path root = fs::path(ScratchRoot()) / name;
-    RemoveScratch(root.string());
-    fs::create_directories(root);
-    return root;
-}
 
 // A game that counts its runs in a save file, after waiting for a key when
 // `waitForKey` (so a playback can press F12 first).

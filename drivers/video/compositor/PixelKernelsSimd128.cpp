@@ -24,10 +24,12 @@ inline v128_t AlphaBits() {
     return wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
 }
 
-// t / 255 for 0 <= t <= 65152 (every t the blend makes): (t + 1 + (t >> 8)) >> 8.
-inline v128_t Divide255(v128_t t) {
-    return wasm_u16x8_shr(
-        wasm_i16x8_add(wasm_i16x8_add(t, wasm_i16x8_splat(1)), wasm_u16x8_shr(t, 8)), 8);
+// t / 255 for 0 <= t <= 65152 (every t the blend makes), given u = t + 1:
+// (u + (u >> 8)) >> 8, which equals (t + 1 + (t >> 8)) >> 8 for every such
+// t. The callers fold the + 1 into their constant terms (127 + 1), so the
+// division takes three operations.
+inline v128_t DividePlusOne255(v128_t u) {
+    return wasm_u16x8_shr(wasm_i16x8_add(u, wasm_u16x8_shr(u, 8)), 8);
 }
 
 // (s·a + d·(255 − a) + 127) / 255 for the channels of two pixels widened to
@@ -35,7 +37,7 @@ inline v128_t Divide255(v128_t t) {
 inline v128_t Mix8(v128_t s, v128_t d, v128_t a) {
     v128_t t = wasm_i16x8_add(wasm_i16x8_mul(s, a),
                               wasm_i16x8_mul(d, wasm_i16x8_sub(wasm_i16x8_splat(255), a)));
-    return Divide255(wasm_i16x8_add(t, wasm_i16x8_splat(127)));
+    return DividePlusOne255(wasm_i16x8_add(t, wasm_i16x8_splat(127 + 1)));
 }
 
 // Four pixels blended, alpha 255; transparent source pixels keep the screen's.
@@ -56,8 +58,15 @@ uint8_t Mix(uint8_t target, uint8_t source, uint8_t alpha) {
     return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255);
 }
 
+// Four pixels a step rather than a call of memcpy, which the web build's C
+// library makes a loop of words for the short rows of tiles and their cut
+// edges; rows of a fixed width (EachRow) unroll.
 void CopyRow(RGBA* target, const RGBA* source, int count) {
-    std::memcpy(target, source, static_cast<size_t>(count) * sizeof(RGBA));
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        Store4(target + i, Load4(source + i));
+    for (; i < count; ++i)
+        target[i] = source[i];
 }
 
 void CopyOpaqueRow(RGBA* target, const RGBA* source, int count) {
@@ -105,9 +114,47 @@ void BlendChunk(RGBA* target, const RGBA* source) {
     BlendRow(target, source, ChunkPixels);
 }
 
-constexpr bool UsesPrepared = false;
-void BlendPreparedChunk(RGBA*, const uint16_t*) {}
-constexpr void (*PrepareBlendEntry)(const RGBA*, uint16_t*) = nullptr;
+// The blend of a prepared chunk (PrepareBlend): t = d·(255 − a) + s·a + 127
+// per channel, the second term (with the division's + 1) and the weight
+// read from the image's prepared words, then t / 255. The alpha channel has weight 0 and term
+// 255·255 + 127, which gives 255; t stays below 65153. Two multiplies and
+// two adds per four pixels instead of the shuffles and the weights' sums of
+// Blend4.
+void BlendPreparedChunk(RGBA* target, const uint16_t* prepared) {
+    for (int quad = 0; quad < 2; ++quad) {
+        const uint16_t* words = prepared + quad * 32;
+        v128_t d = Load4(target + quad * 4);
+        v128_t low = wasm_i16x8_add(
+            wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(d), wasm_v128_load(words + 8)),
+            wasm_v128_load(words));
+        v128_t high = wasm_i16x8_add(
+            wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(d), wasm_v128_load(words + 24)),
+            wasm_v128_load(words + 16));
+        Store4(target + quad * 4,
+               wasm_u8x16_narrow_i16x8(DividePlusOne255(low), DividePlusOne255(high)));
+    }
+}
+
+// For each pair of pixels in order (0, 1), (2, 3), (4, 5), (6, 7): eight
+// words of terms s·a + 127, then eight of weights 255 − a, the channels in
+// the order the widening of a pixel pair gives.
+void PrepareBlend(const RGBA* pixels, uint16_t* prepared) {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+        RGBA s = pixels[pixel];
+        uint16_t* term = prepared + (pixel / 2) * 16 + (pixel % 2) * 4;
+        uint16_t* weight = term + 8;
+        const uint8_t channels[3] = {s.red, s.green, s.blue};
+        for (int c = 0; c < 3; ++c) {
+            term[c] = static_cast<uint16_t>(channels[c] * s.alpha + 127 + 1);
+            weight[c] = static_cast<uint16_t>(255 - s.alpha);
+        }
+        term[3] = 255 * 255 + 127 + 1;
+        weight[3] = 0;
+    }
+}
+
+constexpr bool UsesPrepared = true;
+constexpr void (*PrepareBlendEntry)(const RGBA*, uint16_t*) = PrepareBlend;
 
 void MaskRow(RGBA* pixels, size_t count, RGBA color) {
     const v128_t s = wasm_i16x8_make(color.red, color.green, color.blue, 0, color.red, color.green,
