@@ -110,7 +110,8 @@ web:
 # same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
 # Then sound and saves in the browser: the web sound module's calls under
 # node, the page's sound player and saves in headless Chromium
-# (tests/web/player).
+# (tests/web/player); then the browser script host under node against the
+# native engine on the same test games.
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
@@ -120,7 +121,9 @@ test-web: deps build web
 	cmp $(BUILD)/web-rand-native.txt $(BUILD)/web-rand-web.txt
 	TALVEX_WEB_BUILD=$(abspath $(BUILD))/web node --test tests/web/player/audio_calls.test.js
 	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
-	@echo "test-web: 3 passed, 0 failed"
+	# The browser script host under node against the native engine.
+	./tests/web/script-games.sh $(BUILD)
+	@echo "test-web: 4 passed, 0 failed"
 
 # A game in the web player on localhost, with the headers that let the page
 # use SharedArrayBuffer (talvex-bundle --web --serve): GAME is a game folder,

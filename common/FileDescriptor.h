@@ -1,9 +1,22 @@
 #pragma once
 // Owner for a POSIX file descriptor: closed on every path out.
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
 namespace talvex {
+
+// A new descriptor for what `fd` refers to, closed on exec; -1 and errno
+// when it cannot be made.
+inline int DuplicateDescriptor(int fd) {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's fcntl does not know F_DUPFD_CLOEXEC (it answers 0), and
+    // the web build starts no processes: a plain dup does.
+    return dup(fd);
+#else
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
+}
 
 class FileDescriptor {
 public:

@@ -51,7 +51,7 @@ bool OutputFile::Open(const std::string& path) {
 bool OutputFile::Open(int folder, const std::string& name) {
     Discard();
     error_ = 0;
-    folder_ = FileDescriptor(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    folder_ = FileDescriptor(DuplicateDescriptor(folder));
     if (!folder_.Valid()) {
         Fail(errno);
         return false;

@@ -38,7 +38,7 @@ size_t OutputFileBatch::FolderIndex(int folder) {
     auto found = folderIndex_.find(key);
     if (found != folderIndex_.end())
         return found->second;
-    FileDescriptor copy(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    FileDescriptor copy(DuplicateDescriptor(folder));
     if (!copy.Valid())
         return folders_.size();
     folders_.push_back(std::move(copy));

@@ -31,17 +31,19 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ParseNumber(const std::string& text, long minimum, long maximum, long& value) {
+// 64-bit, so that the time's range (up to 2^32 - 1) fits where long has
+// 32 bits (the web build).
+bool ParseNumber(const std::string& text, long long minimum, long long maximum, long long& value) {
     if (text.empty())
         return false;
     char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
+    value = std::strtoll(text.c_str(), &end, 10);
     return *end == '\0' && value >= minimum && value <= maximum;
 }
 
 bool ParseKey(const std::string& text, int& virtualKey) {
     const std::string upper = Upper(text);
-    long number = 0;
+    long long number = 0;
     if (upper.size() > 2 && upper.compare(0, 2, "VK") == 0 &&
         ParseNumber(upper.substr(2), 1, 255, number)) {
         virtualKey = static_cast<int>(number);
@@ -67,8 +69,8 @@ bool ParseButton(const std::string& text, int& button) {
 
 // Parses one non-empty line into one or two events.
 Result<void> ParseLine(const std::vector<std::string>& words, std::vector<PlaybackEvent>& events) {
-    long time = 0;
-    if (!ParseNumber(words[0], 0, 0xFFFFFFFFL, time))
+    long long time = 0;
+    if (!ParseNumber(words[0], 0, 0xFFFFFFFFLL, time))
         return Failure{"bad time '" + words[0] + "'"};
     if (words.size() < 2)
         return Failure{"no event after the time"};
@@ -85,7 +87,7 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
             return wrongCount;
         if (!ParseKey(words[2], event.message.code))
             return Failure{"unknown key '" + words[2] + "'"};
-        long hold = kDefaultHold;
+        long long hold = kDefaultHold;
         if (arguments == 2 && !ParseNumber(words[3], 0, 0xFFFFFFL, hold))
             return Failure{"bad hold time '" + words[3] + "'"};
         event.message.type =
@@ -101,8 +103,8 @@ Result<void> ParseLine(const std::vector<std::string>& words, std::vector<Playba
         return {};
     }
     if (kind == "MOUSE") {
-        long x = 0;
-        long y = 0;
+        long long x = 0;
+        long long y = 0;
         if (!expect(2, 2))
             return wrongCount;
         if (!ParseNumber(words[2], 0, 65535, x) || !ParseNumber(words[3], 0, 65535, y))

@@ -69,6 +69,27 @@ inline bool Finish(const ScriptHost& host) {
 // NaN and numbers whose rounding leaves the 32-bit range read as 0.
 int RoundToArgInt(double number);
 
+// What a native decided its call returns (see NativeBinding.h): each host's
+// NativeCall is one.
+class NativeOutcome {
+public:
+    // Ends the script's run: the call returns false (after an exit request,
+    // a failed evaluation, or an error already reported).
+    void Fail() { Return(false); }
+    // The call returns `ok` whatever the stop flag says.
+    void Return(bool ok) {
+        decided_ = true;
+        outcome_ = ok;
+    }
+    // Whether the native decided what the call returns, and what.
+    bool Decided() const { return decided_; }
+    bool Outcome() const { return outcome_; }
+
+private:
+    bool decided_ = false;
+    bool outcome_ = true;
+};
+
 // What a value holds, for natives that keep its type (a file's values).
 enum class ValueKind { Int32, Boolean, Double, Other };
 

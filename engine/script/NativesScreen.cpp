@@ -70,7 +70,7 @@ ScriptObject GrabImage(NativeCall& call, int x, int y, int width, int height) {
         Services().ExitWithMessage(
             "GrabImage() should never be called if SetFrameRate() is non-zero");
         call.Fail();
-        return nullptr;
+        return {};
     }
     return NewImageObject(call, graphics::ImageHandle(video::GrabImage(x, y, width, height)),
                           ImageObjectKind::Grabbed);

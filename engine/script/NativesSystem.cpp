@@ -8,6 +8,7 @@
 #include "script/EngineServices.h"
 #include "script/NativeBinding.h"
 #include "script/NativeFamilies.h"
+#include "script/ScriptText.h"
 
 namespace talvex::script {
 
@@ -29,16 +30,7 @@ void Link(NativeCall& call, const std::string& name) {
     FilePtr file = Files().OpenScriptFile(path);
     if (!file)
         return call.Fail();
-    uint32_t size = Files().ScriptFileSize(path);
-    std::string source;
-    char buffer[65536];
-    while (source.size() < size) {
-        size_t got = std::fread(buffer, 1, std::min<size_t>(sizeof buffer, size - source.size()),
-                                file.get());
-        if (got == 0)
-            break;
-        source.append(buffer, got);
-    }
+    std::string source = ReadScriptFile(file.get(), Files().ScriptFileSize(path));
     file.reset();
     call.Return(EvaluateLinkedScript(call, name, source));
 }

@@ -2,6 +2,8 @@
 
 #include "common/Utf8.h"
 
+#include <algorithm>
+
 namespace talvex::script {
 
 bool IsValidUtf8(const std::string& bytes) {
@@ -101,6 +103,19 @@ std::u16string DecodeScriptSource(const std::string& bytes) {
         }
     }
     return text;
+}
+
+std::string ReadScriptFile(FILE* file, uint32_t size) {
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < size) {
+        size_t want = std::min<size_t>(sizeof buffer, size - bytes.size());
+        size_t got = std::fread(buffer, 1, want, file);
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
 }
 
 } // namespace talvex::script

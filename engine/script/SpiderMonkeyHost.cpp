@@ -2,6 +2,7 @@
 // running game, and what natives find through it (NativeSupport.h).
 #include "script/SpiderMonkeyHost.h"
 
+#include "platform/Clock.h"
 #include "platform/HeapUse.h"
 #include "platform/MessagePump.h"
 #include "script/EngineServices.h"
@@ -9,6 +10,7 @@
 #include "script/NativeSupport.h"
 #include "script/ScriptConstants.h"
 #include "script/ScriptMemory.h"
+#include "script/ScriptRandom.h"
 #include "script/ScriptText.h"
 
 #include <condition_variable>
@@ -120,6 +122,7 @@ struct Runtime {
     // The object every script environment of the game shares, in a realm of
     // its own made with the first environment; dropped with the context.
     std::unique_ptr<JS::PersistentRootedObject> shared;
+    ScriptRandom random; // Math.random under the virtual clock
 };
 
 Runtime& TheRuntime() {
@@ -246,6 +249,22 @@ void DropEnvironment(SpiderMonkeyHost& host) {
     environment.reset();
 }
 
+// Math.random under the virtual clock: the game's seeded generator, the
+// same in every host and every realm.
+bool SeededMathRandom(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setDouble(GameRandom().Next());
+    return true;
+}
+
+bool UseSeededRandom(JSContext* cx, JS::HandleObject global) {
+    JS::RootedValue math(cx);
+    if (!JS_GetProperty(cx, global, "Math", &math) || !math.isObject())
+        return false;
+    JS::RootedObject mathObject(cx, &math.toObject());
+    return JS_DefineFunction(cx, mathObject, "random", SeededMathRandom, 0, 0) != nullptr;
+}
+
 // The global with the natives, Color and the constants.
 bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
     JS::RealmOptions options;
@@ -259,7 +278,8 @@ bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
     TheRuntime().hosts.insert(&host);
 
     NativeScope scope{cx, global};
-    if (!JS::InitRealmStandardClasses(cx) || !DefineNativeFamilies(scope)) {
+    if (!JS::InitRealmStandardClasses(cx) || !DefineNativeFamilies(scope) ||
+        (platform::IsVirtualClock() && !UseSeededRandom(cx, global))) {
         JS_ClearPendingException(cx);
         DropEnvironment(host);
         return false;
@@ -274,19 +294,6 @@ bool MakeEnvironment(JSContext* cx, SpiderMonkeyHost& host) {
             JS_ClearPendingException(cx);
     }
     return true;
-}
-
-std::string ReadStream(FilePtr stream, uint32_t size) {
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < size) {
-        size_t want = std::min<size_t>(sizeof buffer, size - bytes.size());
-        size_t got = std::fread(buffer, 1, want, stream.get());
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return bytes;
 }
 
 // The script engine's process-wide state is made once and torn down at
@@ -346,6 +353,7 @@ bool InitScriptingWithHeapLimit(EngineServices* services, uint32_t maxHeapBytes)
     JS::SetWarningReporter(cx, OnWarning);
     JS_AddInterruptCallback(cx, OnInterrupt);
     runtime.memory = std::make_unique<GameMemory>(cx, maxHeapBytes);
+    runtime.random = ScriptRandom();
     runtime.cx = cx;
     runtime.ticker = std::make_unique<InterruptTicker>(cx);
     return true;
@@ -400,7 +408,7 @@ bool SpiderMonkeyHost::LoadAndRun(const std::string& path, FilePtr stream) {
         if (stream) {
             EngineServices* services = runtime.services;
             uint32_t size = services ? services->Files().ScriptFileSize(path) : 0;
-            std::u16string text = DecodeScriptSource(ReadStream(std::move(stream), size));
+            std::u16string text = DecodeScriptSource(ReadScriptFile(stream.get(), size));
             platform::ScriptEngineScope running(true);
             JS::CompileOptions options(cx);
             options.setFileAndLine(path.c_str(), FirstScriptLine);
@@ -525,6 +533,10 @@ ScriptHost& HostOf(JSContext* cx) {
         CaptureError(*runtime.detached, "", "", 0, "", 0);
     }
     return *runtime.detached;
+}
+
+ScriptRandom& GameRandom() {
+    return TheRuntime().random;
 }
 
 JSContext* ScriptContext() {

@@ -44,7 +44,7 @@ struct NativeScope {
 };
 
 // What a native sees of its call besides its arguments.
-class NativeCall {
+class NativeCall : public NativeOutcome {
 public:
     NativeCall(JSContext* context, JS::CallArgs& callArgs) : cx(context), args(callArgs) {}
 
@@ -58,21 +58,6 @@ public:
     // past the end).
     unsigned ArgumentCount() const { return args.length(); }
     ScriptValue Argument(unsigned index) const { return args.get(index); }
-    // Ends the script's run: the call returns false (after an exit request,
-    // a failed evaluation, or an error already reported).
-    void Fail() { Return(false); }
-    // The call returns `ok` whatever the stop flag says.
-    void Return(bool ok) {
-        decided_ = true;
-        outcome_ = ok;
-    }
-    // Whether the native decided what the call returns, and what.
-    bool Decided() const { return decided_; }
-    bool Outcome() const { return outcome_; }
-
-private:
-    bool decided_ = false;
-    bool outcome_ = true;
 };
 
 // The one script context, and a host's global (null before LoadAndRun made

@@ -76,7 +76,7 @@ ScriptObject LoadSpritesetObject(NativeCall& call, const std::string& name) {
     if (!spriteset) {
         Services().ExitWithMessage("Could not load spriteset '" + name + "'");
         call.Fail();
-        return nullptr;
+        return {};
     }
     return NewResourceObject(call, &SpritesetClass,
                              std::make_unique<SpritesetReference>(cache, spriteset),

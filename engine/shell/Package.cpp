@@ -1,5 +1,6 @@
 #include "shell/Package.h"
 
+#include "common/FileDescriptor.h"
 #include "shell/GameFiles.h"
 
 #include <cerrno>
@@ -83,7 +84,7 @@ int RegionClose(void* cookie) {
 } // namespace
 
 FilePtr OpenFileRegion(int file, uint64_t offset, uint64_t size) {
-    int fd = fcntl(file, F_DUPFD_CLOEXEC, 0);
+    int fd = DuplicateDescriptor(file);
     if (fd < 0)
         return nullptr;
     auto region = std::make_unique<Region>();
@@ -110,7 +111,7 @@ bool Package::Open(const std::string& path) {
 bool Package::Open(FileDescriptor descriptor) {
     if (!descriptor.Valid())
         return false;
-    FileDescriptor kept(fcntl(descriptor.Get(), F_DUPFD_CLOEXEC, 0));
+    FileDescriptor kept(DuplicateDescriptor(descriptor.Get()));
     FilePtr file(kept.Valid() ? fdopen(descriptor.Get(), "rb") : nullptr);
     if (!file)
         return false;

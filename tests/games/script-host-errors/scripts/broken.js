@@ -1,0 +1,3 @@
+// Linked by link-syntax.js.
+var fine = 1;
+var = 2;

@@ -1,0 +1,4 @@
+// Links a file with a syntax error on its third line.
+function game() {
+  Link('broken.js');
+}
