@@ -95,23 +95,22 @@ fuzz: deps
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web:
 	./scripts/install-deps --for web
-	./scripts/web-sources $(BUILD)/web-debian
-	$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
-		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src >$(BUILD)/web-configure.log || \
-		{ cat $(BUILD)/web-configure.log; exit 1; }
-	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 	./scripts/install-deps --for run
 	./scripts/configure --if-needed $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target talvex_dist
-	./scripts/web-player $(BUILD)
+	./scripts/web-sources $(BUILD)/web-debian
+	$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
+		-DTALVEX_WEB_SOURCES=$(abspath $(BUILD))/web-debian/src \
+		-DTALVEX_NATIVE_DIST=$(abspath $(BUILD))/dist >$(BUILD)/web-configure.log || \
+		{ cat $(BUILD)/web-configure.log; exit 1; }
+	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
 
 # The same scenes rendered by the native build and by the web build under
 # node must be the same bytes, and the C library's generator must give the
 # same numbers (glibc's natively, web/platform/GlibcRand.cpp on the web).
 # Then sound and saves in the browser: the web sound module's calls under
 # node, the page's sound player and saves in headless Chromium
-# (tests/web/player); then the browser script host under node against the
-# native engine on the same test games.
+# (tests/web/player).
 test-web: deps build web
 	cd $(BUILD)/dist && ../tests/web/web_scenes $(abspath $(BUILD))/web-scenes-native.bin
 	node $(BUILD)/web/web_scenes.js $(abspath $(BUILD))/web-scenes-web.bin
@@ -123,7 +122,6 @@ test-web: deps build web
 	node tests/web/player/run-pages.js $(BUILD)/web $(BUILD)/web-player-tests
 	# The browser script host under node against the native engine.
 	./tests/web/script-games.sh $(BUILD)
-	@echo "test-web: 4 passed, 0 failed"
 
 # A game in the web player on localhost, with the headers that let the page
 # use SharedArrayBuffer (talvex-bundle --web --serve): GAME is a game folder,

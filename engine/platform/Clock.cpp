@@ -1,9 +1,10 @@
 #include "platform/Clock.h"
 
+#include "platform/SliceWait.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace talvex::platform {
 
@@ -37,11 +38,9 @@ uint32_t GetMilliseconds() {
 
 void WaitSlice(uint32_t milliseconds) {
     ClockState& state = State();
-    if (state.isVirtual) {
+    if (state.isVirtual)
         state.virtualNow += milliseconds;
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    PassWaitSlice(milliseconds, state.isVirtual);
 }
 
 void OnFramePresented() {

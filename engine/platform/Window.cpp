@@ -240,6 +240,8 @@ void SetMessageSource(std::function<void()> beforeTake) {
     Queue().beforeTake = std::move(beforeTake);
 }
 
+void NoteExitMessage(const std::string&) {}
+
 bool WarpMouseForTest(PlatformWindow* window, int x, int y) {
     if (!window || !window->Sdl())
         return false;

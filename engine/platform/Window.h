@@ -85,4 +85,9 @@ bool WarpMouseForTest(PlatformWindow* window, int x, int y);
 // environment, only standard error gets it and the call returns at once.
 void ShowMessageBox(const std::string& title, const std::string& text);
 
+// The game's exit message as the engine is about to show it on the screen.
+// Natively the screen is all there is to it; the web build also hands it to
+// the page, which shows it once the game has ended.
+void NoteExitMessage(const std::string& text);
+
 } // namespace talvex::platform

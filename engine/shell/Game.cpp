@@ -13,6 +13,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/Window.h"
 #include "script/SaveText.h"
 #include "script/ScriptHost.h"
 #include "shell/Directories.h"
@@ -180,6 +181,7 @@ void Game::LoadSystemFont() {
 void Game::ShowExitMessage() {
     LoadSystemFont();
     if (exitRequested_ && !exitMessage_.empty()) {
+        platform::NoteExitMessage(exitMessage_);
         input::WaitForNoKeyPressed();
         // The message does not change: it is drawn about 60 times a second
         // (so a window that was covered shows it again) while input is read

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace talvex::test {
 
@@ -67,8 +70,30 @@ std::string DecodeBase64(const std::string& text) {
     return bytes;
 }
 
+namespace {
+
+// A port free now on the loopback, for the runs of one PageRun: the page's
+// saves are kept per origin, and a second run must be the same origin.
+int FreeLoopbackPort() {
+    int socketFd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (socketFd >= 0 &&
+        bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (socketFd >= 0)
+        close(socketFd);
+    return port;
+}
+
+} // namespace
+
 PageRun::PageRun(const std::string& folder, const std::string& gamesDir, const std::string& player)
-    : folder_(folder), gamesDir_(gamesDir), player_(player) {
+    : folder_(folder), gamesDir_(gamesDir), player_(player), port_(FreeLoopbackPort()) {
     std::filesystem::create_directories(folder_);
 }
 
@@ -93,6 +118,8 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     json["report"] = "/report";
     if (config.stopAfterMs > 0)
         json["stopAfterMs"] = config.stopAfterMs;
+    if (!config.events.empty())
+        json["events"] = nlohmann::json::parse(config.events);
     // The game as a folder listed in a descriptor; its save/ is the
     // player's own, which the page keeps in the browser.
     nlohmann::json descriptor;
@@ -120,8 +147,9 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
                           Quoted(player_) + " --out " + Quoted(runDir) + " --profile " +
                           Quoted(folder_ + "/profile") + " --mount " + Quoted("/test/=" + folder_) +
                           " --mount " + Quoted("/games/=" + gamesDir_) + " --page " + Quoted(page) +
-                          " --timeout " + std::to_string(timeoutSeconds) + " >" +
-                          Quoted(runDir + "/run-page.log") + " 2>&1";
+                          " --timeout " + std::to_string(timeoutSeconds) +
+                          (config.isolationHeaders ? "" : " --no-isolation") + " --port " +
+                          std::to_string(port_) + " >" + Quoted(runDir + "/run-page.log") + " 2>&1";
     int status = std::system(command.c_str());
 
     PageReport report;
@@ -139,7 +167,10 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
         return report;
     }
     report.arrived = true;
-    report.exitCode = answer.value("exitCode", -1);
+    // Null when the page had to end the worker: no exit code.
+    const auto exitCode = answer.find("exitCode");
+    if (exitCode != answer.end() && exitCode->is_number_integer())
+        report.exitCode = exitCode->get<int>();
     report.stopped = answer.value("stopped", false);
     // A member of the wrong kind counts as absent.
     auto member = [&](const char* name, nlohmann::json::value_t kind) {

@@ -21,6 +21,11 @@ struct PageConfig {
     std::vector<std::string> collect;
     // The page's stop button is pressed this long after the first frame; 0: never.
     int stopAfterMs = 0;
+    // Key and mouse events the page dispatches after the first frame, as a
+    // JSON array (docs/web.md, "Test mode"); empty: none.
+    std::string events;
+    // Whether the server sends the cross-origin isolation headers.
+    bool isolationHeaders = true;
 };
 
 struct PageMessage {
@@ -62,6 +67,7 @@ private:
     std::string gamesDir_;
     std::string player_;
     int runs_ = 0;
+    int port_ = 0; // every run's server, so that the runs share the page's origin
 };
 
 // The collected files below `folder` named frame-NNNNNN.png, by number.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +153,13 @@ std::string ScriptName(const testing::TestParamInfo<ErrorCase>& info) {
     return script.substr(0, script.find('.'));
 }
 
+// What the screen shows of a message standard error has: the line without
+// the place in the script that leads it ("scripts/image.js:4: ").
+std::string ScreenText(const std::string& errors) {
+    return std::regex_replace(errors, std::regex("^[^\n:]+\\.js:[0-9]+: "), "",
+                              std::regex_constants::format_first_only);
+}
+
 class SameMessage : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(SameMessage, AsNatively) {
@@ -169,7 +177,8 @@ TEST_P(SameMessage, AsNatively) {
     PageRun page(tree.Path("page"), tree.Path("games"));
     PageReport web = page.Open(error.game, Deterministic(tree.ReadFile("keys.txt")));
     ASSERT_TRUE(web.arrived) << web.failure;
-    EXPECT_EQ(Messages(web), native.errors);
+    EXPECT_EQ(Messages(web), ScreenText(native.errors));
+    EXPECT_EQ(web.standardError + "\n", native.errors);
     EXPECT_EQ(web.exitCode, native.status);
 }
 

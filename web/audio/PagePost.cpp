@@ -26,7 +26,7 @@ EM_JS(void, talvex_post_audio,
               message.absolute = !!absolute;
           if (Module['talvexPost'])
               Module['talvexPost'](message, transfer);
-          else
+          else if (typeof postMessage == 'function') // none under node
               postMessage(message, transfer);
       });
 

@@ -29,12 +29,12 @@ EM_JS(void, ReadPageEvent, (int slot, int* fields), {
 
 // Without the page's buffer (node, tests) the wait is a sleep on a buffer
 // of its own, or a busy wait where there is no SharedArrayBuffer at all.
-EM_JS(void, WaitOnPage, (int seen, int milliseconds), {
+EM_JS(void, WaitOnPage, (int written, int milliseconds), {
     var input = Module.talvexInput;
     if (!input && typeof SharedArrayBuffer != 'undefined')
         input = Module.talvexInput = new Int32Array(new SharedArrayBuffer(4 * (4 + 4 * 1024)));
     if (input) {
-        Atomics.wait(input, 0, seen, milliseconds);
+        Atomics.wait(input, 0, written, milliseconds);
         return;
     }
     var end = Date.now() + milliseconds;
@@ -43,7 +43,8 @@ EM_JS(void, WaitOnPage, (int seen, int milliseconds), {
 });
 
 struct Reader {
-    int seen = 0; // events read (or skipped) so far
+    int seen = 0;    // events read (or skipped) so far
+    int noticed = 0; // events written when the last wait ended
 };
 
 Reader& TheReader() {
@@ -74,8 +75,14 @@ bool PageCloseRequested() {
     return (PageFlags() & 1) != 0;
 }
 
+// A wait ends early for an event written since the last wait ended, read
+// or not: events the engine leaves unread (a Delay takes no messages) do not
+// turn its waits into a busy loop, as SDL's queued events do not shorten a
+// native sleep.
 void WaitForPageEvent(uint32_t milliseconds) {
-    WaitOnPage(TheReader().seen, static_cast<int>(milliseconds));
+    Reader& reader = TheReader();
+    WaitOnPage(reader.noticed, static_cast<int>(milliseconds));
+    reader.noticed = PageEventsWritten();
 }
 
 } // namespace talvex::web

@@ -27,9 +27,9 @@ struct PageEvent {
 bool TakePageEvent(PageEvent& event);
 // Whether the page has asked to close (its stop button, the tab closing).
 bool PageCloseRequested();
-// Returns at once when an unread event is there, else waits until the page
-// writes one or `milliseconds` pass. Without the page's buffer (the worker
-// started without one) it only waits.
+// Waits until the page writes an event or `milliseconds` pass; at once when
+// one was written since the last wait ended. Without the page's buffer (the
+// worker started without one) it only waits.
 void WaitForPageEvent(uint32_t milliseconds);
 
 } // namespace talvex::web

@@ -6,17 +6,30 @@ namespace talvex::web {
 
 namespace {
 
+// Outside a worker (the engine program under node) there is no page: the
+// posts go nowhere.
 EM_JS(void, PostFrameToPage, (const void* pixels, int width, int height), {
+    if (typeof postMessage != 'function')
+        return;
     var bytes = HEAPU8.slice(pixels, pixels + width * height * 4);
     postMessage({t : 'frame', width : width, height : height, pixels : bytes.buffer},
                 [bytes.buffer]);
 });
 
-EM_JS(void, PostTitleToPage, (const char* text),
-      { postMessage({t : 'title', text : UTF8ToString(text)}); });
+EM_JS(void, PostTitleToPage, (const char* text), {
+    if (typeof postMessage == 'function')
+        postMessage({t : 'title', text : UTF8ToString(text)});
+});
 
-EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text),
-      { postMessage({t : 'message', title : UTF8ToString(title), text : UTF8ToString(text)}); });
+EM_JS(void, PostMessageBoxToPage, (const char* title, const char* text, int exit), {
+    if (typeof postMessage == 'function')
+        postMessage({
+            t : 'message',
+            title : UTF8ToString(title),
+            text : UTF8ToString(text),
+            exit : exit != 0
+        });
+});
 
 } // namespace
 
@@ -29,7 +42,11 @@ void PostTitle(const std::string& text) {
 }
 
 void PostMessageBox(const std::string& title, const std::string& text) {
-    PostMessageBoxToPage(title.c_str(), text.c_str());
+    PostMessageBoxToPage(title.c_str(), text.c_str(), 0);
+}
+
+void PostExitMessage(const std::string& text) {
+    PostMessageBoxToPage("", text.c_str(), 1);
 }
 
 } // namespace talvex::web

@@ -13,5 +13,7 @@ void PostFrame(const RGBA* pixels, int width, int height);
 void PostTitle(const std::string& text);
 // {t:'message', title, text}
 void PostMessageBox(const std::string& title, const std::string& text);
+// {t:'message', title: '', text, exit: true}: the game's exit message.
+void PostExitMessage(const std::string& text);
 
 } // namespace talvex::web

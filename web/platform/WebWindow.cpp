@@ -142,6 +142,10 @@ bool WarpMouseForTest(PlatformWindow*, int, int) {
     return false;
 }
 
+void NoteExitMessage(const std::string& text) {
+    web::PostExitMessage(text);
+}
+
 // As natively without a display: the text on standard error, the page's
 // overlay in place of the box, and no wait for the player.
 void ShowMessageBox(const std::string& title, const std::string& text) {

@@ -324,6 +324,9 @@
       }
     }
     const name = String(descriptor.name || 'game');
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || /^\.+$/.test(name))
+      throw new Error('The game\'s name "' + name + '" cannot be a folder name: it may hold ' +
+          'letters, digits, ".", "_" and "-".');
     const title = descriptor.title || name;
     showLoading('Loading ' + title + '…', 0);
     if (Array.isArray(descriptor.files)) {
@@ -360,9 +363,8 @@
     current.savesReceived++;
     if (!saves()) return;
     const bytes = message.bytes ? new Uint8Array(message.bytes) : null;
-    saves().store(message.game || game.name, message.path, bytes).catch((error) => {
-      console.warn('talvex: ' + message.path + ' could not be kept:', error);
-    });
+    current.storing.push(saves().store(message.game || game.name, message.path, bytes)
+        .catch((error) => console.warn('talvex: ' + message.path + ' could not be kept:', error)));
   }
 
   // --- The worker ---------------------------------------------------------
@@ -370,7 +372,7 @@
     const input = new InputBuffer();
     const worker = new Worker('worker.js');
     run = {worker, input, ended: false, stopped: false, exitCode: null, messages: [],
-      stdout: [], stderr: [], files: {}, saves: new Set(), savesReceived: 0};
+      stdout: [], stderr: [], files: {}, saves: new Set(), savesReceived: 0, storing: []};
     const current = run;
     worker.onmessage = (event) => onWorkerMessage(current, event.data);
     worker.onerror = (event) => {
@@ -402,6 +404,9 @@
         firstFrameMs = performance.now();
         if (config && config.stopAfterMs !== undefined)
           setTimeout(stop, config.stopAfterMs);
+        if (config && Array.isArray(config.events))
+          for (const event of config.events)
+            setTimeout(() => dispatchTestEvent(event), event.afterMs || 0);
       }
       break;
     case 'title':
@@ -409,7 +414,10 @@
       break;
     case 'message':
       current.messages.push({title: message.title, text: message.text});
-      showBox(message.title, message.text);
+      // The exit message is on the screen now and waits for a key; the
+      // page says it again when the game has ended.
+      if (message.exit) current.exitMessage = message.text;
+      else showBox(message.title, message.text);
       break;
     case 'console':
       (message.stream === 'stdout' ? current.stdout : current.stderr).push(message.text);
@@ -431,13 +439,17 @@
     if (current.ended) return;
     current.ended = true;
     current.exitCode = exitCode;
-    endWorker(current);
+    const ended = endWorker(current);
+    // A worker ended from outside said nothing more: its sounds stop here.
     if (window.TalvexAudio && typeof TalvexAudio.stopAll === 'function') TalvexAudio.stopAll();
     $('stop').disabled = true;
-    report(current);
-    const text = current.stopped ? 'The game was stopped.' :
+    // Reported once the worker's last saves have come and are kept, so a
+    // test that opens the page again finds them.
+    ended.then(() => Promise.allSettled(current.storing)).then(() => report(current));
+    let text = current.stopped ? 'The game was stopped.' :
       exitCode === 0 || exitCode === null ? 'The game has ended.' :
       'The game has ended (exit code ' + exitCode + ').';
+    if (current.exitMessage) text += '\n\n' + current.exitMessage;
     showBox('Talvex', text, [{label: 'Play again', action: restart}, {label: 'Close'}]);
   }
 
@@ -458,9 +470,9 @@
   function endWorker(current) {
     const end = () => current.worker.terminate();
     if (saves() && saves().delivered)
-      saves().delivered(current.input.words, () => current.savesReceived).then(end, end);
-    else
-      end();
+      return saves().delivered(current.input.words, () => current.savesReceived).then(end, end);
+    end();
+    return Promise.resolve();
   }
 
   function restart() {
@@ -496,9 +508,27 @@
       body: JSON.stringify(body)}).catch((error) => console.warn('talvex: report:', error));
   }
 
+  // A test's key or mouse event, dispatched where the player's would
+  // arrive, so it goes the page's whole way to the engine: {type: 'keydown'
+  // or 'keyup', code, key, altKey, repeat} to the window, {type: 'mousemove',
+  // 'mousedown' or 'mouseup', x, y (screen pixels), button} to the canvas.
+  function dispatchTestEvent(event) {
+    if (event.type === 'keydown' || event.type === 'keyup') {
+      window.dispatchEvent(new KeyboardEvent(event.type, {code: event.code, key: event.key,
+        altKey: !!event.altKey, repeat: !!event.repeat, bubbles: true, cancelable: true}));
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent(event.type, {
+      clientX: box.left + ((event.x || 0) + 0.5) * box.width / canvas.width,
+      clientY: box.top + ((event.y || 0) + 0.5) * box.height / canvas.height,
+      button: event.button || 0, bubbles: true, cancelable: true}));
+  }
+
   // ?config=<url>: {env, extraFiles: {path: url}, collect: [folders], report: url,
-  // stopAfterMs, game}.
-  async function loadConfig(url) {
+  // stopAfterMs, events: [{afterMs, type, ...}], game}.
+  async function loadConfig(address) {
+    const url = new URL(address, location.href);
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     const loaded = await response.json();
@@ -516,7 +546,7 @@
     showBox('Talvex', text);
     if (config && config.report && !config.reported) {
       run = run || {exitCode: null, stopped: false, messages: [], stdout: [], stderr: [],
-        files: {}, saves: new Set()};
+        files: {}, saves: new Set(), savesReceived: 0, storing: []};
       run.stderr.push(text);
       report(run);
     }
@@ -592,8 +622,10 @@
   async function main() {
     fitCanvas();
     requestAnimationFrame(drawFrames);
-    if (!(await ensureIsolation())) return;
+    // The test's configuration first, so that a page that cannot play
+    // still reports why.
     if (params.get('config')) config = await loadConfig(params.get('config'));
+    if (!(await ensureIsolation())) return;
     setUpButtons();
     game = await loadGame((config && config.game) || params.get('game'));
     await startGame();

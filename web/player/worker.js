@@ -4,7 +4,14 @@
 // blocks in Atomics.wait on the page's input buffer (docs/web.md).
 'use strict';
 
-importScripts('talvex.js', 'saveflush.js');
+importScripts('talvex.js');
+// The saves' half in the worker (TalvexSaveFlush), when the player has it:
+// without it the stored saves are still written, but nothing is kept.
+try {
+  importScripts('saveflush.js');
+} catch (e) {
+  // a player folder without saves
+}
 
 const ROOT = '/talvex';
 
@@ -65,13 +72,19 @@ function collectFiles(FS, folder, files) {
   }
 }
 
+// A game-relative name that stays inside the game's folder.
+function isInside(path) {
+  const parts = String(path).split('/');
+  return path.length > 0 && parts.every((part) => part !== '' && part !== '.' && part !== '..');
+}
+
 async function fetchBuffer(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
   return response.arrayBuffer();
 }
 
-// A game name becomes a folder name: the engine's own rules judge it.
+// The page has checked that the name is a folder name.
 function gameFolder(name) {
   return ROOT + '/games/' + name;
 }
@@ -105,6 +118,7 @@ async function start(message) {
 
   const settings = {
     noInitialRun: true,
+    thisProgram: ROOT + '/engine', // the engine's place in a run tree
     talvexInput: message.sab ? new Int32Array(message.sab) : null,
     print: (text) => postMessage({t: 'console', stream: 'stdout', text}),
     printErr: (text) => postMessage({t: 'console', stream: 'stderr', text}),
@@ -130,19 +144,24 @@ async function start(message) {
             ([name]) => name.toLowerCase() === 'game.inf');
           if (inf) writeFile(FS, game + '/game.inf', inf[1]);
         }
-        for (const [path, bytes] of Object.entries(message.files || {}))
-          writeFile(FS, game + '/' + path, bytes);
-        // The stored saves where the engine reads its saves, and from
-        // here on every save the engine commits goes to the page.
-        TalvexSaveFlush.restore(FS, game, message.saves);
+        for (const [path, bytes] of Object.entries(message.files || {})) {
+          if (isInside(path)) writeFile(FS, game + '/' + path, bytes);
+          else postMessage({t: 'console', stream: 'stderr',
+            text: 'talvex: ' + path + ' not written: the name leaves the game\'s folder'});
+        }
+        const flush = self.TalvexSaveFlush;
+        if (flush) flush.restore(FS, game, message.saves);
+        else
+          for (const [path, bytes] of Object.entries(message.saves || {}))
+            writeFile(FS, game + '/save/' + path, bytes);
         for (const [path, bytes] of Object.entries(message.extraFiles || {}))
           writeFile(FS, path, bytes);
         // The folders collected at the end are there from the start, as a
         // test's capture folder is natively.
         for (const folder of message.collect || []) writeFile(FS, folder + '/.keep', new Uint8Array(0));
         FS.chdir(ROOT);
-        TalvexSaveFlush.watch(FS, game, message.game, (saved, transfer) => postMessage(saved, transfer),
-          settings.talvexInput);
+        if (flush) flush.watch(FS, game, message.game, (saved, transfer) =>
+          postMessage(saved, transfer || []), settings.talvexInput);
       },
     ],
   };

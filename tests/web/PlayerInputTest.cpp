@@ -1,0 +1,119 @@
+// The player page's own input and close paths, in headless Chromium: keys
+// and mouse events dispatched on the page reach a waiting game as the
+// native engine's codes (through the page's input buffer and the worker's
+// Atomics.wait), and the stop button closes a waiting game the way closing
+// its window does, with its saves written.
+#include "PageRun.h"
+#include "support/EngineTree.h"
+#include "support/Scratch.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace talvex::test;
+
+namespace {
+
+// A key the page is given: KeyboardEvent's code and key, and the name of
+// the engine's key the game should get (tests/games/page-input).
+struct PageKey {
+    const char* code;
+    const char* key;
+    const char* engineKey;
+};
+
+TEST(PlayerPage, KeysAndTheMouseReachAWaitingGameAsTheNativeCodes) {
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
+    const PageKey keys[] = {
+        {"KeyA", "a", "A"},
+        {"KeyQ", "a", "A"},   // a layout with A where Q is: letters by the layout
+        {"Digit1", "!", "1"}, // shifted: digits by their place
+        {"ArrowUp", "ArrowUp", "UP"},
+        {"NumpadEnter", "Enter", "ENTER"},
+        {"Semicolon", ":", "SEMICOLON"},
+        {"BracketLeft", "[", "OPENBRACE"},
+        {"Backquote", "`", "TILDE"},
+        {"Space", " ", "SPACE"},
+        {"F5", "F5", "F5"}, // the browser's reload key goes to the game
+    };
+    std::string events = "[";
+    std::string expected;
+    int at = 50;
+    for (const PageKey& key : keys) {
+        events += std::string(R"({"type": "keydown", "code": ")") + key.code + R"(", "key": ")" +
+                  key.key + R"(", "afterMs": )" + std::to_string(at) + "},";
+        events += std::string(R"({"type": "keyup", "code": ")") + key.code + R"(", "key": ")" +
+                  key.key + R"(", "afterMs": )" + std::to_string(at + 10) + "},";
+        expected += std::string(key.engineKey) + " ";
+        at += 20;
+    }
+    events += R"({"type": "mousemove", "x": 10, "y": 20, "afterMs": )" + std::to_string(at) + "},";
+    events += R"({"type": "mousedown", "x": 10, "y": 20, "button": 0, "afterMs": )" +
+              std::to_string(at + 10) + "},";
+    // Escape ends the game's loop; its exit message then waits for a key.
+    for (const char* key : {"Escape", "Enter"}) {
+        at += 200;
+        events += std::string(R"({"type": "keydown", "code": ")") + key + R"(", "key": ")" + key +
+                  R"(", "afterMs": )" + std::to_string(at) + "},";
+        events += std::string(R"({"type": "keyup", "code": ")") + key + R"(", "key": ")" + key +
+                  R"(", "afterMs": )" + std::to_string(at + 10) + "},";
+    }
+    // The button goes up after the game has read it down.
+    events += R"({"type": "mouseup", "x": 10, "y": 20, "button": 0, "afterMs": )" +
+              std::to_string(at - 100) + "}]";
+    expected += "/ mouse 10,20 left true";
+
+    EngineTree tree("page-input", TreeLayout().NoKeys());
+    tree.CopyTestGame("page-input");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config; // the real clock: the game waits in Atomics.wait
+    config.events = events;
+    PageReport web = page.Open("page-input", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    EXPECT_EQ(web.exitCode, 0) << web.standardError;
+    ASSERT_EQ(web.messages.size(), 1u) << web.standardError;
+    EXPECT_EQ(web.messages[0].text, expected);
+}
+
+// As EndOfProcess.ClosingTheWindowWritesTheSavesFirst natively: the game has
+// written two save files and waits for keys when the stop button is pressed.
+TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
+    EngineTree tree("saver", TreeLayout().NoKeys());
+    tree.CopyTestGame("saver");
+    tree.WriteFile("games/saver/game.inf", "name=Saver\nscript=shown-waiting.js\n");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config;
+    config.environment["TALVEX_CLOCK"] = "virtual";
+    config.collect = {"/talvex/games/saver/save"};
+    config.stopAfterMs = 300;
+    PageReport web = page.Open("saver", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    EXPECT_TRUE(web.stopped);
+    EXPECT_EQ(web.exitCode, 0) << "the engine's own close, not the worker ended: "
+                               << web.standardError;
+    EXPECT_NE(web.files["/talvex/games/saver/save/slot.sav"].find("gold=7\n"), std::string::npos);
+    EXPECT_NE(web.files["/talvex/games/saver/save/hold.sav"].find("name=Ann\n"), std::string::npos);
+    EXPECT_EQ(web.files.count("/talvex/games/saver/save/unwritten.sav"), 0u);
+}
+
+// A static host sends no isolation headers: the page's service worker adds
+// them and the page loads once more, and then plays.
+TEST(PlayerPage, WithoutTheHeadersTheServiceWorkerIsolatesThePage) {
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
+    EngineTree tree("draw-once", TreeLayout().NoKeys());
+    tree.CopyTestGame("draw-once");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config;
+    config.isolationHeaders = false;
+    config.stopAfterMs = 200;
+    PageReport web = page.Open("draw-once", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    EXPECT_TRUE(web.stopped);
+    EXPECT_EQ(web.exitCode, 0) << web.standardError;
+}
+
+} // namespace
