@@ -3,6 +3,7 @@
 #include "map/MapSprites.h"
 
 #include "map/MapHelpers.h"
+#include "map/RandomWalks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -241,7 +242,7 @@ void MapSprites::UpdatePersons() {
     for (Person& person : persons_) {
         if (person.queue.empty()) {
             if (person.mode == MovementRandom) {
-                int direction = (std::rand() % 4) * 2; // north, east, south or west
+                int direction = (RandomWalks().Next() % 4) * 2; // north, east, south or west
                 person.queue.push_back({true, CommandFaceNorth + direction});
                 for (int i = 0; i < map_.GetTileset().TileWidth(); ++i)
                     person.queue.push_back({false, CommandWalkNorth + direction});

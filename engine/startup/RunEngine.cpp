@@ -4,6 +4,7 @@
 #include "graphics/Screenshot.h"
 #include "graphics/VideoDriver.h"
 #include "input/Input.h"
+#include "map/RandomWalks.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
@@ -150,8 +151,12 @@ int RunEngine(int argc, char** argv, const std::string& calledAs) {
     }
 
     // The virtual clock's calendar starts at 0 seconds too, so random walks
-    // repeat from run to run (and in the web build, whose rand() is glibc's).
-    std::srand(platform::IsVirtualClock() ? 0u : static_cast<unsigned>(std::time(nullptr)));
+    // repeat from run to run (and in the web build). The map engine's walks
+    // draw from their own copy of the C library's generator, seeded alike.
+    const unsigned seed =
+        platform::IsVirtualClock() ? 0u : static_cast<unsigned>(std::time(nullptr));
+    std::srand(seed);
+    map::RandomWalks().Seed(seed);
     InstallEngineMessageHandler();
 
     // A termination signal now ends the engine as closing the window does.

@@ -167,11 +167,12 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
         return report;
     }
     report.arrived = true;
-    // Null when the page had to end the worker: no exit code.
-    const auto exitCode = answer.find("exitCode");
+    // A worker ended by the stop button has no exit code (null).
+    auto exitCode = answer.find("exitCode");
     if (exitCode != answer.end() && exitCode->is_number_integer())
         report.exitCode = exitCode->get<int>();
-    report.stopped = answer.value("stopped", false);
+    auto stopped = answer.find("stopped");
+    report.stopped = stopped != answer.end() && stopped->is_boolean() && stopped->get<bool>();
     // A member of the wrong kind counts as absent.
     auto member = [&](const char* name, nlohmann::json::value_t kind) {
         auto found = answer.find(name);
@@ -184,8 +185,13 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
         if (message.is_object())
             report.messages.push_back(
                 {message.value("title", std::string()), message.value("text", std::string())});
-    report.standardError = answer.value("stderr", std::string());
-    report.standardOutput = answer.value("stdout", std::string());
+    auto text = [&](const char* name) {
+        auto found = answer.find(name);
+        return found != answer.end() && found->is_string() ? found->get<std::string>()
+                                                           : std::string();
+    };
+    report.standardError = text("stderr");
+    report.standardOutput = text("stdout");
     for (const auto& [path, bytes] : files.items())
         if (bytes.is_string())
             report.files[path] = DecodeBase64(bytes.get<std::string>());

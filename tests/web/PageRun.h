@@ -35,7 +35,7 @@ struct PageMessage {
 struct PageReport {
     bool arrived = false; // the page posted its report in time
     std::string failure;  // why not: run-page's words and Chromium's log
-    int exitCode = -1;
+    int exitCode = -1;    // -1 when the page had none (the stop button ended the worker)
     bool stopped = false; // ended by the stop button
     std::vector<PageMessage> messages;
     std::string standardError, standardOutput;

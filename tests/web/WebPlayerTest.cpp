@@ -23,23 +23,10 @@ using namespace talvex::test;
 
 namespace {
 
-// The games of these cases run scripts. Until the browser's script host is
-// linked, the player's program has a stand-in that fails every script with
-// one error (web/stubs/ScriptHostStub.cpp); its text in the program says so.
-bool StandInScriptHost() {
-    return ReadText(PlayerDir() + "/talvex.wasm").find("this build has no script host") !=
-           std::string::npos;
-}
-
+// make web stages the player; a build without it cannot run these cases.
 #define REQUIRE_PLAYER()                                                                           \
-    do {                                                                                           \
-        ASSERT_TRUE(PlayerStaged())                                                                \
-            << "no web player page in " << PlayerDir() << " (make web stages it)";                 \
-        if (StandInScriptHost())                                                                   \
-            GTEST_SKIP() << "the web player has the stand-in script host "                         \
-                            "(web/stubs/ScriptHostStub.cpp), not the browser's: it runs no "       \
-                            "game script";                                                         \
-    } while (0)
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()                         \
+                                << " (make web stages it)"
 
 // What the native engine and the page are both given: the virtual clock and
 // the playback file at the same place in the run tree.

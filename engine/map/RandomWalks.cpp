@@ -1,0 +1,10 @@
+#include "map/RandomWalks.h"
+
+namespace talvex::map {
+
+GlibcRandom& RandomWalks() {
+    static GlibcRandom generator;
+    return generator;
+}
+
+} // namespace talvex::map
