@@ -192,6 +192,9 @@ PageReport PageRun::Open(const std::string& game, const PageConfig& config, int 
     };
     report.standardError = text("stderr");
     report.standardOutput = text("stdout");
+    const std::string canvas = text("canvas"), png = "data:image/png;base64,";
+    if (canvas.compare(0, png.size(), png) == 0)
+        report.canvas = DecodeBase64(canvas.substr(png.size()));
     for (const auto& [path, bytes] : files.items())
         if (bytes.is_string())
             report.files[path] = DecodeBase64(bytes.get<std::string>());

@@ -41,6 +41,7 @@ struct PageReport {
     std::string standardError, standardOutput;
     std::map<std::string, std::string> files; // collected: path -> bytes
     std::vector<std::string> saves;           // save files the page holds
+    std::string canvas;                       // a PNG of what the page's canvas showed at the end
 };
 
 // Where the web player is staged (build/web/player, or TALVEX_WEB_PLAYER

@@ -2,10 +2,13 @@
 // controller events dispatched on the page reach a waiting game as the
 // native engine's codes (through the page's input buffer and the worker's
 // Atomics.wait), the stop button closes a waiting game the way closing its
-// window does, with its saves written, and a page served without the
-// isolation headers gets them from its service worker.
+// window does, with its saves written, the canvas shows the presented frame,
+// and a page served without the isolation headers gets them from its
+// service worker.
+#include "../demo/DemoRun.h"
 #include "PageRun.h"
 #include "support/EngineTree.h"
+#include "support/FileContents.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +165,32 @@ TEST(PlayerPage, WithoutTheHeadersTheServiceWorkerIsolatesThePage) {
     ASSERT_TRUE(web.arrived) << web.failure;
     EXPECT_TRUE(web.stopped);
     EXPECT_EQ(web.exitCode, 0) << web.standardError;
+}
+
+// What the page's canvas shows is the frame the engine presented last, pixel
+// for pixel (opaque, at the game's size): four coloured quarters in a white
+// frame, drawn once.
+TEST(PlayerPage, TheCanvasShowsThePresentedFrame) {
+    ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
+                                << " (make web stages it)";
+    EngineTree tree("draw-once", TreeLayout().NoKeys());
+    tree.CopyTestGame("draw-once");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    PageConfig config;
+    config.environment["TALVEX_CAPTURE_DIR"] = "/capture";
+    config.collect = {"/capture"};
+    config.stopAfterMs = 300;
+    PageReport web = page.Open("draw-once", config, 60);
+    ASSERT_TRUE(web.arrived) << web.failure;
+    std::map<int, std::string> frames = CollectedFrames(web, "/capture");
+    ASSERT_FALSE(frames.empty()) << web.standardError;
+    ASSERT_FALSE(web.canvas.empty());
+    const std::string presented = page.Folder() + "/presented.png";
+    const std::string shown = page.Folder() + "/canvas.png";
+    WriteText(presented, frames.rbegin()->second);
+    WriteText(shown, web.canvas);
+    EXPECT_TRUE(SamePixels(LoadPng(presented), LoadPng(shown)))
+        << presented << " against " << shown;
 }
 
 } // namespace

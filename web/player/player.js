@@ -502,7 +502,7 @@
     const body = {
       exitCode: current.exitCode, stopped: current.stopped, messages: current.messages,
       stderr: current.stderr.join('\n'), stdout: current.stdout.join('\n'), files,
-      firstFrameMs, saves: [...current.saves],
+      firstFrameMs, saves: [...current.saves], canvas: canvas.toDataURL('image/png'),
     };
     fetch(config.report, {method: 'POST', headers: {'Content-Type': 'application/json'},
       body: JSON.stringify(body)}).catch((error) => console.warn('talvex: report:', error));
