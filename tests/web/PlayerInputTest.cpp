@@ -150,43 +150,50 @@ TEST(PlayerPage, TheStopButtonClosesAWaitingGameWithItsSaves) {
     EXPECT_EQ(web.files.count("/talvex/games/saver/save/unwritten.sav"), 0u);
 }
 
+// draw-once (four coloured quarters in a white frame, drawn once, then a
+// wait for a key) played in the page and stopped after its frame.
+struct DrawOnceRun {
+    PageReport report;
+    std::string folder; // the run's files
+};
+
+DrawOnceRun PlayDrawOnce(PageConfig config) {
+    EngineTree tree("draw-once", TreeLayout().NoKeys());
+    tree.CopyTestGame("draw-once");
+    PageRun page(tree.Path("page"), tree.Path("games"));
+    config.stopAfterMs = 300;
+    return {page.Open("draw-once", config, 60), page.Folder()};
+}
+
 // A static host sends no isolation headers: the page's service worker adds
 // them and the page loads once more, and then plays.
 TEST(PlayerPage, WithoutTheHeadersTheServiceWorkerIsolatesThePage) {
     ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
                                 << " (make web stages it)";
-    EngineTree tree("draw-once", TreeLayout().NoKeys());
-    tree.CopyTestGame("draw-once");
-    PageRun page(tree.Path("page"), tree.Path("games"));
     PageConfig config;
     config.isolationHeaders = false;
-    config.stopAfterMs = 200;
-    PageReport web = page.Open("draw-once", config, 60);
+    PageReport web = PlayDrawOnce(config).report;
     ASSERT_TRUE(web.arrived) << web.failure;
     EXPECT_TRUE(web.stopped);
     EXPECT_EQ(web.exitCode, 0) << web.standardError;
 }
 
 // What the page's canvas shows is the frame the engine presented last, pixel
-// for pixel (opaque, at the game's size): four coloured quarters in a white
-// frame, drawn once.
+// for pixel (opaque, at the game's size).
 TEST(PlayerPage, TheCanvasShowsThePresentedFrame) {
     ASSERT_TRUE(PlayerStaged()) << "no web player page in " << PlayerDir()
                                 << " (make web stages it)";
-    EngineTree tree("draw-once", TreeLayout().NoKeys());
-    tree.CopyTestGame("draw-once");
-    PageRun page(tree.Path("page"), tree.Path("games"));
     PageConfig config;
     config.environment["TALVEX_CAPTURE_DIR"] = "/capture";
     config.collect = {"/capture"};
-    config.stopAfterMs = 300;
-    PageReport web = page.Open("draw-once", config, 60);
+    DrawOnceRun run = PlayDrawOnce(config);
+    const PageReport& web = run.report;
     ASSERT_TRUE(web.arrived) << web.failure;
     std::map<int, std::string> frames = CollectedFrames(web, "/capture");
     ASSERT_FALSE(frames.empty()) << web.standardError;
     ASSERT_FALSE(web.canvas.empty());
-    const std::string presented = page.Folder() + "/presented.png";
-    const std::string shown = page.Folder() + "/canvas.png";
+    const std::string presented = run.folder + "/presented.png";
+    const std::string shown = run.folder + "/canvas.png";
     WriteText(presented, frames.rbegin()->second);
     WriteText(shown, web.canvas);
     EXPECT_TRUE(SamePixels(LoadPng(presented), LoadPng(shown)))
