@@ -24,17 +24,6 @@ bool ReportMissingArgs(JSContext* cx, JS::CallArgs& args, unsigned count, const 
     return false;
 }
 
-int ConvertArgInt(JSContext* cx, JS::HandleValue value) {
-    if (value.isObject() || value.isNull())
-        return 0;
-    double number = 0;
-    if (!JS::ToNumber(cx, value, &number)) {
-        JS_ClearPendingException(cx);
-        return 0;
-    }
-    return RoundToArgInt(number);
-}
-
 double ArgDouble(JSContext* cx, JS::HandleValue value) {
     if (value.isObject() || value.isNull())
         return 0;
@@ -44,6 +33,11 @@ double ArgDouble(JSContext* cx, JS::HandleValue value) {
         return 0;
     }
     return number;
+}
+
+// A failed conversion gives 0 either way, which rounds to 0.
+int ConvertArgInt(JSContext* cx, JS::HandleValue value) {
+    return RoundToArgInt(ArgDouble(cx, value));
 }
 
 bool ArgBool(JSContext* cx, JS::HandleValue value) {
