@@ -78,7 +78,9 @@ function runPage(server, page) {
         const profile = path.join(out, 'profile-' + page.replace(/\W/g, '-'));
         fs.mkdirSync(profile, {recursive: true});
         const url = `http://127.0.0.1:${server.address().port}/test/${page}`;
-        const chromium = spawn('chromium', ['--headless=new', '--no-sandbox', '--disable-gpu',
+        // Chromium refuses its sandbox to root; everyone else keeps it.
+        const sandbox = process.getuid() === 0 ? ['--no-sandbox'] : [];
+        const chromium = spawn('chromium', ['--headless=new', ...sandbox, '--disable-gpu',
             '--no-first-run', '--no-default-browser-check', '--disable-extensions',
             '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, url],
         {detached: true, stdio: ['ignore', 'ignore', 'pipe']});
