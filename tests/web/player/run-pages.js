@@ -83,7 +83,10 @@ function runPage(server, page) {
         const chromium = spawn('chromium', ['--headless=new', ...sandbox, '--disable-gpu',
             '--no-first-run', '--no-default-browser-check', '--disable-extensions',
             '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, url],
-        {detached: true, stdio: ['ignore', 'ignore', 'pipe']});
+        // Its crash reports and caches would go below the user's own folders.
+        {detached: true, stdio: ['ignore', 'ignore', 'pipe'],
+            env: {...process.env, XDG_CONFIG_HOME: path.join(profile, 'config'),
+                XDG_CACHE_HOME: path.join(profile, 'cache')}});
         let stderr = '';
         chromium.stderr.on('data', (chunk) => (stderr += chunk));
         const finish = (report) => {
