@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Gamepads.h"
+#include "platform/InjectedMessages.h"
 #include "platform/SdlSubsystems.h"
 #include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
@@ -9,22 +10,17 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace talvex::platform {
 
 namespace {
 
-struct EventQueue {
-    std::deque<Message> injected;
-    std::function<void()> beforeTake;
-    void (*windowToScreen)(int* x, int* y) = nullptr;
-};
-
-EventQueue& Queue() {
-    static EventQueue queue;
-    return queue;
+// How the video driver maps window positions to screen pixels.
+using PositionMapping = void (*)(int* x, int* y);
+PositionMapping& WindowToScreen() {
+    static PositionMapping windowToScreen = nullptr;
+    return windowToScreen;
 }
 
 bool IsStandInDriver(const char* name) {
@@ -75,8 +71,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
         message.type = MessageType::MouseMove;
         message.x = event.motion.x;
         message.y = event.motion.y;
-        if (Queue().windowToScreen)
-            Queue().windowToScreen(&message.x, &message.y);
+        if (WindowToScreen())
+            WindowToScreen()(&message.x, &message.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -172,14 +168,8 @@ bool TakePendingMessage(Message& message) {
         message.type = MessageType::Close;
         return true;
     }
-    EventQueue& queue = Queue();
-    if (queue.beforeTake)
-        queue.beforeTake();
-    if (!queue.injected.empty()) {
-        message = queue.injected.front();
-        queue.injected.pop_front();
+    if (TakeInjectedMessage(message))
         return true;
-    }
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event event;
@@ -190,7 +180,8 @@ bool TakePendingMessage(Message& message) {
                 continue;
             // A controller event may stand for two keys: the rest wait in line.
             message = keys.front();
-            queue.injected.insert(queue.injected.end(), keys.begin() + 1, keys.end());
+            for (size_t i = 1; i < keys.size(); ++i)
+                InjectMessage(keys[i]);
             return true;
         }
         if (ToMessage(event, message))
@@ -204,12 +195,8 @@ bool IsCloseRequestPending() {
         return true;
     // Messages of the installed source (input playback) count too: they
     // are made now rather than when the queue is next read.
-    EventQueue& queue = Queue();
-    if (queue.beforeTake)
-        queue.beforeTake();
-    for (const Message& message : queue.injected)
-        if (message.type == MessageType::Close)
-            return true;
+    if (InjectedCloseWaiting())
+        return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_PumpEvents();
@@ -228,16 +215,8 @@ bool IsCloseRequestPending() {
     return false;
 }
 
-void InjectMessage(const Message& message) {
-    Queue().injected.push_back(message);
-}
-
 void SetMousePositionMapping(void (*windowToScreen)(int* x, int* y)) {
-    Queue().windowToScreen = windowToScreen;
-}
-
-void SetMessageSource(std::function<void()> beforeTake) {
-    Queue().beforeTake = std::move(beforeTake);
+    WindowToScreen() = windowToScreen;
 }
 
 void NoteExitMessage(const std::string&) {}

@@ -4,6 +4,7 @@
 // input buffer, turned into the messages Window.cpp makes of SDL's events.
 // Message boxes go to standard error, as natively without a display, and
 // to the page, which shows them over the game.
+#include "platform/InjectedMessages.h"
 #include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
@@ -11,21 +12,10 @@
 #include "web/platform/PageMessages.h"
 
 #include <cstdio>
-#include <deque>
 
 namespace talvex::platform {
 
 namespace {
-
-struct EventQueue {
-    std::deque<Message> injected;
-    std::function<void()> beforeTake;
-};
-
-EventQueue& Queue() {
-    static EventQueue queue;
-    return queue;
-}
 
 Message CloseMessage() {
     Message message;
@@ -100,14 +90,8 @@ bool TakePendingMessage(Message& message) {
         message = CloseMessage();
         return true;
     }
-    EventQueue& queue = Queue();
-    if (queue.beforeTake)
-        queue.beforeTake();
-    if (!queue.injected.empty()) {
-        message = queue.injected.front();
-        queue.injected.pop_front();
+    if (TakeInjectedMessage(message))
         return true;
-    }
     web::PageEvent event;
     while (web::TakePageEvent(event))
         if (ToMessage(event, message))
@@ -118,25 +102,11 @@ bool TakePendingMessage(Message& message) {
 bool IsCloseRequestPending() {
     if (IsTerminationRequested() || web::PageCloseRequested())
         return true;
-    EventQueue& queue = Queue();
-    if (queue.beforeTake)
-        queue.beforeTake();
-    for (const Message& message : queue.injected)
-        if (message.type == MessageType::Close)
-            return true;
-    return false;
-}
-
-void InjectMessage(const Message& message) {
-    Queue().injected.push_back(message);
+    return InjectedCloseWaiting();
 }
 
 // Positions come from the page in screen pixels already.
 void SetMousePositionMapping(void (*)(int*, int*)) {}
-
-void SetMessageSource(std::function<void()> beforeTake) {
-    Queue().beforeTake = std::move(beforeTake);
-}
 
 bool WarpMouseForTest(PlatformWindow*, int, int) {
     return false;
