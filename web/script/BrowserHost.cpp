@@ -44,6 +44,12 @@ EM_JS(int, tv_has, (int host, const char* name), {
 });
 EM_JS(int, tv_caller_place, (), { return TalvexScripts.callerPlace(); });
 EM_JS(int, tv_out_length, (), { const t = TalvexScripts.takeOut(); TalvexScripts.setOut(t); return t.length; });
+EM_JS(int, tv_error_text, (const char* field), {
+    return TalvexScripts.errorText(UTF8ToString(field));
+});
+EM_JS(int, tv_error_number, (const char* field), {
+    return TalvexScripts.errorNumber(UTF8ToString(field));
+});
 EM_JS(void, tv_copy_out, (char16_t* into), {
     const t = TalvexScripts.takeOut();
     for (let i = 0; i < t.length; ++i)
@@ -74,70 +80,6 @@ Runtime& TheRuntime() {
 
 std::string Latin1Of(const std::u16string& text) {
     return Utf16ToLatin1(text.data(), text.size());
-}
-
-// A field of the runtime's JSON description of an error: the describer
-// writes only strings and numbers, escaped as JSON.stringify does.
-std::u16string JsonString(const std::u16string& json, const std::u16string& key) {
-    std::u16string pattern = u"\"" + key + u"\":\"";
-    size_t at = json.find(pattern);
-    if (at == std::u16string::npos)
-        return u"";
-    std::u16string text;
-    for (size_t i = at + pattern.size(); i < json.size() && json[i] != u'"'; ++i) {
-        char16_t c = json[i];
-        if (c != u'\\' || i + 1 >= json.size()) {
-            text += c;
-            continue;
-        }
-        char16_t e = json[++i];
-        switch (e) {
-        case u'n':
-            text += u'\n';
-            break;
-        case u'r':
-            text += u'\r';
-            break;
-        case u't':
-            text += u'\t';
-            break;
-        case u'b':
-            text += u'\b';
-            break;
-        case u'f':
-            text += u'\f';
-            break;
-        case u'u':
-            if (i + 4 < json.size()) {
-                text += static_cast<char16_t>(std::stoi(
-                    std::string(json.begin() + i + 1, json.begin() + i + 5), nullptr, 16));
-                i += 4;
-            }
-            break;
-        default:
-            text += e;
-            break;
-        }
-    }
-    return text;
-}
-
-int JsonNumber(const std::u16string& json, const std::u16string& key) {
-    std::u16string pattern = u"\"" + key + u"\":";
-    size_t at = json.find(pattern);
-    if (at == std::u16string::npos)
-        return 0;
-    int value = 0;
-    bool negative = false;
-    for (size_t i = at + pattern.size(); i < json.size(); ++i) {
-        if (json[i] == u'-')
-            negative = true;
-        else if (json[i] >= u'0' && json[i] <= u'9')
-            value = value * 10 + (json[i] - u'0');
-        else
-            break;
-    }
-    return negative ? -value : value;
 }
 
 } // namespace
@@ -206,14 +148,17 @@ bool BrowserHost::MakeEnvironment() {
 
 namespace {
 
-// The error the runtime described in its `out` slot.
+std::u16string ErrorText(const char* field) {
+    return TakeRuntimeText(tv_error_text(field));
+}
+
+// The error the runtime described last.
 void TakeDescribedError(ScriptError& error) {
-    std::u16string json = TakeRuntimeText(tv_out_length());
-    error.message = Latin1Of(JsonString(json, u"message"));
-    error.file = Utf16ToUtf8(JsonString(json, u"file"));
-    error.line = JsonNumber(json, u"line");
-    error.source = Latin1Of(JsonString(json, u"source"));
-    error.tokenOffset = JsonNumber(json, u"offset");
+    error.message = Latin1Of(ErrorText("message"));
+    error.file = Utf16ToUtf8(ErrorText("file"));
+    error.line = tv_error_number("line");
+    error.source = Latin1Of(ErrorText("source"));
+    error.tokenOffset = tv_error_number("offset");
 }
 
 } // namespace

@@ -33,6 +33,8 @@ var TalvexScripts = (function () {
   let shared = null;
   let lastThrow = null; // {value, script, line} of the last instrumented throw
   let out = '';
+  // The last error `fail` described, read back field by field.
+  let described = null;
   const registry = typeof FinalizationRegistry === 'function'
     ? new FinalizationRegistry((record) => finalize(record)) : null;
   const parser = typeof TalvexAcorn !== 'undefined' ? TalvexAcorn : null;
@@ -292,7 +294,7 @@ var TalvexScripts = (function () {
     },
     enter,
     within,
-    // 0: ran; 1: an error, described in `out` as JSON; 2: a native ended it.
+    // 0: ran; 1: an error, described for errorText/errorNumber; 2: a native ended it.
     run(host, name, text) {
       return within(host, () => {
         try {
@@ -313,9 +315,11 @@ var TalvexScripts = (function () {
     fail(error) {
       if (error === STOP)
         return 2;
-      out = JSON.stringify(describe(error));
+      described = describe(error);
       return 1;
     },
+    errorText(field) { out = described ? String(described[field]) : ''; return out.length; },
+    errorNumber(field) { return described ? described[field] | 0 : 0; },
     call(host, name) {
       return within(host, () => {
         const f = G[name];
