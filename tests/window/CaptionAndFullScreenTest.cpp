@@ -1,7 +1,7 @@
 // The windowed driver's window as the desktop shows it, under a window
 // manager in a real X server: the caption names the running game and the
-// engine again once the game has ended, and Alt+Enter twice gives the window
-// back the size and place it had.
+// engine again once the game has ended, Alt+Enter twice gives the window
+// back the size and place it had, and Alt+F4 ends the game with its saves.
 #include "XScreen.h"
 #include "support/ChildProcess.h"
 #include "support/EngineTree.h"
@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace talvex;
@@ -64,6 +65,7 @@ public:
     }
 
     EngineTree& Tree() { return tree_; }
+    ChildProcess& Engine() { return *engine_; }
     xscreen::Connection& Display() { return display_; }
     ChildEnvironment& Environment() { return environment_; }
     std::string Output() { return tree_.ReadFile("output.txt"); }
@@ -154,4 +156,41 @@ TEST(Window, LeavingFullScreenGivesBackTheWindowsSizeAndPlace) {
     EXPECT_EQ(after, before) << "before " << before.width << "x" << before.height << "+" << before.x
                              << "+" << before.y << ", after " << after.width << "x" << after.height
                              << "+" << after.x << "+" << after.y;
+}
+
+// Alt+F4 in the window ends the engine at once, as closing it does: the
+// saves the script wrote are on disk and the exit code is 0.
+TEST(Window, AltF4EndsTheGameWithItsSaves) {
+    if (!HaveOpenbox())
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
+    Desktop desktop("alt-f4");
+    ASSERT_EQ(desktop.Start(), "");
+    desktop.Tree().CopyTestGame("saver");
+    // Says when the saves are written, then waits for keys for ever.
+    desktop.Tree().WriteFile("games/saver/scripts/alt-f4.js",
+                             "Link('saves.js');\n"
+                             "function game() {\n"
+                             "  WriteSaves(); console.log('written'); FlipScreen();\n"
+                             "  while (true) GetKey();\n"
+                             "}\n");
+    desktop.Tree().WriteFile("games/saver/game.inf", "name=Saver\nscript=alt-f4.js\n");
+    desktop.StartEngine({"-game", "saver"});
+    xscreen::Connection& display = desktop.Display();
+    xscreen::WindowId window = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        return (window = display.FindViewableWindow("Talvex \u2014 Saver"));
+    })) << desktop.Output();
+    ASSERT_TRUE(WaitFor([&] { return desktop.Output().find("written") != std::string::npos; }))
+        << desktop.Output();
+    display.PressAltF4(window);
+    ChildProcess& engine = desktop.Engine();
+    ASSERT_TRUE(WaitFor([&] { return !engine.Running(); }, 10)) << desktop.Output();
+    EXPECT_TRUE(WIFEXITED(engine.Status()) && WEXITSTATUS(engine.Status()) == 0)
+        << engine.Status() << "\n"
+        << desktop.Output();
+    EXPECT_NE(desktop.Tree().ReadFile("games/saver/save/slot.sav").find("gold=7\n"),
+              std::string::npos);
+    EXPECT_NE(desktop.Tree().ReadFile("games/saver/save/hold.sav").find("name=Ann\n"),
+              std::string::npos);
+    EXPECT_FALSE(desktop.Tree().Exists("games/saver/save/unwritten.sav"));
 }

@@ -220,15 +220,19 @@ std::string Connection::Title(WindowId window) const {
     return WindowName(display_, window);
 }
 
-void Connection::PressAltEnter(WindowId window) const {
-    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
-    const KeyCode enter = XKeysymToKeycode(display_, XK_Return);
+namespace {
+
+// Alt held, `keysym` pressed and released, Alt let go: key events sent to
+// the window, past any window manager's grab of the combination.
+void PressWithAlt(Display* display, Window window, KeySym keysym) {
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    const KeyCode pressed = XKeysymToKeycode(display, keysym);
     auto send = [&](int type, KeyCode code, unsigned state) {
         XKeyEvent key{};
         key.type = type;
-        key.display = display_;
+        key.display = display;
         key.window = window;
-        key.root = DefaultRootWindow(display_);
+        key.root = DefaultRootWindow(display);
         key.subwindow = None;
         key.time = CurrentTime;
         key.same_screen = True;
@@ -236,14 +240,23 @@ void Connection::PressAltEnter(WindowId window) const {
         key.state = state;
         XEvent event;
         event.xkey = key;
-        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                   &event);
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
     };
     send(KeyPress, alt, 0);
-    send(KeyPress, enter, Mod1Mask);
-    send(KeyRelease, enter, Mod1Mask);
+    send(KeyPress, pressed, Mod1Mask);
+    send(KeyRelease, pressed, Mod1Mask);
     send(KeyRelease, alt, Mod1Mask);
-    XSync(display_, False);
+    XSync(display, False);
+}
+
+} // namespace
+
+void Connection::PressAltEnter(WindowId window) const {
+    PressWithAlt(display_, window, XK_Return);
+}
+
+void Connection::PressAltF4(WindowId window) const {
+    PressWithAlt(display_, window, XK_F4);
 }
 
 } // namespace xscreen

@@ -69,8 +69,9 @@ public:
     bool WindowPlace(WindowId window, Place& place) const;
     // Its title as the program set it (UTF-8).
     std::string Title(WindowId window) const;
-    // Alt+Enter as key events sent to the window.
+    // Alt+Enter and Alt+F4 as key events sent to the window.
     void PressAltEnter(WindowId window) const;
+    void PressAltF4(WindowId window) const;
 
 private:
     _XDisplay* display_ = nullptr;
